@@ -7,7 +7,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFile>
 #include <QFileInfo>
+#include <QLockFile>
 #include <QTemporaryDir>
 
 namespace {
@@ -79,6 +83,53 @@ TEST(RegistryLayer, ReadingAMissingRegistryMakesNothingAndTypesStayBesideValues)
     EXPECT_TRUE(registry::keyExists(Root::LocalMachine, QStringLiteral("Software\\X")));
     // Written into the test's folder while it is there, not at the program's end.
     EXPECT_TRUE(registry::flush());
+    registry::setMachineFolder(session);
+}
+
+// A writer killed in its midst leaves the lock beside the file it wrote (QSettings' own), empty
+// when the kill came between the lock file's making and its first write. The next writer takes
+// it over at once and says so, rather than wait half a minute without a word; one that a
+// running writer holds is waited for, and that is said.
+TEST(RegistryLayer, AWritersLockLeftByAKillIsTakenOverAtOnceAndSaid) {
+    QTemporaryDir elsewhere;
+    ASSERT_TRUE(elsewhere.isValid());
+    const QString session = QFileInfo(registry::storeFile(Root::LocalMachine)).path();
+    registry::setMachineFolder(elsewhere.path());
+    QStringList told;
+    registry::setNotices([&told](const QString& line) { told << line; });
+    const QString lock = registry::storeFile(Root::LocalMachine) + QStringLiteral(".lock");
+    for (const QByteArray& left : {QByteArray(), QByteArray("999999999\nwriter\nhost\n")}) {
+        SCOPED_TRACE(left.toStdString());
+        told.clear();
+        QFile file(lock);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly) && file.write(left) == left.size());
+        file.close();
+        ASSERT_TRUE(registry::setValue(Root::LocalMachine, QStringLiteral("Software\\Y"), QStringLiteral("v"), 1));
+        QElapsedTimer took;
+        took.start();
+        ASSERT_TRUE(registry::flush());
+        EXPECT_LT(took.elapsed(), 5000);
+        ASSERT_EQ(told.size(), 1);
+        EXPECT_TRUE(told.first().startsWith(QStringLiteral("The registry's lock \"%1\" was left by a writer that was "
+                                                           "cut off (")
+                                                .arg(lock)))
+            << told.first().toStdString();
+        EXPECT_FALSE(QFileInfo::exists(lock));
+    }
+    // Held by a writer that runs: waited for, and said, until it is let go.
+    told.clear();
+    QLockFile writer(lock);
+    ASSERT_TRUE(writer.tryLock(0));
+    EXPECT_FALSE(registry::clearLeftLock(Root::LocalMachine));
+    EXPECT_EQ(told, QStringList{QStringLiteral("The registry's file \"%1\" is being written by another program "
+                                               "(process %2): waiting until it has done.")
+                                    .arg(registry::storeFile(Root::LocalMachine))
+                                    .arg(QCoreApplication::applicationPid())});
+    writer.unlock();
+    EXPECT_TRUE(registry::clearLeftLock(Root::LocalMachine));
+    ASSERT_TRUE(registry::removeKey(Root::LocalMachine, QStringLiteral("Software")));
+    EXPECT_TRUE(registry::flush());
+    registry::setNotices({});
     registry::setMachineFolder(session);
 }
 

@@ -10,18 +10,28 @@ namespace norvane::installer {
 
 namespace {
 
-QString besidePath(const QString& path) { return path + QStringLiteral(".writing"); }
-
-bool writeAll(QFile& file, const QByteArray& bytes) {
-    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size() && file.flush();
+// True when nothing stands under the name any longer.
+bool removeEntry(const QString& file) {
+    const QFileInfo info(file);
+    return (!info.exists() && !info.isSymLink()) || QFile::remove(file);
 }
 
 } // namespace
 
-bool replaceFile(const QString& path, const QByteArray& bytes) {
+QString besidePath(const QString& path) { return path + QStringLiteral(".writing"); }
+
+bool clearBeside(const QString& path) { return removeEntry(besidePath(path)); }
+
+bool replaceFile(const QString& path, const QByteArray& bytes, QFileDevice::Permissions permissions) {
+    // Made anew, never written through what stands under its name (a link put there leads
+    // elsewhere): what a cut-off run left there goes first.
+    clearBeside(path);
     QFile beside(besidePath(path));
-    // On the disk before it takes the old file's place, or a power cut could leave neither.
-    const bool written = writeAll(beside, bytes) && ::fsync(beside.handle()) == 0;
+    // On the disk before it takes the old file's place, or a power cut could leave neither; and
+    // with its permissions, so that a program is never in place without them.
+    const bool written = beside.open(QIODevice::WriteOnly | QIODevice::NewOnly) && beside.write(bytes) == bytes.size() &&
+                         beside.flush() && (!permissions || beside.setPermissions(permissions)) &&
+                         ::fsync(beside.handle()) == 0;
     beside.close();
     if (written && std::rename(QFile::encodeName(beside.fileName()).constData(), QFile::encodeName(path).constData()) == 0)
         return true;
@@ -29,24 +39,17 @@ bool replaceFile(const QString& path, const QByteArray& bytes) {
     return false;
 }
 
-bool writeFile(const QString& path, const QByteArray& bytes) {
-    QFile file(path);
-    return writeAll(file, bytes);
-}
-
 bool copyFile(const QString& from, const QString& to) {
     QFile source(from);
-    return source.open(QIODevice::ReadOnly) && writeFile(to, source.readAll()) && source.error() == QFileDevice::NoError;
+    if (!source.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray bytes = source.readAll();
+    return source.error() == QFileDevice::NoError && replaceFile(to, bytes);
 }
 
 bool removeWritten(const QString& path) {
-    bool gone = true;
-    for (const QString& file : {path, besidePath(path)}) {
-        const QFileInfo info(file);
-        if ((info.exists() || info.isSymLink()) && !QFile::remove(file))
-            gone = false;
-    }
-    return gone;
+    const bool file = removeEntry(path);
+    return clearBeside(path) && file;
 }
 
 } // namespace norvane::installer

@@ -100,10 +100,16 @@ QByteArray packaged(InstallerCore& core, PackageArchive& archive, const QString&
 }
 
 // Whether the administrator's file `relative` in `folder` differs from what the installation
-// of `manifest` wrote there; an installation that recorded nothing is compared with what this
-// one brings.
-bool edited(const QString& folder, const QString& relative, const Manifest& manifest, const QByteArray& incoming) {
-    QFile file(QDir(folder).filePath(relative));
+// of `record` wrote there; an installation that recorded nothing is compared with what this
+// one brings. What a cut-off installation names as written (not kept, with the package's own
+// beside it) is its own, whole, empty or cut short.
+bool edited(const QString& folder, const QString& relative, const FolderRecord& record, const QByteArray& incoming) {
+    const Manifest& manifest = record.manifest;
+    const QString path = QDir::cleanPath(QDir(folder).filePath(relative));
+    if (record.state == FolderRecord::CutOff && manifest.files.contains(path) &&
+        !manifest.files.contains(path + QStringLiteral(".new")))
+        return false;
+    QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return false;
     const QByteArray content = file.readAll();
@@ -206,7 +212,7 @@ TargetCheck checkTarget(const QString& folder, bool force) {
                                    QStringLiteral("A removal of Norvane KQ from \"%1\" was cut off before it ended. "
                                                   "Finish it, and install into the folder?")
                                        .arg(folder)};
-    if (Manifest().load(unfinishedPath(folder)))
+    if (Manifest cutOff; loadCutOffRecord(folder, cutOff))
         return {TargetCheck::Unfinished,
                 QStringLiteral("An installation of Norvane KQ into \"%1\" was cut off before it ended. Finish it, or "
                                "clear away what it wrote?")
@@ -272,13 +278,11 @@ bool PackageArchive::extract(const QString& package, const PackageFile& file, co
             return false;
         body = static_cast<QByteArray&>(read);
     }
-    if (!writeFile(to, body))
-        return false;
     QFileDevice::Permissions permissions = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser |
                                            QFileDevice::WriteUser | QFileDevice::ReadGroup | QFileDevice::ReadOther;
     if (file.executable)
         permissions |= QFileDevice::ExeOwner | QFileDevice::ExeUser | QFileDevice::ExeGroup | QFileDevice::ExeOther;
-    return QFile::setPermissions(to, permissions);
+    return replaceFile(to, body, permissions);
 }
 
 QString install(InstallerCore& core, PackageArchive& archive,
@@ -299,7 +303,7 @@ QString install(InstallerCore& core, PackageArchive& archive,
     const bool holds = here.state != FolderRecord::None;
     // A manifest stays until the new record holds what it names.
     const bool recorded = here.state == FolderRecord::Complete || here.state == FolderRecord::Removing;
-    if (QFileInfo::exists(unfinishedPath(target)))
+    if (Manifest cutOff; loadCutOffRecord(target, cutOff))
         core.tell(QStringLiteral("An installation of Norvane KQ into \"%1\" was cut off before it ended: this one "
                                  "finishes it.")
                       .arg(target));
@@ -325,14 +329,14 @@ QString install(InstallerCore& core, PackageArchive& archive,
     for (const QString& relative : administratorFiles()) {
         const QByteArray incoming = packaged(core, archive, relative);
         incomingDigests.insert(relative, digestOf(incoming));
-        if (holds && edited(target, relative, found, incoming)) {
+        if (holds && edited(target, relative, here, incoming)) {
             kept.push_back({relative, QDir(target).filePath(relative)});
             found.files.removeAll(QDir::cleanPath(kept.back().from));
             continue;
         }
         for (const Leftover& other : replaced) {
             if (other.record.state == FolderRecord::Complete && !other.removal &&
-                edited(other.folder, relative, other.record.manifest, incoming)) {
+                edited(other.folder, relative, other.record, incoming)) {
                 kept.push_back({relative, QDir(other.folder).filePath(relative)});
                 break;
             }
@@ -515,12 +519,21 @@ QString install(InstallerCore& core, PackageArchive& archive,
 
 QString clearUnfinished(InstallerCore& core, const QString& folder) {
     Leftover cutOff{QDir::cleanPath(folder), {}, false};
-    if (!cutOff.record.manifest.load(unfinishedPath(folder)))
+    if (!loadCutOffRecord(folder, cutOff.record.manifest))
         return QStringLiteral("\"%1\" holds no cut-off installation of Norvane KQ").arg(folder);
     cutOff.record.state = FolderRecord::CutOff;
     const Log log = [&core](const QString& line) { core.log(line); };
     const Scope scope = scopeOf(cutOff.folder, log);
     const QString told = takeAway(cutOff, log, scope, false);
+    // The folders made for it, which a first record cut off while it was written does not name.
+    RunRecord earlier;
+    if (earlier.load() && earlier.action == RunRecord::Install && QDir::cleanPath(earlier.folder) == cutOff.folder) {
+        QStringList holding;
+        for (const QString& made : earlier.made)
+            if (within(cutOff.folder, made))
+                holding << made;
+        removeEmptyFolders(holding);
+    }
     if (scope.userRegistrations)
         refreshDesktopEntries(applicationsFolder(), log);
     core.tell(told);

@@ -1,10 +1,18 @@
 #include "installation_lock.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
 
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
 namespace norvane::installer {
+
+using jex::files::FileLock;
 
 QString InstallationLock::path() {
     return QDir(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation))
@@ -12,37 +20,42 @@ QString InstallationLock::path() {
 }
 
 bool InstallationLock::heldElsewhere() {
-    QLockFile lock(path());
-    lock.setStaleLockTime(0);
-    if (lock.tryLock(0))
+    // Looked at, never made: a lock is held only while its file is open and locked.
+    const int handle = ::open(QFile::encodeName(path()).constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+    if (handle < 0)
         return false;
-    return lock.error() == QLockFile::LockFailedError;
+    const bool held = ::flock(handle, LOCK_SH | LOCK_NB) != 0 && errno == EWOULDBLOCK;
+    ::close(handle);
+    return held;
 }
 
 InstallationLock::InstallationLock(const std::function<void(const QString&)>& tell) : mLock(path()) {
-    // Held for as long as an installation runs, which may be minutes: only a lock whose
-    // process has ended is taken over.
-    mLock.setStaleLockTime(0);
     QDir().mkpath(QFileInfo(path()).path());
-    if (mLock.tryLock(0))
-        return;
-    qint64 pid = 0;
-    QString host, application;
-    const QString other = mLock.getLockInfo(&pid, &host, &application)
-                              ? QStringLiteral("another installer (process %1)").arg(pid)
-                              : QStringLiteral("another installer");
-    if (mLock.error() == QLockFile::LockFailedError) {
+    FileLock::Attempt attempt = mLock.tryLock();
+    if (attempt == FileLock::Attempt::Held) {
+        const qint64 process = mLock.holder().process;
+        const QString other = process > 0 ? QStringLiteral("another installer (process %1)").arg(process)
+                                          : QStringLiteral("another installer");
         tell(QStringLiteral("%1 is installing or removing Norvane KQ: waiting until it has ended").arg(other));
-        if (mLock.tryLock(kWaitMs))
+        attempt = mLock.tryLock(kWaitMs);
+        if (attempt == FileLock::Attempt::Held) {
+            mRefusal = QStringLiteral("%1 has not ended within %2 minutes; nothing was changed: run this one again "
+                                      "once it has ended")
+                           .arg(other)
+                           .arg(kWaitMs / 60000);
             return;
+        }
     }
-    mRefusal = mLock.error() == QLockFile::LockFailedError
-                   ? QStringLiteral("%1 has not ended within %2 minutes; nothing was changed: run this one again once "
-                                    "it has ended")
-                         .arg(other)
-                         .arg(kWaitMs / 60000)
-                   : QStringLiteral("the lock \"%1\" that keeps two installers apart cannot be made; nothing was changed")
-                         .arg(path());
+    if (attempt == FileLock::Attempt::Failed) {
+        mRefusal = QStringLiteral("the lock \"%1\" that keeps two installers apart cannot be made (%2); nothing was "
+                                  "changed")
+                       .arg(path(), mLock.failure());
+        return;
+    }
+    if (!mLock.leftBehind().isEmpty())
+        tell(QStringLiteral("The lock \"%1\" that keeps two installers apart was left by one that was cut off (%2): "
+                            "this one takes it over.")
+                 .arg(path(), mLock.leftBehind()));
 }
 
 } // namespace norvane::installer

@@ -3,9 +3,12 @@
 // One installer at a time for a user: an installation or removal writes the user's desktop
 // entries, file types, default programs and registry, and two at once leave them half
 // written. The second one waits for the first, and gives up with the reason when the first
-// does not end.
+// does not end. The lock is one on the open file, which ends with the process that holds it:
+// a file that an installer killed in its midst left (empty, or naming a process that has
+// ended) holds up no one, and the next installer says that it takes it over.
 
-#include <QLockFile>
+#include <jex/files/lock_file.h>
+
 #include <QString>
 
 #include <functional>
@@ -18,7 +21,7 @@ public:
     static constexpr int kWaitMs = 10 * 60 * 1000;
 
     // The lock file in the user's configuration folder; `tell` gets the line that says that
-    // this installer waits.
+    // this installer waits, or that it takes over a lock left behind.
     explicit InstallationLock(const std::function<void(const QString&)>& tell);
     InstallationLock(const InstallationLock&) = delete;
     InstallationLock& operator=(const InstallationLock&) = delete;
@@ -31,7 +34,7 @@ public:
     static bool heldElsewhere();
 
 private:
-    QLockFile mLock;
+    jex::files::FileLock mLock;
     QString mRefusal;
 };
 

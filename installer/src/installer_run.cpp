@@ -4,6 +4,8 @@
 #include "payload.h"
 #include "removal.h"
 
+#include <merrow/registry.h>
+
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
@@ -35,9 +37,11 @@ void takeConfiguration(InstallerCore& core, const QJsonObject& configuration) {
 Session::Session(const StartRequest& request, const QString& program)
     : mRequest(request), mProgram(program), mCore(request.values, request.uninstaller) {
     mCore.setEcho(request.verbose);
+    // What the registry says of a writer's lock it takes over or waits for reaches the person.
+    registry::setNotices([this](const QString& line) { mCore.tell(line); });
 }
 
-Session::~Session() = default;
+Session::~Session() { registry::setNotices({}); }
 
 QString Session::perform() {
     const InstallationLock lock([this](const QString& line) { mCore.tell(line); });

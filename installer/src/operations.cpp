@@ -219,6 +219,9 @@ QString perform(const RecordedOperation& operation, Manifest& manifest, const Lo
         const QStringList command = a.mid(0, undoAt);
         error = run(command.first(), command.mid(1), log);
     } else if (name == QLatin1String("DefaultHandler") && a.size() >= 2) {
+        // xdg-mime writes the list in its own way: what a cut-off removal of an entry left beside
+        // it goes first.
+        clearBeside(associationsFile());
         error = run(QStringLiteral("xdg-mime"), QStringList{QStringLiteral("default")} + a, log);
     } else if (name == QLatin1String("RegisterModule") && a.size() == 1) {
         error = registerModule(a[0], true);
@@ -266,14 +269,14 @@ bool undo(const RecordedOperation& operation, const Log& log) {
     if (name == QLatin1String("DefaultHandler")) {
         QFile file(associationsFile());
         if (!file.open(QIODevice::ReadOnly))
-            return true;
+            return clearBeside(file.fileName());
         const QString before = QString::fromUtf8(file.readAll());
         file.close();
         const QString after = withoutHandler(before, a.value(0), a.mid(1));
         // A list that held nothing but these entries goes, as before they were written.
         if (after.trimmed().isEmpty())
             return removeFile(file.fileName(), log);
-        return after == before || writeText(file.fileName(), after);
+        return after == before ? clearBeside(file.fileName()) : writeText(file.fileName(), after);
     }
     if (name == QLatin1String("RegisterModule")) {
         const QString error = registerModule(a.value(0), false);

@@ -8,7 +8,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QLockFile>
 #include <QRegularExpression>
 #include <QStandardPaths>
 
@@ -51,11 +50,9 @@ void removeEmptyRegistry(registry::Root root, const QString& base) {
     if (!registry::subkeys(root, QString()).isEmpty())
         return;
     removeWritten(file);
-    // The lock of the file's writers, left by one that was killed while it wrote: taken over
-    // and let go, it goes (one that a running writer holds stays).
-    QLockFile lock(file + QStringLiteral(".lock"));
-    if (lock.tryLock(0))
-        lock.unlock();
+    // The lock of the file's writers, left by one that was killed while it wrote, goes too (one
+    // that a running writer holds stays).
+    registry::clearLeftLock(root);
     for (QString folder = QFileInfo(file).path(); within(folder, base) && folder != base;
          folder = QFileInfo(folder).path())
         if (!QDir().rmdir(folder))
@@ -110,6 +107,19 @@ QString unfinishedPath(const QString& folder) { return QDir(folder).filePath(Man
 
 QString removalPath(const QString& folder) { return QDir(folder).filePath(Manifest::removalFileName()); }
 
+bool loadCutOffRecord(const QString& folder, Manifest& manifest) {
+    if (manifest.load(unfinishedPath(folder)))
+        return true;
+    // The first record of an installation cut off while it wrote it, empty or cut short: that
+    // run wrote nothing else into the folder yet. What can be read of it is taken.
+    const QFileInfo first(besidePath(unfinishedPath(folder)));
+    if (!first.isFile() || first.isSymLink())
+        return false;
+    if (!manifest.load(first.filePath()))
+        manifest = Manifest();
+    return true;
+}
+
 FolderRecord recordIn(const QString& folder) {
     FolderRecord found;
     if (folder.isEmpty())
@@ -118,7 +128,7 @@ FolderRecord recordIn(const QString& folder) {
         found.state = FolderRecord::Complete;
     else if (found.manifest.load(removalPath(folder)))
         found.state = FolderRecord::Removing;
-    else if (found.manifest.load(unfinishedPath(folder)))
+    else if (loadCutOffRecord(folder, found.manifest))
         found.state = FolderRecord::CutOff;
     return found;
 }
@@ -182,8 +192,10 @@ QStringList removeInstalled(const Manifest& manifest, const QString& target, con
     registry::flush();
     QStringList left;
     const QString tool = toolOf(target);
+    // A file, or what a run cut off while it wrote the file left beside it.
     const auto removeFile = [&](const QString& file) {
-        if (!QFileInfo::exists(file) || !ours(file) || QFile::remove(file))
+        const QFileInfo beside(besidePath(file));
+        if ((!QFileInfo::exists(file) && !beside.exists() && !beside.isSymLink()) || !ours(file) || removeWritten(file))
             return;
         log(QStringLiteral("*** could not remove ") + file);
         left.prepend(file);

@@ -23,6 +23,9 @@ struct FolderRecord {
     Manifest manifest;
 };
 FolderRecord recordIn(const QString& folder);
+// Whether the folder holds the record of an installation that was cut off: whole, or the first
+// one, cut off while it was written; `manifest` gets what can be read of it.
+bool loadCutOffRecord(const QString& folder, Manifest& manifest);
 // Whether the folder holds anything at all.
 bool holdsFiles(const QString& folder);
 // Whether `path` is `folder` or lies below it.

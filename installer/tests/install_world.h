@@ -26,6 +26,12 @@
 
 namespace norvane::installer::test {
 
+// What the file holds; nothing when it cannot be read.
+inline QByteArray contents(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
 struct ProgramRun {
     bool finished = false;
     int exitCode = -1;
@@ -111,6 +117,12 @@ public:
     bool runKilledAt(const KillPoint& point, const QString& program, const QStringList& arguments,
                      QString* output = nullptr) const {
         return killedAt(point, program, arguments, environment(), output, runner());
+    }
+
+    // Runs an installer or maintenance tool in the world, listing each point where it could be
+    // killed into the file `trace`.
+    ProgramRun runTraced(const QString& program, const QStringList& arguments, const QString& trace) const {
+        return run(program, arguments, withTrace(environment(), program, trace));
     }
 
     // What xdg-mime answers, without the line's end.

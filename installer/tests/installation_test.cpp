@@ -29,17 +29,13 @@ namespace norvane::installer {
 namespace {
 
 using registry::Root;
+using test::contents;
 using test::InstallWorld;
 using test::ProgramRun;
 
 const QString kUninstall = "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\{46090D42-12F5-457B-8729-9684B1A1917C}";
 const QStringList kSchemes{"x-scheme-handler/norvane", "x-scheme-handler/jex", "x-scheme-handler/jex-http",
                            "x-scheme-handler/jex-https"};
-
-QByteArray contents(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 // Waits (20 seconds at most) until a program started elsewhere has written the file.
 bool awaitFile(const QString& path) {

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QProcessEnvironment>
 #include <QString>
@@ -15,6 +17,8 @@ namespace {
 
 using test::InstallWorld;
 using test::killedAt;
+using test::ProgramRun;
+using test::withTrace;
 
 // A program that ends by a fault of its own before it reaches the point was not killed there.
 TEST(KillPoint, AProgramThatCrashesOnItsOwnIsNotTakenForOneKilledAtThePoint) {
@@ -43,6 +47,28 @@ TEST(KillPoint, AnInstallerWhoseSanitizerWritesItsReportsToAFolderIsKilledAtTheP
                          {"--silent", "-D", world.path("opt/norvane")}, environment, &output))
         << output.toStdString();
     EXPECT_TRUE(QFileInfo::exists(world.path("config/norvane-installer.unfinished.json")));
+}
+
+// The library lists each point the program passes, in its order, and kills at a point whose
+// ending stands for a name made by chance.
+TEST(KillPoint, ThePointsAProgramPassesAreListedAndAnEndingMayStandForANameOfChance) {
+    InstallWorld world;
+    ASSERT_TRUE(world.valid());
+    ASSERT_TRUE(QDir().mkpath(world.path("made")));
+    const QString script = ": > '" + world.path("made/file.Ab12Cd") + "' && : > '" + world.path("made/other") + "'";
+    const ProgramRun run = world.run("/bin/sh", {"-c", script},
+                                     withTrace(world.environment(), "/bin/sh", world.path("points")));
+    ASSERT_EQ(run.exitCode, 0) << run.output.toStdString();
+    QFile points(world.path("points"));
+    ASSERT_TRUE(points.open(QIODevice::ReadOnly));
+    EXPECT_EQ(QString::fromUtf8(points.readAll()),
+              "open " + world.path("made/file.Ab12Cd") + "\nopen " + world.path("made/other") + "\n");
+    ASSERT_TRUE(QFile::remove(world.path("made/file.Ab12Cd")) && QFile::remove(world.path("made/other")));
+    QString output;
+    ASSERT_TRUE(killedAt({"open", "after", 1, "/file.??????"}, "/bin/sh", {"-c", script}, world.environment(), &output))
+        << output.toStdString();
+    EXPECT_TRUE(QFileInfo::exists(world.path("made/file.Ab12Cd")));
+    EXPECT_FALSE(QFileInfo::exists(world.path("made/other")));
 }
 
 } // namespace

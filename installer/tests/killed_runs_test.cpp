@@ -7,13 +7,19 @@
 #include "install_world.h"
 #include "manifest.h"
 #include "operations.h"
+#include "run_record.h"
 
 #include <merrow/registry.h>
 
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QDirIterator>
+#include <QElapsedTimer>
+#include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
+#include <QSet>
 
 #include <string>
 #include <unistd.h>
@@ -23,12 +29,16 @@ namespace norvane::installer {
 namespace {
 
 using registry::Root;
+using test::contents;
 using test::InstallWorld;
 using test::KillPoint;
 using test::ProgramRun;
 
 const QString kUninstall = "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\{46090D42-12F5-457B-8729-9684B1A1917C}";
 const QStringList kFolders{"first one", "second one", "third one", "fourth one"};
+// Less than the half minute that QSettings waits for a lock file that names no running writer,
+// and far more than a run takes.
+constexpr qint64 kQuietWaitMs = 20000;
 
 // A step of a run, where it is killed, and who takes it: an installation for all users, for
 // one user (one without administrator rights), or either.
@@ -40,40 +50,142 @@ struct Step {
 };
 
 // Every step of an installation into "second one" while "first one" holds a complete
-// installation, which it replaces, in the order the installer takes them.
+// installation, which it replaces, in the order the installer takes them: each opening of a file
+// for writing (the moment between its making and its first write), each move into place, each
+// removal, folder and program started, and the locks. Files of one kind stand for all of it (a
+// package's file, library or folder, the maintenance tool, a desktop entry, the MIME database's
+// files); `Coverage` checks that no point of a run is missing here.
 const Step kInstallSteps[] = {
+    {"ConfigurationFolder", {"mkdir", "after", 1, "/config"}},
+    {"LockMade", {"open", "after", 1, "/norvane-installer.lock"}},
+    {"RecordOfTheRunOpened", {"open", "after", 1, "/norvane-installer.unfinished.json.writing"}},
     {"RecordOfTheRun", {"rename", "after", 1, "/norvane-installer.unfinished.json"}},
     {"FolderMade", {"mkdir", "after", 1, "/second one"}},
+    {"FirstRecordInTheFolderOpened", {"open", "after", 1, "/second one/installation.unfinished.json.writing"}},
     {"FirstRecordInTheFolder", {"rename", "after", 1, "/second one/installation.unfinished.json"}},
-    {"InTheMiddleOfTheFiles", {"open", "after", 1, "/second one/maintenancetool"}},
+    {"MachineRegistryFolder", {"mkdir", "after", 1, "/etc/norvane/registry"}, Step::AllUsers},
+    {"UserRegistryFolder", {"mkdir", "after", 1, "/config/norvane/registry"}, Step::OneUser},
+    {"FileOpened", {"open", "after", 1, "/second one/jex_compat.vesk.writing"}},
+    {"FileInPlace", {"rename", "after", 1, "/second one/jex_compat.vesk"}},
+    {"LibraryOpened", {"open", "after", 1, "/second one/libjexrt.so.writing"}},
+    {"LibraryInPlace", {"rename", "after", 1, "/second one/libjexrt.so"}},
+    {"ToolOpened", {"open", "after", 1, "/second one/maintenancetool.writing"}},
+    {"ToolInPlace", {"rename", "after", 1, "/second one/maintenancetool"}},
+    {"PackageFolderMade", {"mkdir", "after", 1, "/second one/pdfjs"}},
+    {"SettingsFileOpened", {"open", "after", 1, "/second one/settings.jexconf.writing"}},
+    {"SettingsFileInPlace", {"rename", "after", 1, "/second one/settings.jexconf"}},
+    {"ApplicationsFolder", {"mkdir", "after", 1, "/data/applications"}},
+    {"DesktopEntryOpened", {"open", "after", 1, "/applications/norvane.desktop.writing"}},
     {"DesktopEntryWritten", {"rename", "after", 1, "/applications/norvane.desktop"}},
+    {"MimePackagesFolder", {"mkdir", "after", 1, "/mime/packages"}, Step::AllUsers},
+    {"MimePackageOpened", {"open", "after", 1, "/mime/packages/norvane.xml.writing"}, Step::AllUsers},
+    {"MimePackageWritten", {"rename", "after", 1, "/mime/packages/norvane.xml"}, Step::AllUsers},
     {"FileTypes", {"exec", "before", 1, "/update-mime-database"}, Step::AllUsers},
     {"DefaultPrograms", {"exec", "before", 1, "/xdg-mime"}},
+    {"MachineRegistryOpened", {"open", "after", 1, "/registry/HKLM.ini"}, Step::AllUsers},
+    {"MachineRegistryLocked", {"open", "after", 1, "/registry/HKLM.ini.lock"}, Step::AllUsers},
+    {"MachineRegistryBeingWritten", {"open", "after", 1, "/etc/norvane/registry"}, Step::AllUsers},
+    {"MachineRegistryNamedInPlace", {"link", "after", 1, "/registry/HKLM.ini"}, Step::AllUsers},
+    {"MachineRegistryNamedBeside", {"link", "after", 1, "/registry/HKLM.ini.??????"}, Step::AllUsers},
     {"EventLinkModuleRegistered", {"rename", "after", 1, "/registry/HKLM.ini"}, Step::AllUsers},
+    {"MachineRegistryLockLeft", {"unlink", "before", 1, "/registry/HKLM.ini.lock"}, Step::AllUsers},
+    {"MachineRegistryUnlocked", {"unlink", "after", 1, "/registry/HKLM.ini.lock"}, Step::AllUsers},
     {"MachineRegistryWritten", {"rename", "after", 2, "/registry/HKLM.ini"}, Step::AllUsers},
+    {"UserRegistryOpened", {"open", "after", 1, "/registry/HKCU.ini"}, Step::OneUser},
+    {"UserRegistryLocked", {"open", "after", 1, "/registry/HKCU.ini.lock"}, Step::OneUser},
+    {"UserRegistryBeingWritten", {"open", "after", 1, "/config/norvane/registry"}, Step::OneUser},
+    {"UserRegistryNamedInPlace", {"link", "after", 1, "/registry/HKCU.ini"}, Step::OneUser},
+    {"UserRegistryNamedBeside", {"link", "after", 1, "/registry/HKCU.ini.??????"}, Step::OneUser},
     {"UserRegistryWritten", {"rename", "after", 1, "/registry/HKCU.ini"}, Step::OneUser},
+    {"UserRegistryLockLeft", {"unlink", "before", 1, "/registry/HKCU.ini.lock"}, Step::OneUser},
+    {"UserRegistryUnlocked", {"unlink", "after", 1, "/registry/HKCU.ini.lock"}, Step::OneUser},
+    {"ManifestOpened", {"open", "after", 1, "/second one/installation.json.writing"}},
     {"ManifestWritten", {"rename", "after", 1, "/second one/installation.json"}},
     {"EntriesCache", {"exec", "before", 1, "/update-desktop-database"}},
     {"ReplacedOneMarked", {"rename", "after", 1, "/first one/installation.removal.json"}},
     {"InTheMiddleOfTheReplacedFiles", {"unlink", "after", 1, "/first one/norvane"}},
+    {"ReplacedSettingsFileRemoved", {"unlink", "after", 1, "/first one/settings.jexconf"}},
     {"ReplacedToolRemoved", {"unlink", "after", 1, "/first one/maintenancetool"}},
+    {"ReplacedLibraryRemoved", {"unlink", "after", 1, "/first one/libjexrt.so"}},
+    {"ReplacedPackageFolderRemoved", {"rmdir", "after", 1, "/first one/pdfjs/build"}},
+    {"ParentFolderKept", {"rmdir", "after", 1, "/opt"}},
     {"ReplacedRecordRemoved", {"unlink", "after", 1, "/first one/installation.removal.json"}},
+    {"ReplacedFolderRemoved", {"rmdir", "after", 2, "/first one"}},
+    {"OwnFolderKept", {"rmdir", "after", 1, "/second one"}},
     {"OwnRecordRemoved", {"unlink", "after", 1, "/second one/installation.unfinished.json"}},
+    {"RunRecordRemoved", {"unlink", "after", 1, "/norvane-installer.unfinished.json"}},
+    {"LockLeft", {"unlink", "before", 1, "/norvane-installer.lock"}},
+    {"LockRemoved", {"unlink", "after", 1, "/norvane-installer.lock"}},
 };
 
-// Every step of the removal of "first one" by its maintenance tool.
+// The steps that only an installation into a world without one takes: the folders above its
+// own, the registry's and the MIME database's, made anew.
+const Step kFirstInstallSteps[] = {
+    {"ParentFolderMade", {"mkdir", "after", 1, "/opt"}},
+    {"MachineConfigurationFolderMade", {"mkdir", "after", 1, "/opt/etc"}, Step::AllUsers},
+    {"MachineRegistryParentMade", {"mkdir", "after", 1, "/etc/norvane"}, Step::AllUsers},
+    {"UserRegistryParentMade", {"mkdir", "after", 1, "/config/norvane"}, Step::OneUser},
+    {"MimeDatabaseMade", {"mkdir", "after", 1, "/data/mime"}, Step::AllUsers},
+};
+
+// Every step of the removal of "first one" by its maintenance tool, as above. The tool goes
+// after the other files of the installation, and the steps after it leave none to start again.
 const Step kRemovalSteps[] = {
+    {"ConfigurationFolder", {"mkdir", "after", 1, "/config"}},
+    {"LockMade", {"open", "after", 1, "/norvane-installer.lock"}},
+    {"RecordOfTheRunOpened", {"open", "after", 1, "/norvane-installer.unfinished.json.writing"}},
     {"RecordOfTheRun", {"rename", "after", 1, "/norvane-installer.unfinished.json"}},
     {"Marked", {"rename", "after", 1, "/first one/installation.removal.json"}},
+    {"LogRemoved", {"unlink", "after", 1, "/first one/logs/debug_20270102_101010_4242.log"}},
     {"LogsRemoved", {"rmdir", "after", 1, "/first one/logs"}},
+    {"MachineRegistryFolder", {"mkdir", "after", 1, "/etc/norvane/registry"}, Step::AllUsers},
+    {"MachineRegistryOpened", {"open", "after", 1, "/registry/HKLM.ini"}, Step::AllUsers},
+    {"MachineRegistryLocked", {"open", "after", 1, "/registry/HKLM.ini.lock"}, Step::AllUsers},
+    {"MachineRegistryBeingWritten", {"open", "after", 1, "/etc/norvane/registry"}, Step::AllUsers},
+    {"MachineRegistryNamedInPlace", {"link", "after", 1, "/registry/HKLM.ini"}, Step::AllUsers},
+    {"MachineRegistryNamedBeside", {"link", "after", 1, "/registry/HKLM.ini.??????"}, Step::AllUsers},
     {"EventLinkModuleUnregistered", {"rename", "after", 1, "/registry/HKLM.ini"}, Step::AllUsers},
+    {"MachineRegistryLockLeft", {"unlink", "before", 1, "/registry/HKLM.ini.lock"}, Step::AllUsers},
+    {"MachineRegistryUnlocked", {"unlink", "after", 1, "/registry/HKLM.ini.lock"}, Step::AllUsers},
+    {"AssociationsOpened", {"open", "after", 1, "/config/mimeapps.list.writing"}, Step::AllUsers},
+    {"AssociationsWritten", {"rename", "after", 1, "/config/mimeapps.list"}, Step::AllUsers},
+    {"AssociationsRemoved", {"unlink", "after", 1, "/config/mimeapps.list"}},
+    {"MimePackageRemoved", {"unlink", "after", 1, "/mime/packages/norvane.xml"}, Step::AllUsers},
+    {"InTheMiddleOfTheMimeDatabase", {"unlink", "after", 1, "/mime/mime.cache"}, Step::AllUsers},
+    {"MimePackagesFolderRemoved", {"rmdir", "after", 1, "/mime/packages"}, Step::AllUsers},
+    {"MimeDatabaseFolderRemoved", {"rmdir", "after", 1, "/mime/application"}, Step::AllUsers},
+    {"MimeDatabaseRemoved", {"rmdir", "after", 1, "/data/mime"}, Step::AllUsers},
     {"DesktopEntryRemoved", {"unlink", "after", 1, "/applications/norvane.desktop"}},
     {"MachineRegistryEntriesRemoved", {"rename", "after", 2, "/registry/HKLM.ini"}, Step::AllUsers},
+    {"UserRegistryFolder", {"mkdir", "after", 1, "/config/norvane/registry"}, Step::OneUser},
+    {"UserRegistryOpened", {"open", "after", 1, "/registry/HKCU.ini"}, Step::OneUser},
+    {"UserRegistryLocked", {"open", "after", 1, "/registry/HKCU.ini.lock"}, Step::OneUser},
+    {"UserRegistryBeingWritten", {"open", "after", 1, "/config/norvane/registry"}, Step::OneUser},
+    {"UserRegistryNamedInPlace", {"link", "after", 1, "/registry/HKCU.ini"}, Step::OneUser},
+    {"UserRegistryNamedBeside", {"link", "after", 1, "/registry/HKCU.ini.??????"}, Step::OneUser},
     {"UserRegistryEntriesRemoved", {"rename", "after", 1, "/registry/HKCU.ini"}, Step::OneUser},
+    {"UserRegistryLockLeft", {"unlink", "before", 1, "/registry/HKCU.ini.lock"}, Step::OneUser},
+    {"UserRegistryUnlocked", {"unlink", "after", 1, "/registry/HKCU.ini.lock"}, Step::OneUser},
     {"InTheMiddleOfTheFiles", {"unlink", "after", 1, "/first one/norvane"}},
+    {"SettingsFileRemoved", {"unlink", "after", 1, "/first one/settings.jexconf"}},
     {"ToolRemoved", {"unlink", "after", 1, "/first one/maintenancetool"}},
+    {"LibraryRemoved", {"unlink", "after", 1, "/first one/libjexrt.so"}},
+    {"PackageFolderRemoved", {"rmdir", "after", 1, "/first one/pdfjs/build"}},
+    {"ParentFolderKept", {"rmdir", "after", 1, "/opt"}},
+    {"MachineRegistryRemoved", {"unlink", "after", 1, "/registry/HKLM.ini"}, Step::AllUsers},
+    {"MachineRegistryFolderRemoved", {"rmdir", "after", 1, "/etc/norvane/registry"}},
+    {"MachineRegistryParentRemoved", {"rmdir", "after", 1, "/etc/norvane"}, Step::AllUsers},
+    {"MachineConfigurationFolderRemoved", {"rmdir", "after", 1, "/opt/etc"}, Step::AllUsers},
+    {"UserRegistryRemoved", {"unlink", "after", 1, "/registry/HKCU.ini"}, Step::OneUser},
+    {"UserRegistryFolderRemoved", {"rmdir", "after", 1, "/config/norvane/registry"}},
+    {"UserRegistryParentRemoved", {"rmdir", "after", 1, "/config/norvane"}, Step::OneUser},
     {"RecordRemoved", {"unlink", "after", 1, "/first one/installation.removal.json"}},
+    {"EntriesCacheRemoved", {"unlink", "after", 1, "/applications/mimeinfo.cache"}},
+    {"ApplicationsFolderRemoved", {"rmdir", "after", 1, "/data/applications"}},
     {"FolderRemoved", {"rmdir", "after", 2, "/first one"}},
+    {"RunRecordRemoved", {"unlink", "after", 1, "/norvane-installer.unfinished.json"}},
+    {"LockLeft", {"unlink", "before", 1, "/norvane-installer.lock"}},
+    {"LockRemoved", {"unlink", "after", 1, "/norvane-installer.lock"}},
 };
 
 // A run of an installer into a folder, or of a maintenance tool: that of a folder, or the one
@@ -90,11 +202,12 @@ struct KilledRun {
 
 struct Scenario {
     std::string name;
-    std::vector<KilledRun> killed; // after a complete installation into "first one"
+    std::vector<KilledRun> killed; // after a complete installation into "first one", unless `first`
     Launch next;
     QString remains; // the one installation left, or empty for none
     bool allUsersOnly = false;
     bool perUser = false; // run by a user without administrator rights
+    bool first = false;   // the killed run is the first installation, where there was none
 };
 
 // The scenario's name stands for it in the test's messages.
@@ -125,6 +238,16 @@ std::vector<Scenario> scenarios() {
         all.push_back({at + "ThenTheMaintenanceToolTheUninstallEntryNames", {killed}, kNamedTool, QString(), allUsers,
                        oneUser});
     }
+    for (const Step& step : kFirstInstallSteps) {
+        const KilledRun killed{installInto("second one"), step.point};
+        const std::string at = std::string("FirstInstallKilledAt") + step.name;
+        const bool allUsers = step.who == Step::AllUsers, oneUser = step.who == Step::OneUser;
+        all.push_back({at + "ThenAnInstallerIntoAnotherFolder", {killed}, installInto("third one"), "third one",
+                       allUsers, oneUser, true});
+        all.push_back({at + "ThenAnInstallerIntoTheSameFolder", {killed}, installInto("second one"), "second one",
+                       allUsers, oneUser, true});
+    }
+    bool toolLeft = true;
     for (const Step& step : kRemovalSteps) {
         const KilledRun killed{toolOf("first one"), step.point};
         const std::string at = std::string("RemovalKilledAt") + step.name;
@@ -133,15 +256,15 @@ std::vector<Scenario> scenarios() {
                        oneUser});
         all.push_back({at + "ThenAnInstallerIntoAnotherFolder", {killed}, installInto("third one"), "third one",
                        allUsers, oneUser});
-        // The maintenance tool goes last: until then it finishes its own removal.
-        if (std::string(step.name) != "ToolRemoved" && std::string(step.name) != "RecordRemoved" &&
-            std::string(step.name) != "FolderRemoved")
+        // Until the maintenance tool goes, it finishes its own removal.
+        toolLeft = toolLeft && std::string(step.name) != "ToolRemoved";
+        if (toolLeft)
             all.push_back({at + "ThenItsMaintenanceToolAgain", {killed}, toolOf("first one"), QString(), allUsers,
                            oneUser});
     }
     const KilledRun desktopTaken{installInto("second one"), {"rename", "after", 1, "/applications/norvane.desktop"}};
     // Two kills in a row: the second run names what the first left, and the next one takes all.
-    const KilledRun cutInTheFiles{installInto("third one"), {"open", "after", 1, "/third one/norvane"}};
+    const KilledRun cutInTheFiles{installInto("third one"), {"open", "after", 1, "/third one/norvane.writing"}};
     all.push_back({"TwoKilledInstallersThenAnInstallerIntoAnotherFolder", {desktopTaken, cutInTheFiles},
                    installInto("fourth one"), "fourth one"});
     all.push_back({"TwoKilledInstallersThenTheMaintenanceToolTheUninstallEntryNames", {desktopTaken, cutInTheFiles},
@@ -205,18 +328,44 @@ protected:
             return "A removal of Norvane KQ from \"" + at + "\" was cut off before it ended: this one finishes it.";
         };
         QStringList notices;
+        // A removal that had begun: its record of the run was written, and its folder holds files.
         const Launch& last = scenario.killed.back().run;
         const QDir removed(folder(last.folder));
-        if (last.kind == Launch::Remove && removed.exists() && !removed.isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden))
+        RunRecord begun;
+        if (last.kind == Launch::Remove && begun.load() && begun.action == RunRecord::Remove && removed.exists() &&
+            !removed.isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden))
             notices << removal(folder(last.folder));
         for (const QString& name : kFolders) {
             const QString at = folder(name);
             if (QFileInfo::exists(at + "/installation.removal.json") && !notices.contains(removal(at)))
                 notices << removal(at);
-            else if (QFileInfo::exists(at + "/installation.unfinished.json") && !QFileInfo::exists(at + "/installation.json"))
+            else if ((QFileInfo::exists(at + "/installation.unfinished.json") ||
+                      QFileInfo::exists(at + "/installation.unfinished.json.writing")) &&
+                     !QFileInfo::exists(at + "/installation.json"))
                 notices << "An installation of Norvane KQ into \"" + at + "\" was cut off before it ended";
         }
+        // The locks the killed run held, taken over at once.
+        const QString lock = mWorld.path("config/norvane-installer.lock");
+        if (QFileInfo::exists(lock))
+            notices << "The lock \"" + lock + "\" that keeps two installers apart was left by one that was cut off (";
+        for (const char* registry : {"opt/etc/norvane/registry/HKLM.ini.lock", "config/norvane/registry/HKCU.ini.lock"})
+            if (QFileInfo::exists(mWorld.path(registry)))
+                notices << "The registry's lock \"" + mWorld.path(registry) + "\" was left by a writer that was cut off (";
         return notices;
+    }
+
+    // Nothing of a write or lock of a killed run is left anywhere: no file beside the one it
+    // was writing (the registry's under a name of chance), and no lock.
+    void expectNoWriteLeft() {
+        for (QDirIterator it(mWorld.path(""), QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
+                             QDirIterator::Subdirectories);
+             it.hasNext();) {
+            const QString file = it.next();
+            static const QRegularExpression chance("\\.ini\\.[A-Za-z0-9]{6}$");
+            EXPECT_FALSE(file.endsWith(".writing") || file.endsWith(".lock") || file.endsWith(".rmlock") ||
+                         chance.match(file).hasMatch())
+                << file.toStdString();
+        }
     }
 
     // The one complete installation that the desktop, the default programs and the uninstall
@@ -259,12 +408,14 @@ TEST_P(KilledRuns, TheNextRunLeavesOneWholeInstallationOrNone) {
     if (handOver) {
         ASSERT_TRUE(mWorld.handToNobody());
     }
-    const ProgramRun first = mWorld.run(INSTALLER, {"--silent", "-D", folder("first one")});
-    ASSERT_EQ(first.exitCode, 0) << first.output.toStdString();
-    // A log the launcher wrote beside itself.
-    ASSERT_TRUE(mWorld.write("opt/first one/logs/debug_20270102_101010_4242.log", "I started\n"));
-    if (handOver) {
-        ASSERT_TRUE(mWorld.handToNobody());
+    if (!scenario.first) {
+        const ProgramRun first = mWorld.run(INSTALLER, {"--silent", "-D", folder("first one")});
+        ASSERT_EQ(first.exitCode, 0) << first.output.toStdString();
+        // A log the launcher wrote beside itself.
+        ASSERT_TRUE(mWorld.write("opt/first one/logs/debug_20270102_101010_4242.log", "I started\n"));
+        if (handOver) {
+            ASSERT_TRUE(mWorld.handToNobody());
+        }
     }
     for (const KilledRun& killed : scenario.killed) {
         QString output;
@@ -275,11 +426,17 @@ TEST_P(KilledRuns, TheNextRunLeavesOneWholeInstallationOrNone) {
     const QStringList notices = finishingNotices(scenario);
     const QString tool = program(scenario.next);
     ASSERT_TRUE(QFileInfo(tool).isExecutable()) << tool.toStdString();
+    QElapsedTimer took;
+    took.start();
     const ProgramRun next = mWorld.run(tool, arguments(scenario.next));
     ASSERT_TRUE(next.finished);
     ASSERT_EQ(next.exitCode, 0) << next.output.toStdString();
+    // A lock left behind holds up no one: QSettings waits half a minute without a word for one
+    // it does not take for its holder's.
+    EXPECT_LT(took.elapsed(), kQuietWaitMs) << next.output.toStdString();
     for (const QString& notice : notices)
         EXPECT_TRUE(next.output.contains(notice)) << notice.toStdString() << "\n" << next.output.toStdString();
+    expectNoWriteLeft();
     if (scenario.remains.isEmpty()) {
         expectNothingLeft();
         return;
@@ -312,6 +469,252 @@ TEST(KilledRemoval, AMaintenanceToolLeftBehindStillStarts) {
     ASSERT_EQ(again.exitCode, 0) << again.output.toStdString();
     world.expectNothingLeftOf(at);
 }
+
+// The administrator's file that a cut-off run was writing, left empty or cut short (as
+// installers that wrote it in place left it when they were killed in its midst), is that run's
+// own and no edit: the run that finishes the installation puts the package's own in its place
+// and keeps nothing beside it, and so does every later one.
+TEST(KilledInstallation, ASettingsFileItWasWritingIsItsOwnEmptyOrCutShort) {
+    for (const bool empty : {true, false}) {
+        SCOPED_TRACE(empty ? "empty" : "cut short");
+        InstallWorld world;
+        ASSERT_TRUE(world.valid());
+        const QString at = world.path("opt/norvane");
+        const QStringList arguments{"--silent", "-D", at};
+        ASSERT_TRUE(world.runKilledAt({"exec", "before", 1, "/xdg-mime"}, INSTALLER, arguments));
+        QFile settings(at + "/settings.jexconf");
+        ASSERT_TRUE(settings.resize(empty ? 0 : settings.size() / 2));
+        for (const char* run : {"the one that finishes it", "a later one"}) {
+            SCOPED_TRACE(run);
+            const ProgramRun next = world.run(INSTALLER, arguments);
+            ASSERT_EQ(next.exitCode, 0) << next.output.toStdString();
+            EXPECT_FALSE(next.output.contains("has been edited")) << next.output.toStdString();
+            EXPECT_FALSE(QFileInfo::exists(at + "/settings.jexconf.new"));
+            EXPECT_EQ(contents(at + "/settings.jexconf"), contents(PACKAGE_SETTINGS));
+        }
+        ASSERT_EQ(world.run(at + "/maintenancetool", {"--silent"}).exitCode, 0);
+        world.expectNothingLeftOf(at);
+        registry::setMachineFolder(QString());
+    }
+}
+
+// An edited administrator's file that a cut-off reinstallation kept, with the package's own
+// beside it, is still the administrator's for the run that finishes it.
+TEST(KilledInstallation, AnEditedSettingsFileThatItKeptStaysKept) {
+    InstallWorld world;
+    ASSERT_TRUE(world.valid());
+    const QString at = world.path("opt/norvane");
+    const QStringList arguments{"--silent", "-D", at};
+    ASSERT_EQ(world.run(INSTALLER, arguments).exitCode, 0);
+    const QByteArray edited = "app.login.startup_url = \"https://example.org/\";\n";
+    ASSERT_TRUE(world.write("opt/norvane/settings.jexconf", edited));
+    ASSERT_TRUE(world.runKilledAt({"open", "after", 1, "/norvane/installation.json.writing"}, INSTALLER, arguments));
+    const ProgramRun next = world.run(INSTALLER, arguments);
+    ASSERT_EQ(next.exitCode, 0) << next.output.toStdString();
+    EXPECT_TRUE(next.output.contains("\"" + at + "/settings.jexconf\" has been edited: it is kept"))
+        << next.output.toStdString();
+    EXPECT_EQ(contents(at + "/settings.jexconf"), edited);
+    EXPECT_EQ(contents(at + "/settings.jexconf.new"), contents(PACKAGE_SETTINGS));
+    ASSERT_EQ(world.run(at + "/maintenancetool", {"--silent"}).exitCode, 0);
+    registry::setMachineFolder(QString());
+}
+
+// Where a run may be cut: the points that the kill-point library lists as the program passes
+// them, a kind each (the same for every file of one kind, as the tables take them).
+class Coverage : public ::testing::Test {
+protected:
+    struct Point {
+        QString call;
+        QString path;
+    };
+
+    void SetUp() override { ASSERT_TRUE(mWorld.valid()); }
+    void TearDown() override { registry::setMachineFolder(QString()); }
+
+    QString folder(const QString& name) const { return mWorld.path("opt/" + name); }
+
+    // The points that a run passes, in their order; the paths outside the world are the
+    // runtime's private folder, which every program of the product makes and keeps.
+    std::vector<Point> traced(const QString& program, const QStringList& arguments, const QString& name) {
+        const QString list = mWorld.path(name);
+        const ProgramRun run = mWorld.runTraced(program, arguments, list);
+        EXPECT_EQ(run.exitCode, 0) << run.output.toStdString();
+        QFile file(list);
+        EXPECT_TRUE(file.open(QIODevice::ReadOnly));
+        std::vector<Point> points;
+        for (const QByteArray& line : file.readAll().split('\n')) {
+            const int blank = line.indexOf(' ');
+            if (blank < 0)
+                continue;
+            const Point point{QString::fromUtf8(line.left(blank)), QString::fromUtf8(line.mid(blank + 1))};
+            if (point.call == "exec" || point.path.startsWith(mWorld.path("")))
+                points.push_back(point);
+        }
+        file.remove();
+        return points;
+    }
+
+    // The installation in "first one", and what its files are.
+    void installFirst() {
+        const ProgramRun first = mWorld.run(INSTALLER, {"--silent", "-D", folder("first one")});
+        ASSERT_EQ(first.exitCode, 0) << first.output.toStdString();
+        learnFiles("first one");
+    }
+
+    // What the files of the installation in `name` are.
+    void learnFiles(const QString& name) {
+        Manifest manifest;
+        ASSERT_TRUE(manifest.load(folder(name) + "/installation.json"));
+        for (const QString& file : manifest.files) {
+            const QString relative = QDir(folder(name)).relativeFilePath(file);
+            mPackageFiles << relative;
+            for (QString at = QFileInfo(relative).path(); at != "."; at = QFileInfo(at).path())
+                mPackageFolders << at;
+        }
+    }
+
+    // The kind of a point's path: the path in the world, but for the files and folders of one
+    // kind.
+    QString kindOf(const Point& point) const {
+        if (point.call == "exec")
+            return QFileInfo(point.path).fileName();
+        QString path = point.path.mid(mWorld.path("").size());
+        for (const QString& name : kFolders) {
+            const QString prefix = "/opt/" + name + "/";
+            if (!path.startsWith(prefix))
+                continue;
+            QString inner = path.mid(prefix.size()), suffix;
+            for (const char* ending : {".writing", ".new"})
+                if (inner.endsWith(ending)) {
+                    inner.chop(int(qstrlen(ending)));
+                    suffix.prepend(ending);
+                }
+            static const QRegularExpression library("\\.so(\\.\\d+)*$");
+            if (inner == "maintenancetool" || inner == "settings.jexconf")
+                ;
+            else if (mPackageFiles.contains(inner))
+                inner = library.match(inner).hasMatch() ? "<library>" : "<file>";
+            else if (mPackageFolders.contains(inner))
+                inner = "<folder>";
+            return prefix + inner + suffix;
+        }
+        // The registry's new file under a name of chance (QSaveFile's) as it is put in place.
+        static const QRegularExpression chance("^(.*\\.ini)\\.[A-Za-z0-9]{6}$");
+        if (chance.match(path).hasMatch())
+            return path.replace(chance, "\\1.<chance>");
+        static const QRegularExpression database("^/data/mime/(?!packages(/|$)).+");
+        if (database.match(path).hasMatch())
+            return "/data/mime/<database>";
+        static const QRegularExpression entry("^/data/applications/[^/]+\\.desktop");
+        return path.replace(entry, "/data/applications/<entry>");
+    }
+
+    // The points of the run where a step kills.
+    std::vector<Point> killedAt(const std::vector<Point>& points, const Step& step) const {
+        std::vector<Point> hit;
+        int seen = 0;
+        for (const Point& point : points)
+            if (point.call == QLatin1String(step.point.call) && test::endsLike(point.path, step.point.ending) &&
+                ++seen == step.point.nth)
+                hit.push_back(point);
+        return hit;
+    }
+    static bool onTheRoad(const Step& step, Step::Who road) { return step.who == Step::Anyone || step.who == road; }
+
+    // Each point of the run has a step in the tables that kills there, or at a point of the same
+    // kind: just after an opening (before its first write), a move, a link, a removal or a
+    // folder, and just before a program starts.
+    void expectCovered(const std::vector<Point>& points, const std::vector<Step>& steps, Step::Who road) {
+        ASSERT_FALSE(points.empty());
+        QSet<QString> killed;
+        for (const Step& step : steps) {
+            if (!onTheRoad(step, road))
+                continue;
+            for (const Point& point : killedAt(points, step))
+                killed << point.call + " " + kindOf(point);
+        }
+        QSet<QString> missing;
+        for (const Point& point : points) {
+            const QString kind = point.call + " " + kindOf(point);
+            if (!killed.contains(kind))
+                missing << kind + "   (" + point.path + ")";
+        }
+        QStringList sorted = missing.values();
+        sorted.sort();
+        EXPECT_TRUE(sorted.isEmpty()) << "no step kills at:\n" << sorted.join("\n").toStdString();
+    }
+
+    // Each step of the road is a point of the run.
+    template <std::size_t N>
+    void expectMet(const std::vector<Point>& points, const Step (&steps)[N], Step::Who road) {
+        for (const Step& step : steps) {
+            if (onTheRoad(step, road)) {
+                EXPECT_FALSE(killedAt(points, step).empty()) << step.name << " is no point of the run";
+            }
+        }
+    }
+
+    // The road that the runs of this user take.
+    static Step::Who road() { return ::geteuid() == 0 ? Step::AllUsers : Step::OneUser; }
+
+    InstallWorld mWorld;
+    QSet<QString> mPackageFiles, mPackageFolders;
+};
+
+template <std::size_t N>
+std::vector<Step> table(const Step (&steps)[N]) {
+    return {std::begin(steps), std::end(steps)};
+}
+
+// Each test runs on both roads: for all users (with administrator rights) and for one user.
+class CoverageOnTheRoad : public Coverage, public ::testing::WithParamInterface<Step::Who> {
+protected:
+    void SetUp() override {
+        Coverage::SetUp();
+        if (GetParam() == Step::AllUsers && ::geteuid() != 0)
+            GTEST_SKIP() << "an installation for all users needs administrator rights";
+        // A user without administrator rights installs for one user.
+        if (GetParam() == Step::OneUser && ::geteuid() == 0) {
+            ASSERT_TRUE(mWorld.handToNobody());
+        }
+    }
+    void handOver() {
+        if (GetParam() == Step::OneUser && ::geteuid() == 0) {
+            ASSERT_TRUE(mWorld.handToNobody());
+        }
+    }
+};
+
+TEST_P(CoverageOnTheRoad, EveryPointOfAnInstallationIsInTheTable) {
+    installFirst();
+    const std::vector<Point> points = traced(INSTALLER, {"--silent", "-D", folder("second one")}, "points");
+    expectCovered(points, table(kInstallSteps), GetParam());
+    expectMet(points, kInstallSteps, GetParam());
+}
+
+// An installation where there was none makes what the others find.
+TEST_P(CoverageOnTheRoad, EveryPointOfAFirstInstallationIsInTheTables) {
+    const std::vector<Point> points = traced(INSTALLER, {"--silent", "-D", folder("second one")}, "points");
+    learnFiles("second one");
+    std::vector<Step> steps = table(kInstallSteps);
+    steps.insert(steps.end(), std::begin(kFirstInstallSteps), std::end(kFirstInstallSteps));
+    expectCovered(points, steps, GetParam());
+    expectMet(points, kFirstInstallSteps, GetParam());
+}
+
+TEST_P(CoverageOnTheRoad, EveryPointOfARemovalIsInTheTable) {
+    installFirst();
+    ASSERT_TRUE(mWorld.write("opt/first one/logs/debug_20270102_101010_4242.log", "I started\n"));
+    handOver();
+    const std::vector<Point> points = traced(folder("first one") + "/maintenancetool", {"--silent"}, "points");
+    expectCovered(points, table(kRemovalSteps), GetParam());
+    expectMet(points, kRemovalSteps, GetParam());
+}
+
+INSTANTIATE_TEST_SUITE_P(Roads, CoverageOnTheRoad, ::testing::Values(Step::AllUsers, Step::OneUser),
+                         [](const ::testing::TestParamInfo<Step::Who>& info) {
+                             return info.param == Step::AllUsers ? "ForAllUsers" : "ForOneUser";
+                         });
 
 INSTANTIATE_TEST_SUITE_P(AtEachStep, KilledRuns, ::testing::ValuesIn(scenarios()),
                          [](const ::testing::TestParamInfo<Scenario>& info) { return info.param.name; });

@@ -381,10 +381,14 @@ TEST_F(WizardTest, AtACutOffInstallationAPersonFinishesItOrClearsItAway) {
     const QString prefix = mRoot.filePath("opt/norvane");
     const QString asked = "An installation of Norvane KQ into \"" + prefix +
                           "\" was cut off before it ended. Finish it, or clear away what it wrote?";
-    for (const char* choice : {"ClearButton", "FinishButton"}) {
+    // Cut off in the midst of its work, and as it began its first record in the folder.
+    const test::KillPoint cuts[] = {{"exec", "before", 1, "/xdg-mime"},
+                                    {"open", "after", 1, "/norvane/installation.unfinished.json.writing"}};
+    for (const auto& [cut, choice] : {std::pair{cuts[0], "ClearButton"}, std::pair{cuts[0], "FinishButton"},
+                                      std::pair{cuts[1], "ClearButton"}, std::pair{cuts[1], "FinishButton"}}) {
         SCOPED_TRACE(choice);
-        ASSERT_TRUE(test::cutOffAt("xdg-mime", INSTALLER, {"--silent", "-D", prefix},
-                                   QProcessEnvironment::systemEnvironment()));
+        SCOPED_TRACE(cut.ending.toStdString());
+        ASSERT_TRUE(test::killedAt(cut, INSTALLER, {"--silent", "-D", prefix}, QProcessEnvironment::systemEnvironment()));
         Session session(request({{"CustomTargetDir", prefix}}), INSTALLER);
         ASSERT_NO_FATAL_FAILURE(goToTheTargetPage(session));
         Wizard& wizard = session.wizard();
@@ -418,8 +422,8 @@ TEST_F(WizardTest, AtACutOffInstallationAPersonFinishesItOrClearsItAway) {
         EXPECT_TRUE(QFileInfo(prefix + "/norvane").isExecutable());
         EXPECT_TRUE(QFileInfo::exists(prefix + "/installation.json"));
         EXPECT_FALSE(QFileInfo::exists(prefix + "/installation.unfinished.json"));
+        removeThroughTheMaintenanceTool(prefix);
     }
-    removeThroughTheMaintenanceTool(prefix);
 }
 
 } // namespace

@@ -49,11 +49,15 @@
 // ide/ide_flood.py, runs a form that prints 200,000 lines while the IDE cannot take them: the
 // IDE answers a click at once as it works through them, keeps the session, and its Output pane
 // ends with the count of the lines left out and the lines after it; the Eval pane answers; the
-// session's connection cut, the IDE says so and stops the program. An eighth, ide/ide_busy.py,
-// runs a form that loops for ever: the debug pane's Pause breaks into the loop and shows its
-// frame and variable, Resume and Pause again do so once more, failed Eval questions are
-// answered in red and F10 then steps on, and the debug pane's Stop ends the program, paused or
-// busy.
+// session's connection cut, the IDE says so and stops the program. An eighth,
+// ide/ide_designer_script.py, keeps a breakpoint on its statement while the designer writes the
+// script anew (a paste, a drag, undo and redo), so that F5 stops there and not at its old line;
+// the program's line of 4 MB shows cut in the Output pane; the form renamed in its script keeps
+// its selection, the Properties view naming it anew; a new form's warning stays listed through
+// its first save. A ninth, ide/ide_busy.py, runs a form that loops for ever: the debug pane's
+// Pause breaks into the loop and shows its frame and variable, Resume and Pause again do so once
+// more, failed Eval questions are answered in red and F10 then steps on, and the debug pane's
+// Stop ends the program, paused or busy.
 
 #include "docs_picture.h"
 #include "screen_run.h"
@@ -472,6 +476,29 @@ TEST_F(IdeWalk, AFloodOfPrintsKeepsItsSessionAndALostSessionIsSaidAndEnded) {
     EXPECT_EQ(seen("lostStopOffered"), "no") << run.context;
     EXPECT_EQ(seen("lostIdeWarnings"), "1") << run.context;
     EXPECT_EQ(seen("lostProgramWarnings"), "1") << run.context;
+    EXPECT_EQ(seen("exit"), "0") << run.context;
+}
+
+TEST_F(IdeWalk, TheDesignersRewriteKeepsBreakpointsAndTheViewsFollowTheScript) {
+    const ScreenRun run = walk("ide_designer_script.py", "1280x800x24", 200000);
+    ASSERT_TRUE(run.finished) << "still running\n" << run.context;
+    const auto seen = [&run](const char* key) { return run.seen.value(QString::fromLatin1(key)).toStdString(); };
+    const auto number = [&run](const char* key) { return run.seen.value(QString::fromLatin1(key)).toDouble(); };
+    ASSERT_NE(seen("window"), "none") << run.context;
+    // The paste moved the statement down; F5 stops at its new line, where the editor marks it.
+    ASSERT_EQ(seen("statementMoved"), "yes") << run.context;
+    EXPECT_EQ(seen("stoppedAtStatement"), "yes") << run.context;
+    EXPECT_EQ(seen("stoppedAtOldLine"), "no") << "not where it stood before the designer's edit\n" << run.context;
+    ASSERT_NE(seen("pausedArrowBelowBreak"), "None") << run.context;
+    EXPECT_LE(std::abs(number("pausedArrowBelowBreak")), 3) << run.context;
+    EXPECT_EQ(seen("programEnded"), "yes") << run.context;
+    // The line of 4 MB reaches the pane's right end (cut at 100,000 characters, wrapped), where
+    // the count of lines left out would not.
+    EXPECT_GT(number("wideLineInk"), 1000) << run.context;
+    EXPECT_GT(number("renamedPropertiesInk"), 200) << "the renamed form's properties\n" << run.context;
+    EXPECT_EQ(seen("propertiesRenamed"), "yes") << run.context;
+    EXPECT_EQ(seen("warnedRows"), "1") << run.context;
+    EXPECT_EQ(seen("warnedSavedRows"), "1") << "the first save keeps the form's own warning\n" << run.context;
     EXPECT_EQ(seen("exit"), "0") << run.context;
 }
 

@@ -538,6 +538,32 @@ TEST_F(LauncherFromAServer, ACompressedStartScriptCutOrRunningOnPastItsStreamIsA
     }
 }
 
+// A start script whose answer lists two codings, in one field or in two: decoded the last
+// first, it runs, rather than reaching the compiler still compressed.
+TEST_F(LauncherFromAServer, AStartScriptCodedTwiceRuns) {
+    // The same script of three statements, gzipped twice.
+    const QByteArray twice = QByteArray::fromHex(
+        "1f8b080000000000020393efe660000126666d6f9d200f7d2f5fdd9367bcc33784069cf2387bf264f8a6675acc5dcf195979d6ee7cc4"
+        "ed6dec6d62b27627c3a78de72b75809a00ad7fe62c3d000000");
+    const QByteArray length = "Content-Length: " + QByteArray::number(twice.size()) + "\r\n\r\n";
+    const struct {
+        const char* name;
+        QByteArray answer;
+    } cases[] = {
+        {"one field", "HTTP/1.1 200 OK\r\nContent-Encoding: gzip, gzip\r\n" + length + twice},
+        {"two fields", "HTTP/1.1 200 OK\r\nContent-Encoding: gzip\r\nContent-Encoding: gzip\r\n" + length + twice},
+    };
+    setHttpTimeout(30);
+    // The script ends the application by the core library's _quit.
+    useWindows();
+    for (const auto& c : cases) {
+        const Ended ended = startFrom({c.answer, QByteArray(), false});
+        ASSERT_TRUE(ended.finished) << c.name << ": still waiting: " << ended.output.toStdString();
+        EXPECT_EQ(ended.exitCode, 0) << c.name << ": " << ended.output.toStdString();
+        EXPECT_FALSE(ended.output.contains(QStringLiteral("compile"))) << c.name << ": " << ended.output.toStdString();
+    }
+}
+
 // A server that takes the request and never answers: app.http.timeout ends the start, which
 // says the server did not answer within those seconds.
 TEST_F(LauncherFromAServer, TheHttpTimeOutEndsAStartThatGetsNoAnswer) {
@@ -559,6 +585,21 @@ TEST_F(LauncherFromAServer, TheHttpTimeOutEndsAStartThatGetsNoAnswer) {
         EXPECT_TRUE(ended.output.contains(QStringLiteral("/main.jex (the server did not answer within 2 s)"))) << windows;
         EXPECT_FALSE(ended.output.contains(QStringLiteral("[408]"))) << windows;
     }
+}
+
+// A server that sends the head of its answer and part of the body, then stops sending: the
+// start says so, not that the server never answered.
+TEST_F(LauncherFromAServer, TheHttpTimeOutSaysThatAServerStoppedSendingInsideTheBody) {
+    setHttpTimeout(2);
+    const Ended ended = startFrom({"HTTP/1.1 200 OK\r\nContent-Length: 10\r\n\r\n", "hel", true});
+    ASSERT_TRUE(ended.finished) << "still waiting: " << ended.output.toStdString();
+    EXPECT_EQ(ended.exitCode, 1);
+    const QString words = QStringLiteral(
+        "the server stopped sending after the head and 3 bytes of the body: its answer was not complete within 2 s");
+    EXPECT_TRUE(ended.output.contains(QStringLiteral("/main.jex: %1. SYS-50:1 ResourceLoading_CommunicationError(%1)")
+                                          .arg(words)))
+        << ended.output.toStdString();
+    EXPECT_TRUE(ended.output.contains(QStringLiteral("/main.jex (%1)").arg(words))) << ended.output.toStdString();
 }
 
 // A folder's address on a server that lists the folder (Python's own file server): the start

@@ -4,9 +4,13 @@
 
 #include <merrow/registry.h>
 
+#include <jex/files/lock_file.h>
+
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QSettings>
 #include <QStandardPaths>
 
@@ -91,6 +95,44 @@ private:
     QSettings* mStore;
 };
 
+std::function<void(const QString&)>& notices() {
+    static std::function<void(const QString&)> tell;
+    return tell;
+}
+
+void say(const QString& line) {
+    if (notices())
+        notices()(line);
+    else
+        qWarning("%s", qUtf8Printable(line));
+}
+
+// QSettings writes a file under a QLockFile of its own beside it, which a writer killed in its
+// midst leaves behind: one that no writer holds is taken over here at once, rather than after
+// the half minute that QSettings waits for it without a word. A writer killed as it put its new
+// file in place (QSaveFile's) left it beside under a name of chance, "HKCU.ini.Ab12Cd": it goes
+// too.
+bool clearLockOf(const QString& file) {
+    const QString lock = file + QStringLiteral(".lock");
+    const QFileInfo written(file);
+    const auto leftWith = [&written] {
+        const QRegularExpression chance(QStringLiteral("^%1\\.[A-Za-z0-9]{6}$")
+                                            .arg(QRegularExpression::escape(written.fileName())));
+        for (const QFileInfo& entry : written.dir().entryInfoList(QDir::Files | QDir::Hidden | QDir::System))
+            if (!entry.isSymLink() && chance.match(entry.fileName()).hasMatch())
+                QFile::remove(entry.filePath());
+    };
+    const jex::files::LeftLock left = jex::files::takeOverLeftLock(lock, leftWith);
+    if (left.state == jex::files::LeftLock::TakenOver)
+        say(QStringLiteral("The registry's lock \"%1\" was left by a writer that was cut off (%2): it is taken over.")
+                .arg(lock, left.text.said));
+    else if (left.state == jex::files::LeftLock::Held)
+        say(QStringLiteral("The registry's file \"%1\" is being written by %2: waiting until it has done.")
+                .arg(file, left.text.process > 0 ? QStringLiteral("another program (process %1)").arg(left.text.process)
+                                                 : QStringLiteral("another program")));
+    return left.state != jex::files::LeftLock::Held;
+}
+
 bool existsIn(QSettings& store, const QString& group) {
     if (group.isEmpty())
         return true;
@@ -106,11 +148,26 @@ bool flush() {
     const std::lock_guard<std::mutex> lock(stores().lock);
     bool ok = true;
     for (auto& [file, store] : stores().byFile) {
+        if (store.dirty)
+            clearLockOf(file);
         store.settings->sync();
         store.dirty = false;
         ok = ok && store.settings->status() == QSettings::NoError;
     }
     return ok;
+}
+
+void setNotices(const std::function<void(const QString&)>& tell) {
+    const std::lock_guard<std::mutex> lock(stores().lock);
+    notices() = tell;
+}
+
+bool clearLeftLock(Root root) {
+    const QString file = storeFile(root);
+    if (file.isEmpty())
+        return true;
+    const std::lock_guard<std::mutex> lock(stores().lock);
+    return clearLockOf(file);
 }
 
 void setMachineFolder(const QString& folder) {

@@ -14,6 +14,8 @@
 
 #include <QtGlobal>
 
+#include <functional>
+
 namespace norvane::registry {
 
 enum class Root { ClassesRoot, CurrentUser, LocalMachine };
@@ -48,7 +50,15 @@ Q_DECL_EXPORT bool setTypedValue(Root root, const QString& path, const QString& 
 Q_DECL_EXPORT bool removeValue(Root root, const QString& path, const QString& name);
 
 // Writes what was changed into the files, where other processes read it; false when a file
-// could not be written. Writers call it when a set of changes is complete.
+// could not be written. Writers call it when a set of changes is complete. A file's lock that a
+// writer killed in its midst left is taken over first, and a running writer waited for.
 Q_DECL_EXPORT bool flush();
+
+// Where the registry says that it takes over a lock left behind or waits for a writer; Qt's
+// warnings when none is set (an empty function).
+Q_DECL_EXPORT void setNotices(const std::function<void(const QString&)>& tell);
+// Takes over the lock of the root's file that a writer left when it was cut off, and says so;
+// true when none is left, false while a running writer holds it.
+Q_DECL_EXPORT bool clearLeftLock(Root root);
 
 } // namespace norvane::registry

@@ -56,6 +56,8 @@ protected:
                   return HttpAnswer{exchange.target.mid(8).toInt(), {}, "failed"};
               if (exchange.target == "/hold")
                   return HttpAnswer{200, {}, {}, 0, true};
+              if (exchange.target == "/stall")
+                  return HttpAnswer{200, {}, "hello", 0, false, 5};
               if (exchange.target == "/headers")
                   return HttpAnswer{200, {{"Server", "loop"}, {"Date", "Sun, 27 Dec 2026 10:00:00 GMT"}, {"X-Empty", ""}},
                                     "x"};
@@ -129,16 +131,30 @@ TEST_F(HttpSessionScript, AResponsesUrlIsTheOneThatAnswered) {
               (std::vector<std::string>{"200 \"body of /app/landed\" true"}));
 }
 
+// So is the session's lastUrl, as the reference says.
+TEST_F(HttpSessionScript, TheLastUrlIsTheOneThatAnswered) {
+    EXPECT_EQ(runHere("var s = HttpSession.getSession(); s.get(\"/moved\");\n"
+                      "out.report(s.lastUrl == s.protocol + \"://\" + s.server + \"/app/landed\");\n"),
+              (std::vector<std::string>{"true"}));
+}
+
 TEST_F(HttpSessionScript, ErrorStatusesReturnResponsesAndATimeOutRaises) {
     const std::string timeout = codes(exceptions::SYS::ResourceLoading_CommunicationError(string_t(u"x")));
     EXPECT_EQ(runHere("var s = HttpSession.getSession();\n"
                       "out.report(s.get(\"/status/404\").status, s.get(\"/status/500\").status, "
                       "s.get(\"/status/500\").read());\n"
-                      "var r = s.createRequest(\"/hold\"); r.timeout = 1;\n"
-                      "try { s.get(r); out.report(\"answered\"); }\n"
-                      "catch (e) { out.report(e.code, e.subCode, e.message); }\n"),
-              (std::vector<std::string>{"404 500 failed", timeout + " \"ResourceLoading_CommunicationError(the server did "
-                                                                    "not answer within 1 s)\""}));
+                      "var paths = [\"/hold\", \"/stall\"];\n"
+                      "for (var i in paths) {\n"
+                      "  var r = s.createRequest(paths[i]); r.timeout = 1;\n"
+                      "  try { s.get(r); out.report(\"answered\"); }\n"
+                      "  catch (e) { out.report(e.code, e.subCode, e.message); }\n"
+                      "}\n"),
+              (std::vector<std::string>{"404 500 failed",
+                                        timeout + " \"ResourceLoading_CommunicationError(the server did not answer within "
+                                                  "1 s)\"",
+                                        timeout + " \"ResourceLoading_CommunicationError(the server stopped sending after "
+                                                  "the head and 5 bytes of the body: its answer was not complete within "
+                                                  "1 s)\""}));
 }
 
 TEST_F(HttpSessionScript, ARequestObjectIsSentOnceAndOnlyByItsOwnSession) {

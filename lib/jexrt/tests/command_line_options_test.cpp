@@ -107,6 +107,7 @@ TEST(CommandLineOptions, ProxyValuesBecomeProxyUrls) {
     }
 }
 
+// Neither the proxy's credentials nor those of a start address reach the log.
 TEST(CommandLineOptions, ProxyCredentialsNeverReachTheLog) {
     test::LogRecorder log;
     const Parsed p = parse({QStringLiteral("-proxy"), QStringLiteral("http://user:secret@proxy.example:3128"),
@@ -115,7 +116,9 @@ TEST(CommandLineOptions, ProxyCredentialsNeverReachTheLog) {
     EXPECT_EQ(p.options.proxyServer.password(), QStringLiteral("secret"));
     EXPECT_FALSE(log.mentions(QStringLiteral("secret")));
     EXPECT_FALSE(log.mentions(QStringLiteral("hunter2")));
+    EXPECT_FALSE(log.mentions(QStringLiteral("alice")));
     EXPECT_TRUE(log.has(LogLevel::Debug, QStringLiteral("command-line option : --proxy 'http://proxy.example:3128/'")));
+    EXPECT_TRUE(log.has(LogLevel::Debug, QStringLiteral("command-line option : 'http://server.example/app.jex'")));
 }
 
 TEST(CommandLineOptions, LogsEachOptionInItsForm) {

@@ -127,11 +127,14 @@ TEST_F(DebugPaneTest, TheBreakpointsGoOutAsOneArrayInKeyOrder) {
 }
 
 // What the scripts set before the debuggee is there starts it with the documents' breakpoints;
-// once connected, changes go out one by one and nothing is kept for the next connection.
+// for an open document's resource the document's lines stand, as they moved with the text since
+// (the line set on b moved from 1 to 5; the one set on d was moved and then removed). Once
+// connected, changes go out one by one and nothing is kept for the next connection.
 TEST_F(DebugPaneTest, BreakpointsSetBeforeConnectingGoOutWithTheConnection) {
     const symbol_t a(string_t(u"a.jex"));
     const symbol_t b(string_t(u"b.jex"));
     const symbol_t c(string_t(u"c.jex"));
+    const symbol_t d(string_t(u"d.jex"));
     pane->addBreakPoint(a, 3);
     pane->addBreakPoint(a, 3);
     pane->addBreakPoint(a, 7);
@@ -139,11 +142,12 @@ TEST_F(DebugPaneTest, BreakpointsSetBeforeConnectingGoOutWithTheConnection) {
     pane->removeBreakPoint(a, 7);
     pane->addBreakPoint(c, 2);
     pane->clearBreakPoints(c);
-    ASSERT_TRUE(pane->debugConnect(receiver.url(), {{b, {5}}}));
+    pane->addBreakPoint(d, 4);
+    ASSERT_TRUE(pane->debugConnect(receiver.url(), {{b, {5}}, {d, {}}}));
     EXPECT_EQ(methodOf(receiver.next()), QStringLiteral("enable"));
     receiver.send("actorStarted");
     EXPECT_EQ(receiver.next(), (QJsonObject{{QStringLiteral("method"), QStringLiteral("setBreakPoints")},
-                                            {QStringLiteral("params"), DebugPane::breakPointsObject({{a, {3}}, {b, {5, 1}}})}}));
+                                            {QStringLiteral("params"), DebugPane::breakPointsObject({{a, {3}}, {b, {5}}})}}));
     pane->addBreakPoint(a, 9);
     expectRequests({QStringLiteral(R"(addBreakPoint {"line":9,"resourceId":"a.jex"})")});
     closeClient();

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QCryptographicHash>
+
 #include <optional>
 
 namespace jex::loader::http_authentication {
@@ -52,6 +54,19 @@ TEST(HttpAuthentication, BasicSendsTheUserAndPasswordEncoded) {
               QByteArray("Basic dGVzdDoxMjPCow=="));
     EXPECT_EQ(answer(*basic, QStringLiteral("test"), QStringLiteral("123\u00a3"), "GET", "/", "unused"),
               QByteArray("Basic dGVzdDoxMjOj"));
+    // Latin-1 cannot write a character outside it: the user and the password then go as UTF-8.
+    EXPECT_EQ(answer(*basic, QStringLiteral("\u00e9t\u00e9"), QStringLiteral("\u20ac"), "GET", "/", "unused"),
+              "Basic " + QStringLiteral("\u00e9t\u00e9:\u20ac").toUtf8().toBase64());
+    const std::optional<Challenge> digest = strongest("Digest realm=\"r\", nonce=\"n\"");
+    ASSERT_TRUE(digest);
+    const QByteArray secret = QCryptographicHash::hash(QStringLiteral("\u00e9t\u00e9:r:\u20ac").toUtf8(),
+                                                       QCryptographicHash::Md5)
+                                  .toHex();
+    const QByteArray request = QCryptographicHash::hash("GET:/", QCryptographicHash::Md5).toHex();
+    const QByteArray value = answer(*digest, QStringLiteral("\u00e9t\u00e9"), QStringLiteral("\u20ac"), "GET", "/", "c");
+    EXPECT_TRUE(value.startsWith("Digest username=\"" + QStringLiteral("\u00e9t\u00e9").toUtf8() + "\"")) << value.constData();
+    EXPECT_TRUE(value.contains("response=\"" + QCryptographicHash::hash(secret + ":n:" + request, QCryptographicHash::Md5).toHex() + "\""))
+        << value.constData();
 }
 
 TEST(HttpAuthentication, DigestAnswersAsTheRfcsExamples) {

@@ -181,6 +181,58 @@ TEST_F(HttpExchangeTest, TheRequestsOwnCredentialsStayWithItsOrigin) {
     }
 }
 
+// Credentials come from the URL that was asked for, never from a Location: a redirect that
+// carries user information is followed without it, and the log says so. A hop to the origin of
+// the URL asked for goes with that URL's own credentials, whether its Location is relative or
+// names the origin in full.
+TEST_F(HttpExchangeTest, CredentialsNeverComeFromARedirectsLocation) {
+    const auto gate = [](const char* userInfo, const HttpExchange& e) {
+        if (e.header("Authorization") == "Basic " + QByteArray(userInfo).toBase64())
+            return HttpAnswer{200, {}, "open"};
+        return HttpAnswer{401, {{"WWW-Authenticate", "Basic realm=\"shop\""}}, "locked"};
+    };
+    LoopbackHttpServer other([&gate](const HttpExchange& e) { return gate("evil:pw", e); });
+    LoopbackHttpServer* self = nullptr;
+    LoopbackHttpServer origin([&](const HttpExchange& e) {
+        const QByteArray port = QByteArray::number(self->serverPort());
+        if (e.target == "/away")
+            return HttpAnswer{302, {{"Location", "http://evil:pw@127.0.0.1:" + QByteArray::number(other.serverPort()) + "/landed"}}, ""};
+        if (e.target == "/home")
+            return HttpAnswer{302, {{"Location", "http://evil:pw@127.0.0.1:" + port + "/gate"}}, ""};
+        if (e.target == "/near")
+            return HttpAnswer{302, {{"Location", "/gate"}}, ""};
+        return gate("u:p", e);
+    });
+    self = &origin;
+    const struct {
+        const char* path;
+        const char* userInfo; // of the URL asked for
+        LoopbackHttpServer& landing;
+        int status;
+    } cases[] = {
+        {"/away", "", other, 401},
+        {"/home", "u:p", origin, 200},
+        {"/near", "u:p", origin, 200},
+    };
+    for (const auto& c : cases) {
+        QUrl url = origin.url(QString::fromLatin1(c.path));
+        url.setUserInfo(QString::fromLatin1(c.userInfo));
+        test::LogRecorder log;
+        const loader::Response response = load(loader::Request(url));
+        EXPECT_EQ(response.statusCode(), c.status) << c.path;
+        EXPECT_TRUE(response.answeredUrl().password().isEmpty() || response.answeredUrl().password() == "p")
+            << c.path << ": " << response.answeredUrl().toString().toStdString();
+        for (const HttpExchange& e : c.landing.received)
+            EXPECT_NE(e.header("Authorization"), "Basic " + QByteArray("evil:pw").toBase64()) << c.path;
+        EXPECT_EQ(log.mentions(QStringLiteral("carries user information, which is left out: credentials come only "
+                                              "from the address asked for")),
+                  c.path != QByteArray("/near"))
+            << c.path;
+        for (const auto& entry : log.entries())
+            EXPECT_FALSE(entry.text.contains(QStringLiteral("evil"))) << entry.text.toStdString();
+    }
+}
+
 // A field whose name or value could end its line goes out in no form: it would start a field,
 // or a request, of its own. The request goes without it, and the log says which it was.
 TEST_F(HttpExchangeTest, AFieldThatWouldBreakItsLineIsLeftOut) {
@@ -317,6 +369,41 @@ TEST_F(HttpExchangeTest, CredentialsInTheUrlThatTheServerRefusesGetItsRefusal) {
     EXPECT_EQ(asked, 1);
     // A request that names none goes with those the server accepted.
     EXPECT_EQ(load(loader::Request(server.url(QStringLiteral("/shop/other")))).statusCode(), 200);
+}
+
+// Credentials go as UTF-8 when a character of theirs is outside Latin-1, which cannot write
+// them, or when the server asks for UTF-8; others as Latin-1, as servers long took them.
+TEST_F(HttpExchangeTest, CredentialsThatLatin1CannotWriteGoAsUtf8) {
+    const struct {
+        const char* name;
+        QString user;
+        QString password;
+        const char* challenge;
+        QByteArray sent; // before Base64
+    } cases[] = {
+        {"Cyrillic", QStringLiteral("j\u00fcrgen"), QStringLiteral("\u043f\u0430\u0440\u043e\u043b\u044c"),
+         "Basic realm=\"shop\"", QStringLiteral("j\u00fcrgen:\u043f\u0430\u0440\u043e\u043b\u044c").toUtf8()},
+        {"outside the BMP", QStringLiteral("u"), QStringLiteral("p\U0001F511"), "Basic realm=\"shop\"",
+         QStringLiteral("u:p\U0001F511").toUtf8()},
+        {"Latin-1", QStringLiteral("j\u00fcrgen"), QStringLiteral("s\u00e9same"), "Basic realm=\"shop\"",
+         QStringLiteral("j\u00fcrgen:s\u00e9same").toLatin1()},
+        {"Latin-1, UTF-8 asked for", QStringLiteral("j\u00fcrgen"), QStringLiteral("s\u00e9same"),
+         "Basic realm=\"shop\", charset=\"UTF-8\"", QStringLiteral("j\u00fcrgen:s\u00e9same").toUtf8()},
+    };
+    for (const auto& c : cases) {
+        const QByteArray accepted = "Basic " + c.sent.toBase64();
+        LoopbackHttpServer server([&](const HttpExchange& e) {
+            if (e.header("Authorization") == accepted)
+                return HttpAnswer{200, {}, "open"};
+            return HttpAnswer{401, {{"WWW-Authenticate", c.challenge}}, "locked"};
+        });
+        QUrl url = server.url(QStringLiteral("/shop"));
+        url.setUserName(c.user);
+        url.setPassword(c.password);
+        EXPECT_EQ(load(loader::Request(url)).statusCode(), 200) << c.name;
+        ASSERT_FALSE(server.received.empty()) << c.name;
+        EXPECT_EQ(server.received.back().header("Authorization"), accepted) << c.name;
+    }
 }
 
 // Credentials the server accepted go with the first request into the space they protect (a

@@ -1,7 +1,8 @@
 // When a kept connection carries the next request, and when it does not: an answer whose
-// framing is ambiguous is the connection's last, a request that may not be made twice is never
-// sent again by itself once a kept connection failed under it, and an idle connection that the
-// server closed is given up as soon as the system knows, before the socket's events say so.
+// framing is ambiguous is the connection's last (an HTTP/1.0 answer with chunks is refused too),
+// a request that may not be made twice is never sent again by itself once a kept connection
+// failed under it, and an idle connection that the server closed is given up as soon as the
+// system knows, before the socket's events say so.
 
 #include "../net/src/http_connection_pool.h"
 #include "http_transport_fixture.h"
@@ -45,6 +46,58 @@ TEST_F(HttpTransportTest, AnAnswerWithBothALengthAndChunksIsItsConnectionsLast) 
     const loader::Response next = load(loader::Request(server.url(QStringLiteral("/next"))));
     EXPECT_EQ(*next.body(), QByteArray("/next"));
     EXPECT_EQ(server.connections, 2);
+}
+
+// HTTP/1.0 has no Transfer-Encoding: whoever on the way reads such an answer as HTTP/1.0 reads
+// its body to the close, so where it ends cannot be told, and what follows on the connection
+// is nobody's answer for sure. Its body is refused as malformed; a HEAD's answer, which has
+// none, is taken. Either way the next request goes on a new connection, and the answer that
+// the server wrote behind the first for the old connection answers nothing.
+TEST_F(HttpTransportTest, AnHttp10AnswerWithATransferEncodingIsRefusedAndItsConnectionsLast) {
+    const struct {
+        loader::Verb verb;
+        QByteArray answer;
+        const char* refusal; // null: taken
+    } cases[] = {
+        {loader::Verb::Get,
+         "HTTP/1.0 200 OK\r\nTransfer-Encoding: chunked\r\nConnection: keep-alive\r\n\r\n5\r\nhello\r\n0\r\n\r\n",
+         "the HTTP/1.0 answer has a Transfer-Encoding, which HTTP/1.0 does not know: where its body ends cannot be "
+         "told"},
+        {loader::Verb::Head, "HTTP/1.0 200 OK\r\nTransfer-Encoding: chunked\r\nConnection: keep-alive\r\n\r\n",
+         nullptr},
+    };
+    for (const auto& c : cases) {
+        LoopbackHttpServer* self = nullptr;
+        LoopbackHttpServer server([&self, &c](const HttpExchange& e) {
+            HttpAnswer answer;
+            if (e.target == "/old") {
+                answer.raw = c.answer;
+                answer.rawHeld = true;
+            } else {
+                answer.body = self->connections == 1 ? QByteArray("smuggled") : e.target;
+            }
+            return answer;
+        });
+        self = &server;
+        loader::Request old(server.url(QStringLiteral("/old")));
+        old.setVerb(c.verb);
+        old.setTimeout(20);
+        if (c.refusal) {
+            const auto [catalogued, text] =
+                failure([&] { load(std::move(old)); }, exceptions::SYS::is_ResourceLoading_CommunicationError);
+            EXPECT_TRUE(catalogued) << text.toStdString();
+            EXPECT_TRUE(text.contains(QStringLiteral("(http request failed [%1] %2)")
+                                          .arg(int(QNetworkReply::ProtocolFailure))
+                                          .arg(QLatin1String(c.refusal))))
+                << text.toStdString();
+        } else {
+            EXPECT_EQ(load(std::move(old)).statusCode(), 200);
+        }
+        loader::Request next(server.url(QStringLiteral("/next")));
+        next.setTimeout(20);
+        EXPECT_EQ(*load(std::move(next)).body(), QByteArray("/next")) << int(c.verb);
+        EXPECT_EQ(server.connections, 2) << int(c.verb);
+    }
 }
 
 // The server takes the request on the kept connection and closes it without a word: it may

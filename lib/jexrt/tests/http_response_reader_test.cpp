@@ -82,6 +82,8 @@ TEST(HttpResponseReader, WholeAnswersEndWhereTheirFramingSays) {
          false, false, true},
         {"closed by the server", "HTTP/1.1 200 OK\r\nConnection: close\r\nContent-Length: 2\r\n\r\nok", "ok", false,
          false, false},
+        {"the answer to HEAD, HTTP/1.0 with chunks",
+         "HTTP/1.0 200 OK\r\nTransfer-Encoding: chunked\r\nConnection: keep-alive\r\n\r\n", "", false, true, false},
     };
     for (const Case& c : cases) {
         for (const bool byteByByte : {false, true}) {
@@ -117,6 +119,8 @@ TEST(HttpResponseReader, ABrokenFramingFailsAtTheByteThatBreaksItWhateverFollows
         {"a broken second size", kChunked + "5\r\nhello\r\n-", "1", "the chunk-size line '-"},
         {"two lengths", "HTTP/1.1 200 OK\r\nContent-Length: 5, 6\r\n\r\n", "", "Content-Length '5, 6' is no length"},
         {"a length below zero", "HTTP/1.1 200 OK\r\nContent-Length: -1\r\n\r\n", "", "Content-Length '-1' is no length"},
+        {"chunks in an HTTP/1.0 answer", "HTTP/1.0 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n", "",
+         "the HTTP/1.0 answer has a Transfer-Encoding, which HTTP/1.0 does not know"},
         {"a web page instead of an answer", "<", "html>", "the answer begins with '<"},
         {"a carriage return inside its first word", "HTT\r", "", "the answer begins with 'HTT\\x0d"},
         {"line ends without end before it", QByteArray(1024 * 1024, '\n') + "\n", "", "the answer's head runs past"},

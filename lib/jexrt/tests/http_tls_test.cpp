@@ -17,8 +17,10 @@
 #include <QDir>
 #include <QProcess>
 #include <QSslConfiguration>
+#include <QTcpServer>
 #include <QTemporaryDir>
 
+#include <chrono>
 #include <optional>
 
 namespace jex {
@@ -101,6 +103,79 @@ protected:
                key.write(identity.qtKey().toPem()) > 0;
     }
 
+    // Python's own TLS server for 127.0.0.1 with a self-signed identity: `serve`, Python lines
+    // that find the TLS context `ctx`, the listening socket `s` and `head(t)`, which reads a
+    // request's head off a TLS connection, serves its connections. The server's port; 0 when it
+    // did not start.
+    static int startPythonTlsServer(QProcess& server, const QTemporaryDir& dir, const char* serve) {
+        const TlsIdentity identity = test::makeIdentity({"loopback", "IP:127.0.0.1"});
+        if (!writeServerFiles(identity, dir))
+            return 0;
+        server.start(QStringLiteral("/usr/bin/python3"),
+                     {QStringLiteral("-c"),
+                      QStringLiteral("import os, socket, ssl, sys\n"
+                                     "ctx = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)\n"
+                                     "ctx.load_cert_chain(sys.argv[1], sys.argv[2])\n"
+                                     "s = socket.socket(); s.bind(('127.0.0.1', 0)); s.listen(8)\n"
+                                     "print(s.getsockname()[1], flush=True)\n"
+                                     "def head(t):\n"
+                                     "    request = b''\n"
+                                     "    while b'\\r\\n\\r\\n' not in request:\n"
+                                     "        request += t.recv(65536)\n"
+                                     "    return request\n") +
+                          QString::fromUtf8(serve),
+                      dir.filePath(QStringLiteral("server.pem")), dir.filePath(QStringLiteral("server.key"))});
+        if (!server.waitForReadyRead(20000))
+            return 0;
+        return server.readLine().trimmed().toInt();
+    }
+
+    // OpenSSL's own test server in the folder of its "server.pem" and "server.key": it asks for
+    // a client certificate of the CA file's issuer, logs the one it verifies and answers with
+    // the prepared response file its request names.
+    struct OpenSslServer {
+        QProcess process;
+        QByteArray output;
+        int port = 0;
+
+        OpenSslServer(const QTemporaryDir& dir, const QString& caFile) {
+            process.setProcessChannelMode(QProcess::MergedChannels);
+            process.setWorkingDirectory(dir.path());
+            process.start(QStringLiteral("openssl"),
+                          {QStringLiteral("s_server"), QStringLiteral("-accept"), QStringLiteral("127.0.0.1:0"),
+                           QStringLiteral("-cert"), dir.filePath(QStringLiteral("server.pem")), QStringLiteral("-key"),
+                           dir.filePath(QStringLiteral("server.key")), QStringLiteral("-verify"), QStringLiteral("1"),
+                           QStringLiteral("-CAfile"), caFile, QStringLiteral("-HTTP")});
+            while (!output.contains("ACCEPT") || !output.endsWith('\n')) {
+                if (!process.waitForReadyRead(10000))
+                    return;
+                output += process.readAll();
+            }
+            const QByteArray accept = output.mid(output.indexOf("ACCEPT"));
+            port = accept.left(accept.indexOf('\n')).split(':').last().toInt();
+        }
+        // Ends the server; what it logged.
+        const QByteArray& finish() {
+            process.kill();
+            process.waitForFinished();
+            output += process.readAll();
+            return output;
+        }
+    };
+
+    static bool writeFile(const QString& path, const QByteArray& bytes) {
+        QFile file(path);
+        return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+    }
+
+    // The folder of an OpenSslServer with the identity's files and the response file "page",
+    // which answers "ok".
+    static bool writeOpenSslFolder(const TlsIdentity& identity, const QTemporaryDir& dir) {
+        return writeServerFiles(identity, dir) &&
+               writeFile(dir.filePath(QStringLiteral("page")),
+                         "HTTP/1.0 200 OK\r\nContent-Length: 2\r\nConnection: close\r\n\r\nok");
+    }
+
     static inline test::LogRecorder* sImportLog = nullptr;
     ShellActor mActor;
     std::optional<ActorContextScope> mScope;
@@ -115,13 +190,17 @@ TEST_F(HttpTlsTest, OnlyAValidSelfSignedCertificateIsAcceptedAndOnlyWhenTheSetti
         const TlsIdentity* identity;
         const char16_t* settingKey; // null: setting off
         bool accepted;
+        const char* words; // of a refusal: the faults that were not forgiven
     };
     const Case cases[] = {
-        {"valid, setting off", &valid, nullptr, false},
-        {"valid, setting on", &valid, u"security.network.self_signed_certificate", true},
-        {"valid, misspelt setting on", &valid, u"security.netwowk.self_signed_certificate", true},
-        {"expired, setting on", &expired, u"security.network.self_signed_certificate", false},
-        {"other host, setting on", &otherHost, u"security.network.self_signed_certificate", false},
+        {"valid, setting off", &valid, nullptr, false, "SSL handshake failed: The certificate is self-signed, and untrusted)"},
+        {"valid, setting on", &valid, u"security.network.self_signed_certificate", true, ""},
+        {"valid, misspelt setting on", &valid, u"security.netwowk.self_signed_certificate", true, ""},
+        {"expired, setting on", &expired, u"security.network.self_signed_certificate", false,
+         "SSL handshake failed: The certificate has expired (forgiven: The certificate is self-signed, and untrusted))"},
+        {"other host, setting on", &otherHost, u"security.network.self_signed_certificate", false,
+         "SSL handshake failed: The host name did not match any of the valid hosts for this certificate (forgiven: "
+         "The certificate is self-signed, and untrusted))"},
     };
     for (const Case& c : cases) {
         setSetting(u"security.network.self_signed_certificate", false);
@@ -137,6 +216,7 @@ TEST_F(HttpTlsTest, OnlyAValidSelfSignedCertificateIsAcceptedAndOnlyWhenTheSetti
         } catch (const jex_exception& e) {
             EXPECT_FALSE(c.accepted) << c.name << ": " << e.message().q_str().toStdString();
             EXPECT_TRUE(exceptions::SYS::is_ResourceLoading_CommunicationError(e)) << c.name;
+            EXPECT_TRUE(e.message().q_str().endsWith(QLatin1String(c.words))) << c.name << ": " << e.message().q_str().toStdString();
             EXPECT_TRUE(server.received.empty()) << c.name;
         }
     }
@@ -186,38 +266,24 @@ TEST_F(HttpTlsTest, AServerThatNamesNoIssuerSeesNoClientCertificate) {
 // Python's own TLS, which closes without close_notify unless told to.
 TEST_F(HttpTlsTest, ABodyToTheCloseIsWholeOnlyAfterTheServersCloseNotify) {
     setSetting(u"security.network.self_signed_certificate", true);
-    const TlsIdentity identity = test::makeIdentity({"loopback", "IP:127.0.0.1"});
     QTemporaryDir dir;
-    ASSERT_TRUE(writeServerFiles(identity, dir));
     QProcess server;
-    server.start(QStringLiteral("/usr/bin/python3"),
-                 {QStringLiteral("-c"),
-                  QStringLiteral("import os, socket, ssl, sys\n"
-                                 "ctx = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)\n"
-                                 "ctx.load_cert_chain(sys.argv[1], sys.argv[2])\n"
-                                 "s = socket.socket(); s.bind(('127.0.0.1', 0)); s.listen(8)\n"
-                                 "print(s.getsockname()[1], flush=True)\n"
-                                 "while True:\n"
-                                 "    c, _ = s.accept()\n"
-                                 "    try:\n"
-                                 "        t = ctx.wrap_socket(c, server_side=True)\n"
-                                 "        request = b''\n"
-                                 "        while b'\\r\\n\\r\\n' not in request:\n"
-                                 "            request += t.recv(65536)\n"
-                                 "        path = request.split(b' ')[1]\n"
-                                 "        length = b'Content-Length: 5\\r\\n' if b'length' in path else b''\n"
-                                 "        t.sendall(b'HTTP/1.1 200 OK\\r\\nConnection: close\\r\\n' + length +\n"
-                                 "                  b'\\r\\nhello')\n"
-                                 "        if b'notify' in path:\n"
-                                 "            t.unwrap().close()\n"
-                                 "        else:\n"
-                                 "            os.close(t.detach())\n"
-                                 "    except (OSError, ValueError):\n"
-                                 "        pass\n"),
-                  dir.filePath(QStringLiteral("server.pem")), dir.filePath(QStringLiteral("server.key"))});
-    ASSERT_TRUE(server.waitForReadyRead(20000)) << server.readAllStandardError().constData();
-    const int port = server.readLine().trimmed().toInt();
-    ASSERT_GT(port, 0);
+    const int port = startPythonTlsServer(server, dir,
+                                          "while True:\n"
+                                          "    c, _ = s.accept()\n"
+                                          "    try:\n"
+                                          "        t = ctx.wrap_socket(c, server_side=True)\n"
+                                          "        path = head(t).split(b' ')[1]\n"
+                                          "        length = b'Content-Length: 5\\r\\n' if b'length' in path else b''\n"
+                                          "        t.sendall(b'HTTP/1.1 200 OK\\r\\nConnection: close\\r\\n' + length +\n"
+                                          "                  b'\\r\\nhello')\n"
+                                          "        if b'notify' in path:\n"
+                                          "            t.unwrap().close()\n"
+                                          "        else:\n"
+                                          "            os.close(t.detach())\n"
+                                          "    except (OSError, ValueError):\n"
+                                          "        pass\n");
+    ASSERT_GT(port, 0) << server.readAllStandardError().constData();
     const auto url = [port](const char* path) {
         return QUrl(QStringLiteral("https://127.0.0.1:%1%2").arg(port).arg(QLatin1String(path)));
     };
@@ -244,19 +310,62 @@ TEST_F(HttpTlsTest, ABodyToTheCloseIsWholeOnlyAfterTheServersCloseNotify) {
     server.waitForFinished();
 }
 
+// With a client certificate in use, the probe that asks a server whether it wants one is part of
+// the request's time: a time-out names the request's limit, and the probe takes only a share of
+// it, so that a server whose first handshake stalls still answers the request in time.
+TEST_F(HttpTlsTest, TheCertificateProbeKeepsWellInsideTheRequestsTime) {
+    ASSERT_FALSE(loader().network().usingSslClientCertificate().first.isNull());
+    setSetting(u"security.network.self_signed_certificate", true);
+    using Clock = std::chrono::steady_clock;
+
+    // A server that takes the connection and never says a word.
+    QTcpServer silent;
+    ASSERT_TRUE(silent.listen(QHostAddress::LocalHost));
+    loader::Request unanswered(QUrl(QStringLiteral("https://127.0.0.1:%1/").arg(silent.serverPort())));
+    unanswered.setTimeout(3);
+    const auto start = Clock::now();
+    const loader::Response late = loader().load(std::move(unanswered));
+    EXPECT_EQ(late.statusCode(), 408);
+    EXPECT_EQ(late.waitedInVain(), 3);
+    EXPECT_GE(Clock::now() - start, std::chrono::milliseconds(2900));
+    EXPECT_LT(Clock::now() - start, std::chrono::seconds(5));
+
+    // A server that holds its first connection unanswered, then answers every other at once.
+    QTemporaryDir dir;
+    QProcess server;
+    const int port = startPythonTlsServer(
+        server, dir,
+        "held = [s.accept()[0]]\n"
+        "while True:\n"
+        "    c, _ = s.accept()\n"
+        "    try:\n"
+        "        t = ctx.wrap_socket(c, server_side=True)\n"
+        "        head(t)\n"
+        "        t.sendall(b'HTTP/1.1 200 OK\\r\\nContent-Length: 2\\r\\nConnection: close\\r\\n\\r\\nok')\n"
+        "        t.close()\n"
+        "    except (OSError, ValueError):\n"
+        "        pass\n");
+    ASSERT_GT(port, 0) << server.readAllStandardError().constData();
+    loader::Request request(QUrl(QStringLiteral("https://127.0.0.1:%1/").arg(port)));
+    request.setTimeout(3);
+    const auto asked = Clock::now();
+    const loader::Response answered = loader().load(std::move(request));
+    EXPECT_EQ(answered.statusCode(), 200);
+    EXPECT_EQ(*answered.body(), QByteArray("ok"));
+    EXPECT_LT(Clock::now() - asked, std::chrono::milliseconds(2500));
+    server.kill();
+    server.waitForFinished();
+}
+
 // A server that lists the issuers it accepts: OpenSSL's own test server, which logs the
 // client certificate it verifies and answers with a prepared response file.
+// A server that lists the issuers it accepts: OpenSSL's own test server.
 TEST_F(HttpTlsTest, TheCertificateGoesOnlyToAServerThatAsksForItsIssuer) {
     const ClientCertificateWorld& world = ClientCertificateWorld::get();
     setSetting(u"security.network.self_signed_certificate", true);
     const TlsIdentity identity = test::makeIdentity({"loopback", "IP:127.0.0.1"});
     QTemporaryDir dir;
-    ASSERT_TRUE(writeServerFiles(identity, dir));
-    {
-        QFile page(dir.filePath(QStringLiteral("page")));
-        ASSERT_TRUE(page.open(QIODevice::WriteOnly));
-        page.write("HTTP/1.0 200 OK\r\nContent-Length: 2\r\nConnection: close\r\n\r\nok");
-    }
+    ASSERT_TRUE(writeOpenSslFolder(identity, dir));
     struct Case {
         const char* name;
         QString caFile;
@@ -267,33 +376,60 @@ TEST_F(HttpTlsTest, TheCertificateGoesOnlyToAServerThatAsksForItsIssuer) {
         {"other issuer", world.dir.filePath(QStringLiteral("other-ca.pem")), false},
     };
     for (const Case& c : cases) {
-        QProcess server;
-        server.setProcessChannelMode(QProcess::MergedChannels);
-        server.setWorkingDirectory(dir.path());
-        server.start(QStringLiteral("openssl"),
-                     {QStringLiteral("s_server"), QStringLiteral("-accept"), QStringLiteral("127.0.0.1:0"),
-                      QStringLiteral("-cert"), dir.filePath(QStringLiteral("server.pem")), QStringLiteral("-key"),
-                      dir.filePath(QStringLiteral("server.key")), QStringLiteral("-verify"), QStringLiteral("1"),
-                      QStringLiteral("-CAfile"), c.caFile, QStringLiteral("-HTTP")});
-        QByteArray output;
-        while (!output.contains("ACCEPT") || !output.endsWith('\n')) {
-            ASSERT_TRUE(server.waitForReadyRead(10000)) << c.name << ": " << output.constData();
-            output += server.readAll();
-        }
-        const QByteArray accept = output.mid(output.indexOf("ACCEPT"));
-        const int port = accept.left(accept.indexOf('\n')).split(':').last().toInt();
-        ASSERT_GT(port, 0) << output.constData();
-
-        loader::Request request(QUrl(QStringLiteral("https://127.0.0.1:%1/page").arg(port)));
+        OpenSslServer server(dir, c.caFile);
+        ASSERT_GT(server.port, 0) << c.name << ": " << server.output.constData();
+        loader::Request request(QUrl(QStringLiteral("https://127.0.0.1:%1/page").arg(server.port)));
         request.setTimeout(10);
         const loader::Response response = loader().load(std::move(request));
-        server.kill();
-        server.waitForFinished();
-        output += server.readAll();
+        const QByteArray& output = server.finish();
         EXPECT_EQ(response.statusCode(), 200) << c.name << ": " << output.constData();
         EXPECT_EQ(*response.body(), QByteArray("ok")) << c.name;
         EXPECT_EQ(output.contains("CN = alice"), c.presented) << c.name << ": " << output.constData();
     }
+}
+
+// A redirect to another server is a server of its own: it gets the certificate only when it
+// asks for one of its issuer, whatever the server that redirected asked for.
+TEST_F(HttpTlsTest, EveryHopToAnotherServerChoosesTheCertificateAnew) {
+    const ClientCertificateWorld& world = ClientCertificateWorld::get();
+    setSetting(u"security.network.self_signed_certificate", true);
+    const TlsIdentity identity = test::makeIdentity({"loopback", "IP:127.0.0.1"});
+    QTemporaryDir dir;
+    ASSERT_TRUE(writeOpenSslFolder(identity, dir));
+
+    // The server that asks for alice's issuer sends the request on to one that names none.
+    LoopbackHttpServer naming([](const HttpExchange&) { return test::HttpAnswer{200, {}, "landed"}; });
+    naming.useTls(identity.qtCertificate(), identity.qtKey(), QSslSocket::QueryPeer);
+    ASSERT_TRUE(writeFile(dir.filePath(QStringLiteral("away")),
+                          "HTTP/1.0 302 Found\r\nLocation: " + naming.url(QStringLiteral("/landed")).toEncoded() +
+                              "\r\nContent-Length: 0\r\nConnection: close\r\n\r\n"));
+    {
+        OpenSslServer asking(dir, world.dir.filePath(QStringLiteral("ca.pem")));
+        ASSERT_GT(asking.port, 0) << asking.output.constData();
+        loader::Request request(QUrl(QStringLiteral("https://127.0.0.1:%1/away").arg(asking.port)));
+        request.setTimeout(10);
+        const loader::Response response = loader().load(std::move(request));
+        const QByteArray& output = asking.finish();
+        EXPECT_EQ(*response.body(), QByteArray("landed")) << output.constData();
+        EXPECT_TRUE(output.contains("CN = alice")) << output.constData();
+        ASSERT_EQ(naming.received.size(), 1u);
+        EXPECT_TRUE(naming.received.back().clientCertificate.isNull());
+    }
+
+    // A server that asks for none sends it on to one that asks for alice's issuer.
+    OpenSslServer asking(dir, world.dir.filePath(QStringLiteral("ca.pem")));
+    ASSERT_GT(asking.port, 0) << asking.output.constData();
+    LoopbackHttpServer silent([&asking](const HttpExchange&) {
+        return test::HttpAnswer{
+            302, {{"Location", QStringLiteral("https://127.0.0.1:%1/page").arg(asking.port).toLatin1()}}, ""};
+    });
+    silent.useTls(identity.qtCertificate(), identity.qtKey());
+    loader::Request request(silent.url(QStringLiteral("/start")));
+    request.setTimeout(10);
+    const loader::Response response = loader().load(std::move(request));
+    const QByteArray& output = asking.finish();
+    EXPECT_EQ(*response.body(), QByteArray("ok")) << output.constData();
+    EXPECT_TRUE(output.contains("CN = alice")) << output.constData();
 }
 
 } // namespace

@@ -55,6 +55,36 @@ TEST_F(HttpTransportTest, ARequestCarriesTheRuntimesDefaultHeaders) {
     EXPECT_EQ(loader().getLastAccessUrl(HostLocator(server.url())), server.url(QStringLiteral("/a")));
 }
 
+// The request target goes with its "." and ".." segments removed, as a browser sends it, the
+// query as it was; so does the target a redirect names.
+TEST_F(HttpTransportTest, TheRequestTargetGoesWithoutItsDotSegments) {
+    LoopbackHttpServer server([](const HttpExchange& e) {
+        if (e.target.startsWith("/moved"))
+            return HttpAnswer{302, {{"Location", e.target.mid(6)}}, ""};
+        return HttpAnswer{200, {}, e.target};
+    });
+    const struct {
+        const char* path;
+        const char* target;
+    } cases[] = {
+        {"/a/./b/../x", "/a/x"},
+        {"/a/b/..", "/a/"},
+        {"/a/b/.", "/a/b/"},
+        {"/a/b/../../../x", "/x"},
+        {"/a/%2e%2E/x?q=/../y", "/x?q=/../y"},
+        {"/a//b/../x", "/a//x"},
+        {"/a%2Fb/../x", "/x"},
+        {"/moved/r/./s/../t", "/r/t"},
+        {"/moved/r/s/..?q=1", "/r/?q=1"},
+    };
+    for (const auto& c : cases) {
+        const loader::Response response =
+            load(loader::Request(QUrl(server.url().toString() + QString::fromLatin1(c.path).mid(1))));
+        EXPECT_EQ(response.statusCode(), 200) << c.path;
+        EXPECT_EQ(*response.body(), QByteArray(c.target)) << c.path;
+    }
+}
+
 TEST_F(HttpTransportTest, TheRequestsOwnHeadersReplaceTheDefaults) {
     struct Case {
         const char* name;
@@ -294,18 +324,30 @@ TEST_F(HttpTransportTest, AMalformedChunkSizeLineFailsTheLoadAtOnce) {
     }
 }
 
+// The response says whether the server never answered or stopped sending after the head of its
+// answer, and how much of the body came.
 TEST_F(HttpTransportTest, TheTimeLimitEndsAWaitWith408) {
     struct Case {
         const char* name;
         std::int64_t requestTimeout;
         long long setting;
+        QByteArray body;       // what comes of the body
+        qint64 withheld;       // what the head promises beyond it
+        std::int64_t stalled;  // bodyBeforeStall
     };
-    const Case cases[] = {{"request time-out", 1, 3600}, {"time-out setting", 0, 1}};
+    const Case cases[] = {
+        {"request time-out", 1, 3600, {}, -1, -1},
+        {"time-out setting", 0, 1, {}, -1, -1},
+        {"a body that stalls", 1, 3600, "hello", 5, 5},
+        {"a head alone", 0, 1, {}, 5, 0},
+    };
     for (const Case& c : cases) {
         setSetting(u"app.http.timeout", Primitive::Integer(c.setting));
-        LoopbackHttpServer server([](const HttpExchange&) {
+        LoopbackHttpServer server([&c](const HttpExchange&) {
             HttpAnswer answer;
-            answer.hold = true;
+            answer.hold = c.withheld < 0;
+            answer.body = c.body;
+            answer.withheldBytes = std::max<qint64>(0, c.withheld);
             return answer;
         });
         loader::Request request(server.url());
@@ -314,6 +356,7 @@ TEST_F(HttpTransportTest, TheTimeLimitEndsAWaitWith408) {
         const loader::Response response = load(std::move(request));
         EXPECT_EQ(response.statusCode(), 408) << c.name;
         EXPECT_EQ(response.waitedInVain(), 1) << c.name;
+        EXPECT_EQ(response.bodyBeforeStall(), c.stalled) << c.name;
         EXPECT_TRUE(response.body()->isEmpty()) << c.name;
         EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(900)) << c.name;
     }
@@ -372,6 +415,26 @@ TEST_F(HttpTransportTest, ARedirectIsFollowedAndTheResponseKeepsTheRequestedUrl)
     EXPECT_TRUE(log.mentions(QStringLiteral(" : url changed '") + server.url(QStringLiteral("/new")).toString()));
 }
 
+// The last URL loaded from a server is the one that answered: where its redirect led, and on
+// another server the URL the redirect named there.
+TEST_F(HttpTransportTest, TheLastUrlOfAServerIsTheOneARedirectLedTo) {
+    LoopbackHttpServer far;
+    const QByteArray farUrl = far.url(QStringLiteral("/far")).toEncoded();
+    LoopbackHttpServer server([&farUrl](const HttpExchange& e) {
+        HttpAnswer answer;
+        if (e.target == "/old" || e.target == "/away") {
+            answer.status = 302;
+            answer.headers = {{"Location", e.target == "/old" ? QByteArray("/new") : farUrl}};
+        }
+        return answer;
+    });
+    ASSERT_EQ(load(loader::Request(server.url(QStringLiteral("/old")))).statusCode(), 200);
+    EXPECT_EQ(loader().getLastAccessUrl(HostLocator(server.url())), server.url(QStringLiteral("/new")));
+    ASSERT_EQ(load(loader::Request(server.url(QStringLiteral("/away")))).statusCode(), 200);
+    EXPECT_EQ(loader().getLastAccessUrl(HostLocator(server.url())), server.url(QStringLiteral("/away")));
+    EXPECT_EQ(loader().getLastAccessUrl(HostLocator(far.url())), far.url(QStringLiteral("/far")));
+}
+
 HttpAnswer basicAuthGate(const HttpExchange& e) {
     HttpAnswer answer;
     if (e.header("Authorization") != "Basic " + QByteArray("alice:s3cret").toBase64()) {
@@ -404,7 +467,8 @@ TEST_F(HttpTransportTest, ServerCredentialsComeFromThePrompt) {
     EXPECT_EQ(load(loader::Request(other.url(QStringLiteral("/other")))).statusCode(), 401);
 }
 
-TEST_F(HttpTransportTest, PasswordsNeverReachTheLog) {
+// An address is logged without the user name and password it may hold.
+TEST_F(HttpTransportTest, CredentialsNeverReachTheLog) {
     LoopbackHttpServer server;
     test::LogRecorder log;
     QUrl url = server.url(QStringLiteral("/p"));
@@ -418,8 +482,9 @@ TEST_F(HttpTransportTest, PasswordsNeverReachTheLog) {
     EXPECT_EQ(proxy.port(), 65535);
     EXPECT_EQ(proxy.user(), QStringLiteral("pu"));
     EXPECT_TRUE(log.mentions(QStringLiteral("ResourceLoader : set proxy - 127.0.0.1:65535")));
-    EXPECT_TRUE(log.mentions(QStringLiteral("Load from http - GET http://bob@127.0.0.1:")));
+    EXPECT_TRUE(log.mentions(QStringLiteral("Load from http - GET http://127.0.0.1:")));
     for (const auto& entry : log.entries()) {
+        EXPECT_FALSE(entry.text.contains(QStringLiteral("bob@"))) << entry.text.toStdString();
         EXPECT_FALSE(entry.text.contains(QStringLiteral("urlsecret"))) << entry.text.toStdString();
         EXPECT_FALSE(entry.text.contains(QStringLiteral("proxysecret"))) << entry.text.toStdString();
     }

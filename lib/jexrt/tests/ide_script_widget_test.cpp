@@ -221,6 +221,33 @@ TEST_F(IdeScriptWidgetTest, EachBuildClearsTheErrorListsRowsOfTheFileBeforeItLog
     EXPECT_EQ(document->actorAddress(), warned) << "the text built before is not run again";
 }
 
+// A new document's warning was listed under the new-file URL; its first save takes those rows
+// away, and the build under the file's own URL lists the warning again, naming the file.
+TEST_F(IdeScriptWidgetTest, TheFirstSaveListsTheWarningOfTheTextBuiltUnderTheFilesName) {
+    window.reset(MainWindow::make(ContextWorld::app(), MainWindow::WindowMode::Normal));
+    window->addTab(document.get(), QString(), QIcon(), -1);
+    LogRecorder log;
+    const auto warnings = [&log] {
+        return log.find(LogLevel::Warning, LogType::Runtime, QStringLiteral("'Waiting' is not found"));
+    };
+    start(QStringLiteral("var a = 1;\n"));
+    editor()->setPlainText(QStringLiteral("var shown = Waiting;\n"));
+    ASSERT_TRUE(document->rebuild(false));
+    ASSERT_EQ(warnings().size(), 1u);
+    std::size_t warnedBeforeClear = 0;
+    QObject owner;
+    window->addErrorRowsClearer(&owner, [&](const QString& file) {
+        if (file == QLatin1String("norvane://ide/newfile"))
+            warnedBeforeClear = warnings().size();
+    });
+    const QString path = project.filePath(QStringLiteral("Script1.jex"));
+    document->setFilePath(path);
+    ASSERT_TRUE(document->save(false));
+    ASSERT_EQ(warnings().size(), 2u) << "the build under the file's name warns again";
+    EXPECT_EQ(warnedBeforeClear, 1u) << "after the unsaved state's rows went";
+    EXPECT_TRUE(warnings().back().contains(QUrl::fromLocalFile(path).toString())) << warnings().back().toStdString();
+}
+
 TEST_F(IdeScriptWidgetTest, ARunErrorMovesTheCursorOrAsksTheCoreForTheInnermostPlace) {
     start(QStringLiteral("var a = 1;\n"));
     editor()->setPlainText(QStringLiteral("var a = 1;\nvar b = null;\n  b.x();\n"));

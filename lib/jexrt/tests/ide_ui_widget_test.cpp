@@ -404,6 +404,43 @@ TEST_F(IdeUiWidgetTest, TheTabNamesProjectDocumentAndFileAndFollowsTheSavedScrip
     EXPECT_EQ(sent(u"setDesignName").size(), 1u) << "the same name again: nothing";
 }
 
+// The form renamed in its script and saved: what was selected stays selected under the form's
+// new name, and the core is told so (its Properties view names it anew); an object gone from the
+// script leaves the form selected.
+TEST_F(IdeUiWidgetTest, TheSelectionFollowsTheFormRenamedInItsScript) {
+    ASSERT_TRUE(write(form, QByteArrayLiteral("Form Main {\r\n    width = 300; height = 200;\r\n"
+                                              "    Label a { x = 10; y = 10; width = 50; height = 20; }\r\n}\r\n")));
+    window->show(); // only shown objects get trackers
+    IdeUiWidget* document = open();
+    ASSERT_NE(document, nullptr);
+    DesignWidget* design = document->designWidget();
+    ASSERT_TRUE(pumpUntil([design] { return design->rootTracker() != nullptr; }));
+    const auto selectedPaths = [this] {
+        deliver();
+        const std::vector<DesignerMessage> selections = sent(u"setSelectedObject");
+        return selections.empty() ? std::vector<string_t>()
+                                  : std::any_cast<std::vector<string_t>>(selections.back().at(u"pathNames"_key));
+    };
+    const auto renameTo = [document](const char* name, const char* body) {
+        ICodeEditor* editor = document->scriptPane()->editorView();
+        editor->setPlainText(QStringLiteral("Form %1 {\r\n    width = 300; height = 200;\r\n%2}\r\n")
+                                 .arg(QLatin1String(name), QLatin1String(body)));
+        EXPECT_TRUE(document->save(false));
+        // As the core does once the document says it was built again.
+        document->onUpStreamMessageReceived({{u"command"_key, string_t(u"reselect")}});
+    };
+    design->deselectAll();
+    design->selectObject(design->getObjectFromParam({{u"pathName"_key, string_t(u"root.Main.a")}}));
+    ASSERT_EQ(design->selectedPathNames(), std::vector<string_t>{string_t(u"root.Main.a")});
+
+    renameTo("Renamed", "    Label a { x = 10; y = 10; width = 50; height = 20; }\r\n");
+    EXPECT_EQ(selectedPaths(), std::vector<string_t>{string_t(u"root.Renamed.a")});
+    EXPECT_EQ(design->selectedPathNames(), std::vector<string_t>{string_t(u"root.Renamed.a")});
+
+    renameTo("Again", "");
+    EXPECT_EQ(selectedPaths(), std::vector<string_t>{string_t(u"root.Again")}) << "the label went: the form";
+}
+
 TEST_F(IdeUiWidgetTest, TheSelectionsActionsFollowHowManyObjectsAreSelectedAndWhatTheyAllow) {
     ASSERT_TRUE(write(form, QByteArrayLiteral("Form Main {\r\n    width = 300; height = 200;\r\n"
                                               "    Label a { x = 10; y = 10; width = 50; height = 20; }\r\n"
@@ -484,6 +521,55 @@ TEST_F(IdeUiWidgetTest, TheCoreShowsAPropertysAssignmentInTheScript) {
     EXPECT_TRUE(browse(u"title", std::nullopt));
     EXPECT_FALSE(document->isDesignTabCurrent()) << "switching is the default";
     EXPECT_EQ(line(editor->position()), line(title));
+}
+
+// The designer writes the script anew after each edit: the breakpoints stay on the statements
+// they were set on, through the surface's undo and redo too, and the document hands them to a
+// run on those lines.
+TEST_F(IdeUiWidgetTest, BreakpointsStayOnTheirStatementsThroughTheDesignersEdits) {
+    ASSERT_TRUE(write(form, QByteArray("Form Main {\r\n"
+                                       "    x = 0; y = 0; width = 320; height = 240;\r\n"
+                                       "    Label label1 {\r\n"
+                                       "        x = 16; y = 16; width = 120; height = 24;\r\n"
+                                       "        title = \"Name \xf0\x9f\x98\x80\";\r\n"
+                                       "    }\r\n"
+                                       "    if (!Application.DESIGNTIME) {\r\n"
+                                       "        var i = 1;\r\n"
+                                       "        print(i);\r\n"
+                                       "    }\r\n"
+                                       "}\r\n")));
+    window->show(); // the surface reads the script once it shows
+    IdeUiWidget* document = open();
+    ASSERT_NE(document, nullptr);
+    DesignWidget* design = document->designWidget();
+    ASSERT_TRUE(pumpUntil([design] { return design->rootTracker() != nullptr; }));
+    ICodeEditor* editor = document->scriptPane()->editorView();
+    const auto lineOf = [editor](const char* statement) {
+        return int(editor->plainText().left(int(editor->plainText().indexOf(QLatin1String(statement)))).count(u'\n'));
+    };
+    const auto statements = [&lineOf] { return QList<int>{lineOf("var i = 1;"), lineOf("print(i);")}; };
+    editor->breakPointAdd(7);
+    editor->breakPointAdd(8);
+    ASSERT_EQ(document->breakPoints(), statements());
+    const DesignWidget::Object label =
+        design->getObjectFromParam({{u"pathName"_key, string_t(u"root.Main.label1")}});
+    ASSERT_TRUE(label);
+
+    // A handler added above the statements, then a size changed on the label's line.
+    design->addFunction(label, string_t(u"OnClick"), {string_t(u"e")});
+    ASSERT_GT(lineOf("var i = 1;"), 7) << editor->plainText().toStdString();
+    EXPECT_EQ(document->breakPoints(), statements());
+    design->setPropertyValue({label}, false, string_t(u"height"), string_t(u"30"));
+    ASSERT_TRUE(editor->plainText().contains(QStringLiteral("height = 30;")));
+    EXPECT_EQ(document->breakPoints(), statements());
+
+    design->undo();
+    design->undo();
+    ASSERT_EQ(lineOf("var i = 1;"), 7);
+    EXPECT_EQ(document->breakPoints(), (QList<int>{7, 8}));
+    design->redo();
+    ASSERT_GT(lineOf("var i = 1;"), 7);
+    EXPECT_EQ(document->breakPoints(), statements());
 }
 
 TEST_F(IdeUiWidgetTest, TheGridDialogSetsTheGridAndReportsIt) {

@@ -1,11 +1,13 @@
 // Cookies: the application's one jar behind the loaders of every actor, each loader's
 // switch, the cookies of requests through the internal web server, what a Cookie field may
-// hold and the older generation's cookie view.
+// hold, what an answer over plain http may not set, and the older generation's cookie view.
 
 #include "context_support.h"
 #include "loopback_http_server.h"
 #include "support/log_capture.h"
+#include "tls_support.h"
 
+#include <jexrt/runtime/context_property.h>
 #include <jexrt/runtime/network_cookie_jar.h>
 #include <jexrt/runtime/loader_network_source.h>
 #include <jexrt/runtime/resource_loader.h>
@@ -15,7 +17,9 @@
 #include <QCoreApplication>
 #include <QNetworkCookie>
 
+#include <functional>
 #include <optional>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -214,6 +218,112 @@ TEST_F(SharedCookieJarTest, ACookieThatNoFieldMayHoldIsLeftOutAlone) {
     EXPECT_FALSE(server.received.back().hasHeader("X-Injected"));
     EXPECT_TRUE(log.mentions(QStringLiteral("HTTP request : cookie 'bad' is left out")));
     jar.deleteCookie(bad);
+}
+
+// A server over https and one over plain http on the same host, whose cookies are the host's
+// whatever the port: each answers /set with the Set-Cookie field the test gives.
+class CookieOriginTest : public SharedCookieJarTest {
+protected:
+    CookieOriginTest() {
+        mSecure.useTls(mIdentity.qtCertificate(), mIdentity.qtKey());
+        ActorContextScope scope(mFirst.context().enter());
+        // Scripts may not touch security settings; the actor's defaults may.
+        mFirst.context().property().set(ContextProperty::Level::PerActorDefault,
+                                        qname_t::fromString(string_t(u"security.network.self_signed_certificate")),
+                                        Primitive::True());
+    }
+    ~CookieOriginTest() override {
+        JEXNetworkCookieJar& jar = ContextWorld::app().cookieJar();
+        for (const char* path : {"/", "/app/", "/only/"})
+            for (const QNetworkCookie& held : jar.cookiesForUrl(url("https://127.0.0.1").resolved(url(path))))
+                jar.deleteCookie(held);
+    }
+
+    // What the answer to /set of the server over https (or the plain one) sets.
+    void answer(bool secure, const QByteArray& field) {
+        mField = field;
+        ASSERT_EQ(get(mFirst, (secure ? mSecure : mPlain).url(QStringLiteral("/set"))).statusCode(), 200)
+            << field.constData();
+    }
+    // The values the jar holds for the host under the name, over https, at the path ("1 secure, 2").
+    static std::string held(const char* name, const char* path = "/") {
+        QStringList values;
+        for (const QNetworkCookie& c : ContextWorld::app().cookieJar().cookiesForUrl(url("https://127.0.0.1").resolved(url(path))))
+            if (c.name() == name)
+                values << QString::fromUtf8(c.value()) + (c.isSecure() ? QStringLiteral(" secure") : QString());
+        return values.join(QStringLiteral(", ")).toStdString();
+    }
+
+    QByteArray mField;
+    const test::TlsIdentity mIdentity = test::makeIdentity({"loopback", "IP:127.0.0.1"});
+    const std::function<HttpAnswer(const HttpExchange&)> mSetter = [this](const HttpExchange& e) {
+        HttpAnswer setting;
+        if (e.target == "/set")
+            setting.headers = {{"Set-Cookie", mField}};
+        return setting;
+    };
+    LoopbackHttpServer mSecure{mSetter};
+    LoopbackHttpServer mPlain{mSetter};
+};
+
+// Secure only from a secure origin; a "__Secure-" name only for a Secure cookie, a "__Host-"
+// name only for a Secure cookie of the host alone with the Path /.
+TEST_F(CookieOriginTest, AnAnswerSetsOnlyTheCookiesItsOriginAndTheNamesPrefixAllow) {
+    struct Case {
+        bool overHttps;
+        const char* field;
+        const char* name;
+        const char* kept; // the value held afterwards
+    };
+    const Case cases[] = {
+        {false, "plain=1; Path=/", "plain", "1"},
+        {false, "sec=1; Secure; Path=/", "sec", ""},
+        {true, "sec2=1; Secure; Path=/", "sec2", "1 secure"},
+        {true, "__Secure-a=1; Path=/", "__Secure-a", ""},
+        {true, "__Secure-b=1; Secure; Path=/", "__Secure-b", "1 secure"},
+        {false, "__secure-c=1; Path=/", "__secure-c", ""},
+        {true, "__Host-a=1; Secure; Path=/", "__Host-a", "1 secure"},
+        {true, "__Host-b=1; Secure; Path=/; Domain=127.0.0.1", "__Host-b", ""},
+        {true, "__Host-c=1; Secure", "__Host-c", ""},
+        {true, "__Host-d=1; Path=/", "__Host-d", ""},
+        {true, "__HOST-e=1; Secure; Path=/app", "__HOST-e", ""},
+        {false, "__Host-f=1; Secure; Path=/", "__Host-f", ""},
+    };
+    test::LogRecorder log;
+    for (const Case& c : cases) {
+        answer(c.overHttps, c.field);
+        EXPECT_EQ(held(c.name, "/app/x"), c.kept) << c.field;
+    }
+    EXPECT_TRUE(log.mentions(QStringLiteral("HTTP answer : cookie 'sec' from http://127.0.0.1:%1 is refused: it is "
+                                            "Secure, and only an answer over https may set a Secure cookie")
+                                 .arg(mPlain.serverPort())));
+    EXPECT_TRUE(log.mentions(QStringLiteral("cookie '__Host-c' from https://127.0.0.1:%1 is refused: its name begins "
+                                            "with __Host-, and its Path is not /")
+                                 .arg(mSecure.serverPort())));
+    EXPECT_TRUE(log.mentions(QStringLiteral("cookie '__Host-d' from https://127.0.0.1:%1 is refused: its name begins "
+                                            "with __Host-, and it is not Secure")
+                                 .arg(mSecure.serverPort())));
+}
+
+// An answer over plain http neither replaces a Secure cookie of the same name, nor deletes it,
+// nor puts one beneath its path; another name, or a path the Secure one does not hold, it may.
+TEST_F(CookieOriginTest, APlainAnswerLeavesTheSecureCookiesOfItsHostAlone) {
+    answer(true, "sid=good; Secure; Path=/");
+    answer(true, "deep=1; Secure; Path=/only");
+    test::LogRecorder log;
+    for (const char* field : {"sid=evil; Path=/", "sid=evil; Path=/app", "sid=gone; Path=/; Max-Age=0",
+                              "SID=other; Path=/", "deep=2; Path=/"})
+        answer(false, field);
+    EXPECT_EQ(held("sid", "/app/x"), "good secure");
+    EXPECT_EQ(held("SID"), "other");
+    EXPECT_EQ(held("deep", "/only/x"), "1 secure, 2");
+    EXPECT_TRUE(log.mentions(QStringLiteral("HTTP answer : cookie 'sid' from http://127.0.0.1:%1 is refused: a Secure "
+                                            "cookie of that name is kept for 127.0.0.1/, and an answer over plain http "
+                                            "may not take its place")
+                                 .arg(mPlain.serverPort())));
+    // The site over https still may.
+    answer(true, "sid=better; Secure; Path=/");
+    EXPECT_EQ(held("sid"), "better secure");
 }
 
 TEST(CompatCookieList, KeepsTheFirstCookieOfEachNameWhoseDomainIsExactlyTheHost) {

@@ -20,9 +20,9 @@ namespace {
 // status is 0, as the loader raises it; `waited`: the seconds after which the transport gave up
 // waiting for an answer.
 jex_exception loadFailure(const QUrl& url, std::int64_t status, std::int64_t transportError = 0,
-                          std::int64_t waited = 0, const char16_t* refusalNote = u"") {
+                          std::int64_t waited = 0, const char16_t* refusalNote = u"", std::int64_t stalled = -1) {
     loader::Response response(loader::Request(url), status, binary_t(), transportError, string_t(u"it went wrong"));
-    response.setWaitedInVain(waited);
+    response.setWaitedInVain(waited, stalled);
     response.setRefusalNote(string_t(refusalNote));
     loader::Future future(std::move(response));
     try {
@@ -58,6 +58,10 @@ TEST(OpenFailure, WordsSayWhatHappened) {
         {"an unusual status", loadFailure(http, 299), "the server answered 299"},
         {"a server's own 408", loadFailure(http, 408), "the server answered 408 (request timeout)"},
         {"no answer within the time limit", loadFailure(http, 408, 0, 5), "the server did not answer within 5 s"},
+        {"a head, then nothing within the limit", loadFailure(http, 408, 0, 5, u"", 0),
+         "the server stopped sending after the head: its answer was not complete within 5 s"},
+        {"a body that stalls", loadFailure(http, 408, 0, 5, u"", 1),
+         "the server stopped sending after the head and 1 byte of the body: its answer was not complete within 5 s"},
         {"a missing file", loadFailure(file, 404), "no such file"},
         {"a file not to be read", loadFailure(file, 403), "the file cannot be read"},
         {"a missing page of the runtime's own", loadFailure(asset, 404), "no such file"},

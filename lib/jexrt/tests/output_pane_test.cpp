@@ -185,6 +185,20 @@ TEST_F(OutputPaneTest, TheViewKeepsTheNewestCharactersAndCutsAnOverlongLine) {
         ASSERT_EQ(numberOf(shownText.at(i)), numberOf(shownText.at(i - 1)) + 1) << "whole lines, in order";
 }
 
+// A line of more than everything that may wait (4 MB) is cut as it comes, as any long line, and
+// the line after it does not push it out.
+TEST_F(OutputPaneTest, ALineOfMoreThanMayWaitIsCutNotLeftOut) {
+    OutputPane pane(ContextWorld::app(), QStringLiteral("Output"), false);
+    const QString huge(int(OutputPane::kMaxWaitingChars) + 5, QLatin1Char('h'));
+    pane.write(std::chrono::steady_clock::now(), LogLevel::Debug, LogType::DbgLog, huge, nullptr);
+    pane.write(std::chrono::steady_clock::now(), LogLevel::Debug, LogType::DbgLog, QStringLiteral("after"), nullptr);
+    const QStringList shownText = shownLines(pane, QStringLiteral("after"));
+    ASSERT_EQ(shownText.size(), 2) << shownText.first().left(120).toStdString();
+    const QString cut = huge.left(OutputPane::kMaxLineChars) +
+                        QStringLiteral(" ... (%1 more characters)").arg(huge.size() - OutputPane::kMaxLineChars);
+    EXPECT_TRUE(shownText.first() == cut) << shownText.first().right(120).toStdString();
+}
+
 class LogLevelDialogTest : public ::testing::Test {
 protected:
     void SetUp() override {

@@ -65,7 +65,7 @@ TEST_F(ResourceLoaderDispatch, RefusedUrlsFailWithInvalidUrlAndTheirLogLine) {
         const char* hidden;
     };
     const Case cases[] = {
-        {"ftp://user:s3cret@example.com/a.jex", "failed :: unknown scheme - ftp://user@example.com/a.jex", "s3cret"},
+        {"ftp://user:s3cret@example.com/a.jex", "failed :: unknown scheme - ftp://example.com/a.jex", "s3cret"},
         {"mailto:someone@example.com", "failed :: unknown scheme - mailto:someone@example.com", nullptr},
         {"assets://host/a.jex", "failed :: host must be empty", nullptr},
     };

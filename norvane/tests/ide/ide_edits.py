@@ -16,10 +16,10 @@ import os
 
 from ide_lib import wait_until
 from ide_project import control, form_script, project_file, write
-from ide_screen import (CLEAR_ERRORS, DESIGN_TAB, DOCUMENT, EDITOR_SPOT, ERRORS_TAB, FORM_FOLDER, FORM_ROW_NAME,
-                        FORM_TAB_TITLE, PROPERTY_VIEW, SCRIPT_TAB, Walk, box_shown, changed_from, click, closed,
-                        contains, cornered, dark_pixels, document_shown, drawn, error_rows, errors_shown, new_window,
-                        open_first_form, same, saved_as_proposed, shift, text_of, type_title, window_named, xdotool)
+from ide_screen import (DESIGN_TAB, DOCUMENT, EDITOR_SPOT, FORM_ROW_NAME, FORM_TAB_TITLE, PROPERTY_VIEW, SCRIPT_TAB,
+                        Walk, box_shown, changed_from, click, closed, contains, cornered, dark_pixels, drawn,
+                        error_rows, errors_cleared, new_form_built, new_window, open_first_form, same,
+                        saved_as_proposed, shift, text_of, type_title, window_named, xdotool)
 
 FORM = form_script([control("Button", "button1", (40, 40, 80, 27), "Hello"),
                     control("Label", "label1", (40, 120, 120, 24), "A label")])
@@ -146,20 +146,8 @@ def main():
 
         # A new form given a property it lacks (which warns): each failed build lists its rows
         # once, and the first save lets go of the rows of the unsaved form.
-        click(at(ERRORS_TAB))
-        walk.settled(None, errors_shown(ox, oy))
-        click(at(CLEAR_ERRORS))
-        walk.settled(None, lambda image: error_rows(image, ox, oy) == 0)
-        click(at(FORM_FOLDER), 3)
-        walk.settled(None, drawn(new_window(ide, [window])))
-        xdotool("key", "Down", "Return")
-        fresh = walk.settled(None, lambda image: document_shown(image, ox, oy))
-        click(at(SCRIPT_TAB))
-        walk.settled(None, changed_from(fresh, shift(DOCUMENT, ox, oy)))
-        click(at(EDITOR_SPOT))
-        xdotool("key", "ctrl+Home", *["Down"] * 4, "End", "Return")
-        xdotool("type", "--delay", "10", "bogus = 1;")
-        click(at(DESIGN_TAB))
+        errors_cleared(walk, ox, oy)
+        new_form_built(walk, ide, window, ox, oy, "bogus = 1;")
         failed = walk.settled("failedOnce", lambda image: error_rows(image, ox, oy) > 0)
         print("failedOnceRows", error_rows(failed, ox, oy))
         click(at(DESIGN_TAB))

@@ -66,6 +66,9 @@ ERROR_FILTERS = (105, 524, 172, 551)
 OUTPUT_TAB = (35, 763)
 EVAL_TAB = (616, 763)
 OUTPUT_TEXT = (2, 560, 512, 740)
+# The column of a script's editor that shows its breakpoints (red) and the debugger's line (a
+# black arrow), the script shown from its top.
+MARKER_COLUMN = (338, 112, 358, 440)
 # How long two screens are apart when the walk asks whether the screen has settled, in seconds,
 # and the processor time a text cursor's blink may cost the processes meanwhile, in clock ticks.
 REST = 0.3
@@ -463,3 +466,40 @@ def contains(path, text):
     found = text_of(path)
     return found is not None and text in found
 
+
+def mean_row(image, box, wanted):
+    """The mean row of the box's pixels that are wanted; None when there are none."""
+    rows = [y for y in range(box[1], box[3]) for x in range(box[0], box[2]) if wanted(image.getpixel((x, y))[:3])]
+    return sum(rows) / len(rows) if rows else None
+
+
+def arrow_below_break(image, box):
+    """How far the debugger's current-line arrow (black) stands below the breakpoint's mark (red)
+    in the editor's marker column, in pixels; None when either is missing."""
+    arrow = mean_row(image, box, lambda rgb: max(rgb) < 80)
+    mark = mean_row(image, box, lambda rgb: rgb[0] > 180 and rgb[1] < 80 and rgb[2] < 80)
+    return None if arrow is None or mark is None else round(arrow - mark)
+
+
+def new_form_built(walk, ide, window, ox, oy, line):
+    """A new form from the project tree's menu in the window at (ox, oy), the line typed into its
+    script below its fifth line, and its Design tab shown again, which builds the script."""
+    at = lambda place: (ox + place[0], oy + place[1])  # noqa: E731
+    click(at(FORM_FOLDER), 3)
+    walk.settled(None, drawn(new_window(ide, [window])))
+    xdotool("key", "Down", "Return")
+    fresh = walk.settled(None, lambda image: document_shown(image, ox, oy))
+    click(at(SCRIPT_TAB))
+    walk.settled(None, changed_from(fresh, shift(DOCUMENT, ox, oy)))
+    click(at(EDITOR_SPOT))
+    xdotool("key", "ctrl+Home", *["Down"] * 4, "End", "Return")
+    xdotool("type", "--delay", "10", line)
+    click(at(DESIGN_TAB))
+
+
+def errors_cleared(walk, ox, oy):
+    """The error view shown in the window at (ox, oy), its rows cleared with its Clear button."""
+    click((ox + ERRORS_TAB[0], oy + ERRORS_TAB[1]))
+    walk.settled(None, errors_shown(ox, oy))
+    click((ox + CLEAR_ERRORS[0], oy + CLEAR_ERRORS[1]))
+    walk.settled(None, lambda image: error_rows(image, ox, oy) == 0)

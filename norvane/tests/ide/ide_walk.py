@@ -21,11 +21,12 @@ import time
 
 from ide_lib import box_of, debuggee_of, end_child, ticks, wait_until
 from ide_screen import (CLASSES_TAB, CLASS_ROWS, CLEAR_ERRORS, DESIGN_TAB, ERRORS_TAB, EVAL_TAB, FORM_FILE, FORM_FOLDER,
-                        FORM_ROW_NAME, FORM_TAB_TITLE, LEFT_VIEW, OUTPUT_TAB, OUTPUT_TEXT, SCRIPT_TAB, STOP_BUTTON,
-                        STOP_TOOL, TOOL_BAR, Walk, box_shown, changed_from, click, closed, contains, dark_pixels,
-                        document_shown, drawn, error_rows, errors_shown, inked, listed, named_window, new_project_asked,
-                        new_window, open_first_form, origin, red_pixels, same, saved_as_proposed, shift, text_of,
-                        type_title, window_box, window_named, xdotool, yellow_pixels)
+                        FORM_ROW_NAME, FORM_TAB_TITLE, LEFT_VIEW, MARKER_COLUMN, OUTPUT_TAB, OUTPUT_TEXT, SCRIPT_TAB,
+                        STOP_BUTTON, STOP_TOOL, TOOL_BAR, Walk, arrow_below_break, box_shown, changed_from, click,
+                        closed, contains, dark_pixels, document_shown, drawn, error_rows, errors_shown, inked, listed,
+                        mean_row, named_window, new_project_asked, new_window, open_first_form, origin, red_pixels,
+                        same, saved_as_proposed, shift, text_of, type_title, window_box, window_named, xdotool,
+                        yellow_pixels)
 
 # The places of the shell's controls in its window (1280 x 800), as its layout puts them, and
 # of the rows its views show for the walk's project: the class view's description column,
@@ -45,7 +46,6 @@ EDITOR_LINE_15 = (700, 371)
 # The text of line 15 of a new form's script, its start-up code's comment, with the script
 # shown from its top.
 LINE_15_TEXT = (340, 362, 760, 380)
-MARKER_COLUMN = (338, 112, 358, 440)
 VARIABLES = (905, 584, 1278, 720)
 ERROR_ROWS = (2, 580, 512, 740)
 SEARCH_ROWS = (2, 580, 512, 740)
@@ -114,12 +114,6 @@ def tab_background(image, place, ox, oy):
     return sorted(crop.getdata())[crop.width * crop.height // 2]
 
 
-def mean_row(image, box, wanted):
-    """The mean row of the box's pixels that are wanted; None when there are none."""
-    rows = [y for y in range(box[1], box[3]) for x in range(box[0], box[2]) if wanted(image.getpixel((x, y))[:3])]
-    return sum(rows) / len(rows) if rows else None
-
-
 def arrow_shown(image, box):
     """Whether the editor's marker column shows the debugger's current-line arrow (black)."""
     return mean_row(image, box, lambda rgb: max(rgb) < 80) is not None
@@ -154,14 +148,6 @@ def program_prints(output):
     """How many times the program printed its count: its own log lines, which carry its actor's
     tag in brackets (the IDE's output pane repeats each without)."""
     return sum(1 for line in list(output.lines) if "DbgL" in line and "i=2" in line and "[" in line)
-
-
-def arrow_below_break(image, box):
-    """How far the debugger's current-line arrow (black) stands below the breakpoint's mark (red)
-    in the editor's marker column, in pixels; None when either is missing."""
-    arrow = mean_row(image, box, lambda rgb: max(rgb) < 80)
-    mark = mean_row(image, box, lambda rgb: rgb[0] > 180 and rgb[1] < 80 and rgb[2] < 80)
-    return None if arrow is None or mark is None else round(arrow - mark)
 
 
 def main():

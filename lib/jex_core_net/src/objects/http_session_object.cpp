@@ -192,7 +192,7 @@ Variant HttpSessionObject::send(Args&& args, loader::Verb verb) {
         // not answered.
         const std::int64_t waited = response.waitedInVain();
         throw exceptions::SYS::ResourceLoading_CommunicationError(
-            string_t(waited > 0 ? tr("the server did not answer within %1 s").arg(waited)
+            string_t(waited > 0 ? loader::timeoutWords(waited, response.bodyBeforeStall())
                                 : tr("the server answered 408 (request timeout)")));
     }
     if (savesToFile)

@@ -28,6 +28,8 @@ namespace jex::client_certificates {
 
 namespace {
 
+constexpr std::chrono::seconds kLongestProbe{10};
+
 struct X509Deleter {
     void operator()(X509* x) const { JEX_OPENSSL(X509_free)(x); }
 };
@@ -134,7 +136,10 @@ ClientCertificateList importFolder(const QString& folder) {
     return result;
 }
 
-std::optional<QList<QByteArray>> requestedIssuers(const QUrl& url, std::chrono::steady_clock::time_point limit) {
+std::optional<QList<QByteArray>> requestedIssuers(const QUrl& url, std::chrono::steady_clock::time_point requestLimit) {
+    const auto start = std::chrono::steady_clock::now();
+    const auto limit =
+        start + std::min<std::chrono::steady_clock::duration>(kLongestProbe, (requestLimit - start) / 3);
     std::unique_ptr<SSL_CTX, decltype(&SSL_CTX_free)> ctx(JEX_OPENSSL(SSL_CTX_new)(JEX_OPENSSL(TLS_client_method)()),
                                                               JEX_OPENSSL(SSL_CTX_free));
     if (!ctx)

@@ -5,21 +5,14 @@ namespace jex::loader {
 namespace {
 
 constexpr int kPiece = 64 * 1024;
+// A zlib header's two bytes: fewer cannot be told from a bare deflate stream's first bytes.
+constexpr int kZlibHeader = 2;
 
 } // namespace
 
-bool ContentInflater::codingOf(const QByteArray& contentEncoding, Coding& coding) {
-    const QByteArray name = contentEncoding.trimmed().toLower();
-    if (name == "gzip" || name == "x-gzip")
-        coding = Coding::Gzip;
-    else if (name == "deflate")
-        coding = Coding::Deflate;
-    else
-        return false;
-    return true;
-}
-
-ContentInflater::ContentInflater(Coding coding) : mCoding(coding) {}
+ContentInflater::ContentInflater(Coding coding, const QString& codings, const QString& decodedFrom)
+    : mCoding(coding), mCodings(codings), mInner(!decodedFrom.isEmpty()),
+      mSubject(mInner ? QStringLiteral("the body decoded from its ") + decodedFrom : QStringLiteral("the body")) {}
 
 ContentInflater::~ContentInflater() {
     if (mStarted)
@@ -50,18 +43,31 @@ ContentInflater::Fed ContentInflater::feed(const QByteArray& bytes,
     if (bytes.isEmpty())
         return Fed::Taken;
     mFed += bytes.size();
+    // Whether a deflate stream has the zlib header its name promises is told by its first two
+    // bytes: one alone would be read as half a header and fail at the second.
+    const bool judging = mCoding == Coding::Deflate && !mRaw && mStream.total_in == 0;
+    if (judging && mFirst.size() + bytes.size() < kZlibHeader) {
+        mFirst += bytes;
+        return Fed::Taken;
+    }
+    const QByteArray input = judging && !mFirst.isEmpty() ? mFirst + bytes : bytes;
+    mFirst.clear();
     QByteArray out(kPiece, Qt::Uninitialized);
-    mStream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(bytes.constData()));
-    mStream.avail_in = uInt(bytes.size());
+    mStream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(input.constData()));
+    mStream.avail_in = uInt(input.size());
     for (;;) {
         if (mEnded) {
             if (mStream.avail_in == 0)
                 return Fed::Taken;
-            // Bytes after the stream: the next member of a gzip body, which must be one; a
-            // deflate body has one stream only.
+            // Bytes after the stream: the next member of a gzip stream, which must be one; a
+            // deflate stream has one stream only.
             if (mCoding == Coding::Deflate)
-                return broken(QStringLiteral("the deflate body runs on for %1 bytes past the end of its stream")
-                                  .arg(mStream.avail_in));
+                return broken(
+                    mInner ? QStringLiteral("%1 runs on for %2 bytes past the end of its deflate stream")
+                                 .arg(mSubject)
+                                 .arg(mStream.avail_in)
+                           : QStringLiteral("the deflate body runs on for %1 bytes past the end of its stream")
+                                 .arg(mStream.avail_in));
             if (inflateReset(&mStream) != Z_OK)
                 return broken(QStringLiteral("the gzip body cannot be decoded past its first member"));
             mEnded = false;
@@ -85,9 +91,8 @@ ContentInflater::Fed ContentInflater::feed(const QByteArray& bytes,
         if (rc == Z_BUF_ERROR)
             return Fed::Taken;
         if (rc != Z_OK && rc != Z_STREAM_END)
-            return broken(QStringLiteral("the body does not decode as its Content-Encoding %1 says, at byte %2 of "
-                                         "it: %3")
-                              .arg(codingName())
+            return broken(QStringLiteral("%1 does not decode as its Content-Encoding %2 says, at byte %3 of it: %4")
+                              .arg(mSubject, mCodings)
                               .arg(mFed - mStream.avail_in)
                               .arg(QString::fromLatin1(mStream.msg ? mStream.msg : zError(rc))));
         const int made = kPiece - int(mStream.avail_out);
@@ -104,7 +109,8 @@ ContentInflater::Fed ContentInflater::feed(const QByteArray& bytes,
 bool ContentInflater::isWhole() {
     if (mEnded || mFed == 0)
         return true;
-    mFailure = QStringLiteral("the body ends inside its %1 stream, after %2 bytes of it").arg(codingName()).arg(mFed);
+    mFailure =
+        QStringLiteral("%1 ends inside its %2 stream, after %3 bytes of it").arg(mSubject, codingName()).arg(mFed);
     return false;
 }
 

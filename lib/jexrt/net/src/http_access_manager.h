@@ -14,8 +14,14 @@
 #include <QNetworkAccessManager>
 #include <QString>
 
+#include <chrono>
+#include <functional>
 #include <optional>
 #include <vector>
+
+namespace jex {
+struct ClientCertificateEntry;
+}
 
 namespace jex::loader {
 
@@ -61,6 +67,15 @@ public:
     // as one more answer to their challenge.
     std::optional<Preemptive> credentialsFor(const QString& site, const QString& path);
 
+    // The client certificate that an "https" server gets to see, by the loader's rule; asking
+    // may wait on the thread's events, no longer than the limit. Without a chooser, none.
+    using CertificateChooser =
+        std::function<const ClientCertificateEntry*(const QUrl& url, std::chrono::steady_clock::time_point limit)>;
+    void setCertificateChooser(CertificateChooser chooser) { mCertificateChooser = std::move(chooser); }
+    const ClientCertificateEntry* certificateFor(const QUrl& url, std::chrono::steady_clock::time_point limit) const {
+        return mCertificateChooser ? mCertificateChooser(url, limit) : nullptr;
+    }
+
     void askCredentials(QNetworkReply* reply, QAuthenticator* authenticator) {
         emit authenticationRequired(reply, authenticator);
     }
@@ -81,6 +96,7 @@ private:
     };
 
     HttpConnectionPool mConnections;
+    CertificateChooser mCertificateChooser;
     QHash<QString, Credentials> mCredentials;
     std::vector<KnownSpace> mSpaces;
 };

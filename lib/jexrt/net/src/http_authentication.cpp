@@ -5,6 +5,7 @@
 #include <QStringList>
 #include <QRandomGenerator>
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 #include <vector>
@@ -123,11 +124,22 @@ bool answerable(const Challenge& challenge) {
            (!challenge.params.contains("qop") || offersAuthQop(challenge));
 }
 
-// The credentials as the challenge wants them encoded: UTF-8 when it says so, else Latin-1
-// as servers have long taken them.
-QByteArray encoded(const Challenge& challenge, const QString& text) {
-    return challenge.params.value("charset").compare("UTF-8", Qt::CaseInsensitive) == 0 ? text.toUtf8()
-                                                                                         : text.toLatin1();
+bool isLatin1(const QString& text) {
+    return std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() <= 0xff; });
+}
+
+struct Encoded {
+    QByteArray user;
+    QByteArray password;
+};
+
+// The user and the password as UTF-8 when the challenge asks for it or when Latin-1 cannot
+// write them (it would write "?"), else as Latin-1, as servers have long taken them.
+Encoded encoded(const Challenge& challenge, const QString& user, const QString& password) {
+    if (challenge.params.value("charset").compare("UTF-8", Qt::CaseInsensitive) == 0 || !isLatin1(user) ||
+        !isLatin1(password))
+        return {user.toUtf8(), password.toUtf8()};
+    return {user.toLatin1(), password.toLatin1()};
 }
 
 QByteArray quotedValue(const QByteArray& value) {
@@ -151,13 +163,14 @@ QByteArray digestAnswer(const Challenge& challenge, const QString& user, const Q
     const QByteArray nonce = challenge.params.value("nonce");
     const QByteArray count = QByteArray::number(nonceCount, 16).rightJustified(8, '0');
     const bool qop = offersAuthQop(challenge);
-    QByteArray secret = hash(encoded(challenge, user) + ':' + realm + ':' + encoded(challenge, password));
+    const Encoded credentials = encoded(challenge, user, password);
+    QByteArray secret = hash(credentials.user + ':' + realm + ':' + credentials.password);
     if (algorithm.session)
         secret = hash(secret + ':' + nonce + ':' + cnonce);
     const QByteArray request = hash(method + ':' + target);
     const QByteArray response = qop ? hash(secret + ':' + nonce + ':' + count + ':' + cnonce + ":auth:" + request)
                                     : hash(secret + ':' + nonce + ':' + request);
-    QByteArray value = "Digest username=" + quotedValue(encoded(challenge, user)) + ", realm=" + quotedValue(realm) +
+    QByteArray value = "Digest username=" + quotedValue(credentials.user) + ", realm=" + quotedValue(realm) +
                        ", nonce=" + quotedValue(nonce) + ", uri=" + quotedValue(target) +
                        ", algorithm=" + challenge.params.value("algorithm", "MD5") +
                        ", response=" + quotedValue(response);
@@ -205,7 +218,8 @@ QByteArray answer(const Challenge& challenge, const QString& user, const QString
                   quint32 nonceCount) {
     if (challenge.scheme == Challenge::Scheme::Digest)
         return digestAnswer(challenge, user, password, method, target, clientNonce, nonceCount);
-    return "Basic " + (encoded(challenge, user) + ':' + encoded(challenge, password)).toBase64();
+    const Encoded credentials = encoded(challenge, user, password);
+    return "Basic " + (credentials.user + ':' + credentials.password).toBase64();
 }
 
 QByteArray newClientNonce() {

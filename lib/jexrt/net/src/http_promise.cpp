@@ -1,6 +1,6 @@
 #include <jexrt/runtime/http_promise.h>
 
-#include "content_inflater.h"
+#include "content_decoder.h"
 #include "http_authentication.h"
 
 #include <jexrt/exceptions/sys_errors.h>
@@ -34,11 +34,8 @@ constexpr qint64 kReplyBufferSize = 1 << 20;
 
 HttpAsyncPromise::HttpAsyncPromise(const Request& request, ActorContext& context,
                                    std::shared_ptr<std::atomic<bool>> canceled, Clock::time_point limit,
-                                   std::int64_t sizeLimit)
-    : mRequest(request), mContext(context), mCanceled(std::move(canceled)), mLimit(limit),
-      mLimitSeconds(limit == Clock::time_point::max()
-                        ? 0
-                        : std::max<std::int64_t>(1, std::chrono::round<std::chrono::seconds>(limit - Clock::now()).count())),
+                                   std::int64_t limitSeconds, std::int64_t sizeLimit)
+    : mRequest(request), mContext(context), mCanceled(std::move(canceled)), mLimit(limit), mLimitSeconds(limitSeconds),
       mSizeLimit(sizeLimit), mBody(request.createResponseBody(binary_t())) {}
 
 void HttpAsyncPromise::start(QNetworkReply* reply) {
@@ -50,10 +47,8 @@ void HttpAsyncPromise::start(QNetworkReply* reply) {
 void HttpAsyncPromise::take(const QByteArray& bytes) {
     if (!mCodingKnown) {
         mCodingKnown = true;
-        ContentInflater::Coding coding;
-        if (decodesContent(mRequest) &&
-            ContentInflater::codingOf(mReply->rawHeader(QByteArrayLiteral("Content-Encoding")), coding))
-            mInflater = std::make_unique<ContentInflater>(coding);
+        if (decodesContent(mRequest))
+            mDecoder = ContentDecoder::forCodings(mReply->rawHeader(QByteArrayLiteral("Content-Encoding")));
     }
     const auto add = [this](const QByteArray& piece) {
         mReceived += piece.size();
@@ -62,17 +57,17 @@ void HttpAsyncPromise::take(const QByteArray& bytes) {
         mBody->write(piece, 0, -1);
         return true;
     };
-    using Fed = ContentInflater::Fed;
-    const Fed fed = mInflater ? mInflater->feed(bytes, add) : add(bytes) ? Fed::Taken : Fed::Stopped;
+    using Fed = ContentDecoder::Fed;
+    const Fed fed = mDecoder ? mDecoder->feed(bytes, add) : add(bytes) ? Fed::Taken : Fed::Stopped;
     if (fed == Fed::Taken)
         return;
     mReply->abort();
     // Only the size limit refuses a piece; only the decoder finds a body broken.
     checkBodySize(mReceived, mSizeLimit);
-    JEX_ASSERT(mInflater);
+    JEX_ASSERT(mDecoder);
     // A body that does not decode is a malformed answer, as one whose framing breaks is.
     mTransportError = QNetworkReply::ProtocolFailure;
-    throw transportFailure(std::int64_t(mTransportError), string_t(mInflater->failure()));
+    throw transportFailure(std::int64_t(mTransportError), string_t(mDecoder->failure()));
 }
 
 HttpAsyncPromise::~HttpAsyncPromise() {
@@ -188,7 +183,9 @@ Response HttpAsyncPromise::makeTimeoutResponse() {
     std::unique_ptr<ResponseBody> body = mRequest.createResponseBody(binary_t());
     body->finalize();
     Response response(mRequest, 408, std::move(body));
-    response.setWaitedInVain(mLimitSeconds);
+    // A head came, and the body stalled: the server answered, then stopped sending.
+    const bool headCame = mReply && mReply->attribute(QNetworkRequest::HttpStatusCodeAttribute).isValid();
+    response.setWaitedInVain(mLimitSeconds, headCame ? mReceived : -1);
     postToDebugger(response);
     return response;
 }
@@ -256,11 +253,11 @@ Response HttpAsyncPromise::get() {
         throw transportFailure(std::int64_t(mTransportError), string_t(cut));
     }
     // A compressed body is whole where its stream ends, whatever its framing said.
-    if (mInflater && !mInflater->isWhole()) {
+    if (mDecoder && !mDecoder->isWhole()) {
         mTransportError = QNetworkReply::ProtocolFailure;
         Log::w(LogType::Runtime,
-               [&](QTextStream& ts) { ts << "Req[" << id << "] : incomplete body - " << mInflater->failure(); });
-        throw transportFailure(std::int64_t(mTransportError), string_t(mInflater->failure()));
+               [&](QTextStream& ts) { ts << "Req[" << id << "] : incomplete body - " << mDecoder->failure(); });
+        throw transportFailure(std::int64_t(mTransportError), string_t(mDecoder->failure()));
     }
     mBody->finalize();
     Response response(mRequest, status, std::move(mBody), failed ? std::int64_t(mReply->error()) : 0,
@@ -273,7 +270,7 @@ Response HttpAsyncPromise::get() {
     for (const auto& [name, value] : mReply->rawHeaderPairs()) {
         // A decoded body has neither the coding nor the length it was sent with, as Qt drops
         // them from the bodies it decodes.
-        if (mInflater && (name.compare("Content-Encoding", Qt::CaseInsensitive) == 0 ||
+        if (mDecoder && (name.compare("Content-Encoding", Qt::CaseInsensitive) == 0 ||
                           name.compare("Content-Length", Qt::CaseInsensitive) == 0))
             continue;
         response.setRawHeader(symbol_t(string_t(QString::fromUtf8(name))), binary_t(value));

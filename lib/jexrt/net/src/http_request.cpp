@@ -75,7 +75,7 @@ std::pair<QNetworkRequest, QByteArray> makeRequest(const Request& request, const
         wire.setRawHeader(QByteArrayLiteral("User-Agent"), defaultUserAgent(context));
     if (!hasNonEmptyHeader(request, u"Date"))
         wire.setRawHeader(QByteArrayLiteral("Date"), QDateTime::currentDateTime().toString(Qt::RFC2822Date).toUtf8());
-    // What Qt would ask for, decoded by the response's body (content_inflater.h).
+    // What Qt would ask for, decoded by the response's body (content_decoder.h).
     if (decodesContent(request))
         wire.setRawHeader(QByteArrayLiteral("Accept-Encoding"), QByteArrayLiteral("gzip, deflate"));
     if (request.cacheMode() == CacheControl::NoCache) {

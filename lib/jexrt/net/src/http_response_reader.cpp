@@ -233,11 +233,21 @@ void HttpResponseReader::headEnded() {
         return;
     }
     mHeadRead = true;
+    const QList<QByteArray> codings = http_fields::items(field("Transfer-Encoding"));
+    // HTTP/1.0 has no Transfer-Encoding: whoever on the way reads the answer as HTTP/1.0 reads
+    // its body to the close, so what follows on the connection is nobody's answer for sure.
+    const bool http10Coded = mMinorVersion == 0 && !codings.isEmpty();
+    mLastOnConnection = http10Coded;
     if (mBodiless || mStatus == 101 || mStatus == 204 || mStatus == 304) {
         mState = State::Done;
         return;
     }
-    if (const QList<QByteArray> codings = http_fields::items(field("Transfer-Encoding")); !codings.isEmpty()) {
+    if (http10Coded) {
+        fail(QStringLiteral("the HTTP/1.0 answer has a Transfer-Encoding, which HTTP/1.0 does not know: where its "
+                            "body ends cannot be told"));
+        return;
+    }
+    if (!codings.isEmpty()) {
         // A length beside the codings is read one way here and maybe another way by a proxy on
         // the way: what follows on the connection is nobody's answer for sure.
         mLastOnConnection = http_fields::has(mFields, "Content-Length");

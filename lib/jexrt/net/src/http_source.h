@@ -12,6 +12,7 @@
 
 #include <jex/types/host_locator.h>
 
+#include <chrono>
 #include <memory>
 #include <unordered_map>
 
@@ -40,6 +41,9 @@ public:
     SslClientCertificate usingSslClientCertificate() override;
     symbol_t usingSslClientCertificateDigest() override;
     const ClientCertificateEntry* clientCertificateFor(const Request& request) override;
+    // The same rule for a server that a request reaches on its way (a redirect's target),
+    // asked no longer than the limit.
+    const ClientCertificateEntry* certificateFor(const QUrl& url, std::chrono::steady_clock::time_point limit);
 
     NetworkAccessBroker& broker();
 

@@ -1,5 +1,7 @@
 #include "http_wire_reply.h"
 
+#include <jexrt/runtime/client_certificates.h>
+#include <jexrt/runtime/dot_segments.h>
 #include <jexrt/runtime/http_fields.h>
 #include <jexrt/runtime/http_request.h>
 
@@ -11,6 +13,7 @@
 #include <QNetworkCookieJar>
 #include <QNetworkProxyFactory>
 #include <QSslSocket>
+#include <QStringList>
 #include <QTcpSocket>
 #include <QTextStream>
 
@@ -46,6 +49,13 @@ QString pathOf(const QUrl& url) {
     return path.isEmpty() ? QStringLiteral("/") : path;
 }
 
+// "scheme://host:port", as credentials and client certificates are known by it.
+QString siteOfUrl(const QUrl& url) {
+    return QStringLiteral("%1://%2:%3")
+        .arg(url.scheme().toLower(), url.host().toLower())
+        .arg(url.port(isTls(url) ? 443 : 80));
+}
+
 bool sameOrigin(const QUrl& a, const QUrl& b) {
     return a.scheme().compare(b.scheme(), Qt::CaseInsensitive) == 0 &&
            a.host().compare(b.host(), Qt::CaseInsensitive) == 0 && a.port(isTls(a) ? 443 : 80) == b.port(isTls(b) ? 443 : 80);
@@ -60,6 +70,13 @@ QByteArray hostField(const QUrl& url) {
     return host;
 }
 
+// The URL that a hop asks for: its path without dot segments, which QUrl's own normalising
+// leaves as "/a//x" for "/a/./b/../x". Cookies and known credentials go by that path too.
+QUrl withoutDotSegments(QUrl url) {
+    url.setPath(removeDotSegments(url.path(QUrl::FullyEncoded)), QUrl::TolerantMode);
+    return url;
+}
+
 // The request target: the path and the query, or the whole URL for an HTTP proxy.
 QByteArray targetOf(const QUrl& url, bool absolute) {
     QUrl copy = url;
@@ -68,8 +85,6 @@ QByteArray targetOf(const QUrl& url, bool absolute) {
         format |= QUrl::RemoveScheme | QUrl::RemoveAuthority;
     if (copy.path().isEmpty())
         copy.setPath(QStringLiteral("/"));
-    else
-        format |= QUrl::NormalizePathSegments;
     return copy.toEncoded(format);
 }
 
@@ -138,8 +153,31 @@ QNetworkReply::NetworkError statusError(int status) {
     }
 }
 
-// The reply's error for the connection's, with the words of Qt's replies.
-std::pair<QNetworkReply::NetworkError, QString> connectionFailure(const QAbstractSocket& socket, const QUrl& url) {
+// "host:port", as the words name a proxy.
+QString nameOf(const QNetworkProxy& proxy) {
+    return QStringLiteral("%1:%2").arg(proxy.hostName()).arg(proxy.port());
+}
+
+// Why a handshake failed: the faults of the server's certificate that were not forgiven, as Qt's
+// words name the first fault of all, which may be one that was.
+QString handshakeFailure(const QSslSocket& socket, const QList<QSslError>& forgiven) {
+    QStringList left;
+    for (const QSslError& error : socket.sslHandshakeErrors())
+        if (!forgiven.contains(error))
+            left << error.errorString();
+    if (left.isEmpty())
+        return socket.errorString();
+    QStringList pardoned;
+    for (const QSslError& error : forgiven)
+        pardoned << error.errorString();
+    return left.join(QStringLiteral("; ")) +
+           (pardoned.isEmpty() ? QString() : QStringLiteral(" (forgiven: %1)").arg(pardoned.join(QStringLiteral("; "))));
+}
+
+// The reply's error for the connection's, with the words of Qt's replies; `forgiven`: the TLS
+// errors the reply was told to ignore.
+std::pair<QNetworkReply::NetworkError, QString> connectionFailure(const QAbstractSocket& socket, const QUrl& url,
+                                                                  const QList<QSslError>& forgiven) {
     switch (socket.error()) {
     case QAbstractSocket::ConnectionRefusedError:
         return {QNetworkReply::ConnectionRefusedError, QStringLiteral("Connection refused")};
@@ -148,7 +186,8 @@ std::pair<QNetworkReply::NetworkError, QString> connectionFailure(const QAbstrac
     case QAbstractSocket::SocketTimeoutError:
         return {QNetworkReply::TimeoutError, QStringLiteral("Socket operation timed out")};
     case QAbstractSocket::SslHandshakeFailedError:
-        return {QNetworkReply::SslHandshakeFailedError, QStringLiteral("SSL handshake failed: ") + socket.errorString()};
+        return {QNetworkReply::SslHandshakeFailedError,
+                QStringLiteral("SSL handshake failed: ") + handshakeFailure(static_cast<const QSslSocket&>(socket), forgiven)};
     case QAbstractSocket::ProxyConnectionRefusedError:
         return {QNetworkReply::ProxyConnectionRefusedError, socket.errorString()};
     case QAbstractSocket::ProxyConnectionClosedError:
@@ -172,7 +211,8 @@ HttpWireReply::HttpWireReply(HttpAccessManager& manager, const QNetworkRequest& 
                              QNetworkAccessManager::Operation operation, QByteArray verb,
                              std::optional<QByteArray> body)
     : QNetworkReply(&manager), mManager(manager), mVerb(std::move(verb)), mBody(std::move(body)),
-      mCurrent(request.url()), mRedirectsLeft(request.maximumRedirectsAllowed()) {
+      mCurrent(withoutDotSegments(request.url())), mCertificateSite(siteOfUrl(request.url())),
+      mRedirectsLeft(request.maximumRedirectsAllowed()) {
     setRequest(request);
     setUrl(request.url());
     setOperation(operation);
@@ -194,6 +234,8 @@ HttpWireReply::HttpWireReply(HttpAccessManager& manager, const QNetworkRequest& 
 HttpWireReply::~HttpWireReply() { leaveConnection(false); }
 
 void HttpWireReply::beginExchange(bool freshConnection) {
+    if (!chooseCertificate())
+        return;
     mReader = std::make_unique<HttpResponseReader>(mVerb == "HEAD");
     mHeadHandled = false;
     mConnectionEnded = false;
@@ -207,9 +249,17 @@ void HttpWireReply::beginExchange(bool freshConnection) {
         sendRequest();
         return;
     }
+    mForgiven.clear();
+    mOpening.reset();
     follow(isTls(mCurrent) ? new QSslSocket(&mManager) : new QTcpSocket(&mManager));
     mSocket->setReadBufferSize(kSocketBuffer);
-    if (mWay.toProxy) {
+    if (mWay.toProxy || mWay.socks) {
+        if (mWay.socks) {
+            const HttpAccessManager::Credentials credentials = socksCredentials();
+            mOpening = std::make_unique<Socks5Opening>(nameOf(mWay.proxy), mCurrent.host(),
+                                                       quint16(mCurrent.port(isTls(mCurrent) ? 443 : 80)),
+                                                       credentials.user, credentials.password);
+        }
         mSocket->setProxy(QNetworkProxy(QNetworkProxy::NoProxy));
         mSocket->connectToHost(mWay.proxy.hostName(), mWay.proxy.port());
         return;
@@ -217,11 +267,44 @@ void HttpWireReply::beginExchange(bool freshConnection) {
     mSocket->setProxy(mWay.proxy);
     const QString host = mCurrent.host();
     if (auto* tls = qobject_cast<QSslSocket*>(mSocket.data())) {
-        tls->setSslConfiguration(request().sslConfiguration());
+        tls->setSslConfiguration(tlsConfiguration());
         tls->connectToHostEncrypted(host, quint16(mCurrent.port(443)));
     } else {
         mSocket->connectToHost(host, quint16(mCurrent.port(80)));
     }
+}
+
+bool HttpWireReply::chooseCertificate() {
+    // The request came with the certificate of its own server, chosen by the same rule.
+    const QString site = siteOfUrl(mCurrent);
+    if (!isTls(mCurrent) || site == mCertificateSite)
+        return true;
+    mCertificateSite = site;
+    const ClientCertificateEntry* chosen = nullptr;
+    // Through the internal web server, no server is shown a certificate.
+    if (!request().attribute(kCookieUrlAttribute).isValid()) {
+        const QVariant limit = request().attribute(kTimeLimitAttribute);
+        // Asking the server may run the thread's events: what the reply does then waits, and a
+        // reply aborted (or gone) by then asks nothing more.
+        const QPointer<HttpWireReply> alive(this);
+        chosen = mManager.certificateFor(
+            mCurrent, limit.isValid() ? std::chrono::steady_clock::time_point(
+                                            std::chrono::steady_clock::duration(limit.toLongLong()))
+                                      : std::chrono::steady_clock::time_point::max());
+        if (!alive || mEnded)
+            return false;
+    }
+    QSslConfiguration& tls = tlsConfiguration();
+    tls.setLocalCertificateChain(chosen ? QList<QSslCertificate>{chosen->pair.first} + chosen->chain
+                                        : QList<QSslCertificate>());
+    tls.setPrivateKey(chosen ? chosen->pair.second : QSslKey());
+    return true;
+}
+
+QSslConfiguration& HttpWireReply::tlsConfiguration() {
+    if (!mTls)
+        mTls = request().sslConfiguration();
+    return *mTls;
 }
 
 void HttpWireReply::takeKnownCredentials() {
@@ -251,12 +334,10 @@ void HttpWireReply::takeKnownCredentials() {
 QString HttpWireReply::siteOf(bool proxy) const {
     if (proxy)
         return QStringLiteral("proxy %1:%2").arg(mWay.proxy.hostName()).arg(mWay.proxy.port());
-    return QStringLiteral("%1://%2:%3")
-        .arg(mCurrent.scheme().toLower(), mCurrent.host().toLower())
-        .arg(mCurrent.port(isTls(mCurrent) ? 443 : 80));
+    return siteOfUrl(mCurrent);
 }
 
-HttpWireReply::Way HttpWireReply::wayTo(const QUrl& url) const {
+HttpWireReply::Way HttpWireReply::wayTo(const QUrl& url) {
     const bool tls = isTls(url);
     Way way;
     // The process-wide proxies (network_proxy.cpp): the first that can carry the request.
@@ -266,6 +347,7 @@ HttpWireReply::Way HttpWireReply::wayTo(const QUrl& url) const {
             continue;
         way.proxy = proxy;
         way.toProxy = !tls && (type == QNetworkProxy::HttpProxy || type == QNetworkProxy::HttpCachingProxy);
+        way.socks = type == QNetworkProxy::Socks5Proxy;
         break;
     }
     way.key = QStringLiteral("%1://%2:%3 %4 %5:%6 %7")
@@ -277,8 +359,7 @@ HttpWireReply::Way HttpWireReply::wayTo(const QUrl& url) const {
                   .arg(way.proxy.user());
     // Only a secure request reads its TLS configuration: a plain one never loads TLS.
     if (tls)
-        way.key += QLatin1Char(' ') +
-                   QString::fromLatin1(request().sslConfiguration().localCertificate().digest().toHex());
+        way.key += QLatin1Char(' ') + QString::fromLatin1(tlsConfiguration().localCertificate().digest().toHex());
     return way;
 }
 
@@ -288,9 +369,8 @@ void HttpWireReply::follow(QTcpSocket* socket) {
         mFollowing.push_back(connect(tls, &QSslSocket::encrypted, this, [this] { sendRequest(); }));
         mFollowing.push_back(connect(tls, qOverload<const QList<QSslError>&>(&QSslSocket::sslErrors), this,
                                      [this](const QList<QSslError>& errors) { emit sslErrors(errors); }));
-    } else {
-        mFollowing.push_back(connect(socket, &QTcpSocket::connected, this, [this] { sendRequest(); }));
     }
+    mFollowing.push_back(connect(socket, &QTcpSocket::connected, this, [this] { onConnected(); }));
     mFollowing.push_back(connect(socket, &QTcpSocket::readyRead, this, [this] { pump(); }));
     mFollowing.push_back(connect(socket, &QTcpSocket::disconnected, this, [this] { onConnectionEnded(); }));
     mFollowing.push_back(connect(socket, &QTcpSocket::errorOccurred, this, [this] { onSocketError(); }));
@@ -298,6 +378,91 @@ void HttpWireReply::follow(QTcpSocket* socket) {
                                  [this](const QNetworkProxy& proxy, QAuthenticator* authenticator) {
                                      mManager.askProxyCredentials(proxy, authenticator);
                                  }));
+}
+
+void HttpWireReply::onConnected() {
+    if (mOpening)
+        mSocket->write(mOpening->greeting());
+    else if (!qobject_cast<QSslSocket*>(mSocket.data()))
+        sendRequest();
+}
+
+void HttpWireReply::advanceOpening() {
+    const QByteArray next = mOpening->advance(*mSocket);
+    if (!next.isEmpty())
+        mSocket->write(next);
+    switch (mOpening->state()) {
+    case Socks5Opening::State::Going:
+        return;
+    case Socks5Opening::State::Failed:
+        openingFailed(mOpening->error(), mOpening->failure(), mOpening->wantsCredentials());
+        return;
+    case Socks5Opening::State::Open:
+        break;
+    }
+    mOpening.reset();
+    if (auto* tls = qobject_cast<QSslSocket*>(mSocket.data())) {
+        // The server's certificate is checked against the server's name, not the proxy's.
+        tls->setSslConfiguration(tlsConfiguration());
+        tls->setPeerVerifyName(mCurrent.host());
+        tls->startClientEncryption();
+    } else {
+        sendRequest();
+    }
+}
+
+void HttpWireReply::openingFailed(NetworkError error, QString words, bool wantsCredentials) {
+    mOpening.reset();
+    if (wantsCredentials) {
+        const HttpAccessManager::Credentials refused = socksCredentials();
+        leaveConnection(false);
+        // Whoever answers may run the event loop meanwhile, as a dialog does; the reply may be
+        // aborted, or gone, by then.
+        QAuthenticator authenticator;
+        const QPointer<HttpWireReply> alive(this);
+        mManager.askProxyCredentials(mWay.proxy, &authenticator);
+        if (!alive || mEnded)
+            return;
+        const HttpAccessManager::Credentials answered{authenticator.user(), authenticator.password()};
+        if (!answered.user.isEmpty() && !(answered == refused)) {
+            mSocksCredentials = answered;
+            beginExchange(true);
+            return;
+        }
+    }
+    finishWithError(error, words);
+}
+
+HttpAccessManager::Credentials HttpWireReply::socksCredentials() const {
+    return mSocksCredentials.value_or(HttpAccessManager::Credentials{mWay.proxy.user(), mWay.proxy.password()});
+}
+
+void HttpWireReply::proxyConnectionFailed() {
+    const QString proxy = nameOf(mWay.proxy);
+    switch (mConnectionEnded ? QAbstractSocket::RemoteHostClosedError : mSocket->error()) {
+    case QAbstractSocket::ConnectionRefusedError:
+        openingFailed(ProxyConnectionRefusedError, QStringLiteral("the SOCKS5 proxy %1 refused the connection").arg(proxy),
+                      false);
+        return;
+    case QAbstractSocket::HostNotFoundError:
+        openingFailed(ProxyNotFoundError,
+                      QStringLiteral("the host of the SOCKS5 proxy %1 is unknown").arg(mWay.proxy.hostName()), false);
+        return;
+    case QAbstractSocket::SocketTimeoutError:
+        openingFailed(ProxyTimeoutError, QStringLiteral("the SOCKS5 proxy %1 did not answer in time").arg(proxy), false);
+        return;
+    case QAbstractSocket::RemoteHostClosedError:
+        openingFailed(ProxyConnectionClosedError,
+                      QStringLiteral("the SOCKS5 proxy %1 closed the connection before the way to %2:%3 was open")
+                          .arg(proxy, mCurrent.host())
+                          .arg(mCurrent.port(isTls(mCurrent) ? 443 : 80)),
+                      false);
+        return;
+    default:
+        openingFailed(UnknownProxyError,
+                      QStringLiteral("the connection to the SOCKS5 proxy %1 failed: %2").arg(proxy, mSocket->errorString()),
+                      false);
+    }
 }
 
 void HttpWireReply::sendRequest() {
@@ -352,7 +517,7 @@ QByteArray HttpWireReply::requestHead(const QByteArray& target) const {
 QUrl HttpWireReply::cookieUrl() const {
     // The internal web server answers for the URL in its path, as long as it is the server asked.
     const QVariant own = request().attribute(kCookieUrlAttribute);
-    return own.isValid() && mCurrent == request().url() ? own.toUrl() : mCurrent;
+    return own.isValid() && url() == request().url() ? own.toUrl() : mCurrent;
 }
 
 QByteArray HttpWireReply::cookieField() const {
@@ -382,6 +547,11 @@ void HttpWireReply::pump() {
     // While credentials are asked for, the reading that asked goes on once they are answered.
     if (mAsking)
         return;
+    if (mOpening) {
+        if (mSocket && !mEnded && mSocket->bytesAvailable() > 0)
+            advanceOpening();
+        return;
+    }
     while (mSocket && !mEnded) {
         const qint64 room = readBufferSize() > 0 ? readBufferSize() - (mBuffer.size() - mTaken) : kPiece;
         if (room <= 0) {
@@ -437,6 +607,10 @@ void HttpWireReply::onSocketError() {
         onConnectionEnded();
         return;
     }
+    if (mOpening) {
+        proxyConnectionFailed();
+        return;
+    }
     // What was passed over matters no more: the next exchange goes on a connection of its own.
     if (mPassing) {
         nextExchange(false);
@@ -446,7 +620,7 @@ void HttpWireReply::onSocketError() {
         lostBeforeAnswer();
         return;
     }
-    const auto [error, text] = connectionFailure(*mSocket, mCurrent);
+    const auto [error, text] = connectionFailure(*mSocket, mCurrent, mForgiven);
     finishWithError(error, text);
 }
 
@@ -454,6 +628,15 @@ void HttpWireReply::onConnectionEnded() {
     if (!mSocket || mEnded || mConnectionEnded)
         return;
     mConnectionEnded = true;
+    if (mOpening) {
+        // What the proxy said before it closed is read first.
+        if (mSocket->bytesAvailable() > 0)
+            advanceOpening();
+        if (mOpening)
+            proxyConnectionFailed();
+        if (!mSocket || mEnded)
+            return;
+    }
     if (mReused && !mReader->hasStarted() && mSocket->bytesAvailable() == 0) {
         lostBeforeAnswer();
         return;
@@ -593,7 +776,21 @@ HttpWireReply::Turn HttpWireReply::followRedirect() {
         request().attribute(QNetworkRequest::RedirectPolicyAttribute, int(mManager.redirectPolicy())).toInt());
     if (!isRedirect(status) || location.isEmpty() || policy == QNetworkRequest::ManualRedirectPolicy)
         return Turn::Stands;
-    const QUrl target = mCurrent.resolved(QUrl::fromEncoded(location));
+    QUrl named = QUrl::fromEncoded(location);
+    if (!named.userInfo().isEmpty()) {
+        // A server would have the runtime speak for it, with credentials of its choosing, to
+        // whichever server it names.
+        named.setUserInfo(QString());
+        Log::w(LogType::Runtime, [&](QTextStream& ts) {
+            ts << "HTTP redirect : the Location " << named.toString() << " from " << siteOf(false)
+               << " carries user information, which is left out: credentials come only from the address asked for";
+        });
+    }
+    QUrl target = withoutDotSegments(mCurrent.resolved(named));
+    // The origin of the hop keeps the credentials of the address asked for, as a relative
+    // Location does.
+    if (sameOrigin(target, mCurrent))
+        target.setUserInfo(mCurrent.userInfo(QUrl::FullyEncoded), QUrl::TolerantMode);
     if (mRedirectsLeft-- <= 0) {
         finishWithError(TooManyRedirectsError, QStringLiteral("Too many redirects"));
         return Turn::Left;
@@ -798,6 +995,7 @@ qint64 HttpWireReply::readData(char* data, qint64 maxSize) {
 }
 
 void HttpWireReply::ignoreSslErrorsImplementation(const QList<QSslError>& errors) {
+    mForgiven = errors;
     if (auto* tls = qobject_cast<QSslSocket*>(mSocket.data()))
         tls->ignoreSslErrors(errors);
 }

@@ -6,15 +6,19 @@
 // policy, a server's or an HTTP proxy's call for credentials is answered once credentials are
 // known or given, and cookies go to and come from the manager's jar. The body is handed on as
 // it arrives and no faster than it is taken: past the read buffer's size, the connection is
-// left unread.
+// left unread. A hop to another server presents the client certificate that the loader's rule
+// chooses for that server, never the one chosen for the server before it.
 
 #include "http_access_manager.h"
 #include "http_authentication.h"
 #include "http_response_reader.h"
+#include "socks5_opening.h"
 
 #include <QNetworkProxy>
 #include <QNetworkReply>
 #include <QPointer>
+#include <QSslError>
+#include <QSslConfiguration>
 #include <QTimer>
 
 #include <memory>
@@ -63,17 +67,34 @@ private:
         Left,     // the reply finished, or was deleted: nothing of it may be touched
     };
 
-    // The way to the current URL: straight, through a tunnel of the proxy, or to an HTTP proxy
-    // that takes the whole URL as its target.
+    // The way to the current URL: straight, through a tunnel of the proxy (a SOCKS5 proxy's is
+    // opened by the reply itself, socks5_opening.h), or to an HTTP proxy that takes the whole URL
+    // as its target.
     struct Way {
         QNetworkProxy proxy{QNetworkProxy::NoProxy};
         bool toProxy = false;
+        bool socks = false;
         QString key;
     };
 
     void beginExchange(bool freshConnection);
-    Way wayTo(const QUrl& url) const;
+    // A hop to another server than the last "https" one chooses its client certificate anew;
+    // false when the reply ended, or was deleted, while the server was asked (nothing of it
+    // may be touched then).
+    bool chooseCertificate();
+    QSslConfiguration& tlsConfiguration();
+    Way wayTo(const QUrl& url);
     void follow(QTcpSocket* socket);
+    void onConnected();
+    // Reads the SOCKS5 proxy's answers; once the way is open, the exchange goes through it.
+    void advanceOpening();
+    // The proxy refused, or its connection failed, before the way was open: new credentials
+    // are asked for when it wants them, else the reply fails with what the proxy answered.
+    void openingFailed(QNetworkReply::NetworkError error, QString words, bool wantsCredentials);
+    // The connection to the SOCKS5 proxy failed, or ended, before the way was open.
+    void proxyConnectionFailed();
+    // What the SOCKS5 proxy is offered: the user's answer, else the proxy's own credentials.
+    HttpAccessManager::Credentials socksCredentials() const;
     void sendRequest();
     QByteArray requestHead(const QByteArray& target) const;
     void pump();
@@ -118,9 +139,16 @@ private:
     std::optional<QByteArray> mBody;
     bool mBodyDropped = false; // a redirect turned the request into a GET without its body
     QUrl mCurrent;
+    // The request's TLS configuration with the client certificate chosen for the server of
+    // mCertificateSite ("scheme://host:port"); read at the first secure hop only, as a plain
+    // request never loads TLS.
+    std::optional<QSslConfiguration> mTls;
+    QString mCertificateSite;
     int mRedirectsLeft;
     Way mWay;
     QPointer<QTcpSocket> mSocket;
+    std::unique_ptr<Socks5Opening> mOpening; // while a SOCKS5 proxy opens the way
+    std::optional<HttpAccessManager::Credentials> mSocksCredentials; // given in place of the proxy's own
     std::vector<QMetaObject::Connection> mFollowing;
     bool mReused = false;
     bool mConnectionEnded = false;
@@ -131,6 +159,7 @@ private:
     bool mPassing = false; // the answer is passed over: another exchange follows
     qint64 mPassedOver = 0;
     QTimer mPassingBound; // a body that stalls is not waited for
+    QList<QSslError> mForgiven; // the TLS errors the reply was told to ignore
     Authentication mServerAuth;
     Authentication mProxyAuth;
     // The body as it came, and how much of it was read.

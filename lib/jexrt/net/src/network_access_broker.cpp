@@ -51,6 +51,8 @@ NetworkAccessBroker::NetworkAccessBroker(ActorContext& context, std::shared_ptr<
 }
 
 NetworkAccessBroker::~NetworkAccessBroker() {
+    // The manager goes later: until then it asks nobody for client certificates.
+    static_cast<loader::HttpAccessManager*>(mQNAM)->setCertificateChooser({});
     mQNAM->disconnect();
     mQNAM->deleteLater();
 }

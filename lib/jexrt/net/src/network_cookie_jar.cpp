@@ -1,8 +1,13 @@
 #include <jexrt/runtime/network_cookie_jar.h>
 
+#include "cookie_security.h"
+
 #include <jexrt/runtime/app_context.h>
 
+#include <jex/logging/log.h>
+
 #include <QSet>
+#include <QTextStream>
 
 namespace jex {
 
@@ -28,7 +33,20 @@ QList<QNetworkCookie> JEXNetworkCookieJar::cookiesForUrl(const QUrl& url) const 
 
 bool JEXNetworkCookieJar::setCookiesFromUrl(const QList<QNetworkCookie>& cookieList, const QUrl& url) {
     std::lock_guard<std::recursive_mutex> lock(mMutex);
-    return QNetworkCookieJar::setCookiesFromUrl(cookieList, url);
+    QList<QNetworkCookie> allowed;
+    for (const QNetworkCookie& cookie : cookieList) {
+        const QString refused = cookie_security::refusal(cookie, url, allCookies());
+        if (refused.isEmpty()) {
+            allowed.append(cookie);
+            continue;
+        }
+        Log::w(LogType::Runtime, [&](QTextStream& ts) {
+            ts << "HTTP answer : cookie '" << cookie.name().toPercentEncoding() << "' from "
+               << url.toString(QUrl::RemoveUserInfo | QUrl::RemovePath | QUrl::RemoveQuery | QUrl::RemoveFragment)
+               << " is refused: " << refused;
+        });
+    }
+    return !allowed.isEmpty() && QNetworkCookieJar::setCookiesFromUrl(allowed, url);
 }
 
 bool JEXNetworkCookieJar::validateCookie(const QNetworkCookie& cookie, const QUrl& url) const {

@@ -128,18 +128,22 @@ symbol_t HttpSource::usingSslClientCertificateDigest() {
 }
 
 const ClientCertificateEntry* HttpSource::clientCertificateFor(const Request& request) {
+    if (!request.internalProxy()->isEmpty())
+        return nullptr;
+    return certificateFor(request.url(), mLoader.calcLimitTime(request, std::chrono::steady_clock::now()));
+}
+
+const ClientCertificateEntry* HttpSource::certificateFor(const QUrl& url, std::chrono::steady_clock::time_point limit) {
     takeClientCertificates();
-    if (mCertificateIndex < 0 || !request.internalProxy()->isEmpty() ||
-        request.url().scheme().compare(QLatin1String("https"), Qt::CaseInsensitive) != 0)
+    if (mCertificateIndex < 0 || url.scheme().compare(QLatin1String("https"), Qt::CaseInsensitive) != 0)
         return nullptr;
     const ClientCertificateEntry& entry = mCertificates.at(mCertificateIndex);
     // Only a server that asks for a certificate of this issuer gets to see it; the answer of
     // each server is asked once.
-    const HostLocator locator(request.url());
+    const HostLocator locator(url);
     auto found = mIssuerRequested.find(locator);
     if (found == mIssuerRequested.end()) {
-        const auto issuers = client_certificates::requestedIssuers(
-            request.url(), mLoader.calcLimitTime(request, std::chrono::steady_clock::now()));
+        const auto issuers = client_certificates::requestedIssuers(url, limit);
         const bool requested = issuers && client_certificates::isIssuerRequested(entry, *issuers);
         found = mIssuerRequested.emplace(locator, requested).first;
     }

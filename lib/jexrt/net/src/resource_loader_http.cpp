@@ -1,6 +1,7 @@
 // The loader's network source: requests over "http" and "https", first through the IDE's
 // internal web server when one is set.
 
+#include "http_access_manager.h"
 #include "http_source.h"
 
 #include <jexrt/exceptions/sys_errors.h>
@@ -63,8 +64,14 @@ Future HttpSource::load(Request&& request) {
 
 NetworkAccessBroker& HttpSource::broker() {
     // Made on first use, which is on the actor's thread that then owns the manager.
-    if (!mNAB)
+    if (!mNAB) {
         mNAB = std::make_unique<NetworkAccessBroker>(mLoader.context(), mLoader.mCanceled);
+        // Each hop of a request to another server chooses its certificate by the same rule.
+        static_cast<HttpAccessManager*>(mNAB->manager())
+            ->setCertificateChooser([this](const QUrl& url, std::chrono::steady_clock::time_point limit) {
+                return certificateFor(url, limit);
+            });
+    }
     return *mNAB;
 }
 
@@ -84,11 +91,13 @@ std::unique_ptr<HttpAsyncPromise> HttpSource::startHttp(Request&& request) {
     mLoader.throwIfCanceled();
     Log::v(LogType::Runtime, [&](QTextStream& ts) { ts << "Req[" << id << "] : request"; });
     auto [wire, body] = makeRequest(request, context);
+    if (limit != std::chrono::steady_clock::time_point::max())
+        wire.setAttribute(kTimeLimitAttribute, qlonglong(limit.time_since_epoch().count()));
 
     QNetworkAccessManager* const manager = broker().manager();
     JEX_ASSERT(manager != nullptr);
     auto promise = std::make_unique<HttpAsyncPromise>(request, context, mLoader.mCanceled, limit,
-                                                      mLoader.bodySizeLimit(request));
+                                                      mLoader.limitSeconds(request), mLoader.bodySizeLimit(request));
     QNetworkReply* reply = nullptr;
     const bool oldApi = std::uint8_t(context.apiVersion()) < 4;
     switch (request.verb()) {
@@ -124,6 +133,15 @@ std::unique_ptr<HttpAsyncPromise> HttpSource::startHttp(Request&& request) {
         throw exceptions::SYS::ResourceLoading_RequestFailed(string_t(u"invalid HTTP method"));
     }
     promise->start(reply);
+    // Each URL a redirect leads to is loaded from its server too: the last one of a server is
+    // the one that answered. Through the internal web server, the server's own URLs are no
+    // such URLs; a disposed loader records nothing more.
+    if (request.internalProxy()->isEmpty())
+        QObject::connect(reply, &QNetworkReply::redirected, reply,
+                         [loader = &mLoader, canceled = mLoader.mCanceled](const QUrl& target) {
+                             if (!canceled->load())
+                                 loader->recordAccess(target);
+                         });
     if (context.options(ContextOptions::DebuggingEnabled)) {
         // The debugger shows the request as it went out: with the default headers and the
         // encoded parameters.

@@ -64,8 +64,8 @@ void checkStatus(const Response& response, const std::set<int>& accepted) {
     }
     // The transport gave up waiting: no server sent this status.
     if (const std::int64_t waited = response.waitedInVain(); waited > 0)
-        throw statusFailure({status, false, waited},
-                            string_t(QStringLiteral("the server did not answer within %1 s").arg(waited)));
+        throw statusFailure({status, false, waited, {}, response.bodyBeforeStall()},
+                            string_t(timeoutWords(waited, response.bodyBeforeStall())));
     if (status != 0) {
         const string_t& note = response.refusalNote();
         throw statusFailure({status, false, 0, note},

@@ -28,7 +28,7 @@ binary_t Request::getHeader(const symbol_t& name) const {
 }
 
 QString urlForLog(const QUrl& url) {
-    return url.toString(QUrl::RemovePassword);
+    return url.toString(QUrl::RemoveUserInfo);
 }
 
 std::unique_ptr<ResponseBody> Request::createResponseBody(binary_t&& initial) const {

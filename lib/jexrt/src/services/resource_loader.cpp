@@ -158,14 +158,17 @@ bool ResourceLoader::isAccessible() const {
 
 std::chrono::steady_clock::time_point ResourceLoader::calcLimitTime(const loader::Request& request,
                                                                     std::chrono::steady_clock::time_point now) const {
+    const std::int64_t seconds = limitSeconds(request);
+    return seconds == 0 ? std::chrono::steady_clock::time_point::max() : now + std::chrono::seconds(seconds);
+}
+
+std::int64_t ResourceLoader::limitSeconds(const loader::Request& request) const {
     std::int64_t seconds = request.timeout();
     if (seconds < 1)
         seconds = context().property().get(qname_t::fromString(string_t(u"app.http.timeout")), Primitive::Integer(0))
                       .toInteger();
     // Beyond the longest limit the deadline would overflow the clock and lie in the past.
-    if (seconds < 1 || seconds > setting_values::kLongestHttpTimeout)
-        return std::chrono::steady_clock::time_point::max();
-    return now + std::chrono::seconds(seconds);
+    return seconds < 1 || seconds > setting_values::kLongestHttpTimeout ? 0 : seconds;
 }
 
 void ResourceLoader::SetupInternalProxySettings(const QUrl& url) {

@@ -51,6 +51,18 @@ std::optional<Response> transportFailureResponse(const jex_exception& failure, c
 
 namespace jex::loader {
 
+QString timeoutWords(std::int64_t seconds, std::int64_t bodyBeforeStall) {
+    if (bodyBeforeStall < 0)
+        return QStringLiteral("the server did not answer within %1 s").arg(seconds);
+    const QString came = bodyBeforeStall == 0 ? QStringLiteral("the head")
+                         : bodyBeforeStall == 1
+                             ? QStringLiteral("the head and 1 byte of the body")
+                             : QStringLiteral("the head and %1 bytes of the body").arg(bodyBeforeStall);
+    return QStringLiteral("the server stopped sending after %1: its answer was not complete within %2 s")
+        .arg(came)
+        .arg(seconds);
+}
+
 jex_exception statusFailure(const RefusedStatus& refused, const string_t& detail) {
     jex_exception failure = exceptions::SYS::ResourceLoading_CommunicationError(detail);
     failure.info()->extraInfo().emplace(statusKey(), std::any(refused));

@@ -182,6 +182,12 @@ QString EditPane::helpKey() const {
 }
 
 void EditPane::replacePartScript(const QString& text, int start, int length) {
+    // The whole text, as the designer writes it back: only what differs is replaced, so that
+    // breakpoints and bookmarks stay on the lines they were set on.
+    if (start == 0 && length == 0) {
+        mPrimary->changeTextTo(text);
+        return;
+    }
     mPrimary->beginUndoAction();
     if (length == 0)
         length = mPrimary->length();

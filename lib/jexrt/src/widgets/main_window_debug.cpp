@@ -157,12 +157,11 @@ void MainWindow::updateEditorFontConfig() {
 
 QMap<symbol_t, QList<int>> MainWindow::documentBreakPoints() const {
     // The program under debug names a project file's source by the file's URL, as the breakpoints
-    // set while it runs do; a document never saved has only its id.
+    // set while it runs do; a document never saved has only its id. A document without any is
+    // listed too: it has none, whatever was set on it before.
     QMap<symbol_t, QList<int>> breakPoints;
     for (const IdeScriptWidget* document : documents<IdeScriptWidget>()) {
         const QList<int> lines = document->breakPoints();
-        if (lines.isEmpty())
-            continue;
         const QString path = document->filePath();
         breakPoints.insert(path.isEmpty() ? document->getId() : symbol_t(string_t(QUrl::fromLocalFile(path).toString())),
                            lines);

@@ -174,6 +174,65 @@ TEST(ScintillaEditor, MarkersToggleWrapAndListOnce) {
     EXPECT_EQ(e.send(QsciScintilla::SCI_MARKERNEXT, 8, 1 << 3), -1);
 }
 
+// The designer writes a form's whole script back after each edit: the breakpoints and
+// bookmarks stay on the statements they were set on, through undo and redo too, and the caret
+// on its line.
+TEST(ScintillaEditor, ANewTextKeepsTheMarkersOnTheLinesItLeavesAlone) {
+    Editor e;
+    const QString before = QStringLiteral("Form f {\n\tLabel a {\n\t\tx = 4;\n\t\ttitle = \"\U0001F600\";\n\t}\n"
+                                          "\tif (!Application.DESIGNTIME) {\n\t\tvar i = 1;\n\t\tprint(i);\n\t}\n}\n");
+    e.editor->setPlainText(before);
+    e.editor->emptyUndoBuffer();
+    e.editor->breakPointAdd(2); // x = 4;
+    e.editor->breakPointAdd(6); // var i = 1;
+    e.editor->bookmarkAdd(7);   // print(i);
+    e.edit->setCursorPosition(7, 3);
+    // A control pasted above the start-up code, the label moved, its title's emoji changed.
+    QString after = before;
+    after.replace(QStringLiteral("x = 4;"), QStringLiteral("x = 48;"));
+    after.replace(QStringLiteral("\U0001F600"), QStringLiteral("\U0001F601"));
+    after.replace(QStringLiteral("\t}\n\tif"), QStringLiteral("\t}\n\tButton b {\n\t\tx = 1;\n\t}\n\tif"));
+    e.editor->changeTextTo(after);
+    ASSERT_EQ(e.editor->plainText(), after);
+    EXPECT_EQ(e.editor->getBreakPointList(), (QList<int>{2, 9}));
+    EXPECT_EQ(e.editor->getBookmarkList(), QList<int>{10});
+    int line = 0;
+    int index = 0;
+    e.edit->getCursorPosition(&line, &index);
+    EXPECT_EQ(line, 10) << "the caret stays on its line";
+
+    e.editor->undo();
+    ASSERT_EQ(e.editor->plainText(), before) << "one undo step";
+    EXPECT_EQ(e.editor->getBreakPointList(), (QList<int>{2, 6}));
+    EXPECT_EQ(e.editor->getBookmarkList(), QList<int>{7});
+    e.editor->redo();
+    ASSERT_EQ(e.editor->plainText(), after);
+    EXPECT_EQ(e.editor->getBreakPointList(), (QList<int>{2, 9}));
+
+    e.editor->changeTextTo(after);
+    e.editor->undo();
+    EXPECT_EQ(e.editor->plainText(), before) << "the same text is no new undo step";
+}
+
+// A script of 200,000 lines, a control pasted near its top: one short edit, the breakpoint at
+// its end moved down with its line.
+TEST(ScintillaEditor, ANewTextOfTwoHundredThousandLinesIsOneShortEdit) {
+    Editor e;
+    QString before = QStringLiteral("Form f {\n");
+    for (int i = 0; i < 200000; ++i)
+        before += QStringLiteral("\tk%1 = \"\U0001F600\";\n").arg(i);
+    before += QStringLiteral("}\n");
+    e.editor->setPlainText(before);
+    e.editor->breakPointAdd(200000);
+    QString after = before;
+    after.insert(after.indexOf(u'\n') + 1, QStringLiteral("\tButton b {\n\t}\n"));
+    QSignalSpy changed(e.edit, &QsciScintilla::textChanged);
+    e.editor->changeTextTo(after);
+    EXPECT_EQ(changed.count(), 1) << "one edit";
+    EXPECT_EQ(e.editor->getBreakPointList(), QList<int>{200002});
+    EXPECT_EQ(e.editor->plainText(), after);
+}
+
 TEST(ScintillaEditor, AMarginDoubleClickIsTwoClicksAndOneDoubleClick) {
     Editor e;
     e.editor->setPlainText(QStringLiteral("a\nb\nc\n"));

@@ -2,11 +2,12 @@
 
 #include "http_target_path.h"
 
+#include <jexrt/runtime/dot_segments.h>
+
 #include <jex/types/hex_digit.h>
 
 #include <QByteArray>
 #include <QRegularExpression>
-#include <QStringList>
 
 namespace jex::objects::ide::http {
 
@@ -33,26 +34,6 @@ QString withUnreservedDecoded(const QString& path) {
         out += path.at(i);
     }
     return out;
-}
-
-// RFC 3986's removal of dot segments, on a path whose dots are plain.
-QString resolvedPath(const QString& path) {
-    const bool rooted = path.startsWith(QLatin1Char('/'));
-    const QStringList segments = (rooted ? path.mid(1) : path).split(QLatin1Char('/'));
-    QStringList kept;
-    for (int i = 0; i < segments.size(); ++i) {
-        const QString& segment = segments.at(i);
-        const bool last = i + 1 == segments.size();
-        if (segment == QLatin1String(".") || segment == QLatin1String("..")) {
-            if (segment == QLatin1String("..") && !kept.isEmpty())
-                kept.removeLast();
-            if (last)
-                kept.append(QString()); // "a/.." names the folder: "a/"'s parent, with its slash
-            continue;
-        }
-        kept.append(segment);
-    }
-    return (rooted ? QStringLiteral("/") : QString()) + kept.join(QLatin1Char('/'));
 }
 
 // The text decoded as often as it decodes further, as bytes read as UTF-8.
@@ -82,7 +63,7 @@ QString withoutDotSegments(const QString& url) {
     int to = from;
     while (to < url.size() && url.at(to) != QLatin1Char('?') && url.at(to) != QLatin1Char('#'))
         ++to;
-    return url.left(from) + resolvedPath(withUnreservedDecoded(url.mid(from, to - from))) + url.mid(to);
+    return url.left(from) + removeDotSegments(withUnreservedDecoded(url.mid(from, to - from))) + url.mid(to);
 }
 
 QString withCanonicalAuthority(const QString& url) {

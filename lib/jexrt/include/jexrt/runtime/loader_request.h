@@ -27,7 +27,7 @@ enum class Verb : std::uint32_t { Unknown = 0, Get = 1, Post = 2, Put = 3, Delet
 // "GET", "POST", ...; "<unknown>" for Unknown and nothing for a value outside the enumeration.
 const char16_t* verbText(Verb verb) noexcept;
 
-// A URL as log lines show it: never with its password.
+// A URL as log lines show it: never with its user name or password.
 QString urlForLog(const QUrl& url);
 
 // A request's use of the response cache, and the caching verdict of a response's headers.

@@ -35,10 +35,16 @@ public:
     std::int64_t statusCode() const noexcept { return mStatusCode; }
     std::int64_t errorCode() const noexcept { return mErrorCode; }
     const string_t& errorMessage() const noexcept { return mErrorMessage; }
-    // The seconds the transport waited for an answer that did not come: its status 408 is
-    // then no server's. 0 for an answer that came.
+    // The seconds the transport waited for an answer that did not come whole: its status 408
+    // is then no server's. 0 for an answer that came.
     std::int64_t waitedInVain() const noexcept { return mWaitedInVain; }
-    void setWaitedInVain(std::int64_t seconds) noexcept { mWaitedInVain = seconds; }
+    // Of such an answer, the bytes of the body that came after its head before the server
+    // stopped sending; -1 when not even the head came.
+    std::int64_t bodyBeforeStall() const noexcept { return mBodyBeforeStall; }
+    void setWaitedInVain(std::int64_t seconds, std::int64_t bodyBeforeStall = -1) noexcept {
+        mWaitedInVain = seconds;
+        mBodyBeforeStall = bodyBeforeStall;
+    }
     // Why a refusal of the server stands beyond its status (a scheme of credentials the
     // transport does not speak, say); empty for any other answer.
     const string_t& refusalNote() const noexcept { return mRefusalNote; }
@@ -82,6 +88,7 @@ private:
     std::int64_t mErrorCode;
     string_t mErrorMessage;
     std::int64_t mWaitedInVain = 0;
+    std::int64_t mBodyBeforeStall = -1;
     QUrl mAnsweredUrl;
     string_t mRefusalNote;
     HeaderMap mHeaders;

@@ -137,6 +137,8 @@ public:
     // limit (the time point's maximum). Callers that poll a transfer apply it.
     std::chrono::steady_clock::time_point calcLimitTime(const loader::Request& request,
                                                         std::chrono::steady_clock::time_point now) const;
+    // The seconds of that limit, as a time-out names them; 0 for none.
+    std::int64_t limitSeconds(const loader::Request& request) const;
 
 private:
     friend class loader::HttpSource;

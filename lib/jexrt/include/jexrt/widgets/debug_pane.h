@@ -135,7 +135,9 @@ private:
 
     void buildViews();
     void buildActions(QToolBar& tools);
-    // The breakpoints with those set while no debuggee was connected.
+    // The breakpoints with those set while no debuggee was connected, for the resources the
+    // given ones leave out: a resource given (an open document's, with no lines too) has those
+    // lines only.
     QMap<symbol_t, QList<int>> withPendingBreakPoints(const QMap<symbol_t, QList<int>>& breakPoints) const;
     void onConnectEnded(DebugConnection::ConnectOutcome outcome, const QString& failure);
     // A breakpoint set or removed while `beginDebugConnect` connects goes with the start.

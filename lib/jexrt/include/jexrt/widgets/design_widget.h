@@ -385,6 +385,8 @@ private:
     void updateTracker(const Object& object);
     void setEditLockTrackerItems(bool lock, QGraphicsTrackerItem* tracker, int depth);
     void selectTrackerItemsByPathNames(const std::vector<string_t>& pathNames);
+    // The form renamed in the script: the selection's path names below its old name follow it.
+    void followRenamedForm(const Object& form);
     void onRebuiltScript();
     // Undoes (or redoes) the script pane's last edit and rebuilds the design from the text.
     void replayEditorHistory(bool forward);

@@ -42,7 +42,8 @@ public:
     QString selectedText() const;
     QString currentWord() const;
     QString helpKey() const;
-    // Replaces the range (the whole document for a length of 0) in one undo step.
+    // Replaces the range (the whole document for a length of 0, where it differs only) in one
+    // undo step.
     void replacePartScript(const QString& text, int start, int length);
     void jumpToPosition(qint64 position);
     // Scrolls the main view to the line (from 0).

@@ -1,5 +1,6 @@
 #include <jexrt/runtime/command_line_options.h>
 
+#include <jexrt/runtime/loader_request.h>
 #include <jexrt/runtime/setting_values.h>
 
 #include <QCommandLineOption>
@@ -218,7 +219,7 @@ QString CommandLineOptions::parse(const QStringList& arguments, CommandLineOptio
     for (const QString& argument : parser.positionalArguments()) {
         options.loginUrls.push_back(startUrlFromArgument(argument));
         const QUrl& url = options.loginUrls.back();
-        Log::d(LogType::App, [&](QTextStream& s) { s << "command-line option : '" << url.toString(QUrl::RemovePassword) << "'"; });
+        Log::d(LogType::App, [&](QTextStream& s) { s << "command-line option : '" << loader::urlForLog(url) << "'"; });
     }
 
     // A debugged application gets its scripts from the IDE's project server, reached as the

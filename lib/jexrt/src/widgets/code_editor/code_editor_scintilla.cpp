@@ -5,6 +5,7 @@
 #include <jexrt/widgets/code_editor/code_editor_search_bar.h>
 #include <jexrt/widgets/code_editor/qsci_lexer_jex.h>
 #include <jexrt/widgets/code_editor/qsci_scintilla_global_complete.h>
+#include <jexrt/widgets/code_editor/text_changes.h>
 
 #include <QDragEnterEvent>
 #include <QMimeData>
@@ -245,6 +246,25 @@ int QCodeEditorScintilla::length() const {
 }
 
 void QCodeEditorScintilla::insert(const QString& text) { mEditor->replaceSelectedText(text); }
+
+void QCodeEditorScintilla::changeTextTo(const QString& text) {
+    const QByteArray after = text.toUtf8();
+    const std::string_view before(
+        reinterpret_cast<const char*>(mEditor->SendScintilla(QsciScintilla::SCI_GETCHARACTERPOINTER)),
+        std::size_t(mEditor->SendScintilla(QsciScintilla::SCI_GETLENGTH)));
+    const std::vector<TextChange> changes = textChanges(before, std::string_view(after.constData(), std::size_t(after.size())));
+    if (changes.empty())
+        return;
+    // From the last change back, so that the byte offsets of the earlier ones still hold.
+    mEditor->beginUndoAction();
+    for (auto c = changes.rbegin(); c != changes.rend(); ++c) {
+        mEditor->SendScintilla(QsciScintilla::SCI_SETTARGETSTART, c->from);
+        mEditor->SendScintilla(QsciScintilla::SCI_SETTARGETEND, c->to);
+        mEditor->SendScintilla(QsciScintilla::SCI_REPLACETARGET, c->insertTo - c->insertFrom,
+                               after.constData() + c->insertFrom);
+    }
+    mEditor->endUndoAction();
+}
 
 void QCodeEditorScintilla::removeSelected() { mEditor->replaceSelectedText(QString()); }
 

@@ -283,13 +283,15 @@ QJsonObject DebugPane::breakPointsObject(const QMap<symbol_t, QList<int>>& break
 }
 
 QMap<symbol_t, QList<int>> DebugPane::withPendingBreakPoints(const QMap<symbol_t, QList<int>>& breakPoints) const {
+    // What was set on an open document's resource came from its editor, whose breakpoints have
+    // moved with their lines since (a line typed above, the designer's rewrite): the editor's
+    // lines stand, the old ones would stop the program on other statements.
     QMap<symbol_t, QList<int>> all = breakPoints;
-    for (auto it = mPendingBreakPoints.cbegin(); it != mPendingBreakPoints.cend(); ++it) {
-        QList<int>& lines = all[it.key()];
-        for (int line : it.value())
-            if (!lines.contains(line))
-                lines.append(line);
-    }
+    for (auto it = mPendingBreakPoints.cbegin(); it != mPendingBreakPoints.cend(); ++it)
+        if (!breakPoints.contains(it.key()))
+            all.insert(it.key(), it.value());
+    for (auto it = all.begin(); it != all.end();)
+        it = it->isEmpty() ? all.erase(it) : std::next(it);
     return all;
 }
 

@@ -152,6 +152,8 @@ void OutputPane::write(std::chrono::steady_clock::time_point time, LogLevel leve
         Log::format_default(s, time, level, type, text, nullptr, false);
         s.flush();
     }
+    // Cut before it waits: a line longer than all that may wait would push itself out whole.
+    line = shownLine(line);
     {
         // The view belongs to the GUI thread; this runs under the log's lock on any thread.
         std::lock_guard<std::mutex> lock(mWaitingMutex);
@@ -215,7 +217,7 @@ void OutputPane::appendWaiting() {
             append(tr("(%n lines were left out here: the pane could not show them in time)", nullptr, leftOut),
                    plainFormat());
         for (const Waiting& line : taken)
-            append(shownLine(line.text), formatOf(line.level, line.type));
+            append(line.text, formatOf(line.level, line.type));
         taken.clear();
     }
     cursor.endEditBlock();

@@ -193,10 +193,15 @@ void DesignWidget::setup(DesignWidgetHost* document, bool notify) {
     }
     updateShowGrid();
     setEditLockTrackerItems(mEditLock, nullptr, 0);
+    if (form)
+        followRenamedForm(form);
     if (!mSelectedPathNames.empty())
         selectTrackerItemsByPathNames(mSelectedPathNames);
-    else if (mFormTracker)
+    // Nothing selected, or nothing of it left in the script: the form, as when it opens.
+    if (mFormTracker && getSelectedTrackerItems().isEmpty()) {
         mFormTracker->setSelected(true);
+        updateSelectedPathNames();
+    }
     scene()->blockSignals(blocked);
     if (isVisible())
         setFocus(Qt::OtherFocusReason);

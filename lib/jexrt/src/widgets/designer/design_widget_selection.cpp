@@ -15,6 +15,7 @@
 #include <jex/types/primitive.h>
 
 #include <QGraphicsScene>
+#include <QRegularExpression>
 
 #include <algorithm>
 
@@ -246,6 +247,25 @@ void DesignWidget::selectTrackerItemsByPathNames(const std::vector<string_t>& pa
                 tracker->setSelected(true);
     scene()->blockSignals(blocked);
     updateSelectedPathNames();
+}
+
+void DesignWidget::followRenamedForm(const Object& form) {
+    ActorContext* context = designContext();
+    if (!context)
+        return;
+    // A path names the form right after "root.", up to the next "." or subscript.
+    const QString formPath = form->makePathName(false).q_str();
+    static const QRegularExpression end(QStringLiteral("[.\\[]"));
+    for (string_t& name : mSelectedPathNames) {
+        const QString path = name.q_str();
+        const int start = path.indexOf(QLatin1Char('.'));
+        if (start < 0)
+            continue;
+        const int stop = path.indexOf(end, start + 1);
+        const QString top = path.left(stop < 0 ? path.size() : stop);
+        if (top != formPath && !DesignUtils::findObjectByPathName(*context, string_t(top)))
+            name = string_t(formPath + path.mid(top.size()));
+    }
 }
 
 std::vector<Handle::Id> DesignWidget::selectedObjectHandles() const {

@@ -111,10 +111,13 @@ bool IdeScriptWidget::rebuild(bool force) {
     if (!force && !mFailedRunScript.isNull() && text == mFailedRunScript)
         return false;
     const QUrl url = scriptUrl(filePath());
-    const bool builtBefore = text == mBuiltScript && !engine.isAborted() && !force;
+    // Under another URL than the last build's (the first save) the text runs again: what its run
+    // warns is listed under the file's own name, the rows of the unsaved state having gone.
+    const bool builtBefore =
+        text == mBuiltScript && !engine.isAborted() && !force && (mBuiltUrl.isEmpty() || url == mBuiltUrl);
     // The text the last build built, under the same URL, nothing failed since: nothing runs, and
     // what that build listed (its warnings) stays listed.
-    if (builtBefore && !mLastBuildFailed && url == mBuiltUrl)
+    if (builtBefore && !mLastBuildFailed)
         return true;
     clearListedErrors(url);
     mLastBuildFailed = true;

@@ -388,12 +388,8 @@ void IdeUiWidget::setDesignScriptText(const QString& text) {
         written.replace(QLatin1String("\r\n"), QLatin1String("\n"));
         written.replace(QLatin1Char('\n'), QLatin1String("\r\n"));
     }
-    // One undo step that replaces the whole text, so the editor's undo takes the edit back.
-    editor->beginUndoAction();
-    editor->setPosition(0);
-    editor->setAnchor(editor->length());
-    editor->insert(written);
-    editor->endUndoAction();
+    // One undo step, so the editor's undo takes the edit back.
+    pane->replacePartScript(written, 0, 0);
     captureEditorText();
 }
 

@@ -162,6 +162,9 @@ public:
     virtual int lineLength(int line) const = 0;
     virtual int length() const = 0;
     virtual void insert(const QString& text) = 0;
+    // Makes the text `text` by replacing only the parts that differ, as one undo step: markers,
+    // caret and view stay with the lines the change leaves alone.
+    virtual void changeTextTo(const QString& text) = 0;
     virtual void removeSelected() = 0;
     virtual void expandFold(int line, bool expand) = 0;
     virtual void undo() = 0;

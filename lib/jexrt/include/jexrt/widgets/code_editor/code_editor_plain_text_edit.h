@@ -142,6 +142,7 @@ public:
     int lineLength(int) const override { return 0; }
     int length() const override { return 0; }
     void insert(const QString&) override {}
+    void changeTextTo(const QString&) override {}
     void removeSelected() override {}
     void expandFold(int, bool) override {}
     void undo() override {}

@@ -136,6 +136,7 @@ public:
     int lineLength(int line) const override;
     int length() const override;
     void insert(const QString& text) override;
+    void changeTextTo(const QString& text) override;
     void removeSelected() override;
     void expandFold(int line, bool expand) override;
     void undo() override;

@@ -45,7 +45,8 @@ symbol_t digest(const QSslCertificate& certificate);
 
 // The issuer names (DER) a TLS server lists when it asks for a client certificate; an empty
 // list when it asks without naming any, nothing when it does not ask or cannot be reached in
-// time. Waits on the calling thread's events.
+// time: the probe takes at most a third of the time left before `limit`, the request's, and
+// 10 s at most, so that the request keeps the most of it. Waits on the calling thread's events.
 std::optional<QList<QByteArray>> requestedIssuers(const QUrl& url, std::chrono::steady_clock::time_point limit);
 
 // Whether the server's list names the certificate's issuer or the issuer of a CA

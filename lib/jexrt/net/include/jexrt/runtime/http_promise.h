@@ -22,7 +22,7 @@ class ActorContext;
 
 namespace loader {
 
-class ContentInflater;
+class ContentDecoder;
 
 // The pending answer of one network request, read on the actor's thread that owns the
 // reply. Taking the response waits by sleeping on that thread's events (user input held
@@ -33,9 +33,9 @@ public:
 
     // Made before the request goes out, with its response body (a download's target file
     // opened) in place, so that nothing is left to do between issuing the request and bounding
-    // what its reply holds.
+    // what its reply holds. `limit` comes `limitSeconds` after the request began (none: 0).
     HttpAsyncPromise(const Request& request, ActorContext& context, std::shared_ptr<std::atomic<bool>> canceled,
-                     Clock::time_point limit, std::int64_t sizeLimit);
+                     Clock::time_point limit, std::int64_t limitSeconds, std::int64_t sizeLimit);
     ~HttpAsyncPromise() override;
 
     // Takes the reply of the request just issued and bounds what it holds, before anything
@@ -80,11 +80,11 @@ private:
     QPointer<QNetworkReply> mReply;
     std::shared_ptr<std::atomic<bool>> mCanceled;
     Clock::time_point mLimit;
-    std::int64_t mLimitSeconds; // what the limit allows, as a time-out says it
+    std::int64_t mLimitSeconds; // the limit, as a time-out names it
     std::int64_t mSizeLimit;
     std::unique_ptr<ResponseBody> mBody;
     std::int64_t mReceived = 0;
-    std::unique_ptr<ContentInflater> mInflater; // for a compressed body
+    std::unique_ptr<ContentDecoder> mDecoder; // for a compressed body
     bool mCodingKnown = false;
     QNetworkReply::NetworkError mTransportError = QNetworkReply::NoError;
     bool mValid = true;

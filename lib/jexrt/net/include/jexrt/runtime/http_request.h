@@ -28,6 +28,10 @@ bool decodesContent(const Request& request);
 // whose cookies it sends and keeps, as the server answers for that URL.
 constexpr QNetworkRequest::Attribute kCookieUrlAttribute = QNetworkRequest::Attribute(QNetworkRequest::User + 1);
 
+// The attribute of a wire request that has a time limit: the limit, as the count of the steady
+// clock's ticks since its epoch. What a redirect's hop asks its server meanwhile keeps to it.
+constexpr QNetworkRequest::Attribute kTimeLimitAttribute = QNetworkRequest::Attribute(QNetworkRequest::User + 2);
+
 // The wire form of a request: the target URL (through the internal web server when the
 // request names one, with its cookie URL), the client certificate in use, the default headers (User-Agent, Date,
 // no-cache, Accept-Encoding) overridden by the request's own, and the body with the form

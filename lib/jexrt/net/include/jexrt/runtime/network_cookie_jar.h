@@ -14,7 +14,8 @@ namespace jex::loader {
 
 // The application's one jar, used by every actor from its own thread, so each access is
 // serialised. Cookies are kept and looked up under the URL given: a request routed through the
-// IDE's internal web server gives the URL it asks that server for (http_request.h).
+// IDE's internal web server gives the URL it asks that server for (http_request.h). An answer
+// sets only what its origin may (cookie_security.h); each cookie refused is logged.
 class JEXNetworkCookieJar : public QNetworkCookieJar {
 public:
     JEXNetworkCookieJar() = default;

@@ -1,0 +1,78 @@
+#include "cookie_security.h"
+
+#include <QDateTime>
+#include <QHostAddress>
+#include <QStringList>
+
+namespace jex::loader::cookie_security {
+
+namespace {
+
+bool hasPrefix(const QByteArray& text, const char* prefix) {
+    const int length = int(qstrlen(prefix));
+    return text.size() >= length && text.left(length).compare(prefix, Qt::CaseInsensitive) == 0;
+}
+
+QString withoutDot(const QString& domain) {
+    const QString lower = domain.toLower();
+    return lower.startsWith(QLatin1Char('.')) ? lower.mid(1) : lower;
+}
+
+// RFC 6265 5.1.3: the host is the domain or lies below it; an address is only itself.
+bool domainMatches(const QString& host, const QString& domain) {
+    return host == domain || (host.endsWith(QLatin1Char('.') + domain) && QHostAddress(host).isNull());
+}
+
+// RFC 6265 5.1.4.
+bool pathMatches(const QString& path, const QString& cookiePath) {
+    return path == cookiePath ||
+           (path.startsWith(cookiePath) &&
+            (cookiePath.endsWith(QLatin1Char('/')) || path.at(cookiePath.size()) == QLatin1Char('/')));
+}
+
+// A Secure cookie of the same name kept for the new cookie's domain, or one around it, whose
+// path holds the new cookie's: a plain http answer may neither replace nor shadow it.
+const QNetworkCookie* secureNamesake(const QNetworkCookie& cookie, const QUrl& url, const QList<QNetworkCookie>& kept) {
+    QNetworkCookie placed = cookie;
+    placed.normalize(url);
+    const QString domain = withoutDot(placed.domain());
+    const QDateTime now = QDateTime::currentDateTimeUtc();
+    for (const QNetworkCookie& held : kept) {
+        if (!held.isSecure() || held.name() != cookie.name() || (!held.isSessionCookie() && held.expirationDate() <= now))
+            continue;
+        const QString heldDomain = withoutDot(held.domain());
+        if ((domainMatches(domain, heldDomain) || domainMatches(heldDomain, domain)) && pathMatches(placed.path(), held.path()))
+            return &held;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+QString refusal(const QNetworkCookie& cookie, const QUrl& url, const QList<QNetworkCookie>& kept) {
+    const bool secureOrigin = url.scheme().compare(QLatin1String("https"), Qt::CaseInsensitive) == 0;
+    const QByteArray& name = cookie.name();
+    if (cookie.isSecure() && !secureOrigin)
+        return QStringLiteral("it is Secure, and only an answer over https may set a Secure cookie");
+    if (hasPrefix(name, "__Secure-") && !cookie.isSecure())
+        return QStringLiteral("its name begins with __Secure-, and it is not Secure");
+    if (hasPrefix(name, "__Host-")) {
+        QStringList broken;
+        if (!cookie.isSecure())
+            broken << QStringLiteral("it is not Secure");
+        if (!cookie.domain().isEmpty())
+            broken << QStringLiteral("it names a Domain");
+        if (cookie.path() != QLatin1String("/"))
+            broken << QStringLiteral("its Path is not /");
+        if (!broken.isEmpty())
+            return QStringLiteral("its name begins with __Host-, and ") + broken.join(QStringLiteral(", "));
+    }
+    if (!secureOrigin && !cookie.isSecure())
+        if (const QNetworkCookie* held = secureNamesake(cookie, url, kept))
+            return QStringLiteral("a Secure cookie of that name is kept for %1%2, and an answer over plain http may not "
+                                  "take its place")
+                .arg(withoutDot(held->domain()), held->path());
+    return QString();
+}
+
+} // namespace jex::loader::cookie_security

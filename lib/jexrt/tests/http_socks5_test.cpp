@@ -1,0 +1,259 @@
+// Requests through a SOCKS5 proxy: the way to the server is opened by its name, plain or TLS
+// through it, and a refusal of the proxy, of its connection or of the credentials says what
+// the proxy answered. The proxy is Python's, written here.
+
+#include "http_transport_fixture.h"
+#include "support/refusing_port.h"
+#include "tls_support.h"
+
+#include <jexrt/exceptions/sys_errors.h>
+#include <jexrt/runtime/credentials_prompt.h>
+
+#include <gtest/gtest.h>
+
+#include <QNetworkProxy>
+#include <QNetworkProxyFactory>
+#include <QNetworkReply>
+#include <QProcess>
+
+namespace jex {
+namespace {
+
+using test::HttpAnswer;
+using test::HttpExchange;
+using test::HttpTransportTest;
+using test::LoopbackHttpServer;
+
+// A SOCKS5 proxy that asks for the credentials "user:password" (none: "-"), then answers every
+// CONNECT with the reply code, or with 0 by opening the way to the port it names on this machine,
+// whatever the host: Qt sends no request for a loopback address through a proxy, so the tests
+// name other hosts. It prints its port, then "CONNECT host port" for each way it was asked for.
+constexpr const char* kSocks5Proxy = R"(import socket, struct, sys, threading
+reply = int(sys.argv[1]); wanted = sys.argv[2]
+s = socket.socket(); s.bind(('127.0.0.1', 0)); s.listen(16)
+print(s.getsockname()[1], flush=True)
+def exact(c, n):
+    b = b''
+    while len(b) < n:
+        got = c.recv(n - len(b))
+        if not got:
+            raise OSError('closed')
+        b += got
+    return b
+def pipe(a, b):
+    try:
+        while True:
+            d = a.recv(65536)
+            if not d:
+                break
+            b.sendall(d)
+    except OSError:
+        pass
+    for x in (a, b):
+        try:
+            x.shutdown(socket.SHUT_RDWR)
+        except OSError:
+            pass
+def serve(c):
+    try:
+        n = exact(c, 2)[1]
+        methods = exact(c, n)
+        if wanted != '-':
+            if 2 not in methods:
+                c.sendall(b'\x05\xff'); return
+            c.sendall(b'\x05\x02')
+            exact(c, 1)
+            user = exact(c, exact(c, 1)[0]); password = exact(c, exact(c, 1)[0])
+            good = user + b':' + password == wanted.encode()
+            c.sendall(b'\x01' + (b'\x00' if good else b'\x01'))
+            if not good:
+                return
+        else:
+            c.sendall(b'\x05\x00')
+        atyp = exact(c, 4)[3]
+        if atyp == 1:
+            host = socket.inet_ntoa(exact(c, 4))
+        elif atyp == 4:
+            host = socket.inet_ntop(socket.AF_INET6, exact(c, 16))
+        else:
+            host = exact(c, exact(c, 1)[0]).decode()
+        port = struct.unpack('>H', exact(c, 2))[0]
+        print('CONNECT %s %d' % (host, port), flush=True)
+        if reply:
+            c.sendall(bytes([5, reply, 0, 1, 0, 0, 0, 0, 0, 0])); return
+        t = socket.create_connection(('127.0.0.1', port))
+        c.sendall(b'\x05\x00\x00\x01' + socket.inet_aton('127.0.0.1') + struct.pack('>H', t.getsockname()[1]))
+        threading.Thread(target=pipe, args=(t, c), daemon=True).start()
+        pipe(c, t)
+    except OSError:
+        pass
+    finally:
+        c.close()
+while True:
+    c, _ = s.accept()
+    threading.Thread(target=serve, args=(c,), daemon=True).start()
+)";
+
+class HttpSocks5Test : public HttpTransportTest {
+protected:
+    ~HttpSocks5Test() override {
+        ResourceLoader::SetupNoProxySettings();
+        credentials_prompt::install(mPrompt);
+        if (mProxy.state() != QProcess::NotRunning) {
+            mProxy.kill();
+            mProxy.waitForFinished();
+        }
+    }
+
+    // Starts the proxy and makes it every request's; false when it did not start.
+    bool startProxy(int reply, const char* wanted, const QString& user = QString(), const QString& password = QString()) {
+        mProxy.start(QStringLiteral("/usr/bin/python3"),
+                     {QStringLiteral("-c"), QString::fromUtf8(kSocks5Proxy), QString::number(reply),
+                      QString::fromLatin1(wanted)});
+        if (!mProxy.waitForReadyRead(20000))
+            return false;
+        mPort = quint16(mProxy.readLine().trimmed().toUInt());
+        useProxy(mPort, user, password);
+        return mPort != 0;
+    }
+    static void useProxy(quint16 port, const QString& user = QString(), const QString& password = QString()) {
+        QNetworkProxyFactory::setUseSystemConfiguration(false);
+        QNetworkProxy::setApplicationProxy(
+            QNetworkProxy(QNetworkProxy::Socks5Proxy, QStringLiteral("127.0.0.1"), port, user, password));
+    }
+    // The ways the proxy was asked for so far.
+    QByteArray asked() {
+        mProxy.waitForReadyRead(100);
+        mAsked += mProxy.readAllStandardOutput();
+        return mAsked;
+    }
+    // The text of the load's failure; "<no failure>" when it was answered.
+    QString failureOf(const QUrl& url) {
+        loader::Request request(url);
+        request.setTimeout(20);
+        const auto [catalogued, text] = failure([&] { load(std::move(request)); },
+                                                exceptions::SYS::is_ResourceLoading_CommunicationError);
+        EXPECT_TRUE(catalogued) << text.toStdString();
+        return text;
+    }
+    QString proxyName() const { return QStringLiteral("127.0.0.1:%1").arg(mPort); }
+    // Answers the proxy's call for credentials with these, counting the calls.
+    void answerPrompt(const QString& user, const QString& password) {
+        credentials_prompt::install([this, user, password](const QString& site, bool proxy, QString& u, QString& p) {
+            mPrompted << site + (proxy ? QStringLiteral(" proxy") : QString());
+            u = user;
+            p = password;
+            return !user.isEmpty();
+        });
+    }
+
+    QProcess mProxy;
+    quint16 mPort = 0;
+    QByteArray mAsked;
+    QStringList mPrompted;
+    credentials_prompt::Prompt mPrompt = credentials_prompt::install({});
+    // Each way through the proxy is opened anew: the server keeps no connection.
+    LoopbackHttpServer mServer{
+        [](const HttpExchange& e) { return HttpAnswer{200, {{"Connection", "close"}}, "through " + e.target}; }};
+};
+
+TEST_F(HttpSocks5Test, TheWayGoesToTheServersNameAndCarriesPlainAndTlsExchanges) {
+    ASSERT_TRUE(startProxy(0, "-"));
+    loader::Request byName(QUrl(QStringLiteral("http://origin.invalid:%1/page").arg(mServer.serverPort())));
+    byName.setTimeout(20);
+    const loader::Response plain = load(std::move(byName));
+    EXPECT_EQ(plain.statusCode(), 200);
+    EXPECT_EQ(*plain.body(), QByteArray("through /page"));
+    EXPECT_TRUE(asked().contains(QByteArray("CONNECT origin.invalid ") + QByteArray::number(mServer.serverPort())))
+        << mAsked.constData();
+
+    // The server's certificate is checked against the server's name, not the proxy's.
+    const test::TlsIdentity identity = test::makeIdentity({"origin.invalid", "DNS:origin.invalid"});
+    LoopbackHttpServer secure([](const HttpExchange&) { return HttpAnswer{200, {}, "secret"}; });
+    secure.useTls(identity.qtCertificate(), identity.qtKey());
+    ASSERT_TRUE(mActor.context().property().set(ContextProperty::Level::PerActorDefault,
+                                                test::key(u"security.network.self_signed_certificate"),
+                                                Primitive::True()));
+    loader::Request overTls(QUrl(QStringLiteral("https://origin.invalid:%1/s").arg(secure.serverPort())));
+    overTls.setTimeout(20);
+    const loader::Response tls = load(std::move(overTls));
+    EXPECT_EQ(tls.statusCode(), 200);
+    EXPECT_EQ(*tls.body(), QByteArray("secret"));
+    EXPECT_TRUE(asked().contains(QByteArray("CONNECT origin.invalid ") + QByteArray::number(secure.serverPort())))
+        << mAsked.constData();
+}
+
+// The proxy's refusal to open the way is told in its own terms, whether the server is named by
+// its name or its address.
+TEST_F(HttpSocks5Test, ARefusalOfTheProxySaysWhatItAnswered) {
+    struct Case {
+        int reply;
+        const char* host;
+        QNetworkReply::NetworkError error;
+        const char* words;
+    };
+    const Case cases[] = {
+        {1, "origin.invalid", QNetworkReply::UnknownProxyError, "general SOCKS server failure (reply 1)"},
+        {2, "origin.invalid", QNetworkReply::UnknownProxyError, "connection not allowed by ruleset (reply 2)"},
+        {4, "192.0.2.1", QNetworkReply::UnknownNetworkError, "host unreachable (reply 4)"},
+        {5, "origin.invalid", QNetworkReply::ConnectionRefusedError, "connection refused (reply 5)"},
+    };
+    for (const Case& c : cases) {
+        ASSERT_TRUE(startProxy(c.reply, "-")) << c.reply;
+        const QString target = QStringLiteral("%1:%2").arg(QLatin1String(c.host)).arg(mServer.serverPort());
+        const QString text = failureOf(QUrl(QStringLiteral("http://%1/").arg(target)));
+        EXPECT_TRUE(text.contains(QStringLiteral("(http request failed [%1] the SOCKS5 proxy %2 did not connect to %3: %4)")
+                                      .arg(int(c.error))
+                                      .arg(proxyName(), target, QLatin1String(c.words))))
+            << text.toStdString();
+        mProxy.kill();
+        mProxy.waitForFinished();
+    }
+    EXPECT_TRUE(mServer.received.empty());
+}
+
+// Credentials of the proxy's settings go first; refused, or missing, they are asked for, and the
+// refusal says what the proxy answered when none are given.
+TEST_F(HttpSocks5Test, TheProxysCredentialsAreAskedForWhenRefusedAndTheRefusalSaysSo) {
+    ASSERT_TRUE(startProxy(0, "pu:pw", QStringLiteral("pu"), QStringLiteral("pw")));
+    const QUrl page(QStringLiteral("http://origin.invalid:%1/page").arg(mServer.serverPort()));
+    EXPECT_EQ(load(loader::Request(page)).statusCode(), 200);
+
+    useProxy(mPort, QStringLiteral("pu"), QStringLiteral("wrong"));
+    answerPrompt(QString(), QString());
+    EXPECT_TRUE(failureOf(page).contains(
+        QStringLiteral("(http request failed [%1] the SOCKS5 proxy %2 refused the user name and password (status 1))")
+            .arg(int(QNetworkReply::ProxyAuthenticationRequiredError))
+            .arg(proxyName())));
+    useProxy(mPort);
+    EXPECT_TRUE(failureOf(page).contains(
+        QStringLiteral("(http request failed [%1] the SOCKS5 proxy %2 asks for a user name and password, and none was "
+                       "given)")
+            .arg(int(QNetworkReply::ProxyAuthenticationRequiredError))
+            .arg(proxyName())));
+    EXPECT_EQ(mPrompted, (QStringList{proxyName() + QStringLiteral(" proxy"), proxyName() + QStringLiteral(" proxy")}));
+
+    // The user's answer opens the way; one the proxy refuses again stands refused.
+    mPrompted.clear();
+    answerPrompt(QStringLiteral("pu"), QStringLiteral("pw"));
+    const loader::Response answered = load(loader::Request(page));
+    EXPECT_EQ(answered.statusCode(), 200);
+    EXPECT_EQ(*answered.body(), QByteArray("through /page"));
+    EXPECT_EQ(mPrompted.size(), 1);
+    useProxy(mPort, QStringLiteral("pu"), QStringLiteral("wrong"));
+    answerPrompt(QStringLiteral("pu"), QStringLiteral("wrong"));
+    EXPECT_TRUE(failureOf(page).contains(QStringLiteral("refused the user name and password (status 1))")));
+}
+
+TEST_F(HttpSocks5Test, AProxyThatIsNotThereIsNamed) {
+    const test::RefusingPort refusing;
+    mPort = refusing.port();
+    useProxy(mPort);
+    EXPECT_TRUE(failureOf(QUrl(QStringLiteral("http://origin.invalid:%1/").arg(mServer.serverPort())))
+                    .contains(QStringLiteral("(http request failed [%1] the SOCKS5 proxy %2 refused the connection)")
+                                  .arg(int(QNetworkReply::ProxyConnectionRefusedError))
+                                  .arg(proxyName())));
+}
+
+} // namespace
+} // namespace jex
