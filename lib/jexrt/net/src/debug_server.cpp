@@ -152,6 +152,8 @@ DebugServer::~DebugServer() {
     // The sockets go on the thread they live on; the receiver itself comes back to the main
     // thread, which destroys it, and its thread ends.
     QThread* const main = mMain->thread();
+    if (mPort > 0)
+        debugger::beforeEndingSignalEnds(nullptr);
     onOwnThread([this, main] {
         closeAll();
         moveToThread(main);
@@ -220,6 +222,12 @@ bool DebugServer::listenHere(int port) {
     connect(mServer.data(), &QWebSocketServer::newConnection, this, [this] { performOnNewConnection(); },
             Qt::DirectConnection);
     mPort = mServer->serverPort();
+    // A connection that ended just before an ending signal is said in the log before the
+    // process goes: this thread runs what waits for it once more.
+    debugger::beforeEndingSignalEnds([this] {
+        QMetaObject::invokeMethod(
+            this, [] { QCoreApplication::processEvents(); }, Qt::BlockingQueuedConnection);
+    });
     if (remote)
         return true;
     // The IPv6 loopback on the same port, where the host has one; the IPv4 one serves without it.
@@ -386,6 +394,8 @@ void DebugServer::performOnDisconnected() {
     }
     mSocket = nullptr;
     mLoggedIn = false;
+    mLoginAnswered = false;
+    mServing = 0;
     onMainThread([this] { detachActor(); });
     // Deferred: the socket that ended is still emitting its signal.
     QMetaObject::invokeMethod(this, [this] { serveNextWaiting(); }, Qt::QueuedConnection);
@@ -460,7 +470,21 @@ void DebugServer::invokeMethod(const symbol_t& method, const QJsonObject& params
         pause = ++mPauseAsked;
         interruptAttached();
     }
-    onMainThread([this, method, params, pause] { forwardToActor(method, params, pause); });
+    // The answer goes ahead of the output that waits: the output waits for it, a while at most
+    // (a busy script serves the request only once it is done).
+    if (mServing++ == 0)
+        mServingSince.start();
+    onMainThread([this, method, params, pause] {
+        forwardToActor(method, params, pause);
+        // After what the request posted.
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                if (mServing > 0 && --mServing == 0)
+                    pumpOutput();
+            },
+            Qt::QueuedConnection);
+    });
 }
 
 void DebugServer::completeLogin() {
@@ -592,14 +616,18 @@ void DebugServer::sendEvent(const symbol_t& event, const QJsonObject& params, co
         return;
     // A starting actor's "actorStarted" must reach an IDE that is still logging in: the IDE
     // answers it with the breakpoints, which resume an actor that waits at its start.
-    if (!mLoggedIn && event != name(u"readyToLogin") && event != name(u"loginFailed") &&
-        event != name(u"actorStarted"))
+    // Until the login is answered, what an actor posted before it (a pause at its start, say)
+    // does not go out ahead of the answer either.
+    if (!mLoginAnswered && event != name(u"readyToLogin") && event != name(u"loginFailed") &&
+        event != name(u"actorStarted") && !(mLoggedIn && event == name(u"loginSucceeded")))
         return;
     if (const QUuid attached = attachedHolderId(); !attached.isNull() && !holderId.isNull() && holderId != attached)
         return;
     mSocket->sendBinaryMessage(debugger::encodeMessage(
         QJsonObject{{QStringLiteral("event"), event.str().q_str()}, {QStringLiteral("params"), params}}));
     mSocket->flush();
+    if (event == name(u"loginSucceeded") && !std::exchange(mLoginAnswered, true))
+        pumpOutput();
 }
 
 void DebugServer::pumpOutput() {
@@ -609,8 +637,22 @@ void DebugServer::pumpOutput() {
         return;
     const QScopedValueRollback<bool> pumping(mPumping, true);
     mPumpPosted = false;
-    if (!mSocket || !mSocket->isValid() || !mLoggedIn)
+    if (!mSocket || !mSocket->isValid() || !mLoginAnswered)
         return;
+    if (mServing > 0) {
+        const qint64 waited = mServingSince.elapsed();
+        if (waited < kAnswerAheadMs) {
+            if (!std::exchange(mResumeTimed, true)) {
+                QTimer::singleShot(int(kAnswerAheadMs - waited) + 1, this, [this] {
+                    mResumeTimed = false;
+                    pumpOutput();
+                });
+            }
+            return;
+        }
+        // The main thread is busy: the output goes on, the answer comes when it comes.
+        mServing = 0;
+    }
     if (mSocket->bytesToWrite() > 0)
         mSocket->flush();
     bool sent = false;

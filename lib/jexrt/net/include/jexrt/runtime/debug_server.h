@@ -33,6 +33,7 @@
 
 #include <jex/types/symbol.h>
 
+#include <QElapsedTimer>
 #include <QJsonObject>
 #include <QPointer>
 #include <QUuid>
@@ -89,12 +90,16 @@ public:
 
     // The log sink: the scripts' debug output and runtime warnings, while an IDE is logged in.
     // A line logged on the receiver's thread is written to the IDE at once, one from another
-    // thread when the receiver's thread next runs its events (at once, as it waits for none). The lines go out through a queue
-    // of their own (see DebugOutputQueue), handed to the connection only while less than
+    // thread when the receiver's thread next runs its events (soon: it runs no script). The
+    // lines go out through a queue of their own (see DebugOutputQueue), handed to the connection
+    // only while less than
     // `kHandOverBytes` of it waits there: every other event (an answer, a pause) goes out
     // at once, behind that much output at most. The queue keeps `kMaxQueuedLogBytes` of the
     // newest lines; the IDE is told how many it missed in their place.
     static constexpr qint64 kHandOverBytes = qint64(64) << 10;
+    // While the main thread serves a request, for this long at most, the output waits: the
+    // request's answer goes ahead of it.
+    static constexpr qint64 kAnswerAheadMs = 2000;
     static constexpr qint64 kMaxQueuedLogBytes = qint64(4) << 20;
     bool isWritable(LogLevel level, LogType type) const override;
     void write(std::chrono::steady_clock::time_point time, LogLevel level, LogType type, const QString& text,
@@ -176,8 +181,10 @@ private:
     int mTokenPort = 0;
     std::atomic<int> mPort{0};
     std::atomic<long long> mLoginTimeoutMs{10000};
-    // Written on the receiver's thread.
+    // Written on the receiver's thread; the login is answered once the main thread has
+    // attached the actor.
     std::atomic<bool> mLoggedIn{false};
+    bool mLoginAnswered = false;
     // The attached actor's tab and slow road: set on the main thread, read on both.
     mutable std::mutex mAttachedMutex;
     QUuid mAttachedHolderId;
@@ -193,6 +200,11 @@ private:
     DebugOutputQueue<QByteArray> mOutput{kMaxQueuedLogBytes};
     // True while `pumpOutput` runs: a line logged meanwhile on this thread waits for it.
     bool mPumping = false;
+    // Requests handed to the main thread and not served yet, since when.
+    int mServing = 0;
+    QElapsedTimer mServingSince;
+    // A pump waits to run once the output has waited long enough.
+    bool mResumeTimed = false;
     std::atomic<bool> mPumpPosted{false};
 };
 
