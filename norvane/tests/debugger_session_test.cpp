@@ -267,6 +267,104 @@ TEST_F(DebuggerSession, AFailedAssignmentIsAnExceptionAndAnIdleActorPausesAtOnce
     terminate();
 }
 
+// A script that never leaves its loop holds the main thread, where the IDE's requests are
+// served: Pause breaks into the loop all the same, at its statement, with its variable; Resume
+// lets it run on and the next Pause breaks in further on. Stop ends it where it stands, and a
+// second Stop changes nothing.
+TEST_F(DebuggerSession, PauseBreaksIntoABusyLoopAndStopEndsIt) {
+    start("busy.jex");
+    connect(QJsonObject{{QStringLiteral("breakPoints"), QJsonArray()}});
+    ASSERT_FALSE(next(QStringLiteral("loginSucceeded")).name.isEmpty()) << context();
+    ASSERT_FALSE(next(QStringLiteral("actorResumed")).name.isEmpty()) << "the start's pause ends" << context();
+
+    QStringList counts;
+    for (int round = 0; round < 2; ++round) {
+        mClient.pauseOrResume();
+        const Event paused = next(QStringLiteral("actorPaused"));
+        ASSERT_FALSE(paused.name.isEmpty()) << "round " << round << ": " << context();
+        EXPECT_EQ(paused.params.value(QStringLiteral("line")).toInt(), 2) << context();
+        EXPECT_TRUE(paused.params.value(QStringLiteral("resourceId")).toString().endsWith(QStringLiteral("busy.jex")))
+            << context();
+        counts << variable(paused, QStringLiteral("j"));
+        mClient.pauseOrResume();
+        ASSERT_FALSE(next(QStringLiteral("actorResumed")).name.isEmpty()) << context();
+    }
+    EXPECT_GT(counts[1].toLongLong(), counts[0].toLongLong()) << counts.join(' ').toStdString();
+
+    mClient.terminate();
+    mClient.terminate();
+    EXPECT_TRUE(waitForExit()) << context();
+}
+
+// The loop runs in a handler of a posted event: Pause breaks into the handler, Stop ends it.
+TEST_F(DebuggerSession, PauseAndStopReachALoopInAHandler) {
+    start("busy_handler.jex");
+    connect(QJsonObject{{QStringLiteral("breakPoints"), QJsonArray()}});
+    ASSERT_FALSE(next(QStringLiteral("loginSucceeded")).name.isEmpty()) << context();
+    ASSERT_EQ(next(QStringLiteral("debugPrint")).params.value(QStringLiteral("text")).toString(), QStringLiteral("posted"))
+        << context();
+    mClient.pauseOrResume();
+    const Event paused = next(QStringLiteral("actorPaused"));
+    ASSERT_FALSE(paused.name.isEmpty()) << context();
+    EXPECT_EQ(paused.params.value(QStringLiteral("line")).toInt(), 4) << context();
+    const QJsonArray stack = paused.params.value(QStringLiteral("stackTrace")).toArray();
+    ASSERT_FALSE(stack.isEmpty()) << context();
+    EXPECT_TRUE(stack.at(0).toObject().value(QStringLiteral("name")).toString().contains(QStringLiteral("OnPing")))
+        << context();
+    mClient.pauseOrResume();
+    ASSERT_FALSE(next(QStringLiteral("actorResumed")).name.isEmpty()) << context();
+
+    // Stopped while it runs, not while paused.
+    mClient.terminate();
+    EXPECT_TRUE(waitForExit()) << context();
+}
+
+// A question of the Eval pane that fails at run time is answered with its error, and the
+// program goes on where it was: at its breakpoint, from which it steps on, and then idle,
+// where its handlers still answer. A name that nothing holds is said to be unknown.
+TEST_F(DebuggerSession, AFailedEvalIsReportedAndTheProgramGoesOnWhereItWas) {
+    const Event paused = runToBreakPoint("eval.jex", 4);
+    ASSERT_EQ(paused.params.value(QStringLiteral("line")).toInt(), 4) << context();
+    struct Case {
+        const char* question;
+        const char* said;
+    };
+    const auto fails = [this](const Case& c, int id) {
+        mClient.eval(QString::fromLatin1(c.question), id);
+        const Event answer = next(QStringLiteral("evalFailed"));
+        EXPECT_EQ(answer.params.value(QStringLiteral("id")), QJsonValue(id)) << c.question << context();
+        EXPECT_TRUE(answer.params.value(QStringLiteral("message")).toString().contains(QLatin1String(c.said)))
+            << c.question << ": " << answer.params.value(QStringLiteral("message")).toString().toStdString();
+    };
+    const Case atTheBreakpoint[] = {{"throw new Exception(\"Q\", 1, 0, \"asked\")", "asked"},
+                                    {"pinger.nosuchMethod(1)", "nosuchMethod"},
+                                    {"nosuch * 3", "nosuch"}};
+    int id = 1;
+    for (const Case& c : atTheBreakpoint)
+        fails(c, id++);
+    // A question that does not fail is answered as ever.
+    mClient.eval(QStringLiteral("6 * 7"), id++);
+    EXPECT_EQ(next(QStringLiteral("evalSuccess")).params.value(QStringLiteral("value")).toString(), QStringLiteral("42"))
+        << context();
+
+    mClient.stepOver();
+    const Event stepped = next(QStringLiteral("actorPaused"));
+    ASSERT_EQ(stepped.params.value(QStringLiteral("line")).toInt(), 5) << context();
+    EXPECT_EQ(variable(stepped, QStringLiteral("i")), QStringLiteral("4"));
+    mClient.pauseOrResume();
+    EXPECT_EQ(next(QStringLiteral("debugPrint")).params.value(QStringLiteral("text")).toString(), QStringLiteral("4"))
+        << context();
+    ASSERT_FALSE(next(QStringLiteral("actorIdle")).name.isEmpty()) << context();
+
+    fails({"throw new Exception(\"Q\", 2, 0, \"idle\")", "idle"}, id++);
+    fails({"pinger.nosuchMethod(1)", "nosuchMethod"}, id++);
+    mClient.eval(QStringLiteral("pinger.postEvent(new JEX::Common::Core::Event(\"Ping\"))"), id++);
+    EXPECT_EQ(next(QStringLiteral("debugPrint")).params.value(QStringLiteral("text")).toString(), QStringLiteral("pong"))
+        << "the handlers answer: " << context();
+    EXPECT_TRUE(mSeen.filter(QRegularExpression(QStringLiteral("^actorAborted="))).isEmpty()) << context();
+    terminate();
+}
+
 } // namespace
 
 int main(int argc, char** argv) {

@@ -54,7 +54,10 @@
 // script anew (a paste, a drag, undo and redo), so that F5 stops there and not at its old line;
 // the program's line of 4 MB shows cut in the Output pane; the form renamed in its script keeps
 // its selection, the Properties view naming it anew; a new form's warning stays listed through
-// its first save.
+// its first save. A ninth, ide/ide_busy.py, runs a form that loops for ever: the debug pane's
+// Pause breaks into the loop and shows its frame and variable, Resume and Pause again do so once
+// more, failed Eval questions are answered in red and F10 then steps on, and the debug pane's
+// Stop ends the program, paused or busy.
 
 #include "docs_picture.h"
 #include "screen_run.h"
@@ -496,6 +499,36 @@ TEST_F(IdeWalk, TheDesignersRewriteKeepsBreakpointsAndTheViewsFollowTheScript) {
     EXPECT_EQ(seen("propertiesRenamed"), "yes") << run.context;
     EXPECT_EQ(seen("warnedRows"), "1") << run.context;
     EXPECT_EQ(seen("warnedSavedRows"), "1") << "the first save keeps the form's own warning\n" << run.context;
+    EXPECT_EQ(seen("exit"), "0") << run.context;
+}
+
+TEST_F(IdeWalk, TheDebugPanesPauseAndStopReachABusyProgramAndAFailedEvalLeavesItWhereItWas) {
+    const ScreenRun run = walk("ide_busy.py", "1280x800x24", 150000);
+    ASSERT_TRUE(run.finished) << "still running\n" << run.context;
+    const auto seen = [&run](const char* key) { return run.seen.value(QString::fromLatin1(key)).toStdString(); };
+    const auto number = [&run](const char* key) { return run.seen.value(QString::fromLatin1(key)).toDouble(); };
+    ASSERT_NE(seen("window"), "none") << run.context;
+    ASSERT_EQ(seen("started"), "yes") << run.context;
+    EXPECT_EQ(seen("pauseOffered"), "yes") << "the debug pane offers Pause while the program runs\n" << run.context;
+    EXPECT_GT(number("runningThreads"), 0) << "the program was busy\n" << run.context;
+    // Pause breaks into the loop, showing where it stands: its frame and its variable.
+    for (const char* round : {"1", "2"}) {
+        const std::string key(round);
+        ASSERT_EQ(seen(("paused" + key).c_str()), "yes") << "round " << round << "\n" << run.context;
+        EXPECT_GT(number(("pausedStackInk" + key).c_str()), 100) << run.context;
+        EXPECT_GT(number(("pausedVariablesInk" + key).c_str()), 50) << run.context;
+    }
+    EXPECT_EQ(seen("resumed"), "yes") << "Resume, then Pause again\n" << run.context;
+    EXPECT_GT(number("resumedThreads"), 0) << "resumed, it runs on\n" << run.context;
+    // Two questions that fail, each answered below it in red; the program steps on after them.
+    EXPECT_EQ(seen("evalLines"), "4") << run.context;
+    EXPECT_GT(number("evalRedPixels"), 100) << run.context;
+    EXPECT_EQ(seen("unknownSaid"), "yes") << run.context;
+    EXPECT_EQ(seen("stepped"), "yes") << "F10 steps on from the paused line\n" << run.context;
+    EXPECT_EQ(seen("pausedStopped"), "yes") << run.context;
+    EXPECT_EQ(seen("busyStopped"), "yes") << "Stop, twice, ends the busy program\n" << run.context;
+    EXPECT_EQ(seen("endedStatusInk"), seen("idleStatusInk")) << "nothing says the program did not answer\n"
+                                                             << run.context;
     EXPECT_EQ(seen("exit"), "0") << run.context;
 }
 

@@ -370,8 +370,10 @@ TEST(DebugClientLocal, TheLocalDebuggerUsesItsOwnReceiversToken) {
     QObject::connect(&client, &DebugClient::fireEvent, &listening,
                      [&events](const symbol_t& event, const QJsonObject&) { events << event.str().q_str(); });
     ASSERT_TRUE(client.connect(QUrl(QStringLiteral("ws://127.0.0.1:%1").arg(server.serverPort())), QJsonObject()));
-    for (int i = 0; i < 100 && !events.contains(QStringLiteral("loginSucceeded")); ++i)
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 100);
+    // The receiver answers from its own thread; the client reads on this one.
+    QSignalSpy fired(&client, &DebugClient::fireEvent);
+    while (!events.contains(QStringLiteral("loginSucceeded")) && fired.wait(10000)) {
+    }
     EXPECT_TRUE(events.contains(QStringLiteral("loginSucceeded"))) << events.join(' ').toStdString();
     client.close();
     server.setContext(nullptr);

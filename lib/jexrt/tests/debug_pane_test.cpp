@@ -10,6 +10,7 @@
 #include <jexrt/runtime/debug_client.h>
 #include <jexrt/widgets/debug_pane.h>
 #include <jexrt/widgets/debug_tree_widgets.h>
+#include <jexrt/widgets/main_window.h>
 
 #include <gtest/gtest.h>
 
@@ -22,6 +23,7 @@
 #include <QSplitter>
 #include <QJsonArray>
 #include <QMessageBox>
+#include <QElapsedTimer>
 #include <QSettings>
 #include <QTabWidget>
 #include <QTextEdit>
@@ -251,6 +253,36 @@ TEST_F(DebugPaneTest, TheToolBarActionsBecomeRequests) {
         expectRequests(c.sent);
     }
     EXPECT_TRUE(action("Trace External Resource")->isChecked());
+}
+
+// A program that does not answer Pause or Stop in time is said in the main window's status
+// line, and its answer takes the text away; one that answers in time leaves the line alone.
+TEST_F(DebugPaneTest, AProgramThatDoesNotAnswerIsSaidInTheStatusLineUntilItAnswers) {
+    const QPointer<MainWindow> window = MainWindow::make(ContextWorld::app(), MainWindow::WindowMode::Normal);
+    window->addDockWidget(Qt::BottomDockWidgetArea, pane.get());
+    pane->setAnswerTimeout(std::chrono::milliseconds(100));
+    connectAndLogIn();
+    for (const char* request : {"Pause", "Stop"}) {
+        action(QLatin1String(request))->trigger();
+        EXPECT_TRUE(until([&window] { return window->statusMessage() == DebugPane::noAnswerText(); })) << request;
+        if (QLatin1String(request) == QLatin1String("Pause")) {
+            pauseAt(QJsonArray{});
+            EXPECT_EQ(window->statusMessage(), QString()) << "the pause answered";
+        }
+    }
+    receiver.send("actorResumed", {{QStringLiteral("resourceId"), QString()}});
+    EXPECT_TRUE(until([&window] { return window->statusMessage().isEmpty(); }));
+
+    // Answered at once: nothing is said, also after the time.
+    window->showStatusMessage(QStringLiteral("the IDE's own text"));
+    action("Pause")->trigger();
+    receiver.send("actorPaused", {{QStringLiteral("stackTrace"), QJsonArray{}}});
+    QElapsedTimer since;
+    since.start();
+    until([&since] { return since.elapsed() > 300; });
+    EXPECT_EQ(window->statusMessage(), QStringLiteral("the IDE's own text"));
+    pane->setParent(nullptr);
+    delete window.data();
 }
 
 TEST_F(DebugPaneTest, AnEditedWatchWithAnOwnerSetsThePropertyOfItsLastName) {

@@ -23,6 +23,16 @@ public:
     void postEvent(const symbol_t& event, const QJsonObject& params, const QUuid&) override {
         events.emplace_back(event.str().q_str(), params);
     }
+    // Hands out what a test asked in `interrupt`, a pause once.
+    DebugInterrupt takeInterrupt(bool paused) override {
+        DebugInterrupt taken = interrupt;
+        if (paused)
+            taken.pause = 0;
+        else
+            interrupt.pause = 0;
+        return taken;
+    }
+    void forgetSlowRoad(const SlowRoad*) override {}
     bool isWritable(LogLevel, LogType) const override { return false; }
     void write(std::chrono::steady_clock::time_point, LogLevel, LogType, const QString&,
                const std::vector<void*>*) override {}
@@ -45,6 +55,7 @@ public:
     }
 
     std::vector<std::pair<QString, QJsonObject>> events;
+    DebugInterrupt interrupt;
 };
 
 } // namespace jex::test

@@ -449,8 +449,8 @@ protected:
         ContextWorld::app().removeDefaultOptions(ContextOptions::DebuggingEnabled);
     }
 
-    // Delivers what the sink handed to the receiver's thread.
-    void deliver() { QCoreApplication::sendPostedEvents(&mServer, QEvent::MetaCall); }
+    // Waits until the receiver's thread has taken what the sink handed to it.
+    void deliver() { QMetaObject::invokeMethod(&mServer, [] {}, Qt::BlockingQueuedConnection); }
 };
 
 TEST_F(DebugServerLogTest, WritesOnlyScriptOutputAndRuntimeEntriesWhileDebugging) {
@@ -526,11 +526,11 @@ TEST_F(DebugServerLogTest, OutputTheIdeHasNotTakenIsBoundedAndTheLeftOutLinesAre
     Ide ide(port());
     ASSERT_TRUE(ide.connected());
     ASSERT_EQ(eventName(ide.login()), QStringLiteral("loginSucceeded"));
-    // While this thread runs no events the IDE takes nothing: lines of this thread fill the
-    // connection and then wait, lines of another thread wait for this thread.
+    // While this thread runs no events the IDE takes nothing: lines of this thread and of
+    // another fill the connection and then wait on the receiver's thread, which sends them.
     const QString wide(4096, QLatin1Char('x'));
     const int direct = int(3 * DebugServer::kMaxQueuedLogBytes / wide.size());
-    const int posted = int(2 * DebugServer::kMaxQueuedLogBytes / 512);
+    const int posted = int(6 * DebugServer::kMaxQueuedLogBytes / 512);
     const QString middle(512 - 100, QLatin1Char('m'));
     struct Case {
         const char* from;

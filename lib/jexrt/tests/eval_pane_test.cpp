@@ -93,6 +93,14 @@ TEST_F(EvalPaneTest, TheActionFollowsTheActorsActivity) {
         {"loginSucceeded", {{QStringLiteral("actorStarted"), true}, {QStringLiteral("contextStatus"), 1}}, false},
         {"actorIdle", {}, true},
         {"actorExecute", {}, false},
+        // Paused while it runs, the program answers until it runs on.
+        {"actorPaused", {}, true},
+        {"actorResumed", {}, false},
+        {"actorIdle", {}, true},
+        // Paused while idle, it stays idle once resumed.
+        {"actorPaused", {}, true},
+        {"actorResumed", {}, true},
+        {"actorExecute", {}, false},
         {"loginSucceeded", {{QStringLiteral("actorStarted"), true}}, true},
         {"actorAborted", {}, false},
         {"ACTORIDLE", {}, true},

@@ -10,6 +10,7 @@
 #include <jexrt/runtime/actor_context.h>
 #include <jexrt/runtime/network_setup.h>
 #include <jexrt/runtime/shell.h>
+#include <jexrt/runtime/slow_road.h>
 #include <jexrt/runtime/window_manager.h>
 #include <jexrt/widgets/base_widget.h>
 #include <jexrt/widgets/main_window.h>
@@ -17,6 +18,7 @@
 #include <jex/types/assert.h>
 
 #include <QColor>
+#include <QCoreApplication>
 #include <QHostAddress>
 #include <QNetworkProxy>
 #include <QScopedValueRollback>
@@ -44,8 +46,9 @@ QString text(const QJsonObject& params, const char* key) {
     return params.value(QLatin1String(key)).toString();
 }
 
-// Hands one request to the debug interface; an unknown method does nothing.
-void dispatch(DebugInterface& debug, const symbol_t& method, const QJsonObject& params) {
+// Hands one request to the debug interface; an unknown method does nothing. `pause` numbers a
+// pause request, which the running script may have taken already.
+void dispatch(DebugInterface& debug, const symbol_t& method, const QJsonObject& params, std::uint64_t pause) {
     if (method == name(u"setBreakPoints")) {
         debug.clearBreakPoints(string_t());
         for (const QJsonValue& element : params.value(QStringLiteral("breakPoints")).toArray()) {
@@ -64,7 +67,7 @@ void dispatch(DebugInterface& debug, const symbol_t& method, const QJsonObject& 
     } else if (method == name(u"clearBreakPoint")) {
         debug.clearBreakPoints(string_t(text(params, "resourceId")));
     } else if (method == name(u"pauseOrResume")) {
-        debug.pauseOrResume();
+        debug.pauseOrResumeAsked(pause);
     } else if (method == name(u"stepIn")) {
         debug.stepIn();
     } else if (method == name(u"stepOut")) {
@@ -127,10 +130,43 @@ constexpr char kLoginTimerName[] = "jex.debug.loginTimeout";
 
 } // namespace
 
-DebugServer::DebugServer(QObject* parent)
-    : DebugReceiver(parent), mUuid(QUuid::createUuid()) {}
+DebugServer::DebugServer()
+    : mThread(std::make_unique<QThread>()), mMain(std::make_unique<QObject>()), mUuid(QUuid::createUuid()) {
+    mThread->setObjectName(QStringLiteral("jex.debug.receiver"));
+    mThread->start();
+    moveToThread(mThread.get());
+}
+
+void DebugServer::onOwnThread(const std::function<void()>& work) {
+    if (QThread::currentThread() == thread())
+        work();
+    else
+        QMetaObject::invokeMethod(this, work, Qt::BlockingQueuedConnection);
+}
+
+void DebugServer::onMainThread(std::function<void()> work) {
+    QMetaObject::invokeMethod(mMain.get(), std::move(work), Qt::QueuedConnection);
+}
 
 DebugServer::~DebugServer() {
+    // The sockets go on the thread they live on; the receiver itself comes back to the main
+    // thread, which destroys it, and its thread ends.
+    QThread* const main = mMain->thread();
+    if (mPort > 0)
+        debugger::beforeEndingSignalEnds(nullptr);
+    onOwnThread([this, main] {
+        closeAll();
+        moveToThread(main);
+    });
+    mThread->quit();
+    mThread->wait();
+    if (mTokenPort > 0)
+        debugger::withdrawLoginToken(mTokenPort);
+    if (AppContext* context = mContext.load(); context && context->debugReceiver() == this)
+        context->setDebugReceiver(nullptr);
+}
+
+void DebugServer::closeAll() {
     if (mSocket) {
         // Closing here must not run the disconnection handling of a half-destroyed receiver.
         mSocket->disconnect(this);
@@ -148,13 +184,15 @@ DebugServer::~DebugServer() {
             delete server;
         }
     }
-    if (mTokenPort > 0)
-        debugger::withdrawLoginToken(mTokenPort);
-    if (AppContext* context = mContext.load(); context && context->debugReceiver() == this)
-        context->setDebugReceiver(nullptr);
 }
 
 bool DebugServer::listen(int port) {
+    bool listening = false;
+    onOwnThread([this, port, &listening] { listening = listenHere(port); });
+    return listening;
+}
+
+bool DebugServer::listenHere(int port) {
     JEX_ASSERT(!mServer);
     network_setup::ensure();
     mServer = makeServer();
@@ -183,6 +221,13 @@ bool DebugServer::listen(int port) {
     }
     connect(mServer.data(), &QWebSocketServer::newConnection, this, [this] { performOnNewConnection(); },
             Qt::DirectConnection);
+    mPort = mServer->serverPort();
+    // A connection that ended just before an ending signal is said in the log before the
+    // process goes: this thread runs what waits for it once more.
+    debugger::beforeEndingSignalEnds([this] {
+        QMetaObject::invokeMethod(
+            this, [] { QCoreApplication::processEvents(); }, Qt::BlockingQueuedConnection);
+    });
     if (remote)
         return true;
     // The IPv6 loopback on the same port, where the host has one; the IPv4 one serves without it.
@@ -201,7 +246,7 @@ bool DebugServer::listen(int port) {
 }
 
 int DebugServer::serverPort() const {
-    return mServer && mServer->isListening() ? mServer->serverPort() : 0;
+    return mPort.load();
 }
 
 void DebugServer::setContext(AppContext* context) {
@@ -240,7 +285,7 @@ void DebugServer::performOnNewConnection() {
             timer->setObjectName(QLatin1String(kLoginTimerName));
             timer->setSingleShot(true);
             connect(timer, &QTimer::timeout, this, [this, socket] { performOnLoginTimeout(socket); });
-            timer->start(mLoginTimeout);
+            timer->start(std::chrono::milliseconds(mLoginTimeoutMs.load()));
             // Read from the arrival: a frame left unread while the connection waits is lost.
             connect(socket, &QWebSocket::binaryMessageReceived, this,
                     [this, socket](const QByteArray& message) { performOnFrame(socket, message); },
@@ -289,7 +334,7 @@ void DebugServer::serve(Waiting waiting) {
     // A connection that spoke while it waited gets the whole time-out from now to log in.
     if (!waiting.frames.empty()) {
         if (auto* timer = socket->findChild<QTimer*>(QLatin1String(kLoginTimerName), Qt::FindDirectChildrenOnly))
-            timer->start(mLoginTimeout);
+            timer->start(std::chrono::milliseconds(mLoginTimeoutMs.load()));
     }
     for (const QByteArray& frame : waiting.frames) {
         if (mSocket != socket)
@@ -349,8 +394,9 @@ void DebugServer::performOnDisconnected() {
     }
     mSocket = nullptr;
     mLoggedIn = false;
-    detachActor();
-    updateAvailability();
+    mLoginAnswered = false;
+    mServing = 0;
+    onMainThread([this] { detachActor(); });
     // Deferred: the socket that ended is still emitting its signal.
     QMetaObject::invokeMethod(this, [this] { serveNextWaiting(); }, Qt::QueuedConnection);
 }
@@ -401,46 +447,107 @@ void DebugServer::invokeMethod(const symbol_t& method, const QJsonObject& params
                 waiting.socket->close(QWebSocketProtocol::CloseCodePolicyViolated, QStringLiteral("session already in use"));
         }
         mWaiting.clear();
-        int status = 0;
-        const std::shared_ptr<Actor> actor = currentActor();
-        if (actor) {
-            status = int(actor->shell().status());
-            attachActor(actor->address());
-        }
-        updateAvailability();
-        postEvent(name(u"loginSucceeded"),
-                  QJsonObject{{QStringLiteral("actorStarted"), actor != nullptr}, {QStringLiteral("contextStatus"), status}},
-                  QUuid());
-        emit sessionEstablished();
+        onMainThread([this] { completeLogin(); });
         return;
     }
     if (!mLoggedIn)
         return;
     if (method == name(u"terminate")) {
-        // Before the application context exists there is nothing to quit.
-        if (AppContext* context = mContext.load())
-            context->quit();
+        // Before the application context exists there is nothing to quit, and no script runs.
+        if (!mContext.load())
+            return;
+        // A script that runs on stops where it stands; the quit follows once it has.
+        mStopAsked = true;
+        interruptAttached();
+        onMainThread([this] {
+            if (AppContext* context = mContext.load())
+                context->quit();
+        });
         return;
     }
-    forwardToActor(method, params);
+    std::uint64_t pause = 0;
+    if (method == name(u"pauseOrResume")) {
+        pause = ++mPauseAsked;
+        interruptAttached();
+    }
+    // The answer goes ahead of the output that waits: the output waits for it, a while at most
+    // (a busy script serves the request only once it is done).
+    if (mServing++ == 0)
+        mServingSince.start();
+    onMainThread([this, method, params, pause] {
+        forwardToActor(method, params, pause);
+        // After what the request posted.
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                if (mServing > 0 && --mServing == 0)
+                    pumpOutput();
+            },
+            Qt::QueuedConnection);
+    });
 }
 
-void DebugServer::forwardToActor(const symbol_t& method, const QJsonObject& params) {
+void DebugServer::completeLogin() {
+    int status = 0;
+    const std::shared_ptr<Actor> actor = currentActor();
+    if (actor) {
+        status = int(actor->shell().status());
+        attachActor(actor->address());
+    }
+    updateAvailability();
+    postEvent(name(u"loginSucceeded"),
+              QJsonObject{{QStringLiteral("actorStarted"), actor != nullptr}, {QStringLiteral("contextStatus"), status}},
+              QUuid());
+    emit sessionEstablished();
+}
+
+void DebugServer::interruptAttached() {
+    const std::lock_guard<std::mutex> lock(mAttachedMutex);
+    if (mAttachedSlowRoad)
+        mAttachedSlowRoad->raise(SlowRoad::kDebugger);
+}
+
+DebugInterrupt DebugServer::takeInterrupt(bool paused) {
+    DebugInterrupt interrupt;
+    interrupt.stop = mStopAsked.load();
+    const std::uint64_t asked = mPauseAsked.load();
+    if (!paused && asked > mPauseTaken) {
+        mPauseTaken = asked;
+        interrupt.pause = asked;
+    }
+    return interrupt;
+}
+
+void DebugServer::forgetSlowRoad(const SlowRoad* slowRoad) {
+    const std::lock_guard<std::mutex> lock(mAttachedMutex);
+    if (mAttachedSlowRoad == slowRoad)
+        mAttachedSlowRoad = nullptr;
+}
+
+QUuid DebugServer::attachedHolderId() const {
+    const std::lock_guard<std::mutex> lock(mAttachedMutex);
+    return mAttachedHolderId;
+}
+
+void DebugServer::forwardToActor(const symbol_t& method, const QJsonObject& params, std::uint64_t pause) {
+    // Served here, a pause request is one the running script need not take any more.
+    if (pause > mPauseTaken)
+        mPauseTaken = pause;
     AppContext* context = mContext.load();
     if (!context)
         return;
-    if (mAttachedHolderId.isNull()) {
+    if (attachedHolderId().isNull()) {
         if (const MainWindow* window = context->windowManager().lastActiveMainWindow())
             attachActor(window->currentActorAddress());
     }
-    const ActorAddress address = context->windowManager().findActorAddress(mAttachedHolderId);
+    const ActorAddress address = context->windowManager().findActorAddress(attachedHolderId());
     if (address.isNull())
         return;
     const std::shared_ptr<Actor> actor = context->actorManager().findSameThreadActor(address);
     if (!actor)
         return;
     if (actor->context().hasServices())
-        dispatch(actor->context().debugInterface(), method, params);
+        dispatch(actor->context().debugInterface(), method, params, pause);
 }
 
 void DebugServer::attachActor(const ActorAddress& address) {
@@ -451,7 +558,11 @@ void DebugServer::attachActor(const ActorAddress& address) {
     const BaseWidget* tab = actor ? actor->shell().baseWidget() : nullptr;
     if (!tab)
         return;
-    mAttachedHolderId = tab->holderId();
+    {
+        const std::lock_guard<std::mutex> lock(mAttachedMutex);
+        mAttachedHolderId = tab->holderId();
+        mAttachedSlowRoad = &actor->slowRoad();
+    }
     for (const QPointer<MainWindow>& window : context->windowManager().mainWindows()) {
         if (window)
             window->setTabFgColor(address, QColor(255, 30, 30, 255));
@@ -461,8 +572,9 @@ void DebugServer::attachActor(const ActorAddress& address) {
 
 void DebugServer::detachActor() {
     AppContext* context = mContext.load();
-    if (context && !mAttachedHolderId.isNull()) {
-        const ActorAddress address = context->windowManager().findActorAddress(mAttachedHolderId);
+    const QUuid holderId = attachedHolderId();
+    if (context && !holderId.isNull()) {
+        const ActorAddress address = context->windowManager().findActorAddress(holderId);
         // A tab that is gone needs no colour; a null address would name a tab without actor.
         if (!address.isNull()) {
             for (const QPointer<MainWindow>& window : context->windowManager().mainWindows()) {
@@ -471,7 +583,11 @@ void DebugServer::detachActor() {
             }
         }
     }
-    mAttachedHolderId = QUuid();
+    {
+        const std::lock_guard<std::mutex> lock(mAttachedMutex);
+        mAttachedHolderId = QUuid();
+        mAttachedSlowRoad = nullptr;
+    }
     updateAvailability();
 }
 
@@ -500,20 +616,18 @@ void DebugServer::sendEvent(const symbol_t& event, const QJsonObject& params, co
         return;
     // A starting actor's "actorStarted" must reach an IDE that is still logging in: the IDE
     // answers it with the breakpoints, which resume an actor that waits at its start.
-    if (!mLoggedIn && event != name(u"readyToLogin") && event != name(u"loginFailed") &&
-        event != name(u"actorStarted"))
+    // Until the login is answered, what an actor posted before it (a pause at its start, say)
+    // does not go out ahead of the answer either.
+    if (!mLoginAnswered && event != name(u"readyToLogin") && event != name(u"loginFailed") &&
+        event != name(u"actorStarted") && !(mLoggedIn && event == name(u"loginSucceeded")))
         return;
-    if (!mAttachedHolderId.isNull() && !holderId.isNull() && holderId != mAttachedHolderId)
+    if (const QUuid attached = attachedHolderId(); !attached.isNull() && !holderId.isNull() && holderId != attached)
         return;
     mSocket->sendBinaryMessage(debugger::encodeMessage(
         QJsonObject{{QStringLiteral("event"), event.str().q_str()}, {QStringLiteral("params"), params}}));
-    // Written now, not when this thread next runs its events: a script that runs on after it
-    // (a long loop) would hold the event back until it ends.
     mSocket->flush();
-    // The IDE debugging its own process reads the event only when this thread's events run.
-    AppContext* context = mContext.load();
-    if (context && context->isLocalDebugging())
-        AppContext::processEvents(true);
+    if (event == name(u"loginSucceeded") && !std::exchange(mLoginAnswered, true))
+        pumpOutput();
 }
 
 void DebugServer::pumpOutput() {
@@ -523,10 +637,22 @@ void DebugServer::pumpOutput() {
         return;
     const QScopedValueRollback<bool> pumping(mPumping, true);
     mPumpPosted = false;
-    if (!mSocket || !mSocket->isValid() || !mLoggedIn)
+    if (!mSocket || !mSocket->isValid() || !mLoginAnswered)
         return;
-    // Written here, not when this thread next runs its events: while it runs a script's long
-    // loop nothing else would write.
+    if (mServing > 0) {
+        const qint64 waited = mServingSince.elapsed();
+        if (waited < kAnswerAheadMs) {
+            if (!std::exchange(mResumeTimed, true)) {
+                QTimer::singleShot(int(kAnswerAheadMs - waited) + 1, this, [this] {
+                    mResumeTimed = false;
+                    pumpOutput();
+                });
+            }
+            return;
+        }
+        // The main thread is busy: the output goes on, the answer comes when it comes.
+        mServing = 0;
+    }
     if (mSocket->bytesToWrite() > 0)
         mSocket->flush();
     bool sent = false;
@@ -544,15 +670,6 @@ void DebugServer::pumpOutput() {
     // made room, the next lines go by a pump after the thread's other events (the IDE's
     // requests among them).
     if (!mOutput.empty() && mSocket->bytesToWrite() < kHandOverBytes && !mPumpPosted.exchange(true))
-        QMetaObject::invokeMethod(this, [this] { pumpOutput(); }, Qt::QueuedConnection);
-    // The IDE debugging its own process reads the lines only when this thread's events run.
-    // What its writing makes room for meanwhile does not reach this pump, which is running:
-    // the rest goes by the next.
-    AppContext* context = mContext.load();
-    if (!context || !context->isLocalDebugging())
-        return;
-    AppContext::processEvents(true);
-    if (!mOutput.empty() && !mPumpPosted.exchange(true))
         QMetaObject::invokeMethod(this, [this] { pumpOutput(); }, Qt::QueuedConnection);
 }
 
@@ -581,11 +698,9 @@ void DebugServer::write(std::chrono::steady_clock::time_point, LogLevel level, L
     QByteArray message = debugger::encodeMessage({{QStringLiteral("event"), event}, {QStringLiteral("params"), params}});
     const qint64 bytes = message.size();
     mOutput.push(std::move(message), bytes);
-    // On the receiver's thread the line goes out at once: a script that prints and then runs
-    // on (a long loop) never lets a posted pump run. The log holds its sink lock here, so not
-    // when sending may run the thread's events (local debugging), whose handlers may log again.
-    const AppContext* context = mContext.load();
-    if (QThread::currentThread() == thread() && !(context && context->isLocalDebugging())) {
+    // A line of the receiver's own thread goes out at once; the others by a pump that this
+    // thread, which runs no script, runs soon.
+    if (QThread::currentThread() == thread()) {
         pumpOutput();
         return;
     }

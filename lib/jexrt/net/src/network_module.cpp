@@ -21,8 +21,8 @@ public:
 
     ResponseCacheStore& responseCache() override { return cache_database::store(); }
 
-    std::unique_ptr<DebugReceiver> makeDebugReceiver(QObject* parent) override {
-        return std::make_unique<DebugServer>(parent);
+    std::unique_ptr<DebugReceiver> makeDebugReceiver() override {
+        return std::make_unique<DebugServer>();
     }
 
     std::unique_ptr<DebugConnection> makeDebugClient(AppContext* context) override {

@@ -4,9 +4,11 @@
 
 #include <jexrt/runtime/actor_context.h>
 #include <jexrt/runtime/app_context.h>
+#include <jexrt/runtime/debug_receiver.h>
 #include <jexrt/runtime/engine.h>
 #include <jexrt/runtime/jex_event_loop.h>
 #include <jexrt/runtime/shell.h>
+#include <jexrt/runtime/slow_road.h>
 #include <jexrt/runtime/window_manager.h>
 #include <jexrt/widgets/main_window.h>
 #include <jexrt/vm/exception_keys.h>
@@ -40,7 +42,11 @@ const compiler::jex5::BreakablePoint& BreakPointInfo::operator*() const {
 
 DebugInterface::DebugInterface(ActorContext& context) noexcept : ActorService(context) {}
 
-DebugInterface::~DebugInterface() = default;
+DebugInterface::~DebugInterface() {
+    // The receiver raises the actor's slow road no more.
+    if (DebugReceiver* receiver = context().appContext().debugReceiver())
+        receiver->forgetSlowRoad(&context().actor().slowRoad());
+}
 
 void DebugInterface::addBreakPoint(const string_t& resourceId, int line) {
     mBreakPointLines[resourceId].insert(line);
@@ -205,6 +211,7 @@ int DebugInterface::performBreakPointReached(const string_t& resource, compiler:
     // Without a debug receiver nobody could ever resume the actor.
     if (!context().appContext().debugReceiver())
         return kContinue;
+    mPausedFor = mPauseArmedFor;
     ActorStatusNotifier paused(context(), ContextStatus::Paused);
     Log::i(LogType::Runtime, [&position](QTextStream& s) { s << "DebugInterface : Paused at " << position.toString(); });
     Engine& engine = context().engine();
@@ -274,6 +281,29 @@ void DebugInterface::pauseOrResume() {
     if (context().engine().isAborted())
         return;
     performBreakPointReached(string_t(), compiler::common::LinePosition());
+}
+
+void DebugInterface::pauseOrResumeAsked(std::uint64_t request) {
+    if (request != 0 && request <= mPausedFor)
+        return;
+    pauseOrResume();
+}
+
+int DebugInterface::onInterruptAsked() {
+    DebugReceiver* receiver = context().appContext().debugReceiver();
+    if (!receiver)
+        return kContinue;
+    const DebugInterrupt interrupt = receiver->takeInterrupt(isInterruptLoopRunning());
+    if (interrupt.stop)
+        return kStop;
+    if (interrupt.pause == 0)
+        return kContinue;
+    mPauseArmedFor = interrupt.pause;
+    Engine& engine = context().engine();
+    if (engine.executionMode() == ExecutionMode::NoDebug)
+        return performBreakPointReached(string_t(), compiler::common::LinePosition());
+    engine.setExecutionMode(ExecutionMode::StepIn);
+    return kContinue;
 }
 
 void DebugInterface::exitInterruptLoop(ResumeMode mode) {

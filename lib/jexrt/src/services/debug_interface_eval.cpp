@@ -20,7 +20,10 @@
 #include <jexrt/runtime/typeinfo.h>
 #include <jexrt/widgets/base_widget.h>
 
+#include <jex/types/finally_action.h>
+
 #include <QDateTime>
+#include <QStringList>
 
 #include <any>
 #include <exception>
@@ -120,10 +123,24 @@ void DebugInterface::eval(const QString& script, const QJsonValue& id) {
                 std::rethrow_exception(error);
             }
         }
-        postEvalSuccess(engine.evaluate(std::move(unit), context().rootObject()), id);
+        mUnknownNames.emplace();
+        const _finally_action done([this] { mUnknownNames.reset(); });
+        Variant result = engine.evaluate(std::move(unit), context().rootObject());
+        if (!mUnknownNames->isEmpty()) {
+            postEvalFailed((mUnknownNames->size() == 1 ? QStringLiteral("Unknown name: ") : QStringLiteral("Unknown names: ")) +
+                               mUnknownNames->join(QStringLiteral(", ")),
+                           id);
+            return;
+        }
+        postEvalSuccess(std::move(result), id);
     } catch (const jex_exception& error) {
         postEvalFailed(error, id);
     }
+}
+
+void DebugInterface::noteUnknownName(const string_t& name) {
+    if (mUnknownNames && !mUnknownNames->contains(name.q_str()))
+        mUnknownNames->append(name.q_str());
 }
 
 // An undefined id (the request had none) leaves the key out.
@@ -135,9 +152,11 @@ void DebugInterface::postEvalSuccess(Variant&& result, const QJsonValue& id) {
 }
 
 void DebugInterface::postEvalFailed(const jex_exception& error, const QJsonValue& id) {
-    postEvent(symbol_t(string_t(u"evalFailed")),
-              {{QStringLiteral("message"), AppContext::formatExceptionString(error.info()).q_str()},
-               {QStringLiteral("id"), id}});
+    postEvalFailed(AppContext::formatExceptionString(error.info()).q_str(), id);
+}
+
+void DebugInterface::postEvalFailed(const QString& message, const QJsonValue& id) {
+    postEvent(symbol_t(string_t(u"evalFailed")), {{QStringLiteral("message"), message}, {QStringLiteral("id"), id}});
 }
 
 void DebugInterface::postException(const jex_exception& error) {

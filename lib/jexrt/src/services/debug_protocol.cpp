@@ -100,6 +100,10 @@ string_t publishLoginToken(int port) {
     return token;
 }
 
+void beforeEndingSignalEnds(std::function<void()> work) {
+    cleanUpOnEndingSignals("debug receiver", work ? std::move(work) : [] {});
+}
+
 void withdrawLoginToken(int port) {
     const QString path = loginTokenPath(port);
     if (path.isEmpty())

@@ -83,6 +83,14 @@ void Engine::execute(vm::StackFrame& frame) {
         engine_detail::runToEnd(ctx, frame);
         checkFinishedFrame(frame);
     } catch (jex_exception& e) {
+        // An outermost evaluation is the IDE's question (a script's own runs inside the script):
+        // its failure answers the IDE and leaves the program as it was, idle, unaborted, its
+        // handler of exceptions not asked.
+        if (outermost && frame.mode == vm::StackFrame::Mode::Eval) {
+            if (reported)
+                ctx.debugInterface().onIdle();
+            throw;
+        }
         if (frame.mode == vm::StackFrame::Mode::Formula || !outermost || !handleGlobalException(e)) {
             if (reported && frame.mode != vm::StackFrame::Mode::Formula)
                 ctx.debugInterface().onAborted(e);

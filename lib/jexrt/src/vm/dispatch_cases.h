@@ -20,12 +20,12 @@ namespace jex::vm {
 
 // Property observation, garbage collection and repaint: inline, as all three are mostly idle.
 // The first two wait behind the actor's safe-point flag, which both raise when they may have
-// work; the repaint request of the shell's timer and the abort share the actor's slow-road
-// byte. The flag and the byte lie in different objects, so they are two loads, but one branch.
+// work; the repaint request of the shell's timer, the IDE's pause or stop and the abort share
+// the actor's slow-road byte. The flag and the byte lie in different objects, so they are two loads, but one branch.
 [[gnu::always_inline]] inline bool Interpreter::postInstructionWorkWaits() const noexcept {
     // As integers, so that both loads are made and or-ed: a logical or would be a second branch.
     return __builtin_expect(int(mReferences.safePointWorkWaits()) |
-                                int(mSlowRoad.any(SlowRoad::kRepaint | SlowRoad::kStops)),
+                                int(mSlowRoad.any(SlowRoad::kRepaint | SlowRoad::kDebugger | SlowRoad::kStops)),
                             0) != 0;
 }
 

@@ -8,6 +8,7 @@
 
 #include <jexrt/exceptions/sys_errors.h>
 #include <jexrt/runtime/actor_context.h>
+#include <jexrt/runtime/debug_interface.h>
 #include <jexrt/runtime/engine.h>
 #include <jexrt/runtime/property_value_observer.h>
 #include <jexrt/runtime/reference_manager.h>
@@ -228,6 +229,13 @@ bool Interpreter::takeException(const jex_exception& e) {
         if (!mShell)
             mShell = &context.shell();
         mShell->repaintIfNecessary();
+    }
+    // Taken here, between two instructions: a pause waits for the next breakable point, a stop
+    // aborts the run where it stands.
+    if (mSlowRoad.any(SlowRoad::kDebugger)) {
+        mSlowRoad.lower(SlowRoad::kDebugger);
+        if (context.debugInterface().onInterruptAsked() == DebugInterface::kStop)
+            engine->abort();
     }
     return mSlowRoad.any(SlowRoad::kStops);
 }
@@ -472,14 +480,19 @@ bool Interpreter::step(const DecodedInstruction& d) {
     case OpCode::THROW:
         opThrow(d);
         break;
+    // A loop on this road looks at the slow road on its backward jumps, as one on the short
+    // roads does: the shell paints and the IDE's pause or stop reaches it.
     case OpCode::JUMP:
         opJump(d);
+        postInstruction |= d.offset < 0;
         break;
     case OpCode::JT:
         opJt(d);
+        postInstruction |= d.offset < 0;
         break;
     case OpCode::JF:
         opJf(d);
+        postInstruction |= d.offset < 0;
         break;
     case OpCode::JNN:
         opJnn(d);

@@ -28,6 +28,7 @@
 #include <jexrt/objects/builtin_method_reference.h>
 #include <jexrt/objects/builtin_simple_object.h>
 #include <jexrt/runtime/actor_context.h>
+#include <jexrt/runtime/debug_interface.h>
 #include <jexrt/runtime/class.h>
 #include <jexrt/runtime/class_manager.h>
 #include <jexrt/runtime/engine.h>
@@ -428,6 +429,9 @@ void Interpreter::warnNotFound(const string_t& name, bool withSection) const {
     Log::w(LogType::Runtime, [&](QTextStream& s) {
         s << mFrame->toString(withSection).q_str() << " - '" << name.q_str() << "' is not found";
     });
+    // The IDE's question is told which of its names are unknown.
+    if (mFrame->mode == StackFrame::Mode::Eval)
+        context.debugInterface().noteUnknownName(name);
 }
 
 Interpreter::ObjectRef Interpreter::classObjectOf(const Class& cls, int line) const {

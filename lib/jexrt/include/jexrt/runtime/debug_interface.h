@@ -103,6 +103,14 @@ public:
 
     // Resumes a paused actor, else pauses it at once (returning when the pause ends).
     void pauseOrResume();
+    // The IDE's pause request numbered `request` (0: not numbered): nothing when the running
+    // script took it and paused for it already, else pauseOrResume.
+    void pauseOrResumeAsked(std::uint64_t request);
+    // The IDE's pause or stop reached the running script (its slow road's debugger bit),
+    // between two instructions. A pause makes the next breakable point stop, as a step in does,
+    // or, where the script has none (a run without the debugging option), stops here: kContinue
+    // or what that pause ended with. A stop is kStop: the script is aborted where it stands.
+    int onInterruptAsked();
     void stepIn() { exitInterruptLoop(ResumeMode::StepIn); }
     void stepOut() { exitInterruptLoop(ResumeMode::StepOut); }
     void stepOver() { exitInterruptLoop(ResumeMode::StepOver); }
@@ -126,6 +134,9 @@ public:
     // Never lets a script exception escape: it becomes "evalFailed". The answer carries the
     // request's `id`, when it had one, so that the IDE puts it beside its question.
     void eval(const QString& script, const QJsonValue& id);
+    // A name of the question being evaluated was found nowhere: the answer says so, in place
+    // of the value the name stood for.
+    void noteUnknownName(const string_t& name);
     void postException(const jex_exception& error);
     // Sends the event to the IDE, tagged with the actor's tab.
     void postEvent(const symbol_t& event, const QJsonObject& params) const;
@@ -224,6 +235,7 @@ private:
     QJsonObject objectRow(IJEXObject& object, bool withContent) const;
     void postEvalSuccess(Variant&& result, const QJsonValue& id);
     void postEvalFailed(const jex_exception& error, const QJsonValue& id);
+    void postEvalFailed(const QString& message, const QJsonValue& id);
 
     std::vector<std::unique_ptr<JEXEventLoop>> mInterruptLoops;
     std::unordered_map<string_t, std::unordered_set<int>> mBreakPointLines;
@@ -241,6 +253,11 @@ private:
     std::uint64_t mUrlVersion = 0;
     std::weak_ptr<const vm::Executable> mUrlUnit;
     std::vector<vm::StackDigest> mAbortedStack;
+    // While a question is evaluated, the unknown names it met, in order.
+    std::optional<QStringList> mUnknownNames;
+    // The pause request that the running script took last, and the one it last paused for.
+    std::uint64_t mPauseArmedFor = 0;
+    std::uint64_t mPausedFor = 0;
 };
 
 } // namespace jex

@@ -12,6 +12,8 @@
 #include <QString>
 #include <QUuid>
 
+#include <functional>
+
 namespace jex::debugger {
 
 // The environment variable through which an IDE that starts a process to debug hands it the
@@ -32,6 +34,9 @@ string_t publishLoginToken(int port);
 void withdrawLoginToken(int port);
 // The token of the receiver listening on the port, read from its file; empty when there is none.
 string_t loginKeyText(int port);
+// Runs the work when an ending signal ends the process, before it ends (on the main thread or
+// a watching thread); an empty work takes it back.
+void beforeEndingSignalEnds(std::function<void()> work);
 
 // The challenge of a connection: the session UUID enciphered under the token, in Base64 (32
 // characters). The login key is the UUID that the token deciphers from it; null when the

@@ -1,8 +1,9 @@
 #pragma once
 
 // What the application asks of its debug receiver (made by the network module, only for a
-// start with a debug port): it serves one IDE at a time and, as a sink of the log, forwards
-// the scripts' debug output while debugging.
+// start with a debug port): it serves one IDE at a time, on a thread of its own so that a busy
+// script does not keep the IDE's requests from it, and, as a sink of the log, forwards the
+// scripts' debug output while debugging.
 
 #include <jex/logging/log.h>
 
@@ -13,9 +14,21 @@
 #include <QObject>
 #include <QUuid>
 
+#include <cstdint>
+
 namespace jex {
 
 class AppContext;
+class SlowRoad;
+
+// What the IDE asked of the attached actor's running script: a stop, and the number of a pause
+// request not taken yet (0 for none). The receiver raises the debugger's bit of the actor's
+// slow road when it is asked, on its own thread; the script takes the request between two
+// instructions.
+struct DebugInterrupt {
+    bool stop = false;
+    std::uint64_t pause = 0;
+};
 
 class DebugReceiver : public QObject, public ILogger {
     Q_OBJECT
@@ -38,6 +51,13 @@ public:
     // actor it belongs to (null for none): events of actors other than the attached one are
     // dropped.
     virtual void postEvent(const symbol_t& event, const QJsonObject& params, const QUuid& holderId) = 0;
+
+    // The requests that reached the attached actor's slow road. A stop stays asked; a pause is
+    // taken once, and not while the actor is paused (the Resume that asks it then is served
+    // among the IDE's requests). The attached actor's thread.
+    virtual DebugInterrupt takeInterrupt(bool paused) = 0;
+    // The actor of the slow road ends: it is raised no more. The actor's thread.
+    virtual void forgetSlowRoad(const SlowRoad* slowRoad) = 0;
 
 signals:
     // An IDE has logged in.

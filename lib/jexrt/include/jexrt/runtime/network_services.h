@@ -38,7 +38,7 @@ public:
     // The process's response cache.
     virtual ResponseCacheStore& responseCache() = 0;
     // Not listening yet.
-    virtual std::unique_ptr<DebugReceiver> makeDebugReceiver(QObject* parent) = 0;
+    virtual std::unique_ptr<DebugReceiver> makeDebugReceiver() = 0;
     // The IDE's debug client; the context's receiver serves the local debugger.
     virtual std::unique_ptr<DebugConnection> makeDebugClient(AppContext* context) = 0;
     // Whether some interface other than the loopback one is up and has an address.

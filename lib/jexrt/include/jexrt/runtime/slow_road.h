@@ -2,9 +2,9 @@
 
 // Why script code running on an actor must leave its fast road, one bit per reason in one
 // byte: each reason's setter raises or lowers its bit, and the fast road tests the byte once.
-// The actor's own thread and others (the actor's finishing, the shell's repaint timer) share
-// the byte, so a change is an atomic read-modify-write, made only when a bit changes; a test
-// is a plain read.
+// The actor's own thread and others (the actor's finishing, the shell's repaint timer, the
+// debug receiver's thread) share the byte, so a change is an atomic read-modify-write, made
+// only when a bit changes; a test is a plain read.
 
 #include <atomic>
 #include <cstdint>
@@ -21,6 +21,7 @@ public:
         kProfiled = 16,   // calls are timed: none runs in place (the nested road stays open)
         kFinishing = 32,  // the actor shuts down: raised once, by any thread
         kRepaint = 64,    // the shell's timer asks for a repaint
+        kDebugger = 128,  // the IDE asks the running script to pause or stop (any thread)
     };
     // Nothing more may run.
     static constexpr std::uint8_t kStops = kAborted | kFinishing;

@@ -534,9 +534,12 @@ private:
     bool attendSlowRoad();
     // The engine aborted or the actor finishing: one test of the actor's slow-road byte.
     bool aborted() const noexcept { return mSlowRoad.any(SlowRoad::kStops); }
-    // That, or the shell asks for a repaint: the same one test, made on backward jumps, so that
-    // a loop that runs on short roads alone still lets the shell paint its windows.
-    bool stopsOrRepaints() const noexcept { return mSlowRoad.any(SlowRoad::kStops | SlowRoad::kRepaint); }
+    // That, or the shell asks for a repaint, or the IDE for a pause or stop: the same one test,
+    // made on backward jumps, so that a loop that runs on short roads alone still lets the shell
+    // paint its windows and the IDE reach it.
+    bool stopsOrRepaints() const noexcept {
+        return mSlowRoad.any(SlowRoad::kStops | SlowRoad::kRepaint | SlowRoad::kDebugger);
+    }
     // Its first two, when the actor's safe-point flag is up.
     void runSafePointWork();
     // The broken invariants that carry the frame's text.

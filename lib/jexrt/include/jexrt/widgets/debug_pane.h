@@ -25,9 +25,11 @@
 #include <QList>
 #include <QMap>
 #include <QPointer>
+#include <QTimer>
 #include <QUrl>
 
 #include <any>
+#include <chrono>
 #include <unordered_map>
 
 class QAction;
@@ -77,6 +79,12 @@ public:
     void debugDisconnect();
     bool isPaused() const;
     void resumeIfPaused();
+    // After Pause, Resume, a step or Stop, the program answers within this time (a pause, a
+    // resume, its end); one that does not is said in the main window's status line, until it
+    // answers. 3 seconds unless set.
+    void setAnswerTimeout(std::chrono::milliseconds timeout);
+    // The status line's text for a program that does not answer.
+    static QString noAnswerText();
     // Only Japanese descriptions are taken, into the source view's editor.
     void setClassDescriptions(const QString& locale, const QHash<QString, QString>& descriptions);
 
@@ -116,6 +124,10 @@ public slots:
     void onDebugEvent(const jex::symbol_t& event, const QJsonObject& params);
 
 private:
+    // A request that the program answers went out, or its answer came.
+    void awaitAnswer();
+    void answered();
+
     struct SourceEntry {
         QString code;
         QList<int> lines;
@@ -204,6 +216,9 @@ private:
     QIcon mUndefinedIcon;
     QIcon mStaticPropertyIcon;
     bool mLocalDebugger = false;
+    // Runs from a request that the program answers until its answer; what it said meanwhile.
+    QPointer<QTimer> mAnswerWait;
+    bool mNoAnswerSaid = false;
     // Breakpoints the scripts set while no debuggee was connected, zero-based lines per id.
     QMap<symbol_t, QList<int>> mPendingBreakPoints;
     // While `beginDebugConnect` connects: the breakpoints that go out when the actor starts.

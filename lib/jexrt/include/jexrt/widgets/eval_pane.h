@@ -72,6 +72,8 @@ private:
     QPointer<QTimer> mParseTimer;
     // The id of the last question sent.
     int mLastId = 0;
+    // Whether questions were taken before the program paused: they are again once it resumes.
+    bool mEnabledBeforePause = false;
 };
 
 } // namespace jex

@@ -36,7 +36,7 @@ bool uiLibraryAvailable() {
 void JEXApplication::startDebugReceiver(std::int64_t port) {
     // The receiver is the network module's: without the module the port is not opened.
     if (NetworkServices* const services = network_services::get()) {
-        mDebugReceiver = services->makeDebugReceiver(this);
+        mDebugReceiver = services->makeDebugReceiver();
         Log::addLogger(mDebugReceiver.get());
     }
     QEventLoop waitForIde;

@@ -9,6 +9,8 @@
 #include <jexrt/runtime/debug_receiver.h>
 #include <jexrt/widgets/code_editor/code_editor.h>
 #include <jexrt/widgets/debug_tree_widgets.h>
+#include <jexrt/widgets/ide_widget.h>
+#include <jexrt/widgets/main_window.h>
 #include <jexrt/widgets/message_box.h>
 #include <jexrt/widgets/script_pane.h>
 
@@ -32,6 +34,9 @@
 namespace jex {
 
 namespace {
+
+// How long the program has to answer a request before the status line says it does not.
+constexpr int kAnswerWaitMs = 3000;
 
 const char kItemStyleSheet[] =
     "QTreeView::item {border: 1px solid #d9d9d9;border-top-color: transparent;border-bottom-color: "
@@ -65,6 +70,17 @@ DebugPane::DebugPane(AppContext& context, const QString& title, QWidget* parent)
       mConstantIcon(QStringLiteral(":/internal/rt/codeeditor/constant.png")),
       mUndefinedIcon(QApplication::style()->standardIcon(QStyle::SP_MessageBoxCritical)),
       mStaticPropertyIcon(QStringLiteral(":/internal/rt/codeeditor/static-prop.png")) {
+    mAnswerWait = new QTimer(this);
+    mAnswerWait->setSingleShot(true);
+    mAnswerWait->setInterval(kAnswerWaitMs);
+    connect(mAnswerWait.data(), &QTimer::timeout, this, [this] {
+        // A program busy in a call that does not come back (a blocking read, say) cannot take
+        // the request until the call returns.
+        if (MainWindow* window = IdeWidget::findMainWindow(this)) {
+            window->showStatusMessage(noAnswerText());
+            mNoAnswerSaid = true;
+        }
+    });
     buildViews();
     connect(&mContext.debugConnection(), &DebugConnection::fireEvent, this, &DebugPane::onDebugEvent);
     connect(&mContext.debugConnection(), &DebugConnection::connectEnded, this, &DebugPane::onConnectEnded);
@@ -405,6 +421,7 @@ void DebugPane::remoteDebug() {
 
 void DebugPane::pause() {
     mContext.debugConnection().pauseOrResume();
+    awaitAnswer();
 }
 
 void DebugPane::stop() {
@@ -412,18 +429,46 @@ void DebugPane::stop() {
     if (client.isConnected())
         client.clearBreakPoints(symbol_t());
     client.terminate();
+    awaitAnswer();
 }
 
 void DebugPane::stepOver() {
     mContext.debugConnection().stepOver();
+    awaitAnswer();
 }
 
 void DebugPane::stepIn() {
     mContext.debugConnection().stepIn();
+    awaitAnswer();
 }
 
 void DebugPane::stepOut() {
     mContext.debugConnection().stepOut();
+    awaitAnswer();
+}
+
+QString DebugPane::noAnswerText() {
+    return tr("The program does not answer the debugger; the tool bar's Stop ends it");
+}
+
+void DebugPane::setAnswerTimeout(std::chrono::milliseconds timeout) {
+    mAnswerWait->setInterval(int(timeout.count()));
+}
+
+void DebugPane::awaitAnswer() {
+    // An earlier request's wait goes on: the program owes that answer first.
+    if (mContext.debugConnection().isConnected() && !mAnswerWait->isActive())
+        mAnswerWait->start();
+}
+
+void DebugPane::answered() {
+    mAnswerWait->stop();
+    if (!mNoAnswerSaid)
+        return;
+    mNoAnswerSaid = false;
+    MainWindow* window = IdeWidget::findMainWindow(this);
+    if (window && window->statusMessage() == noAnswerText())
+        window->showStatusMessage(QString());
 }
 
 void DebugPane::traceExternal(bool on) {

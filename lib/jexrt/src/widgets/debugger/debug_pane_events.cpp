@@ -76,6 +76,11 @@ private:
 } // namespace
 
 void DebugPane::onDebugEvent(const symbol_t& event, const QJsonObject& params) {
+    // What answers Pause, Resume, a step or Stop.
+    for (const char16_t* answer : {u"actorPaused", u"actorResumed", u"actorAborted", u"actorIdle", u"debuggingEnded"}) {
+        if (is(event, answer))
+            answered();
+    }
     if (is(event, u"loginSucceeded")) {
         mPauseAction->setEnabled(params.value(QStringLiteral("actorStarted")).toBool());
         mStopAction->setEnabled(!mLocalDebugger);

@@ -202,6 +202,13 @@ void EvalPane::onDebugEvent(const symbol_t& event, const QJsonObject& params) {
             setEvalEnabled(true);
     } else if (event == eventName(u"actorIdle")) {
         setEvalEnabled(true);
+    } else if (event == eventName(u"actorPaused")) {
+        // A paused program answers too, on top of the statement it stopped at; resumed, it is
+        // as it was before (running, or idle when the pause came while it was).
+        mEnabledBeforePause = mEvalAction->isEnabled();
+        setEvalEnabled(true);
+    } else if (event == eventName(u"actorResumed")) {
+        setEvalEnabled(mEnabledBeforePause);
     } else if (event == eventName(u"actorExecute") || event == eventName(u"actorAborted")) {
         setEvalEnabled(false);
     } else if (event == eventName(u"debuggingEnded")) {

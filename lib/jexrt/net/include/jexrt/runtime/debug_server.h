@@ -20,6 +20,12 @@
 // served connection that has not logged in within it of being served; one that sent nothing
 // is closed within it of its arrival, whether it was served or waited meanwhile, so idle peers
 // do not keep the IDE behind them out for a time-out each.
+//
+// The sockets live on a thread of the receiver's own, which a script's long loop on the main
+// thread does not hold: the IDE's Pause and Stop reach the attached actor's slow road from
+// there at once, and the script takes them between two instructions. What needs the main
+// thread (the actor's debug interface, the windows' tabs, the application's quit) is handed
+// to it in the order the requests came.
 
 #include <jexrt/runtime/actor_address.h>
 #include <jexrt/runtime/debug_output_queue.h>
@@ -27,6 +33,7 @@
 
 #include <jex/types/symbol.h>
 
+#include <QElapsedTimer>
 #include <QJsonObject>
 #include <QPointer>
 #include <QUuid>
@@ -34,9 +41,12 @@
 #include <atomic>
 #include <chrono>
 #include <deque>
+#include <functional>
 #include <memory>
+#include <mutex>
 #include <vector>
 
+class QThread;
 class QWebSocket;
 class QWebSocketServer;
 
@@ -49,9 +59,10 @@ class DebugServer final : public DebugReceiver {
     Q_OBJECT
 
 public:
-    // Not listening, no context, a new session UUID.
-    explicit DebugServer(QObject* parent = nullptr);
-    // Closes the connection (code 1000) and the listening server.
+    // Not listening, no context, a new session UUID; its thread runs from here on. Made on the
+    // main thread.
+    DebugServer();
+    // Closes the connection (code 1000) and the listening server, and ends the thread.
     ~DebugServer() override;
 
     // Opens the port and writes the login token's file; false when either fails (the port is
@@ -61,7 +72,7 @@ public:
     static constexpr std::size_t kMaxWaiting = 8;
 
     // How long a connection may take to log in; 10 seconds unless set.
-    void setLoginTimeout(std::chrono::milliseconds timeout) { mLoginTimeout = timeout; }
+    void setLoginTimeout(std::chrono::milliseconds timeout) { mLoginTimeoutMs = timeout.count(); }
     // The port listened on; 0 when not listening.
     int serverPort() const override;
     // Null at shut-down. Main thread.
@@ -74,15 +85,21 @@ public:
     // "actorStarted" go out; events of actors other than the attached one (a holder id that
     // is not null and not the attached one) never do.
     void postEvent(const symbol_t& event, const QJsonObject& params, const QUuid& holderId) override;
+    DebugInterrupt takeInterrupt(bool paused) override;
+    void forgetSlowRoad(const SlowRoad* slowRoad) override;
 
     // The log sink: the scripts' debug output and runtime warnings, while an IDE is logged in.
     // A line logged on the receiver's thread is written to the IDE at once, one from another
-    // thread when the receiver's thread next runs its events. The lines go out through a queue
-    // of their own (see DebugOutputQueue), handed to the connection only while less than
+    // thread when the receiver's thread next runs its events (soon: it runs no script). The
+    // lines go out through a queue of their own (see DebugOutputQueue), handed to the connection
+    // only while less than
     // `kHandOverBytes` of it waits there: every other event (an answer, a pause) goes out
     // at once, behind that much output at most. The queue keeps `kMaxQueuedLogBytes` of the
     // newest lines; the IDE is told how many it missed in their place.
     static constexpr qint64 kHandOverBytes = qint64(64) << 10;
+    // While the main thread serves a request, for this long at most, the output waits: the
+    // request's answer goes ahead of it.
+    static constexpr qint64 kAnswerAheadMs = 2000;
     static constexpr qint64 kMaxQueuedLogBytes = qint64(4) << 20;
     bool isWritable(LogLevel level, LogType type) const override;
     void write(std::chrono::steady_clock::time_point time, LogLevel level, LogType type, const QString& text,
@@ -98,6 +115,9 @@ private:
         quint64 bytes = 0;
     };
 
+    // `listen` and the destructor's work, on the receiver's thread.
+    bool listenHere(int port);
+    void closeAll();
     void performOnNewConnection();
     // Serves the connection: the frames it sent while it waited, then its later messages,
     // reach `invokeMethod`.
@@ -116,12 +136,23 @@ private:
     void performOnBinaryMessageReceived(const QByteArray& message);
     void performOnDisconnected();
     void invokeMethod(const symbol_t& method, const QJsonObject& params);
-    // Hands an actor request to the debug interface of the attached actor.
-    void forwardToActor(const symbol_t& method, const QJsonObject& params);
+    // Runs the work on the main thread, after what was handed to it before. Receiver's thread.
+    void onMainThread(std::function<void()> work);
+    // Runs the work on the receiver's thread and waits for it. Main thread.
+    void onOwnThread(const std::function<void()>& work);
+    // Raises the debugger's bit of the attached actor's slow road. Any thread.
+    void interruptAttached();
+    // The login found good: attaches the current actor and answers. Main thread.
+    void completeLogin();
+    // Hands an actor request to the debug interface of the attached actor; `pause` numbers a
+    // pause request. Main thread.
+    void forwardToActor(const symbol_t& method, const QJsonObject& params, std::uint64_t pause);
+    // Main thread, as are the two below.
     void attachActor(const ActorAddress& address);
     void detachActor();
     // The actor of the current tab of the last active main window, when it runs on this thread.
     std::shared_ptr<Actor> currentActor() const;
+    QUuid attachedHolderId() const;
     // `postEvent` on the receiver's thread.
     void sendEvent(const symbol_t& event, const QJsonObject& params, const QUuid& holderId);
     // Hands waiting lines of output to the connection while little of it waits there.
@@ -129,8 +160,12 @@ private:
     void pumpOutput();
     // Says why the logged-in connection ended, and how many lines of output it never got.
     void logEnding(int linesNeverTold) const;
-    void updateAvailability() noexcept { mAvailable = mLoggedIn && !mAttachedHolderId.isNull(); }
+    void updateAvailability() { mAvailable = mLoggedIn && !attachedHolderId().isNull(); }
 
+    // The receiver's thread, and the object through which work reaches the main thread (its
+    // work is dropped with it).
+    std::unique_ptr<QThread> mThread;
+    std::unique_ptr<QObject> mMain;
     // Read by the log sink on any thread.
     std::atomic<AppContext*> mContext{nullptr};
     QPointer<QWebSocketServer> mServer;
@@ -144,15 +179,32 @@ private:
     QUuid mUuid;
     string_t mToken;
     int mTokenPort = 0;
-    std::chrono::milliseconds mLoginTimeout{10000};
-    bool mLoggedIn = false;
+    std::atomic<int> mPort{0};
+    std::atomic<long long> mLoginTimeoutMs{10000};
+    // Written on the receiver's thread; the login is answered once the main thread has
+    // attached the actor.
+    std::atomic<bool> mLoggedIn{false};
+    bool mLoginAnswered = false;
+    // The attached actor's tab and slow road: set on the main thread, read on both.
+    mutable std::mutex mAttachedMutex;
     QUuid mAttachedHolderId;
+    SlowRoad* mAttachedSlowRoad = nullptr;
     std::atomic<bool> mAvailable{false};
+    // Requests for the running script: a stop, and the number of the last pause request
+    // (asked on the receiver's thread, taken on the main thread).
+    std::atomic<bool> mStopAsked{false};
+    std::atomic<std::uint64_t> mPauseAsked{0};
+    std::uint64_t mPauseTaken = 0;
     // Lines of output are taken while an IDE is logged in. Read by the log sink on any thread.
     std::atomic<bool> mTakingOutput{false};
     DebugOutputQueue<QByteArray> mOutput{kMaxQueuedLogBytes};
     // True while `pumpOutput` runs: a line logged meanwhile on this thread waits for it.
     bool mPumping = false;
+    // Requests handed to the main thread and not served yet, since when.
+    int mServing = 0;
+    QElapsedTimer mServingSince;
+    // A pump waits to run once the output has waited long enough.
+    bool mResumeTimed = false;
     std::atomic<bool> mPumpPosted{false};
 };
 
