@@ -10,29 +10,25 @@ twice with the debug pane's Stop while it runs: it ends at once, and nothing say
 answer. The IDE closed ends with 0.
 One "key value" line per finding.
   ide_busy.py NORVANE OUT_DIR [SLOWNESS]   (see `Walk.from_arguments`)"""
-import os
 import subprocess
 
 from ide_lib import busy_threads, debuggee_of, wait_until, windows_of
-from ide_project import form_script, project_file, write
-from ide_screen import (EVAL_TAB, Walk, click, closed, cornered, dark_pixels, inked, red_pixels, shift, text_lines,
-                        xdotool)
+from ide_project import form_script, lay_project
+from ide_screen import (EVAL_QUESTIONS, EVAL_TAB, Walk, ask, click, closed, cornered, dark_pixels, inked, red_pixels,
+                        shift, text_lines, xdotool)
 
 # The start-up code's loop statement is line 11 of the file, its block's closing brace line 12.
 LOOP = form_script([], '\t\tprint("looping");\n\t\tvar j = 0;\n\t\twhile (true) {\n\t\t\tj = j + 1;\n\t\t}\n')
 LOOP_LINE = 11
 # Places in the shell's window: the Debug tab of the bottom right panes, the debug pane's Pause
-# (Resume while paused) and its Stop on its tool bar, its call stack and variables; the Eval
-# tab's editor and list of questions; the status line.
+# (Resume while paused) and its Stop on its tool bar, its call stack and variables; the status
+# line.
 DEBUG_TAB = (555, 763)
 PAUSE = (542, 541)
 PAUSE_BUTTON = (533, 532, 552, 551)
 DEBUG_STOP = (685, 541)
 CALL_STACK = (526, 586, 896, 704)
 VARIABLES = (905, 586, 1276, 716)
-EVAL_TAB = (616, 763)
-EVAL_EDITOR = (1100, 620)
-EVAL_QUESTIONS = (525, 560, 895, 735)
 STATUS_LINE = (5, 780, 960, 798)
 
 
@@ -72,11 +68,7 @@ def run_program(walk, ide, output, window):
 
 def main():
     walk = Walk.from_arguments(220)
-    folder = os.path.join(walk.home, "Documents", "Loops")
-    os.makedirs(folder)
-    write(os.path.join(folder, "form1.jex"), LOOP)
-    project = os.path.join(folder, "Loops.qdp")
-    write(project, project_file("Loops", '<formfolder>\n<form path="form1.jex" name="form1"/>\n</formfolder>\n'))
+    project = lay_project(walk.home, "Loops", {"form1.jex": LOOP})
     try:
         ide, output, window = walk.start("window", project)
         if not window:
@@ -118,12 +110,7 @@ def main():
         # Questions that fail while paused: answered in red; the program steps on from its line.
         click(at(EVAL_TAB))
         walk.settled(None, lambda image: True)
-        click(at(EVAL_EDITOR))
-        xdotool("type", "--delay", "20", 'throw new Exception("Q", 1, 0, "asked")')
-        xdotool("key", "alt+Return")
-        xdotool("key", "ctrl+a")
-        xdotool("type", "--delay", "20", "nosuch * 3")
-        xdotool("key", "alt+Return")
+        ask(at, 'throw new Exception("Q", 1, 0, "asked")', "nosuch * 3")
         questions = shift(EVAL_QUESTIONS, ox, oy)
         answered = walk.settled("failedQuestions", lambda image: text_lines(image, questions) >= 4)
         print("evalLines", text_lines(answered, questions))

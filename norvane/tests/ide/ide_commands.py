@@ -18,7 +18,7 @@ import os
 import shutil
 
 from ide_lib import arguments_of, debuggee_of, wait_until, windows_of
-from ide_project import control, form_script, project_file, write
+from ide_project import control, form_folder, form_script, lay_project, write
 from ide_screen import (CLASS_ROWS, CLASSES_TAB, DESIGN_TAB, DOCUMENT, EDITOR_SPOT, LEFT_VIEW, PROPERTY_VIEW,
                         SCRIPT_TAB, STOP_BUTTON, STOP_TOOL, Walk, box_shown, changed_from, click, close_box, closed,
                         contains, cornered, dark_pixels, drawn, inked, named_window, new_window, open_first_form,
@@ -136,14 +136,9 @@ def project_run_by(pid):
 
 def main():
     walk = Walk.from_arguments(200)
-    folder = os.path.join(walk.home, "Documents", "Shop")
-    os.makedirs(folder)
-    form = os.path.join(folder, "form1.jex")
-    write(form, FORM)
-    write(os.path.join(folder, "strings.xml"), RESOURCE)
-    project = os.path.join(folder, "Shop.qdp")
-    write(project, project_file("Shop", '<formfolder>\n<form path="form1.jex" name="form1"/>\n</formfolder>\n'
-                                        '<resourcefolder>\n<resource path="strings.xml"/>\n</resourcefolder>\n'))
+    project = lay_project(walk.home, "Shop", {"form1.jex": FORM, "strings.xml": RESOURCE},
+                          form_folder("form1") + '<resourcefolder>\n<resource path="strings.xml"/>\n</resourcefolder>\n')
+    form = os.path.join(os.path.dirname(project), "form1.jex")
     write(project + ".user", USER_FILE)
     # The second project is the IDE example of the tree, as a user copies it.
     other = os.path.join(walk.home, "Documents", "Greeter")

@@ -12,7 +12,7 @@ save. The IDE closed ends with 0. One "key value" line per finding.
 import os
 
 from ide_lib import debuggee_of, wait_until
-from ide_project import control, form_script, project_file, write
+from ide_project import control, form_script, lay_project
 from ide_screen import (DESIGN_TAB, DOCUMENT, EDITOR_SPOT, MARKER_COLUMN, OUTPUT_TAB, OUTPUT_TEXT, PROPERTY_VIEW,
                         SCRIPT_TAB, Walk, arrow_below_break, changed_from, click, closed, contains, cornered,
                         dark_pixels, error_rows, errors_cleared, new_form_built, open_first_form, red_pixels, same,
@@ -57,12 +57,9 @@ def mean_row(image, box, wanted):
 
 def main():
     walk = Walk.from_arguments(200)
-    folder = os.path.join(walk.home, "Documents", "Shop")
-    os.makedirs(folder)
+    project = lay_project(walk.home, "Shop", {"form1.jex": FORM})
+    folder = os.path.dirname(project)
     form = os.path.join(folder, "form1.jex")
-    write(form, FORM)
-    project = os.path.join(folder, "Shop.qdp")
-    write(project, project_file("Shop", '<formfolder>\n<form path="form1.jex" name="form1"/>\n</formfolder>\n'))
     try:
         ide, output, window = walk.start("window", project)
         if not window:

@@ -15,7 +15,7 @@ One "key value" line per finding.
 import os
 
 from ide_lib import wait_until
-from ide_project import control, form_script, project_file, write
+from ide_project import control, form_script, lay_project
 from ide_screen import (DESIGN_TAB, DOCUMENT, EDITOR_SPOT, FORM_ROW_NAME, FORM_TAB_TITLE, PROPERTY_VIEW, SCRIPT_TAB,
                         Walk, box_shown, changed_from, click, closed, contains, cornered, dark_pixels, drawn,
                         error_rows, errors_cleared, new_form_built, new_window, open_first_form, same,
@@ -37,14 +37,9 @@ NAME_FIELD = (1110, 120)
 
 def main():
     walk = Walk.from_arguments(150)
-    folder = os.path.join(walk.home, "Documents", "Shop")
-    os.makedirs(folder)
+    project = lay_project(walk.home, "Shop", {"form1.jex": FORM, "form2.jex": FORM.replace("form1", "form2")})
+    folder = os.path.dirname(project)
     form = os.path.join(folder, "form1.jex")
-    write(form, FORM)
-    write(os.path.join(folder, "form2.jex"), FORM.replace("form1", "form2"))
-    project = os.path.join(folder, "Shop.qdp")
-    write(project, project_file("Shop", '<formfolder>\n<form path="form1.jex" name="form1"/>\n'
-                                        '<form path="form2.jex" name="form2"/>\n</formfolder>\n'))
     try:
         ide, output, window = walk.start("window", project)
         if not window:

@@ -17,15 +17,13 @@ import subprocess
 import time
 
 from ide_lib import arguments_of, debuggee_of, remaining, wait_until, windows_of
-from ide_project import form_script, project_file, write
-from ide_screen import (EVAL_TAB, OUTPUT_TEXT, STOP_BUTTON, Walk, changed_from, click, closed, cornered, dark_pixels,
-                        shift, text_lines, xdotool)
+from ide_project import form_script, lay_project, write
+from ide_screen import (EVAL_QUESTIONS, EVAL_TAB, OUTPUT_TEXT, STOP_BUTTON, Walk, ask, changed_from, click, closed,
+                        cornered, dark_pixels, shift, text_lines, xdotool)
 
 LINES = 200000
 FLOOD = form_script([], '\t\tfor (var i = 0; i < %d; i++) print("line ", i);\n\t\tprint("done printing");\n' % LINES)
-# Places in the shell's window: the Eval pane's editor and list of questions; the status line.
-EVAL_EDITOR = (1100, 620)
-EVAL_QUESTIONS = (525, 560, 895, 735)
+# The status line in the shell's window.
 STATUS_LINE = (5, 780, 960, 798)
 # A line that stands for lines left out: the receiver's and the IDE's ("... of output were
 # left out"), and the Output pane's own ("... were left out here").
@@ -80,11 +78,7 @@ def main():
     # teardown and are never leak-checked either; its memory errors still end it.
     if "ASAN_OPTIONS" in walk.environment:
         walk.environment["ASAN_OPTIONS"] += ":detect_leaks=0"
-    folder = os.path.join(walk.home, "Documents", "Flood")
-    os.makedirs(folder)
-    write(os.path.join(folder, "form1.jex"), FLOOD)
-    project = os.path.join(folder, "Flood.qdp")
-    write(project, project_file("Flood", '<formfolder>\n<form path="form1.jex" name="form1"/>\n</formfolder>\n'))
+    project = lay_project(walk.home, "Flood", {"form1.jex": FLOOD})
     try:
         ide, output, window = walk.start("window", project)
         if not window:
@@ -138,9 +132,7 @@ def main():
         print("paneTailInOrder", "yes" if tail and tail == ["line %d" % i for i in range(first, LINES)] else "no")
 
         # The Eval pane answers below the question.
-        click(at(EVAL_EDITOR))
-        xdotool("type", "--delay", "20", "6 * 7")
-        xdotool("key", "alt+Return")
+        ask(at, "6 * 7")
         answered = walk.settled("answered", lambda image: text_lines(image, questions) >= 2)
         print("evalLines", text_lines(answered, questions))
 

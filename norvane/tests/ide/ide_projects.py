@@ -12,7 +12,7 @@ with 0. One "key value" line per finding.
 import os
 
 from ide_lib import wait_until
-from ide_project import control, form_script, project_file, write
+from ide_project import control, form_script, lay_project
 from ide_screen import (DESIGN_TAB, EDITOR_SPOT, ERRORS_TAB, PROPERTY_VIEW, SCRIPT_TAB, Walk, changed_from, click,
                         closed, contains, cornered, dark_pixels, error_rows, errors_shown, inked, new_project_asked,
                         open_first_form, same, shift, window_named, xdotool)
@@ -43,11 +43,7 @@ def current_row_pixels(image, box):
 def main():
     walk = Walk.from_arguments(150)
     for name in ("Kept", "Other"):
-        folder = os.path.join(walk.home, "Documents", name)
-        os.makedirs(folder)
-        write(os.path.join(folder, "form1.jex"), WARNS)
-        write(os.path.join(folder, name + ".qdp"),
-              project_file(name, '<formfolder>\n<form path="form1.jex" name="form1"/>\n</formfolder>\n'))
+        lay_project(walk.home, name, {"form1.jex": WARNS})
     try:
         ide, output, window = walk.start("window", os.path.join(walk.home, "Documents", "Kept", "Kept.qdp"))
         if not window:

@@ -25,11 +25,11 @@ import subprocess
 import time
 
 from ide_lib import arguments_of, busy_threads, children, debuggee_of, remaining, wait_until, windows_of
-from ide_project import form_script, project_file, write
-from ide_screen import (ERRORS_TAB, EVAL_TAB, FORM_EXPANDER, OUTPUT_TAB, OUTPUT_TEXT, STOP_BUTTON, STOP_TOOL, Walk,
-                        changed_from,
-                        click, closed, cornered, dark_pixels, document_shown, drawn, error_rows, errors_shown, inked,
-                        new_window, red_pixels, same, saved_as_proposed, shift, text_lines, xdotool)
+from ide_project import form_folder, form_script, lay_project
+from ide_screen import (ERRORS_TAB, EVAL_QUESTIONS, EVAL_TAB, FORM_EXPANDER, OUTPUT_TAB, OUTPUT_TEXT, STOP_BUTTON,
+                        STOP_TOOL, Walk, ask, changed_from, click, closed, cornered, dark_pixels, document_shown, drawn,
+                        error_rows, errors_shown, inked, new_window, red_pixels, same, saved_as_proposed, shift,
+                        text_lines, xdotool)
 
 # The JEX file loops at its top level, so also at design time; the forms' start-up code runs only
 # in the program.
@@ -38,16 +38,13 @@ WAITS = form_script([], '\t\tprint("ready");\n')
 BUSY = form_script([], '\t\tprint("at work");\n\t\twhile (true) {\n\t\t}\n').replace("form1", "form2")
 # Places in the shell's window: the project tree's second form and its JEX File category with
 # its file (the JEX File category opened first), that category's name once the Form category is
-# open too, the JEX file's document tab, the Output pane's Clear, the Eval pane's editor and
-# list of questions; the status line; the File cell of the error view's first row.
+# open too, the JEX file's document tab, the Output pane's Clear; the status line; the File cell of the error view's first row.
 SECOND_FORM = (106, 232)
 JEX_EXPANDER = (30, 278)
 JEX_FILE = (106, 301)
 OPEN_JEX_FOLDER = (90, 324)
 JEX_TAB = (495, 55)
 OUTPUT_CLEAR = (19, 537)
-EVAL_EDITOR = (1100, 620)
-EVAL_QUESTIONS = (525, 560, 895, 735)
 STATUS_LINE = (5, 780, 960, 798)
 EDITOR_SPOT = (700, 300)
 ERROR_FILE = (476, 582, 512, 600)
@@ -200,15 +197,8 @@ def main():
     walk = Walk.from_arguments(250)
     held = HeldStart(os.path.join(walk.home, "xauthority"))
     walk.environment["XAUTHORITY"] = held.path
-    folder = os.path.join(walk.home, "Documents", "Busy")
-    os.makedirs(folder)
-    write(os.path.join(folder, "form1.jex"), WAITS)
-    write(os.path.join(folder, "form2.jex"), BUSY)
-    write(os.path.join(folder, "loop.jex"), LOOP)
-    project = os.path.join(folder, "Busy.qdp")
-    write(project, project_file("Busy", '<formfolder>\n<form path="form1.jex" name="form1"/>\n'
-                                        '<form path="form2.jex" name="form2"/>\n</formfolder>\n'
-                                        '<jexfolder>\n<jexfile path="loop.jex"/>\n</jexfolder>\n'))
+    project = lay_project(walk.home, "Busy", {"form1.jex": WAITS, "form2.jex": BUSY, "loop.jex": LOOP},
+                          form_folder("form1", "form2") + '<jexfolder>\n<jexfile path="loop.jex"/>\n</jexfolder>\n')
     try:
         ide, output, window = walk.start("window", project)
         if not window:
@@ -244,12 +234,7 @@ def main():
         xdotool("windowraise", window)
         click(at(EVAL_TAB))
         walk.settled(None, lambda image: True)
-        click(at(EVAL_EDITOR))
-        xdotool("type", "--delay", "20", "6 * 7")
-        xdotool("key", "alt+Return")
-        xdotool("key", "ctrl+a")
-        xdotool("type", "--delay", "20", "1 +* 2")
-        xdotool("key", "alt+Return")
+        ask(at, "6 * 7", "1 +* 2")
         questions = shift(EVAL_QUESTIONS, ox, oy)
         answered = walk.settled("answered", lambda image: text_lines(image, questions) >= 4)
         print("evalLines", text_lines(answered, questions))

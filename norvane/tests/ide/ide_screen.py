@@ -65,6 +65,9 @@ ERROR_FILTERS = (105, 524, 172, 551)
 # The Output and Eval tabs of the panes below, and the text the Output pane shows.
 OUTPUT_TAB = (35, 763)
 EVAL_TAB = (616, 763)
+# The Eval pane's editor, and its questions and answers above it.
+EVAL_EDITOR = (1100, 620)
+EVAL_QUESTIONS = (525, 560, 895, 735)
 OUTPUT_TEXT = (2, 560, 512, 740)
 # The column of a script's editor that shows its breakpoints (red) and the debugger's line (a
 # black arrow), the script shown from its top.
@@ -223,6 +226,17 @@ def xdotool(*arguments):
 
 def click(at, button=1):
     xdotool("mousemove", at[0], at[1], "click", button)
+
+
+def ask(at, *questions):
+    """Types each question into the Eval pane's editor and asks it (Alt+Return), the next one
+    over the last."""
+    click(at(EVAL_EDITOR))
+    for index, question in enumerate(questions):
+        if index:
+            xdotool("key", "ctrl+a")
+        xdotool("type", "--delay", "20", question)
+        xdotool("key", "alt+Return")
 
 
 def box_shown(walk, title, name, window=None, key="Return"):

@@ -13,7 +13,7 @@ so in a box, started cold and handed to the running IDE. One "key value" line pe
 import os
 
 from ide_lib import box_of, debuggee_of, wait_until, windows_of
-from ide_project import control, form_script, project_file, write
+from ide_project import control, form_script, lay_project
 from ide_screen import (TOOL_BAR, Walk, box_shown, changed_from, click, close_box, closed, contains, dark_pixels,
                         document_shown, drawn, inked, listed, named_window, new_project_asked, new_window,
                         saved_as_proposed, shift, text_of, window_box, window_named, xdotool)
@@ -48,11 +48,8 @@ def status_line(ox, oy, width, height):
 def main():
     walk = Walk.from_arguments(150)
     # A project the user made before, with its form.
-    kept_folder = os.path.join(walk.home, "Documents", "Kept")
-    os.makedirs(kept_folder)
-    write(os.path.join(kept_folder, "form1.jex"), form_script([control("Button", "button1", (40, 40, 80, 27), "Hi")]))
-    kept = os.path.join(kept_folder, "Kept.qdp")
-    write(kept, project_file("Kept", '<formfolder>\n<form path="form1.jex" name="form1"/>\n</formfolder>\n'))
+    kept = lay_project(walk.home, "Kept", {"form1.jex": form_script([control("Button", "button1", (40, 40, 80, 27), "Hi")])})
+    kept_folder = os.path.dirname(kept)
     kept_text = text_of(kept)
     try:
         ide, output, window = walk.start("window")
