@@ -57,6 +57,7 @@ def mean_row(image, box, wanted):
 
 def main():
     walk = Walk.from_arguments(200)
+    walk.copies()  # the button, to paste it
     project = lay_project(walk.home, "Shop", {"form1.jex": FORM})
     folder = os.path.dirname(project)
     form = os.path.join(folder, "form1.jex")

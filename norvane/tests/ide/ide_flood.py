@@ -71,13 +71,7 @@ def click_now(at):
 
 def main():
     walk = Walk.from_arguments(200)
-    # Closed while it owns the clipboard (the pane's text is copied below), the IDE ends
-    # through Qt's teardown, and the display's close there unloads Mesa's GL driver: in the
-    # sanitizer tree a block the driver keeps is then left with no code that the leak check can
-    # still name, so no suppression lets it pass. The IDE's other ends leave without that
-    # teardown and are never leak-checked either; its memory errors still end it.
-    if "ASAN_OPTIONS" in walk.environment:
-        walk.environment["ASAN_OPTIONS"] += ":detect_leaks=0"
+    walk.copies()  # the pane's text, below
     project = lay_project(walk.home, "Flood", {"form1.jex": FLOOD})
     try:
         ide, output, window = walk.start("window", project)

@@ -106,6 +106,15 @@ class Walk:
         set_deadline(seconds, float(sys.argv[3]) if len(sys.argv) > 3 else 1)
         return Walk(norvane, out)
 
+    def copies(self):
+        """Says that the walk copies to the clipboard. Closed while it owns the clipboard, the IDE
+        ends through Qt's teardown, and the display's close there unloads Mesa's GL driver: in the
+        sanitizer tree a block the driver keeps is then left with no code that the leak check can
+        still name, so no suppression lets it pass. The IDE's other ends leave without that
+        teardown and are never leak-checked either; its memory errors still end it."""
+        if "ASAN_OPTIONS" in self.environment:
+            self.environment["ASAN_OPTIONS"] += ":detect_leaks=0"
+
     def start(self, key, *arguments):
         """`norvane -ide` on the arguments, with its output and its window once one shows (None
         when none did), which the walk reports under the key."""
