@@ -277,7 +277,7 @@ TEST_F(Designer, WithoutADebugPaneTheDebuggerMembersAnswerNeutrally) {
     EXPECT_EQ(run("d.addBreakPoint(\"Main\", 3); d.removeBreakPoint(\"Main\", 3); d.clearBreakPoints(\"Main\");\n"
                   "out.report(d.debugConnect(\"ws://127.0.0.1:1\"), d.beginDebugConnect(\"ws://127.0.0.1:1\"),\n"
                   "           d.getValueFromDebugger(\"i\"));\n"
-                  "d.debugDisconnect(); d.setMaxStackDepth(300);\n"),
+                  "d.debugStop(); d.debugDisconnect(); d.setMaxStackDepth(300);\n"),
               std::vector<std::string>{"false false \"\""});
     EXPECT_EQ(ContextWorld::app().maxStackDepth(), 300u);
 }

@@ -118,6 +118,12 @@ Variant DesignerObject::fncDebugDisconnect(std::vector<Variant>&&) {
     return Variant();
 }
 
+Variant DesignerObject::fncDebugStop(std::vector<Variant>&&) {
+    if (MainWindow* window = mainWindow())
+        window->debugStop();
+    return Variant();
+}
+
 Variant DesignerObject::fncAddBreakPoint(std::vector<Variant>&& args) {
     if (MainWindow* window = mainWindow())
         window->addBreakPoint(designerContextResourceId(args[0]), int(args[1].toInteger()));

@@ -185,6 +185,11 @@ void MainWindow::debugDisconnect() {
         mDebugPane->debugDisconnect();
 }
 
+void MainWindow::debugStop() {
+    if (mDebugPane)
+        mDebugPane->stop();
+}
+
 void MainWindow::addBreakPoint(const symbol_t& resourceId, int line) {
     if (mDebugPane)
         mDebugPane->addBreakPoint(resourceId, line);

@@ -111,6 +111,7 @@ private:
     Variant fncDebugConnect(std::vector<Variant>&& args);
     Variant fncBeginDebugConnect(std::vector<Variant>&& args);
     Variant fncDebugDisconnect(std::vector<Variant>&& args);
+    Variant fncDebugStop(std::vector<Variant>&& args);
     Variant fncAddBreakPoint(std::vector<Variant>&& args);
     Variant fncRemoveBreakPoint(std::vector<Variant>&& args);
     Variant fncClearBreakPoints(std::vector<Variant>&& args);

@@ -183,10 +183,12 @@ public:
     // and do nothing. `debugConnect` sends the breakpoints of every open document's editor, by
     // the document's file URL (its id when it has no file); `beginDebugConnect` does the same
     // without waiting, for a program the IDE started (DebugPane::beginDebugConnect), and
-    // `debugDisconnect` gives its attempts up.
+    // `debugDisconnect` gives its attempts up. `debugStop` asks the program to end through the
+    // session, as the debug pane's Stop does.
     bool debugConnect(const QUrl& url);
     bool beginDebugConnect(const QUrl& url);
     void debugDisconnect();
+    void debugStop();
     void addBreakPoint(const symbol_t& resourceId, int line);
     void removeBreakPoint(const symbol_t& resourceId, int line);
     void clearBreakPoints(const symbol_t& resourceId);
