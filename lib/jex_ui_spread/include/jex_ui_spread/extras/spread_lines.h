@@ -1,6 +1,6 @@
 #pragma once
 
-// The records of a sheet's rows or of its columns, in pages of 64 lines. A page is made when one
+// The records of a sheet's rows or of its columns, in pages of 16 lines. A page is made when one
 // of its lines is changed; the lines of the pages not made are all one record, the tail, kept
 // once. A sheet of a million rows of which a few hold anything of their own costs the pages of
 // those few, to make, to load and to read, and reading a line is one index into the pages
@@ -68,7 +68,7 @@ public:
     bool any(std::int64_t first, std::int64_t last, Test test) const;
 
 private:
-    static constexpr int kPageBits = 6;
+    static constexpr int kPageBits = 4;
     static constexpr std::int64_t kPageLines = std::int64_t(1) << kPageBits;
     using Page = std::array<SpreadLine, std::size_t(kPageLines)>;
 
