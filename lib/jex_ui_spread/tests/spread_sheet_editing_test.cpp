@@ -199,6 +199,26 @@ TEST(SpreadSheetSort, AHiddenRowStaysAndWholeRowsCarryTheirLines) {
     EXPECT_EQ(sheet.row(3)->size(), 20);
 }
 
+// A line that gets the record it had is left alone: sorting whole rows that share one record
+// stores none of them, and a row with its own goes along with its cells.
+TEST(SpreadSheetSort, WholeRowsOfTheSharedRecordStayUnstored) {
+    constexpr std::int64_t rows = 100000;
+    SpreadSheet sheet = sized(rows, 1);
+    // A shuffle of 0 to 99,999, every cell made before the heap is read.
+    for (std::int64_t r = 0; r < rows; ++r)
+        sheet.cell(r, 0)->setValue(Primitive::Integer(r * 7919 % rows));
+    sheet.editRow(1)->setSize(40);
+    const std::size_t before = heapInUse();
+    sheet.sort(SpreadRange::fromRows(1, rows), constants::SORTBY_ROW, {{0, constants::SORTORDER_ASCENDING}},
+               UNDOPUSH_NONE);
+    // A hundred thousand line records stored take over ten megabytes.
+    EXPECT_LT(heapInUse(), before + 4 * 1024 * 1024);
+    EXPECT_EQ(sheet.cellRef(7919, 0)->value(), Primitive::Integer(7919));
+    EXPECT_EQ(sheet.row(7919)->size(), 40);
+    EXPECT_EQ(sheet.row(1)->size(), 25);
+    EXPECT_EQ(sheet.row(rows - 1)->size(), 25);
+}
+
 TEST(SpreadSheetInput, ClearingABlockKeepsWhatItIsAskedToAndRefusesAcrossAMerge) {
     SpreadSheet sheet = sized(5, 5);
     for (std::int64_t r = 0; r < 3; ++r) {

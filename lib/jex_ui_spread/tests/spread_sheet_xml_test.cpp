@@ -21,8 +21,6 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
-#include <malloc.h>
-
 #include <algorithm>
 #include <functional>
 #include <set>
@@ -214,12 +212,6 @@ TEST_F(SpreadSheetXml, ALoadGrowsTheSheetButNeverShrinksIt) {
     EXPECT_FALSE(target.isMaterialised(150, 5));
 }
 
-// The bytes the heap holds in use, large blocks (mapped each of its own) included.
-std::size_t heapInUse() {
-    const struct mallinfo2 info = mallinfo2();
-    return info.uordblks + info.hblkhd;
-}
-
 // A document may declare up to the sheet's million rows (and more, cut to them) with a handful of
 // cells: the load costs what those cells and the lines that hold anything of their own cost, not
 // the rows declared; every other line reads as the document's fresh one.
@@ -256,6 +248,25 @@ TEST_F(SpreadSheetXml, ALoadCostsTheLinesThatHoldSomethingNotTheRowsDeclared) {
         EXPECT_EQ(sheet.row(1048575)->visible(), !rowsGiven);
         EXPECT_EQ(sheet.visibleUpperRow(SpreadSheet::MAX_ROWS), rowsGiven ? 1048574 : 1048575);
     }
+}
+
+// A document lists every line whose record differs from a bare one, so one the sheet wrote lists
+// every line of the default size: those that read as the sheet's fresh line store nothing.
+TEST_F(SpreadSheetXml, ListedLinesOfTheFreshRecordCostNothing) {
+    constexpr std::int64_t rows = 100000;
+    SpreadSheet source = sized(rows, 1);
+    source.editRow(500)->setSize(40);
+    const QByteArray bytes = saved(source);
+    ASSERT_GT(bytes.count("<row "), rows - 1);
+    SpreadSheet sheet = sized(0, 0);
+    const std::size_t before = heapInUse();
+    ASSERT_TRUE(sheet.loadXml(owner(), SpreadRange(), bytes));
+    // A hundred thousand line records stored take over ten megabytes.
+    EXPECT_LT(heapInUse(), before + 4 * 1024 * 1024);
+    EXPECT_EQ(sheet.maxRows(), rows);
+    EXPECT_EQ(sheet.row(500)->size(), 40);
+    EXPECT_EQ(sheet.row(499)->size(), 25);
+    EXPECT_EQ(sheet.row(rows - 1)->size(), 25);
 }
 
 // Lines that the sheet adds take its default of the moment; the lines it had keep theirs.

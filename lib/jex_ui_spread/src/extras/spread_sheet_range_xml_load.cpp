@@ -78,12 +78,15 @@ void SpreadSheet::loadLinesFromXml(const IJEXObject& owner, const QDomElement& g
         const std::int64_t k = n - sourceFirst + first;
         if (n < 1 || skip.count(k) || k < 1 || k > count || (!unclipped && k > last))
             continue;
-        SpreadLine& line = lines.edit(k - 1);
-        line = fresh;
+        SpreadLine line = fresh;
         const QDomElement style = element.firstChildElement(kStyle);
         if (!style.isNull())
             line.setStyle(createStyleFromXml(owner, style));
         line.loadFromXmlNode(element);
+        // An element that says what the line holds already (as a document written with every
+        // line of the default size does) stores nothing.
+        if (!(line == lines[k - 1]))
+            lines.edit(k - 1) = std::move(line);
         // A span reaching past the last line is dropped, as a merge leaving the sheet is.
         const std::int64_t span = rangeXmlSpan(element, kRangeSpan);
         if (span > 1 && span <= count - (k - 1))

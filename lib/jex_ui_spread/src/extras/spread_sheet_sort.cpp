@@ -164,8 +164,10 @@ void SpreadSheet::sort(const SpreadRange& range, constants::SortByType sortBy, c
         moved.reserve(order.size());
         for (const std::size_t i : order)
             moved.push_back(*line(unsorted[i]));
+        // A line that gets the record it has is left, so lines of the tail stay in it.
         for (std::size_t k = 0; k < order.size(); ++k)
-            *edited(unsorted[k]) = std::move(moved[k]);
+            if (!(*line(unsorted[k]) == moved[k]))
+                *edited(unsorted[k]) = std::move(moved[k]);
     }
     emptyCaches();
 }

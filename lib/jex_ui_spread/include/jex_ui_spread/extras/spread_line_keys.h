@@ -1,7 +1,7 @@
 #pragma once
 
-// Maps keyed by line number (the stored cells of a row, the stored lines) as lines come and go:
-// the keys after the place move on or up, the entries of removed lines go.
+// Maps keyed by line number (the stored rows of cells) as lines come and go: the keys after
+// the place move on or up, the entries of removed lines go.
 
 #include <cstdint>
 #include <utility>

@@ -1,32 +1,40 @@
 #pragma once
 
-// The records of a sheet's rows or of its columns. Only the lines that were changed are stored,
-// by number; every other line is the same record, the tail, kept once. A sheet of a million
-// rows of which a few hold anything of their own therefore costs what those few do, to make, to
-// load and to read.
+// The records of a sheet's rows or of its columns, in pages of 16 lines. A page is made when one
+// of its lines is changed; the lines of the pages not made are all one record, the tail, kept
+// once. A sheet of a million rows of which a few hold anything of their own costs the pages of
+// those few, to make, to load and to read, and reading a line is one index into the pages
+// whatever the count (the view reads every line it draws or sizes). A line keeps its place in
+// memory until lines come or go.
 
 #include <jex_ui_spread/extras/spread_line.h>
 
+#include <algorithm>
+#include <array>
 #include <cstdint>
-#include <iterator>
-#include <map>
+#include <memory>
 #include <unordered_set>
+#include <vector>
 
 namespace jex::objects::spread {
 
 class SpreadLines {
 public:
+    SpreadLines() = default;
+    SpreadLines(const SpreadLines& other);
+    SpreadLines& operator=(const SpreadLines& other);
+    SpreadLines(SpreadLines&&) = default;
+    SpreadLines& operator=(SpreadLines&&) = default;
+
     std::int64_t size() const { return mCount; }
 
     // Line i (0 <= i < size()).
     const SpreadLine& operator[](std::int64_t i) const {
-        if (mStored.empty())
-            return mTail;
-        const auto found = mStored.find(i);
-        return found == mStored.end() ? mTail : found->second;
+        const Page* page = mPages[pageOf(i)].get();
+        return page ? (*page)[slotOf(i)] : mTail;
     }
-    // Line i to change: it is stored from now on.
-    SpreadLine& edit(std::int64_t i) { return mStored.try_emplace(i, mTail).first->second; }
+    // Line i (0 <= i < size()) to change: its page is made from now on.
+    SpreadLine& edit(std::int64_t i) { return pageToEdit(pageOf(i))[slotOf(i)]; }
 
     // New lines at the end are the fresh record; lines past the count go.
     void resize(std::int64_t count, const SpreadLine& fresh);
@@ -40,17 +48,19 @@ public:
     void reset(std::int64_t first, std::int64_t last, const SpreadLine& fresh,
                const std::unordered_set<std::int64_t>& kept);
 
-    // Calls the function once with every record kept: each stored line, then the tail (which
-    // stands for all the others).
+    // Calls the function once with every record kept: each line of the pages made, then the
+    // tail (which stands for all the others).
     template <typename Change>
     void forEach(Change change) {
-        for (auto& [number, line] : mStored)
-            change(line);
+        for (std::size_t p = 0; p < mPages.size(); ++p)
+            if (mPages[p])
+                for (std::size_t s = 0, n = slotsIn(p); s < n; ++s)
+                    change((*mPages[p])[s]);
         change(mTail);
     }
 
     // The first line from `from` on, in steps of 1 or -1, for which the test holds; -1 when
-    // none does. The lines of the tail are tested once.
+    // none does. The lines of a page not made are tested once, as the tail.
     template <typename Test>
     std::int64_t find(std::int64_t from, int step, Test test) const;
     // Whether the test holds for a line from `first` to `last`.
@@ -58,10 +68,33 @@ public:
     bool any(std::int64_t first, std::int64_t last, Test test) const;
 
 private:
-    // Stores every line before `end` that is not stored yet, as the tail has it.
-    void storeTailBefore(std::int64_t end);
+    static constexpr int kPageBits = 4;
+    static constexpr std::int64_t kPageLines = std::int64_t(1) << kPageBits;
+    using Page = std::array<SpreadLine, std::size_t(kPageLines)>;
 
-    std::map<std::int64_t, SpreadLine> mStored;
+    static std::size_t pageOf(std::int64_t line) { return std::size_t(line >> kPageBits); }
+    static std::size_t slotOf(std::int64_t line) { return std::size_t(line & (kPageLines - 1)); }
+    static std::size_t pagesFor(std::int64_t count) { return std::size_t((count + kPageLines - 1) >> kPageBits); }
+    // The lines of page p that lie within the count.
+    std::size_t slotsIn(std::size_t p) const {
+        return std::size_t(std::min<std::int64_t>(kPageLines, mCount - std::int64_t(p) * kPageLines));
+    }
+    Page& pageToEdit(std::size_t p) { return mPages[p] ? *mPages[p] : makePage(p); }
+    // Page p made, every line of it as the tail has it.
+    Page& makePage(std::size_t p);
+    // Makes every page with a line before `end` that is not made yet, as the tail has it.
+    void storeTailBefore(std::int64_t end);
+    // The lines from `first` to before `end` become the tail: those of pages made are set, and
+    // pages that lie wholly among them go.
+    void assignTail(std::int64_t first, std::int64_t end);
+    // The lines from `first` to before `end` become `line`.
+    void assign(std::int64_t first, std::int64_t end, const SpreadLine& line);
+    // The lines from `first` to before `end` go to `to` on, as memmove moves bytes.
+    void move(std::int64_t first, std::int64_t end, std::int64_t to);
+
+    // One entry for each kPageLines lines of the count; the lines of the last page past the
+    // count are left as they were and set again when the count grows over them.
+    std::vector<std::unique_ptr<Page>> mPages;
     SpreadLine mTail;
     std::int64_t mCount = 0;
 };
@@ -71,32 +104,17 @@ std::int64_t SpreadLines::find(std::int64_t from, int step, Test test) const {
     if (from < 0 || from >= mCount)
         return -1;
     const bool tail = test(mTail);
-    if (step > 0) {
-        for (auto it = mStored.lower_bound(from); from < mCount; ++from) {
-            if (it == mStored.end() || it->first != from) {
-                if (tail)
-                    return from;
-                if (it == mStored.end())
-                    return -1;
-                from = it->first;
-            }
-            if (test(it->second))
-                return from;
-            ++it;
+    for (std::int64_t i = from; i >= 0 && i < mCount;) {
+        if (const Page* page = mPages[pageOf(i)].get()) {
+            if (test((*page)[slotOf(i)]))
+                return i;
+            i += step;
+        } else if (tail) {
+            return i;
+        } else {
+            // Past the page, to the first line of the next one or the last of the one before.
+            i = step > 0 ? (i | (kPageLines - 1)) + 1 : (i & ~(kPageLines - 1)) - 1;
         }
-        return -1;
-    }
-    for (auto it = mStored.upper_bound(from); from >= 0; --from) {
-        if (it == mStored.begin() || std::prev(it)->first != from) {
-            if (tail)
-                return from;
-            if (it == mStored.begin())
-                return -1;
-            from = std::prev(it)->first;
-        }
-        --it;
-        if (test(it->second))
-            return from;
     }
     return -1;
 }
@@ -105,13 +123,18 @@ template <typename Test>
 bool SpreadLines::any(std::int64_t first, std::int64_t last, Test test) const {
     first = std::max<std::int64_t>(first, 0);
     last = std::min(last, mCount - 1);
-    if (first > last)
-        return false;
-    std::int64_t stored = 0;
-    for (auto it = mStored.lower_bound(first); it != mStored.end() && it->first <= last; ++it, ++stored)
-        if (test(it->second))
-            return true;
-    return stored < last - first + 1 && test(mTail);
+    bool tailMet = false;
+    for (std::int64_t i = first; i <= last;) {
+        if (const Page* page = mPages[pageOf(i)].get()) {
+            if (test((*page)[slotOf(i)]))
+                return true;
+            ++i;
+        } else {
+            tailMet = true;
+            i = (i | (kPageLines - 1)) + 1;
+        }
+    }
+    return tailMet && test(mTail);
 }
 
 } // namespace jex::objects::spread

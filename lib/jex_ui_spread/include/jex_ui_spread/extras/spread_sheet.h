@@ -169,7 +169,7 @@ public:
     SpreadCell* cellRef(const SpreadIndex& i) { return cellRef(i.row() - 1, i.column() - 1); }
     const SpreadCell* cellRef(const SpreadIndex& i) const { return cellRef(i.row() - 1, i.column() - 1); }
     // A line to read, null outside the sheet. A line to change (editRow, editColumn) is stored
-    // from then on, with every line before it (SpreadLines): read through row and column.
+    // from then on, with the other lines of its page (SpreadLines): read through row and column.
     const SpreadLine* row(std::int64_t row) const;
     const SpreadLine* column(std::int64_t column) const;
     const SpreadLine* row(const SpreadIndex& i) const { return row(i.row() - 1); }
