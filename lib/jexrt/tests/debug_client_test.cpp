@@ -7,6 +7,7 @@
 #include "support/refusing_port.h"
 
 #include <jexrt/runtime/debug_client.h>
+#include <jexrt/runtime/debug_output_queue.h>
 #include <jexrt/runtime/debug_protocol.h>
 #include <jexrt/runtime/debug_server.h>
 
@@ -24,7 +25,9 @@
 #include <QWebSocket>
 #include <QWebSocketServer>
 
+#include <algorithm>
 #include <functional>
+#include <limits>
 #include <future>
 #include <memory>
 #include <optional>
@@ -87,31 +90,89 @@ TEST_F(DebugClientTest, LogsInByItselfAndSendsTheBreakpointsWhenTheActorStarts) 
     mClient.eval(QStringLiteral("1")); // dropped without a connection
 }
 
+// Beyond its bound the queue leaves the oldest lines out and counts them, a line that stands
+// for several as those several, and tells the count before the line that follows them.
+TEST(DebugClientOutputQueue, ALineLeftOutCountsTheLinesItStoodFor) {
+    DebugOutputQueue<int> queue(10);
+    queue.push(1, 4);
+    queue.push(2, 4, 500);
+    queue.push(3, 4);
+    queue.push(4, 4);
+    std::vector<std::pair<int, int>> taken;
+    while (const auto item = queue.take())
+        taken.emplace_back(item->leftOut, item->line);
+    EXPECT_EQ(taken, (std::vector<std::pair<int, int>>{{501, 0}, {0, 3}, {0, 4}}));
+
+    // A count of no lines is the line itself; what waits when the queue is cleared counts too.
+    queue.push(5, 4, 0);
+    queue.push(6, 4, 7);
+    EXPECT_EQ(queue.clear(), 8);
+    EXPECT_TRUE(queue.empty());
+
+    // The count stops at the largest int.
+    queue.push(7, 6, std::numeric_limits<int>::max());
+    queue.push(8, 6);
+    queue.push(9, 6);
+    EXPECT_EQ(queue.take()->leftOut, std::numeric_limits<int>::max());
+    queue.push(10, 6, std::numeric_limits<int>::max());
+    EXPECT_EQ(queue.clear(), std::numeric_limits<int>::max());
+}
+
+// What a peer says it left out is taken as a count only when it is a positive whole number.
+TEST(DebugClientOutputQueue, APeersCountOfLinesLeftOutIsHeldToOneAndMore) {
+    EXPECT_EQ(debugger::linesStoodFor(debugger::leftOutLine(12, QStringLiteral("why"))), 12);
+    EXPECT_EQ(debugger::leftOutLine(12, QStringLiteral("why")).value(QStringLiteral("text")).toString(),
+              QStringLiteral("(12 lines of output were left out: why)"));
+    for (const QJsonValue& count : {QJsonValue(), QJsonValue(0), QJsonValue(-3), QJsonValue(1e12),
+                                    QJsonValue(QStringLiteral("12")), QJsonValue(true)})
+        EXPECT_EQ(debugger::linesStoodFor({{QStringLiteral("leftOut"), count}}), 1) << count.toVariant().toString().toStdString();
+    // The same of the text, as a log line shows it.
+    const std::pair<const char*, int> texts[] = {{"(12 lines of output were left out: why)", 12},
+                                                 {"(2147483647 lines of output were left out: why)", 2147483647},
+                                                 {"(2147483648 lines of output were left out: why)", 1},
+                                                 {"(0 lines of output were left out: why)", 1},
+                                                 {"(12 lines of output)", 1},
+                                                 {" (12 lines of output were left out: why)", 1},
+                                                 {"12", 1},
+                                                 {"", 1}};
+    for (const auto& [text, lines] : texts)
+        EXPECT_EQ(debugger::linesStoodFor(QString::fromLatin1(text)), lines) << text;
+}
+
 // A receiver on a thread of its own, as the process under debugging is, that answers the
 // first request of its first connection with a flood of output, as fast as the connection takes
-// it, then an answer, and closes. (What it was sent it has read by then: a socket closed on
+// it, then an answer, and closes. With `leftOutRun`, of each run of that many lines it leaves
+// the second half out itself, as a receiver whose IDE did not take them does, and sends their
+// count in their place. (What it was sent it has read by then: a socket closed on
 // unread data is reset, and its peer loses what it had not read yet.)
 class FloodingReceiver {
 public:
-    FloodingReceiver(int lines, const QString& pad) {
+    FloodingReceiver(int lines, const QString& pad, int leftOutRun = 0) {
         std::promise<quint16> listening;
         std::future<quint16> port = listening.get_future();
-        mThread.reset(QThread::create([lines, pad, &listening] {
+        mThread.reset(QThread::create([lines, pad, leftOutRun, &listening] {
             QWebSocketServer server(QStringLiteral("flooding"), QWebSocketServer::NonSecureMode);
             listening.set_value(server.listen(QHostAddress::LocalHost) ? server.serverPort() : 0);
             QEventLoop loop;
             QObject::connect(&server, &QWebSocketServer::newConnection, &loop, [&] {
                 QWebSocket* peer = server.nextPendingConnection();
                 QObject::connect(peer, &QWebSocket::disconnected, &loop, &QEventLoop::quit);
-                QObject::connect(peer, &QWebSocket::binaryMessageReceived, peer, [peer, lines, pad] {
+                QObject::connect(peer, &QWebSocket::binaryMessageReceived, peer, [=] {
                     if (peer->state() != QAbstractSocket::ConnectedState)
                         return;
                     const auto send = [peer](const char* event, const QJsonObject& params) {
                         peer->sendBinaryMessage(debugger::encodeMessage(
                             {{QStringLiteral("event"), QString::fromLatin1(event)}, {QStringLiteral("params"), params}}));
                     };
-                    for (int i = 0; i < lines; ++i)
+                    for (int i = 0; i < lines; ++i) {
+                        if (leftOutRun > 1 && i % leftOutRun == leftOutRun / 2) {
+                            const int end = std::min(lines, i - i % leftOutRun + leftOutRun);
+                            send("debugPrint", debugger::leftOutLine(end - i, QStringLiteral("not taken")));
+                            i = end - 1;
+                            continue;
+                        }
                         send("debugPrint", {{QStringLiteral("text"), QString::number(i) + pad}});
+                    }
                     send("debugPrint", {{QStringLiteral("text"), QStringLiteral("done printing")}});
                     send("evalSuccess", {{QStringLiteral("value"), QStringLiteral("42")}});
                     peer->close();
@@ -134,11 +195,12 @@ private:
 
 // A flood of output is handed out in turns, between which the thread runs its other events;
 // an event after it goes ahead of what still waits; what cannot wait is counted in its place,
-// and the session's end comes after its last line.
+// the receiver's own count of what it left out among it, and the session's end comes after its
+// last line.
 TEST(DebugClientFlood, IsHandedOutInTurnsBehindTheEventsThatCameAfterIt) {
     constexpr int kLines = 4000;
     const QString pad(10000, QLatin1Char('p'));
-    FloodingReceiver receiver(kLines, pad);
+    FloodingReceiver receiver(kLines, pad, 10);
     DebugClient client;
     QStringList texts;
     int answeredAfter = -1;

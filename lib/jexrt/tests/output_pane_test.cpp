@@ -6,6 +6,7 @@
 #include "widgets_app_support.h"
 
 #include <jexrt/runtime/app_context.h>
+#include <jexrt/runtime/debug_protocol.h>
 #include <jexrt/widgets/log_level_selector_dialog.h>
 #include <jexrt/widgets/output_pane.h>
 
@@ -156,6 +157,26 @@ TEST_F(OutputPaneTest, AFloodGoesInInTurnsAndWhatCannotWaitIsCountedInItsPlace) 
     EXPECT_EQ(shownText.first(), QStringLiteral("(%1 lines were left out here: the pane could not show them in time)")
                                      .arg(kBeyond));
     EXPECT_EQ(shownText.at(1), QString::number(kBeyond)) << "the oldest waiting lines were left out";
+}
+
+// A line that counts lines the IDE left out stands for those lines: left out here in turn, it
+// counts as them, where another line in brackets counts as one.
+TEST_F(OutputPaneTest, ACountOfLinesLeftOutThatIsLeftOutHereCountsThoseLines) {
+    OutputPane pane(ContextWorld::app(), QStringLiteral("Output"), false);
+    constexpr int kBeyond = 10;
+    const int lines = OutputPane::kMaxWaitingLines + kBeyond;
+    const QString note =
+        debugger::leftOutLine(1000, QStringLiteral("the IDE could not show them in time")).value(QStringLiteral("text")).toString();
+    const auto textOf = [&note](int i) {
+        return i == 3 ? note : i == 5 ? QStringLiteral("(7 lines of a table)") : QString::number(i);
+    };
+    for (int i = 0; i < lines; ++i)
+        pane.write(std::chrono::steady_clock::now(), LogLevel::Debug, LogType::DbgLog, textOf(i), nullptr);
+    const QStringList shownText = shownLines(pane, QString::number(lines - 1));
+    ASSERT_EQ(shownText.size(), OutputPane::kMaxWaitingLines + 1);
+    EXPECT_EQ(shownText.first(), QStringLiteral("(%1 lines were left out here: the pane could not show them in time)")
+                                     .arg(kBeyond - 1 + 1000));
+    EXPECT_EQ(shownText.at(1), textOf(kBeyond));
 }
 
 // The view keeps the newest lines within its bound of characters, and cuts a line too long to

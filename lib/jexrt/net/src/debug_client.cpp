@@ -208,7 +208,8 @@ void DebugClient::performOnBinaryMessageReceived(const QByteArray& message) {
             emit fireEvent(event, params);
             return;
         }
-        mOutput.push(Line{event, params}, message.size());
+        // A line of the receiver that counts the lines it left out stands for them here too.
+        mOutput.push(Line{event, params}, message.size(), debugger::linesStoodFor(params));
         endTurnLater();
         return;
     }
@@ -258,9 +259,7 @@ void DebugClient::handOutOutput() {
             break;
         if (item->leftOut > 0) {
             emit fireEvent(symbolOf(u"debugPrint"),
-                           {{QStringLiteral("text"),
-                             QStringLiteral("(%1 lines of output were left out: the IDE could not show them in time)")
-                                 .arg(item->leftOut)}});
+                           debugger::leftOutLine(item->leftOut, QStringLiteral("the IDE could not show them in time")));
         } else {
             emit fireEvent(item->line.event, item->line.params);
         }

@@ -113,9 +113,9 @@ QWebSocketServer* makeServer() {
 
 // The line that stands for the lines of output left out just before it.
 QByteArray leftOutNote(int lines) {
-    const QString text = QStringLiteral("(%1 lines of output were left out: the IDE did not take them in time)").arg(lines);
-    return debugger::encodeMessage({{QStringLiteral("event"), QStringLiteral("debugPrint")},
-                                    {QStringLiteral("params"), QJsonObject{{QStringLiteral("text"), text}}}});
+    return debugger::encodeMessage(
+        {{QStringLiteral("event"), QStringLiteral("debugPrint")},
+         {QStringLiteral("params"), debugger::leftOutLine(lines, QStringLiteral("the IDE did not take them in time"))}});
 }
 
 constexpr int kMaxPort = 65535;

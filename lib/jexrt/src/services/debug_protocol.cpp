@@ -10,9 +10,11 @@
 #include <QFile>
 #include <QJsonDocument>
 #include <QRandomGenerator>
+#include <QRegularExpression>
 #include <QStandardPaths>
 
 #include <array>
+#include <limits>
 #include <mutex>
 #include <set>
 #include <cerrno>
@@ -147,6 +149,29 @@ QUuid answerChallenge(const QString& challenge, const string_t& token) {
 // deprecated interface.
 QT_WARNING_PUSH
 QT_WARNING_DISABLE_DEPRECATED
+
+QJsonObject leftOutLine(int lines, const QString& why) {
+    return {{QStringLiteral("text"), QStringLiteral("(%1 lines of output were left out: %2)").arg(lines).arg(why)},
+            {QStringLiteral("leftOut"), lines}};
+}
+
+int linesStoodFor(const QString& text) {
+    static const QRegularExpression note(QStringLiteral("^\\((\\d{1,10}) lines of output were left out: "));
+    // Every line of a log comes here: most are no count, and tell so by their first character.
+    if (!text.startsWith(QLatin1Char('(')))
+        return 1;
+    const QRegularExpressionMatch counted = note.match(text);
+    if (!counted.hasMatch())
+        return 1;
+    const qint64 lines = counted.captured(1).toLongLong();
+    return lines >= 1 && lines <= std::numeric_limits<int>::max() ? int(lines) : 1;
+}
+
+int linesStoodFor(const QJsonObject& params) {
+    // From a peer: a count that is no positive whole number stands for the one line it is.
+    const double lines = params.value(QStringLiteral("leftOut")).toDouble(1);
+    return lines >= 1 && lines <= std::numeric_limits<int>::max() ? int(lines) : 1;
+}
 
 QByteArray encodeMessage(const QJsonObject& object) {
     return QJsonDocument(object).toBinaryData();

@@ -55,4 +55,14 @@ QByteArray encodeMessage(const QJsonObject& object);
 // The object of a message; an empty object when the bytes do not validate.
 QJsonObject decodeMessage(const QByteArray& message);
 
+// The "debugPrint" params of the line that stands for `lines` lines of output left out just
+// before it, with the words `why` gives: its text, and the count as a number, so that a side
+// that must leave the line out in turn can count those lines rather than one.
+QJsonObject leftOutLine(int lines, const QString& why);
+// How many lines of output a "debugPrint" stands for: its count of lines left out, else 1.
+int linesStoodFor(const QJsonObject& params);
+// The same of a line's text, as a log shows it: the count of a text that `leftOutLine` made,
+// else 1.
+int linesStoodFor(const QString& text);
+
 } // namespace jex::debugger

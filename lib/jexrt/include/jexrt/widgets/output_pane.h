@@ -74,6 +74,8 @@ private:
         QString text;
         LogLevel level;
         LogType type;
+        // The lines of output it stands for: more than one for a count of lines left out.
+        int lines;
     };
 
     bool debugging() const;

@@ -4,6 +4,7 @@
 
 #include <jexrt/runtime/app_context.h>
 #include <jexrt/runtime/context_mode.h>
+#include <jexrt/runtime/debug_protocol.h>
 #include <jexrt/widgets/log_level_selector_dialog.h>
 
 #include <jex/threading/attached_looper.h>
@@ -24,6 +25,7 @@
 
 #include <algorithm>
 #include <array>
+#include <limits>
 #include <utility>
 
 namespace jex {
@@ -158,12 +160,13 @@ void OutputPane::write(std::chrono::steady_clock::time_point time, LogLevel leve
         // The view belongs to the GUI thread; this runs under the log's lock on any thread.
         std::lock_guard<std::mutex> lock(mWaitingMutex);
         mWaitingChars += line.size();
-        mWaiting.push_back(Waiting{std::move(line), level, type});
+        mWaiting.push_back(Waiting{std::move(line), level, type, debugger::linesStoodFor(text)});
         while (mWaiting.size() > 1 &&
                (mWaiting.size() > std::size_t(kMaxWaitingLines) || mWaitingChars > kMaxWaitingChars)) {
             mWaitingChars -= mWaiting.front().text.size();
+            // A count of lines the IDE left out, left out in turn, counts as those lines.
+            mLeftOut += std::min(mWaiting.front().lines, std::numeric_limits<int>::max() - mLeftOut);
             mWaiting.pop_front();
-            ++mLeftOut;
         }
     }
     postAppend();

@@ -5,7 +5,8 @@
 // for its panes. It keeps the newest: beyond its bound the oldest waiting lines are left out
 // and counted, and the count comes out next, in their place, before the lines that follow
 // them. A program that floods its output thus still shows its last lines, with the number of
-// those that were missed. Any thread.
+// those that were missed. A line may stand for several (the other side's count of the lines it
+// left out): left out here, it counts as those. Any thread.
 
 #include <QtGlobal>
 
@@ -31,16 +32,15 @@ public:
         Line line;
     };
 
-    // A line that takes `bytes` of the bound.
-    void push(Line line, qint64 bytes) {
+    // A line that takes `bytes` of the bound and stands for `lines` lines (at least one).
+    void push(Line line, qint64 bytes, int lines = 1) {
         std::lock_guard<std::mutex> lock(mMutex);
         mBytes += bytes;
-        mLines.push_back(Entry{std::move(line), bytes});
+        mLines.push_back(Entry{std::move(line), bytes, std::max(lines, 1)});
         while (mBytes > mMaxBytes && mLines.size() > 1) {
             mBytes -= mLines.front().bytes;
+            countLeftOut(mLines.front().lines);
             mLines.pop_front();
-            if (mLeftOut < std::numeric_limits<int>::max())
-                ++mLeftOut;
         }
     }
 
@@ -61,11 +61,11 @@ public:
     // included.
     int clear() {
         std::lock_guard<std::mutex> lock(mMutex);
-        const qint64 lost = qint64(mLeftOut) + qint64(mLines.size());
+        for (const Entry& entry : mLines)
+            countLeftOut(entry.lines);
         mLines.clear();
         mBytes = 0;
-        mLeftOut = 0;
-        return int(std::min<qint64>(lost, std::numeric_limits<int>::max()));
+        return std::exchange(mLeftOut, 0);
     }
 
     bool empty() const {
@@ -77,7 +77,11 @@ private:
     struct Entry {
         Line line;
         qint64 bytes;
+        int lines;
     };
+
+    // The count stops at the largest int rather than wrap.
+    void countLeftOut(int lines) { mLeftOut += std::min(lines, std::numeric_limits<int>::max() - mLeftOut); }
 
     const qint64 mMaxBytes;
     mutable std::mutex mMutex;
