@@ -14,8 +14,7 @@ import subprocess
 
 from ide_lib import busy_threads, debuggee_of, wait_until, windows_of
 from ide_project import form_script, lay_project
-from ide_screen import (EVAL_QUESTIONS, EVAL_TAB, Walk, ask, click, closed, cornered, dark_pixels, inked, red_pixels,
-                        shift, text_lines, xdotool)
+from ide_screen import Walk, answered, click, closed, cornered, dark_pixels, inked, shift, xdotool
 
 # The start-up code's loop statement is line 11 of the file, its block's closing brace line 12.
 LOOP = form_script([], '\t\tprint("looping");\n\t\tvar j = 0;\n\t\twhile (true) {\n\t\t\tj = j + 1;\n\t\t}\n')
@@ -108,13 +107,7 @@ def main():
                 print("resumedThreads", wait_until(lambda: busy_threads(debuggee), 10) or 0)
 
         # Questions that fail while paused: answered in red; the program steps on from its line.
-        click(at(EVAL_TAB))
-        walk.settled(None, lambda image: True)
-        ask(at, 'throw new Exception("Q", 1, 0, "asked")', "nosuch * 3")
-        questions = shift(EVAL_QUESTIONS, ox, oy)
-        answered = walk.settled("failedQuestions", lambda image: text_lines(image, questions) >= 4)
-        print("evalLines", text_lines(answered, questions))
-        print("evalRedPixels", red_pixels(answered, questions))
+        answered(walk, "failedQuestions", at, ox, oy, 'throw new Exception("Q", 1, 0, "asked")', "nosuch * 3")
         print("unknownSaid", "yes" if output.wait_for("Unknown name: nosuch", timeout=10) else "no")
         xdotool("key", "--window", window, "F10")
         print("stepped", "yes" if output.wait_for("Paused at %d," % (LOOP_LINE + 1), timeout=20) else "no")

@@ -26,10 +26,9 @@ import time
 
 from ide_lib import arguments_of, busy_threads, children, debuggee_of, remaining, wait_until, windows_of
 from ide_project import form_folder, form_script, lay_project
-from ide_screen import (ERRORS_TAB, EVAL_QUESTIONS, EVAL_TAB, FORM_EXPANDER, OUTPUT_TAB, OUTPUT_TEXT, STOP_BUTTON,
-                        STOP_TOOL, Walk, ask, changed_from, click, closed, cornered, dark_pixels, document_shown, drawn,
-                        error_rows, errors_shown, inked, new_window, red_pixels, same, saved_as_proposed, shift,
-                        text_lines, xdotool)
+from ide_screen import (ERRORS_TAB, FORM_EXPANDER, OUTPUT_TAB, OUTPUT_TEXT, STOP_BUTTON, STOP_TOOL, Walk, answered,
+                        changed_from, click, closed, cornered, dark_pixels, document_shown, drawn, error_rows,
+                        errors_shown, inked, new_window, same, saved_as_proposed, shift, xdotool)
 
 # The JEX file loops at its top level, so also at design time; the forms' start-up code runs only
 # in the program.
@@ -232,13 +231,7 @@ def main():
         output.wait_for("DbgL", "ready", timeout=20)
         wait_until(lambda: windows_of(debuggee), 20)
         xdotool("windowraise", window)
-        click(at(EVAL_TAB))
-        walk.settled(None, lambda image: True)
-        ask(at, "6 * 7", "1 +* 2")
-        questions = shift(EVAL_QUESTIONS, ox, oy)
-        answered = walk.settled("answered", lambda image: text_lines(image, questions) >= 4)
-        print("evalLines", text_lines(answered, questions))
-        print("evalRedPixels", red_pixels(answered, questions))
+        answered(walk, "answered", at, ox, oy, "6 * 7", "1 +* 2")
         print("stopped", stopped(ide, window, debuggee, at))
 
         # The second form, run with Ctrl+F5: its print shows in the Output pane while it keeps

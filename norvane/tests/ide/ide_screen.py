@@ -248,6 +248,20 @@ def ask(at, *questions):
         xdotool("key", "alt+Return")
 
 
+def answered(walk, name, at, ox, oy, *questions):
+    """Opens the Eval pane, asks the questions (see `ask`) and prints the lines of questions and
+    answers it then shows and their red pixels; the image, kept as OUT_DIR/name.png, once every
+    question has its answer."""
+    click(at(EVAL_TAB))
+    walk.settled(None, lambda image: True)
+    ask(at, *questions)
+    box = shift(EVAL_QUESTIONS, ox, oy)
+    image = walk.settled(name, lambda image: text_lines(image, box) >= 2 * len(questions))
+    print("evalLines", text_lines(image, box))
+    print("evalRedPixels", red_pixels(image, box))
+    return image
+
+
 def box_shown(walk, title, name, window=None, key="Return"):
     """Whether a box of the title showed, "shown" or "none"; kept as OUT_DIR/name.png, it is
     closed again with the key (see `close_box`)."""
