@@ -91,6 +91,20 @@ bool needsText(const N& n) {
     }
 }
 
+// Whether a value may be an error value, or another object whose truth is no worksheet truth:
+// an IF's condition of such a kind is read through cellCondition, which raises the error. A
+// comparison, a cell's value, a number or a text needs no such reading.
+bool needsCondition(const N& n) {
+    const N& inner = unwrapped(n);
+    switch (inner.kind) {
+    case N::Function: case N::ErrorVal: case N::Identifier: case N::CellRefRange: case N::CellRefRangeAdd:
+    case N::CellRefRangeAnd:
+        return true;
+    case N::CellRef: return static_cast<const SpreadFormulaCellRef&>(inner).invalid;
+    default: return false;
+    }
+}
+
 QString wrapped(const char* conversion, const QString& inner) {
     return QString::fromLatin1(conversion) + u'(' + inner + u')';
 }
@@ -116,11 +130,14 @@ QString functionCall(const N& n, std::int64_t baseRow, std::int64_t baseColumn, 
         std::vector<const N*> args;
         for (std::size_t i = 0; i < n.mChildren.size(); i += 2)
             args.push_back(n.mChildren[i].get());
-        if (args.size() == 2 || args.size() == 3)
-            return QStringLiteral("( (") + args[0]->toScript(baseRow, baseColumn, flags, functions) + QStringLiteral(") ? (") +
+        if (args.size() == 2 || args.size() == 3) {
+            const QString condition = args[0]->toScript(baseRow, baseColumn, flags, functions);
+            return QStringLiteral("( (") + (needsCondition(*args[0]) ? wrapped("cellCondition", condition) : condition) +
+                   QStringLiteral(") ? (") +
                    args[1]->toScript(baseRow, baseColumn, flags, functions) + QStringLiteral(") : (") +
                    (args.size() == 3 ? args[2]->toScript(baseRow, baseColumn, flags, functions) : QStringLiteral("false")) +
                    QStringLiteral(") )");
+        }
     }
     QString out = QStringLiteral("spread_") + QString(typed).replace(u'.', QStringLiteral("_dot_")) + u'(';
     std::int64_t position = 0;
