@@ -154,7 +154,15 @@ ERRORS = [
     '=COUNT(1,#N/A)', '=COUNTA(#N/A)', '=ISNUMBER(#N/A)', '=ISREF(#REF!)', '=ISBLANK(#N/A)', '=AND(TRUE,#N/A)',
 ]
 
-FORMULAS = MATH + STATISTICS_AND_LOGIC + TEXT + DATES + FINANCIAL + OPERATORS + REFERENCES + ERRORS
+# Long formulas: chains of thousands of operands, up to 8,192 characters and beyond.
+LONG = [
+    '=' + '+'.join(['1'] * 4000),
+    '=' + '+'.join(['10'] * 2731),
+    '=' + '+'.join(['B1'] * 2000) + '-' + '*'.join(['B7', 'B1'] * 500),
+    '=LEN(' + '&'.join(['"ab"'] * 1600) + ')',
+]
+
+FORMULAS = MATH + STATISTICS_AND_LOGIC + TEXT + DATES + FINANCIAL + OPERATORS + REFERENCES + ERRORS + LONG
 
 # Where our value differs from Calc's on purpose: the formula, our value and why.
 ALLOWED = {

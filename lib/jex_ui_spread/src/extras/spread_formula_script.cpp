@@ -157,18 +157,44 @@ QString functionCall(const N& n, std::int64_t baseRow, std::int64_t baseColumn, 
     return out + u')';
 }
 
+// An operand of an arithmetic operation or a concatenation: a cell is read as a number by one
+// call, anything else that may be no number (no text) goes through toExcelNumber (toExcelString).
+QString operandScript(const N& n, std::size_t i, std::int64_t baseRow, std::int64_t baseColumn, std::int32_t flags,
+                      const SpreadReferenceFunctions& functions) {
+    const N& operand = *n.mChildren[i];
+    if (n.kind == N::StrCatExp)
+        return needsText(operand) ? wrapped("toExcelString", operand.toScript(baseRow, baseColumn, flags, functions))
+                                  : operand.toScript(baseRow, baseColumn, flags, functions);
+    if (operand.kind == N::CellRef && !(flags & cellFlag))
+        return operand.toScript(baseRow, baseColumn, flags | numberFlag, functions);
+    return needsNumber(operand) ? wrapped("toExcelNumber", operand.toScript(baseRow, baseColumn, flags, functions))
+                                : operand.toScript(baseRow, baseColumn, flags, functions);
+}
+
+// A chain of infix operators (1+2-3..., a&b&c...) as the script's own infix operators, left to
+// right: down the left operands in a loop, then each operator with its right operand upwards,
+// so that a chain of any length is written without recursing along it.
+QString chainScript(const N& top, std::int64_t baseRow, std::int64_t baseColumn, std::int32_t flags,
+                    const SpreadReferenceFunctions& functions) {
+    QVarLengthArray<const N*, 16> chain;
+    chain.append(&top);
+    while (N::continuesChain(chain.last()->kind, chain.last()->mChildren[0]->kind))
+        chain.append(chain.last()->mChildren[0].get());
+    QString out = operandScript(*chain.last(), 0, baseRow, baseColumn, flags, functions);
+    for (int link = chain.size() - 1; link >= 0; --link) {
+        const N& n = *chain[link];
+        out += n.kind == N::StrCatExp ? QStringLiteral(" + ") : u' ' + n.text + u' ';
+        out += operandScript(n, 1, baseRow, baseColumn, flags, functions);
+    }
+    return out;
+}
+
 } // namespace
 
 QString SpreadFormulaNode::toScript(std::int64_t baseRow, std::int64_t baseColumn, std::int32_t flags,
                                     const SpreadReferenceFunctions& functions) const {
     auto child = [&](std::size_t i, std::int32_t f) { return mChildren[i]->toScript(baseRow, baseColumn, f, functions); };
-    // An arithmetic operand: a cell is read as a number by one call, anything else that may be
-    // no number goes through toExcelNumber.
-    auto number = [&](std::size_t i) {
-        if (mChildren[i]->kind == CellRef && !(flags & cellFlag))
-            return child(i, flags | numberFlag);
-        return needsNumber(*mChildren[i]) ? wrapped("toExcelNumber", child(i, flags)) : child(i, flags);
-    };
+    auto number = [&](std::size_t i) { return operandScript(*this, i, baseRow, baseColumn, flags, functions); };
     // A comparison's left operand: a cell's position when the right one is a literal (so that
     // reading the cell later changes nothing: the literal can neither fail nor change the
     // sheet), or the value of anything else.
@@ -182,18 +208,13 @@ QString SpreadFormulaNode::toScript(std::int64_t baseRow, std::int64_t baseColum
     };
     switch (kind) {
     case AddSubExp:
-    case MulDivExp: return number(0) + u' ' + text + u' ' + number(1);
+    case MulDivExp:
+    case StrCatExp: return chainScript(*this, baseRow, baseColumn, flags, functions);
     case PowerExp: return QStringLiteral("spread_power(") + child(0, flags) + QStringLiteral(", ") + child(1, flags) + u')';
     case PercentExp:
         return needsNumber(*mChildren[0]) ? u'(' + number(0) + QStringLiteral(" * 0.01)")
                                           : QStringLiteral("((") + child(0, flags) + QStringLiteral(") * 0.01)");
     case UnaryPrefixExp: return text + number(0);
-    case StrCatExp: {
-        auto part = [&](std::size_t i) {
-            return needsText(*mChildren[i]) ? wrapped("toExcelString", child(i, flags)) : child(i, flags);
-        };
-        return part(0) + QStringLiteral(" + ") + part(1);
-    }
     case EqualityExp:
         return (text == QLatin1String("<>") ? QStringLiteral("!cellEqual(") : QStringLiteral("cellEqual(")) + compared() +
                QStringLiteral(" , ") + child(1, flags) + u')';
