@@ -220,6 +220,12 @@ TEST(SpreadFormulaScript, TranslatesIntoTheSpreadObjectsCalls) {
         {u"#DIV/0!", true, u"cellError(4)"},
         {u"#n/a", true, u"cellError(1)"},
         {u"IF(A1,1)", true, u"( (cellValue(-2, -2, 3)) ? (1) : (false) )"},
+        // A condition that may be an error value is read so that the error is the result.
+        {u"IF(#N/A,1,2)", true, u"( (cellCondition(cellError(1))) ? (1) : (2) )"},
+        {u"IF(rate,1)", true, u"( (cellCondition(cellError(6))) ? (1) : (false) )"},
+        {u"IF(IF(A1,#N/A),1,2)", true,
+         u"( (cellCondition(( (cellValue(-2, -2, 3)) ? (cellError(1)) : (false) ))) ? (1) : (2) )"},
+        {u"IF(AND(A1),1,2)", true, u"( (spread_AND(cellValue(-2, -2, 3))) ? (1) : (2) )"},
         {u"SUM(A1)", true, u"spread_SUM(relativeCell(-2, -2, 3))"},
         {u"ABS(A1)", true, u"spread_ABS(cellValue(-2, -2, 3))"},
         {u"A1+B$2*2", true,

@@ -7,8 +7,10 @@
 
 #include <jex_ui_spread/extras/spread_formula_node.h>
 #include <jex_ui_spread/extras/spread_reference_functions.h>
+#include <jex_ui_spread/extras/spread_worksheet_function.h>
 
 #include <QHash>
+#include <QSet>
 
 #include <algorithm>
 
@@ -91,13 +93,29 @@ bool needsText(const N& n) {
     }
 }
 
+// A built-in worksheet function gives a plain value or raises its error; only IF passes an
+// argument on as it is, and a function of the sheet's own class may give anything.
+bool givesPlainValue(const N& function) {
+    static const QSet<QString> builtIn = [] {
+        QSet<QString> names;
+        for (const SpreadWorksheetFunction::Declaration& d : SpreadWorksheetFunction::declarations())
+            names.insert(QString::fromUtf16(d.name));
+        names.remove(QStringLiteral("spread_if"));
+        return names;
+    }();
+    const QString name = function.text.left(function.text.size() - 1).toLower();
+    return builtIn.contains(QStringLiteral("spread_") + name);
+}
+
 // Whether a value may be an error value, or another object whose truth is no worksheet truth:
 // an IF's condition of such a kind is read through cellCondition, which raises the error. A
-// comparison, a cell's value, a number or a text needs no such reading.
+// comparison, a cell's value, a number, a text or a built-in function's value needs no such
+// reading.
 bool needsCondition(const N& n) {
     const N& inner = unwrapped(n);
     switch (inner.kind) {
-    case N::Function: case N::ErrorVal: case N::Identifier: case N::CellRefRange: case N::CellRefRangeAdd:
+    case N::Function: return !givesPlainValue(inner);
+    case N::ErrorVal: case N::Identifier: case N::CellRefRange: case N::CellRefRangeAdd:
     case N::CellRefRangeAnd:
         return true;
     case N::CellRef: return static_cast<const SpreadFormulaCellRef&>(inner).invalid;
