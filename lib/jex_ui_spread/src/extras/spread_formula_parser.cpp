@@ -40,12 +40,17 @@ private:
         refusal = std::move(why);
         throw exceptions::UI::Spread::Arithmetic_SpreadFormulaInvalid();
     }
+    // A piece of the formula as a reason names it: a long one cut short.
+    static QString quoted(const QString& piece) {
+        constexpr int longest = 32;
+        return u'\'' + (piece.size() > longest ? piece.left(longest) + QChar(0x2026) : piece) + u'\'';
+    }
     [[noreturn]] void tooDeep() { fail(QStringLiteral("it nests deeper than %1 levels").arg(Node::maxNesting)); }
     // The current token where it cannot stand.
     [[noreturn]] void misplaced() {
         if (t.currentKind() == Token::End)
             fail(QStringLiteral("it ends where a value is missing"));
-        fail(QStringLiteral("'%1' stands where a value belongs").arg(t.currentText()));
+        fail(QStringLiteral("%1 stands where a value belongs").arg(quoted(t.currentText())));
     }
 
     SpreadFormulaNodePtr checked(SpreadFormulaNodePtr node) {
@@ -247,7 +252,7 @@ private:
     [[noreturn]] void noReference(const QString& text) {
         if (text.isEmpty())
             misplaced();
-        fail(QStringLiteral("'%1' is no cell reference").arg(text));
+        fail(QStringLiteral("%1 is no cell reference").arg(quoted(text)));
     }
 
     // Digits past any sheet size would overflow; such a number names no cell.
@@ -255,7 +260,7 @@ private:
         bool ok = false;
         const qlonglong value = digits.toLongLong(&ok);
         if (!ok || value > (qlonglong(1) << 40) || value < -(qlonglong(1) << 40))
-            fail(QStringLiteral("%1 lies past every sheet").arg(digits));
+            fail(QStringLiteral("%1 lies past every sheet").arg(quoted(digits)));
         return value;
     }
 
@@ -272,7 +277,7 @@ private:
             }
         }
         if (t.currentKind() != Token::RightParen)
-            fail(QStringLiteral("'%1' is not closed by ')'").arg(name));
+            fail(QStringLiteral("%1 is not closed by ')'").arg(quoted(name)));
         ++t.position;
         return checked(node);
     }
@@ -303,7 +308,7 @@ private:
             case Token::String: kind = Node::String; break;
             case Token::Boolean: kind = Node::Boolean; break;
             case Token::Error: kind = Node::ErrorVal; break;
-            default: fail(QStringLiteral("'%1' cannot stand in an array of constants").arg(t.currentText()));
+            default: fail(QStringLiteral("%1 cannot stand in an array of constants").arg(quoted(t.currentText())));
             }
             node->addChild(term(kind));
         }
@@ -317,7 +322,7 @@ private:
     [[noreturn]] void unclosed(char16_t open, char16_t close) {
         if (t.currentKind() == Token::End)
             fail(QStringLiteral("a '%1' is not closed by '%2'").arg(QChar(open)).arg(QChar(close)));
-        fail(QStringLiteral("'%1' stands where a '%2' belongs").arg(t.currentText()).arg(QChar(close)));
+        fail(QStringLiteral("%1 stands where a '%2' belongs").arg(quoted(t.currentText())).arg(QChar(close)));
     }
 
 public:
