@@ -5,10 +5,12 @@
 
 #include "xml_class_support.h"
 #include "xml_exit_keep.h"
+#include "xml_insertion.h"
 #include "xml_wrap.h"
 
 #include <jexrt/runtime/actor_context.h>
 
+#include <jex/logging/log.h>
 #include <jex/xml/dom_xpath_query.h>
 
 #include <any>
@@ -239,10 +241,25 @@ QDomNode XmlNodeObject::nodeArgument(const Variant& value, bool& isNode) {
     return object ? object->node() : QDomNode();
 }
 
+namespace {
+
+// Whether the insertion is one the DOM must not make; if so, the warning says why.
+bool refused(const char* member, const QDomNode& parent, const QDomNode& child, const QDomNode& replaced = QDomNode()) {
+    const QString why = insertionRefusal(parent, child, replaced);
+    if (why.isEmpty())
+        return false;
+    Log::w(LogType::ClsLib, [&](QTextStream& s) { s << "XmlNode." << member << ": " << why << "; the tree is unchanged"; });
+    return true;
+}
+
+} // namespace
+
 Variant XmlNodeObject::fncAppendChild(std::vector<Variant>&& args) {
     bool isNode = false;
     const QDomNode child = nodeArgument(args[0], isNode);
-    return wrap(isNode ? node().appendChild(child) : QDomNode());
+    if (!isNode || refused("appendChild", node(), child))
+        return wrap(QDomNode());
+    return wrap(node().appendChild(child));
 }
 
 Variant XmlNodeObject::fncCloneNode(std::vector<Variant>&& args) {
@@ -264,7 +281,7 @@ Variant XmlNodeObject::fncHasChildNodes(std::vector<Variant>&&) const {
 Variant XmlNodeObject::fncInsertBefore(std::vector<Variant>&& args) {
     bool isNode = false;
     const QDomNode child = nodeArgument(args[0], isNode);
-    if (!isNode)
+    if (!isNode || refused("insertBefore", node(), child))
         return wrap(QDomNode());
     bool hasReference = false;
     const QDomNode reference = nodeArgument(args[1], hasReference);
@@ -294,7 +311,9 @@ Variant XmlNodeObject::fncReplaceChild(std::vector<Variant>&& args) {
     bool isOld = false;
     const QDomNode newChild = nodeArgument(args[0], isNew);
     const QDomNode oldChild = nodeArgument(args[1], isOld);
-    return wrap(isNew && isOld ? node().replaceChild(newChild, oldChild) : QDomNode());
+    if (!isNew || !isOld || refused("replaceChild", node(), newChild, oldChild))
+        return wrap(QDomNode());
+    return wrap(node().replaceChild(newChild, oldChild));
 }
 
 Variant XmlNodeObject::fncSelectNodes(std::vector<Variant>&& args) const {
