@@ -7,6 +7,7 @@ QT_WARNING_DISABLE_DEPRECATED
 #include <jex_core/xml_store.h>
 
 #include "objects/repeated_texts.h"
+#include "objects/xml_reference_source.h"
 
 #include <QBuffer>
 #include <QHash>
@@ -414,7 +415,7 @@ private:
 
 // With `store`, into a new store of the document's content; it is reset when the store does
 // not keep the document.
-bool parse(QDomDocument& document, QXmlInputSource& source, int inputSize, bool keepBlankText,
+bool parse(QDomDocument& document, ReferenceSource& source, int inputSize, bool keepBlankText,
            ParseFailure& failure, std::shared_ptr<XmlStore>* store = nullptr) {
     // Entities may add a fixed allowance and a few times the text's own size, no more.
     BoundingHandler handler(document, std::int64_t(inputSize) * 4 + (1 << 20), keepBlankText);
@@ -437,6 +438,8 @@ bool parse(QDomDocument& document, QXmlInputSource& source, int inputSize, bool 
         handler.setStore(store->get());
     }
     const bool read = document.setContent(&source, &reader, nullptr, &failure.line, &failure.column);
+    if (!read)
+        source.correct(failure.line, failure.column);
     if (store && handler.unsupported())
         store->reset();
     else if (store)
@@ -455,13 +458,13 @@ bool parseBytes(QDomDocument& document, const QByteArray& bytes, bool keepBlankT
     QByteArray shared = bytes;
     QBuffer device(&shared);
     device.open(QIODevice::ReadOnly);
-    QXmlInputSource source(&device);
+    ReferenceSource source(&device);
     return parse(document, source, bytes.size(), keepBlankText, failure, store);
 }
 
 bool parseText(QDomDocument& document, const QString& text, bool keepBlankText, ParseFailure& failure,
                std::shared_ptr<XmlStore>* store) {
-    QXmlInputSource source;
+    ReferenceSource source;
     source.setData(text);
     return parse(document, source, text.size(), keepBlankText, failure, store);
 }
