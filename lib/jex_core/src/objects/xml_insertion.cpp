@@ -7,7 +7,7 @@ namespace {
 // Whether `node` lies in the subtree of `top`, `top` included. A childless top is only
 // itself, which spares the walk up a deep tree that is being built one child at a time. An
 // attribute's parent in Qt's DOM is its element, so attributes are walked up as well.
-bool within(const QDomNode& node, const QDomNode& top) {
+bool inSubtree(const QDomNode& node, const QDomNode& top) {
     if (node == top)
         return true;
     if (!top.hasChildNodes())
@@ -18,7 +18,7 @@ bool within(const QDomNode& node, const QDomNode& top) {
     return false;
 }
 
-int elementChildren(const QDomNode& node, const QDomNode& except1, const QDomNode& except2) {
+int elementChildCount(const QDomNode& node, const QDomNode& except1, const QDomNode& except2) {
     int count = 0;
     for (QDomNode n = node.firstChild(); !n.isNull(); n = n.nextSibling())
         if (n.isElement() && n != except1 && n != except2)
@@ -31,13 +31,13 @@ int elementChildren(const QDomNode& node, const QDomNode& except1, const QDomNod
 QString insertionRefusal(const QDomNode& parent, const QDomNode& child, const QDomNode& replaced) {
     if (parent.isNull() || child.isNull())
         return QString();
-    if (within(parent, child))
+    if (inSubtree(parent, child))
         return QStringLiteral("a node cannot go into itself or into one of its descendants");
     if (!parent.isDocument())
         return QString();
     // A fragment brings its children; a node already in the document only moves.
-    const int brought = child.isElement() ? 1 : child.isDocumentFragment() ? elementChildren(child, {}, {}) : 0;
-    if (brought > 0 && brought + elementChildren(parent, child, replaced) > 1)
+    const int brought = child.isElement() ? 1 : child.isDocumentFragment() ? elementChildCount(child, {}, {}) : 0;
+    if (brought > 0 && brought + elementChildCount(parent, child, replaced) > 1)
         return QStringLiteral("a document has one document element");
     return QString();
 }

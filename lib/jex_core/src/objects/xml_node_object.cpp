@@ -244,7 +244,7 @@ QDomNode XmlNodeObject::nodeArgument(const Variant& value, bool& isNode) {
 namespace {
 
 // Whether the insertion is one the DOM must not make; if so, the warning says why.
-bool refused(const char* member, const QDomNode& parent, const QDomNode& child, const QDomNode& replaced = QDomNode()) {
+bool refusedInsertion(const char* member, const QDomNode& parent, const QDomNode& child, const QDomNode& replaced = QDomNode()) {
     const QString why = insertionRefusal(parent, child, replaced);
     if (why.isEmpty())
         return false;
@@ -257,7 +257,7 @@ bool refused(const char* member, const QDomNode& parent, const QDomNode& child, 
 Variant XmlNodeObject::fncAppendChild(std::vector<Variant>&& args) {
     bool isNode = false;
     const QDomNode child = nodeArgument(args[0], isNode);
-    if (!isNode || refused("appendChild", node(), child))
+    if (!isNode || refusedInsertion("appendChild", node(), child))
         return wrap(QDomNode());
     return wrap(node().appendChild(child));
 }
@@ -281,7 +281,7 @@ Variant XmlNodeObject::fncHasChildNodes(std::vector<Variant>&&) const {
 Variant XmlNodeObject::fncInsertBefore(std::vector<Variant>&& args) {
     bool isNode = false;
     const QDomNode child = nodeArgument(args[0], isNode);
-    if (!isNode || refused("insertBefore", node(), child))
+    if (!isNode || refusedInsertion("insertBefore", node(), child))
         return wrap(QDomNode());
     bool hasReference = false;
     const QDomNode reference = nodeArgument(args[1], hasReference);
@@ -311,7 +311,7 @@ Variant XmlNodeObject::fncReplaceChild(std::vector<Variant>&& args) {
     bool isOld = false;
     const QDomNode newChild = nodeArgument(args[0], isNew);
     const QDomNode oldChild = nodeArgument(args[1], isOld);
-    if (!isNew || !isOld || refused("replaceChild", node(), newChild, oldChild))
+    if (!isNew || !isOld || refusedInsertion("replaceChild", node(), newChild, oldChild))
         return wrap(QDomNode());
     return wrap(node().replaceChild(newChild, oldChild));
 }
