@@ -25,10 +25,6 @@ namespace jex::objects::core::xml {
 
 namespace {
 
-// Deeper nesting fails: the reader recurses per element, and Qt's text form of a document
-// needs about 1.6 KB of stack per level, so this keeps both far inside a thread's stack.
-constexpr int kMaxDepth = 1024;
-
 // What the document's handler is told, passed on to it, while the delivered size (names,
 // values and texts; without entities never more than the input) and the depth are counted.
 // Passing a bound stops the reader with a fatal error at its position. The reader reports
@@ -48,6 +44,8 @@ public:
     void setStore(XmlStore* store) { mStore = store; }
     // The store met what it does not keep, and the reading stopped.
     bool unsupported() const { return mUnsupported; }
+    // The reading stopped at an element nested deeper than kMaxXmlDepth.
+    bool tooDeep() const { return mTooDeep; }
 
     QXmlContentHandler* content = nullptr;
     QXmlErrorHandler* errors = nullptr;
@@ -80,8 +78,10 @@ public:
         std::int64_t size = qName.size() + 1;
         for (int i = 0; i < atts.count(); ++i)
             size += atts.qName(i).size() + atts.value(i).size() + 1;
-        if (++mDepth > kMaxDepth)
+        if (++mDepth > kMaxXmlDepth) {
+            mTooDeep = true;
             return refuse(QStringLiteral("elements nested too deeply"));
+        }
         // The declarations reported since the last element are this element's own.
         const bool named = spend(size) && flush() && distinct(given) && wellNamed(atts, ns, qName);
         mAttributeUris.clear();
@@ -355,6 +355,7 @@ private:
     bool mNamespaces = false;
     XmlStore* mStore = nullptr;
     bool mUnsupported = false;
+    bool mTooDeep = false;
     // With namespaces, the document and its elements that are open, innermost last.
     std::vector<QDomNode> mOpen;
     QSet<QString> mNames;
@@ -438,8 +439,10 @@ bool parse(QDomDocument& document, ReferenceSource& source, int inputSize, bool 
         handler.setStore(store->get());
     }
     const bool read = document.setContent(&source, &reader, nullptr, &failure.line, &failure.column);
-    if (!read)
+    if (!read) {
         source.correct(failure.line, failure.column);
+        failure.tooDeep = handler.tooDeep();
+    }
     if (store && handler.unsupported())
         store->reset();
     else if (store)
