@@ -316,10 +316,27 @@ Variant XmlNodeObject::fncReplaceChild(std::vector<Variant>&& args) {
     return wrap(node().replaceChild(newChild, oldChild));
 }
 
+namespace {
+
+// Runs the path; one that the dialect does not read selects nothing and is told in the log,
+// since the same text may be a fine XPath expression elsewhere.
+bool pathQuery(QDomXPathQuery& query, const QDomNode& from, const QString& path, const char* member) {
+    if (query.query(from, path))
+        return true;
+    Log::w(LogType::ClsLib, [&](QTextStream& s) {
+        s << "XmlNode." << member << ": \"" << path
+          << "\" is outside the path dialect (no functions, unions, axes or tests without a comparison); "
+             "nothing is selected";
+    });
+    return false;
+}
+
+} // namespace
+
 Variant XmlNodeObject::fncSelectNodes(std::vector<Variant>&& args) const {
     QList<QDomNode> found;
     QDomXPathQuery query;
-    if (query.query(node(), args[0].toQString()))
+    if (pathQuery(query, node(), args[0].toQString(), "selectNodes"))
         for (QDomNode n = query.nextNode(); !n.isNull(); n = query.nextNode())
             found.append(n);
     return Variant(XmlNodeListObject::make(const_cast<XmlNodeObject*>(this)->context(), std::move(found)));
@@ -327,7 +344,7 @@ Variant XmlNodeObject::fncSelectNodes(std::vector<Variant>&& args) const {
 
 Variant XmlNodeObject::fncSelectSingleNode(std::vector<Variant>&& args) const {
     QDomXPathQuery query;
-    return wrap(query.query(node(), args[0].toQString()) ? query.nextNode() : QDomNode());
+    return wrap(pathQuery(query, node(), args[0].toQString(), "selectSingleNode") ? query.nextNode() : QDomNode());
 }
 
 Variant XmlNodeObject::fncIsEqualNode(std::vector<Variant>&& args) const {
