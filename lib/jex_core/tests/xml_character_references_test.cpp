@@ -30,14 +30,16 @@ const char* const kScriptView =
     "    if (n.nodeType == 7) s = s + n.target + \" \" + n.data; else s = s + n.data; }\n"
     "  return s; }\n";
 
+// Quotes and ">" where they open or end nothing: in a comment and an instruction of the
+// internal subset, in an attribute value.
 const QByteArray kDocument =
-    "<!DOCTYPE r [<!ENTITY e \"&#x1F601;\"><!-- &#x1F602; -->]>"
-    "<r a=\"&#x1F600;x\" b='&#128512;&#x10FFFF;'>&#x1F603;&#0000128516;&e;&#xFFFD;&#65;"
-    "<!--&#x1F605;--><![CDATA[&#x1F606;]]><?p &#x1F607;?></r>";
+    "<!DOCTYPE r [<!-- it's \"> --><?i '>?><!ENTITY e \"&#x1F601;\"><!-- &#x1F602; -->]>"
+    "<r a=\"&#x1F600;>x\" b='&#128512;&#x10FFFF;'>&#x1F603;&#0000128516;&e;&#xFFFD;&#65;"
+    "<!--&#x1F605;--><![CDATA[&#x1F606;]]]><?p &#x1F607;?>&amp;&#x1F608;</r>";
 
 TEST_F(XmlReferences, EveryReaderReadsThemAsMinidomDoes) {
     const QString python = QString::fromUtf8(pythonBytes(kPythonView, kDocument));
-    ASSERT_TRUE(python.startsWith(QString::fromUtf8("\xF0\x9F\x98\x80x|")));
+    ASSERT_TRUE(python.startsWith(QString::fromUtf8("\xF0\x9F\x98\x80>x|")));
     const std::string bytes = byteArrayOf(kDocument);
     run(std::string(kScriptView) + "var p = new XmlDocument(); p.parse(new String(" + bytes + "));\n"
         "var l = new XmlDocument(); l.load(new ByteStream(" + bytes + "));\n"
@@ -73,13 +75,34 @@ TEST_F(XmlReferences, TheCharactersAreWrittenBack) {
               QByteArray("\xF0\x9F\x98\x80\xF0\x9F\x98\x83"));
 }
 
+// Bytes reach the reader in pieces of 1,024 characters: references across the joints, and
+// the words around them, read as Python reads them.
+TEST_F(XmlReferences, ReferencesAcrossThePiecesOfTheBytesReadWhole) {
+    QByteArray text = "<r>";
+    for (int i = 0; i < 700; ++i)
+        text += i % 3 ? "&#x1F600;" : "<!-- &#x1F601; --><a b='&#128513;'>&#128514;</a>";
+    text += "</r>";
+    const QByteArray python = pythonBytes(
+        "(lambda r: (''.join(r.itertext()) + '|' + ''.join(a.get('b') for a in r)).encode())"
+        "(__import__('xml.etree.ElementTree').etree.ElementTree.fromstring(d))",
+        text);
+    ASSERT_EQ(python.count("\xF0\x9F\x98"), 700 + 234);
+    run("var d = new XmlDocument(); d.load(new ByteStream(" + byteArrayOf(text) + ")); var r = d.documentElement;\n"
+        "var b = \"\"; var l = r.getElementsByTagName(\"a\"); for (var i = 0; i < l.length; i++) b = b + "
+        "l[i].getAttribute(\"b\");\n"
+        "out.report(r.text + \"|\" + b);");
+    ASSERT_EQ(values.size(), 1u) << ::testing::PrintToString(lines);
+    EXPECT_EQ(values[0][0].toQString(), QString::fromUtf8(python));
+}
+
 // A reference read as two units leaves the columns after it as they stand in the text: the
-// same as after a reference of the same length below U+10000.
+// same as after a reference of the same length below U+10000, from text and from bytes.
 TEST_F(XmlReferences, AnErrorAfterOneIsReportedAtTheColumnOfTheText) {
     const auto error = [this](const std::string& text) {
         const std::vector<std::string> reported =
-            run("try { new XmlDocument().parse(\"" + text + "\"); } catch (e) { out.report(e.message); }");
-        return reported.empty() ? std::string() : reported[0];
+            run("var t = \"" + text + "\"; try { new XmlDocument().parse(t); } catch (e) { out.report(e.message); }\n"
+                "try { new XmlDocument().load(new ByteStream(new ByteArray(t))); } catch (e) { out.report(e.message); }");
+        return reported.size() == 2 && reported[0] == reported[1] ? reported[0] : ::testing::PrintToString(reported);
     };
     EXPECT_EQ(error("<r>&#x1F600;&#128512;<</r>"), error("<r>&#x0F600;&#062512;<</r>"));
     EXPECT_EQ(error("<r a='&#x1F600;'>\\n&#x1F600;&</r>"), error("<r a='&#x0F600;'>\\n&#x0F600;&</r>"));

@@ -36,13 +36,17 @@ QChar ReferenceSource::raw() {
     // The reader reads the whole text at once: the pauses between the pieces of the decoded
     // text mean nothing to it.
     QChar c;
+    mInRaw = true;
     do
         c = QXmlInputSource::next();
     while (c.unicode() == EndOfData);
+    mInRaw = false;
     return c;
 }
 
 QChar ReferenceSource::next() {
+    if (mInRaw)
+        return QXmlInputSource::next();
     if (mAheadAt < mAheadEnd)
         return delivered(mAhead[mAheadAt++]);
     const QChar c = raw();
@@ -117,24 +121,47 @@ void ReferenceSource::correct(int line, int& column) const {
 
 void ReferenceSource::step(QChar c) {
     const auto back = [this] { mPlace = mInSubset ? Place::Subset : Place::Content; };
+    // Inside markup a quote opens a value, which the same quote closes, and ">" ends it.
+    const auto markup = [this, c](Place value, Place end) {
+        if (isQuoteMark(c)) {
+            mQuote = c;
+            mPlace = value;
+        } else if (c == QLatin1Char('>')) {
+            mPlace = end;
+        }
+    };
+    const auto value = [this, c](Place markup) {
+        if (c == mQuote)
+            mPlace = markup;
+    };
+    // A declaration where the markup holds no element: in the internal subset, or the
+    // document type itself.
+    const Place declaration = mInSubset ? Place::SubsetDeclaration : Place::Declaration;
     switch (mPlace) {
     case Place::Content:
-        if (c == QLatin1Char('<'))
+    case Place::Subset:
+        if (c == QLatin1Char('<')) {
+            mInSubset = mPlace == Place::Subset;
+            mRun = 0;
             mPlace = Place::MarkupOpen;
+        } else if (mPlace == Place::Subset && c == QLatin1Char(']')) {
+            mPlace = Place::Declaration;
+        }
         break;
     case Place::MarkupOpen:
-        mInSubset = false;
-        mRun = 0;
         mPlace = c == QLatin1Char('!')   ? Place::Bang
                  : c == QLatin1Char('?') ? Place::Instruction
+                 : mInSubset             ? declaration
                  : c == QLatin1Char('/') ? Place::EndTag
                                          : Place::Tag;
         break;
     case Place::Bang:
-        mPlace = c == QLatin1Char('-') ? Place::BangDash : c == QLatin1Char('[') ? Place::CData : Place::Declaration;
+        mPlace = c == QLatin1Char('-')                 ? Place::BangDash
+                 : c == QLatin1Char('[') && !mInSubset ? Place::CData
+                                                       : declaration;
         break;
     case Place::BangDash:
-        mPlace = c == QLatin1Char('-') ? Place::Comment : Place::Declaration;
+        mPlace = c == QLatin1Char('-') ? Place::Comment : declaration;
         break;
     case Place::Comment:
         if (c == QLatin1Char('>') && mRun >= 2)
@@ -152,65 +179,29 @@ void ReferenceSource::step(QChar c) {
         mRun = c == QLatin1Char('?') ? 1 : 0;
         break;
     case Place::Tag:
-        if (isQuoteMark(c)) {
-            mQuote = c;
-            mPlace = Place::Value;
-        } else if (c == QLatin1Char('>')) {
-            mPlace = Place::Content;
-        }
+        markup(Place::Value, Place::Content);
         break;
     case Place::Value:
-        if (c == mQuote)
-            mPlace = Place::Tag;
+        value(Place::Tag);
         break;
     case Place::EndTag:
         if (c == QLatin1Char('>'))
             mPlace = Place::Content;
         break;
     case Place::Declaration:
-        if (isQuoteMark(c)) {
-            mQuote = c;
-            mPlace = Place::DeclarationValue;
-        } else if (c == QLatin1Char('[')) {
+        if (c == QLatin1Char('['))
             mPlace = Place::Subset;
-        } else if (c == QLatin1Char('>')) {
-            mPlace = Place::Content;
-        }
+        else
+            markup(Place::DeclarationValue, Place::Content);
         break;
     case Place::DeclarationValue:
-        if (c == mQuote)
-            mPlace = Place::Declaration;
-        break;
-    case Place::Subset:
-        if (c == QLatin1Char('<'))
-            mPlace = Place::SubsetOpen;
-        else if (c == QLatin1Char(']'))
-            mPlace = Place::Declaration;
-        break;
-    case Place::SubsetOpen:
-        mInSubset = true;
-        mRun = 0;
-        mPlace = c == QLatin1Char('!')   ? Place::SubsetBang
-                 : c == QLatin1Char('?') ? Place::Instruction
-                                         : Place::SubsetDeclaration;
-        break;
-    case Place::SubsetBang:
-        mPlace = c == QLatin1Char('-') ? Place::SubsetBangDash : Place::SubsetDeclaration;
-        break;
-    case Place::SubsetBangDash:
-        mPlace = c == QLatin1Char('-') ? Place::Comment : Place::SubsetDeclaration;
+        value(Place::Declaration);
         break;
     case Place::SubsetDeclaration:
-        if (isQuoteMark(c)) {
-            mQuote = c;
-            mPlace = Place::SubsetValue;
-        } else if (c == QLatin1Char('>')) {
-            mPlace = Place::Subset;
-        }
+        markup(Place::SubsetValue, Place::Subset);
         break;
     case Place::SubsetValue:
-        if (c == mQuote)
-            mPlace = Place::SubsetDeclaration;
+        value(Place::SubsetDeclaration);
         break;
     }
 }

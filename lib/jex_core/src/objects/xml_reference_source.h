@@ -52,9 +52,6 @@ private:
         Declaration,
         DeclarationValue,
         Subset,
-        SubsetOpen,
-        SubsetBang,
-        SubsetBangDash,
         SubsetDeclaration,
         SubsetValue,
     };
@@ -88,6 +85,9 @@ private:
     int mAheadEnd = 0;
     QChar mBack;
     bool mHasBack = false;
+    // Inside raw: QXmlInputSource::next calls next again, virtually, once it has fetched more
+    // text, and that call is the base's own.
+    bool mInRaw = false;
     // The reader's own counting: the character before, the line and column from 0.
     QChar mPrevious = QChar(QXmlInputSource::EndOfData);
     int mLine = 0;
