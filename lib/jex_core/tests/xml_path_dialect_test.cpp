@@ -3,8 +3,7 @@
 // the dialect selects nothing with one warning that says so.
 
 #include "converter_peer.h"
-#include "core_script_support.h"
-#include "support/log_capture.h"
+#include "xml_warning_script.h"
 
 #include <string>
 #include <vector>
@@ -12,14 +11,7 @@
 namespace jex::test {
 namespace {
 
-class XmlPaths : public CoreScript {
-protected:
-    XmlPaths() : CoreScript(ContextOptions::None, ApiVersion(8)) {}
-
-    std::vector<QString> warnings() { return log.find(LogLevel::Warning, LogType::ClsLib, QStringLiteral("XmlNode.")); }
-
-    LogRecorder log;
-};
+using XmlPaths = XmlWarningScript;
 
 const char* const kShop = "<r><a id=\"1\">x</a><a id=\"2\">y</a><b><a id=\"3\"/></b></r>";
 

@@ -3,8 +3,7 @@
 // Python's minidom refuses as well, and no reader takes back once written). Each is refused
 // with one warning, an invalid node as the answer and the tree as it was.
 
-#include "core_script_support.h"
-#include "support/log_capture.h"
+#include "xml_warning_script.h"
 #include "support/process.h"
 
 #include <QProcess>
@@ -15,14 +14,7 @@
 namespace jex::test {
 namespace {
 
-class XmlTreeRules : public CoreScript {
-protected:
-    XmlTreeRules() : CoreScript(ContextOptions::None, ApiVersion(8)) {}
-
-    std::vector<QString> warnings() { return log.find(LogLevel::Warning, LogType::ClsLib, QStringLiteral("XmlNode.")); }
-
-    LogRecorder log;
-};
+using XmlTreeRules = XmlWarningScript;
 
 enum class Rule { None, Cycle, OneRoot };
 
