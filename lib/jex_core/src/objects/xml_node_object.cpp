@@ -244,11 +244,13 @@ QDomNode XmlNodeObject::nodeArgument(const Variant& value, bool& isNode) {
 namespace {
 
 // Whether the insertion is one the DOM must not make; if so, the warning says why.
-bool refusedInsertion(const char* member, const QDomNode& parent, const QDomNode& child, const QDomNode& replaced = QDomNode()) {
+bool refusedInsertion(const char* member, const QDomNode& parent, const QDomNode& child,
+                      const QDomNode& replaced = QDomNode()) {
     const QString why = insertionRefusal(parent, child, replaced);
     if (why.isEmpty())
         return false;
-    Log::w(LogType::ClsLib, [&](QTextStream& s) { s << "XmlNode." << member << ": " << why << "; the tree is unchanged"; });
+    Log::w(LogType::ClsLib,
+           [&](QTextStream& s) { s << "XmlNode." << member << ": " << why << "; the tree is unchanged"; });
     return true;
 }
 
