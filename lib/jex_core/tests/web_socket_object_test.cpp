@@ -40,7 +40,8 @@ std::string codes(const jex_exception& e) { return std::to_string(e.code()) + " 
 
 // A server on 127.0.0.1 that greets each client with the text "a\nb\nc" and the 5 bytes
 // "12345", records what the client sends, and closes a client that asks for /close after
-// 200 ms without a word; a client of /flood gets one message larger than a socket queues.
+// 200 ms without a word, and one of /bye right after its greeting; a client of /flood gets
+// one message larger than a socket queues.
 class GreetingServer {
 public:
     explicit GreetingServer(QWebSocketServer::SslMode mode = QWebSocketServer::NonSecureMode,
@@ -74,6 +75,8 @@ public:
                 });
                 client->sendTextMessage(QStringLiteral("a\nb\nc"));
                 client->sendBinaryMessage(QByteArray("12345"));
+                if (client->requestUrl().path() == QLatin1String("/bye"))
+                    client->close();
             }
         });
     }
@@ -163,6 +166,33 @@ TEST_F(WebSocketScript, AWaitWithoutLimitEndsWhenThePeerCloses) {
                   "try { w.open(\"" + server.url() + "\", 0, -2); } catch (e) { out.report(e.code, e.subCode); }\n"),
               (std::vector<std::string>{"true", codes(exceptions::Net::Socket::General_NotOpen()),
                                         codes(exceptions::SYS::MethodAccess_InvalidArgs())}));
+}
+
+// Once the runtime has seen the server's close (the events ran meanwhile), the messages that
+// came before it are still read, and the end shows after them.
+TEST_F(WebSocketScript, MessagesThatCameBeforeTheServerClosedStayReadable) {
+    GreetingServer server;
+    // The close may come within open's own wait, which then finds the socket closed again.
+    run("var w = new JEX::Common::Net::WebSocket(); w.open(\"" + server.url("ws", "/bye") + "\"); out.report(w);");
+    ASSERT_EQ(lines.size(), 1u) << ::testing::PrintToString(lines);
+    const Variant socket = values[0][0];
+    const auto connected = [&] { return socket.object()->property(sym(u"isConnected"), -1).get().toBoolean(); };
+    QElapsedTimer clock;
+    clock.start();
+    while (connected() && clock.elapsed() < 10000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    ASSERT_FALSE(connected());
+    std::vector<std::string> read;
+    for (int i = 0; i < 4; ++i)
+        read.push_back(called(context(), socket, u"readLine"));
+    read.push_back(called(context(), socket, u"read", {Variant(Primitive::Integer(2))}));
+    read.push_back(called(context(), socket, u"read"));
+    read.push_back(called(context(), socket, u"read"));
+    read.push_back(called(context(), socket, u"readLine"));
+    const std::string notOpen = shownException(exceptions::Net::Socket::General_NotOpen());
+    // No value ("") marks the first message's end.
+    EXPECT_EQ(read, (std::vector<std::string>{"\"a\"", "\"b\"", "\"c\"", "", "bin 12", "bin 345", notOpen,
+                                              notOpen}));
 }
 
 TEST_F(WebSocketScript, APeerThatOverfillsTheQueueIsClosedWithMessageTooBig) {

@@ -103,6 +103,11 @@ QWebSocket& WebSocketObject::connected() const {
     return *mSocket;
 }
 
+void WebSocketObject::readable() const {
+    if (!isConnected() && mMessages.empty())
+        throw exceptions::Net::Socket::General_NotOpen();
+}
+
 void WebSocketObject::wait(int ms, const std::function<void(QObject* scope, const std::function<void()>& quit)>& arm,
                            const std::function<bool()>& done, const std::function<void()>& onTimeout) {
     if (done())
@@ -180,14 +185,14 @@ bool WebSocketObject::waitForReadyRead(std::int64_t ms) {
             QObject::connect(mSocket, &QWebSocket::binaryMessageReceived, scope, quit);
         },
         [&] { return !mMessages.empty() || !isConnected(); });
-    // A connection that closed while the script waited leaves nothing to read.
-    if (!isConnected())
+    // A connection that closed while the script waited keeps what came before its close.
+    if (mMessages.empty() && !isConnected())
         throw exceptions::Net::Socket::General_NotOpen();
     return !mMessages.empty();
 }
 
 Variant WebSocketObject::fncRead(std::vector<Variant>&& args) {
-    connected();
+    readable();
     if (mMessages.empty() && !waitForReadyRead(milliseconds(mReadTimeout)))
         throw exceptions::Net::Socket::General_OperationTimeOut();
     Message& front = mMessages.front();
@@ -202,7 +207,7 @@ Variant WebSocketObject::fncRead(std::vector<Variant>&& args) {
 }
 
 Variant WebSocketObject::fncReadLine(std::vector<Variant>&&) {
-    connected();
+    readable();
     if (mMessages.empty() && !waitForReadyRead(milliseconds(mReadTimeout)))
         throw exceptions::Net::Socket::General_OperationTimeOut();
     Message& front = mMessages.front();
