@@ -46,8 +46,9 @@ QStringList makeableClasses() {
     return names;
 }
 
-// One statement per class: made, appended to a shown form and shown, then deleted. Whatever
-// cannot be made says why; a class that is no display object is only made and deleted.
+// One statement per class: made, asked for its children, appended to a shown form and shown,
+// then deleted. Whatever cannot be made says why; a class that is no display object is only
+// made, asked and deleted.
 QByteArray controlsScript(const QStringList& names) {
     QString text = QStringLiteral("var out = JEX::Common::Core::Functions;\n"
                                   "JEX::Common::UI::Form f { width = 400; height = 300; }\n"
@@ -55,6 +56,7 @@ QByteArray controlsScript(const QStringList& names) {
     for (int i = 0; i < names.size(); ++i) {
         const QString o = QStringLiteral("o%1").arg(i);
         text += QStringLiteral("try { var %1 = new %2(); out.print(\"made %2\");\n"
+                               "  %1.getChildObjects(); out.print(\"children of %2\");\n"
                                "  try { f.append(%1, \"c%3\"); %1.visible = true; out.print(\"shown %2\"); } catch (e) { }\n"
                                "  %1.delete(); out.print(\"deleted %2\");\n"
                                "} catch (e) { out.print(\"not made %2 \", e.Message); }\n")
@@ -106,7 +108,9 @@ TEST(CompatControlsLaunch, EveryClassIsMadeShownAndDeletedAndTheProcessEndsWell)
         if (notMadeHere.contains(local))
             EXPECT_FALSE(printed.contains(QStringLiteral("made ") + name)) << local.toStdString();
         else
-            EXPECT_TRUE(printed.contains(QStringLiteral("deleted ") + name)) << local.toStdString();
+            EXPECT_TRUE(printed.contains(QStringLiteral("children of ") + name) &&
+                        printed.contains(QStringLiteral("deleted ") + name))
+                << local.toStdString();
     }
     for (const char* control : {"Extension3::NumberEdit", "Extension3::DateEdit", "Extension4::MaskEdit",
                                 "Extension4::ImageLabel", "Standard::Label", "Standard::TextBox", "Standard::ListBox",
