@@ -55,6 +55,16 @@ StartRequest personsRequest(const QString& target) {
     return request;
 }
 
+// A person's way from the wizard's start to the target folder page, the wizard on the display.
+void goToTheTargetPage(Session& session) {
+    ASSERT_EQ(session.prepare(), QString());
+    session.start();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&session.wizard()));
+    session.wizard().next();
+    session.wizard().next();
+    ASSERT_EQ(session.wizard().currentPage()->objectName(), "TargetDirectoryPage");
+}
+
 class WizardScreen : public test::PrivateRegistry {
 protected:
     void SetUp() override {
@@ -108,13 +118,8 @@ TEST_F(WizardScreen, ThePagesShowWhatTheScriptsSetUp) {
 // field, the whole text wrapped within the page, and Next stays off.
 TEST_F(WizardScreen, AFolderTheDesktopCannotStartFromIsRefusedInWordsUnderTheField) {
     Session session(personsRequest("/srv/norvane"), INSTALLER);
-    ASSERT_EQ(session.prepare(), QString());
-    session.start();
+    ASSERT_NO_FATAL_FAILURE(goToTheTargetPage(session));
     Wizard& wizard = session.wizard();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&wizard));
-    wizard.next();
-    wizard.next();
-    ASSERT_EQ(wizard.currentPage()->objectName(), "TargetDirectoryPage");
     auto* field = wizard.currentPage()->findChild<QLineEdit*>("TargetDirectoryLineEdit");
     const auto* reason = wizard.currentPage()->findChild<QLabel*>("TargetDirectoryReason");
     ASSERT_TRUE(field && reason);
@@ -197,13 +202,8 @@ TEST_F(WizardScreen, TheQuestionAtACutOffInstallationShowsBothChoices) {
     offscreen.remove("DISPLAY");
     ASSERT_TRUE(test::cutOffAt("xdg-mime", INSTALLER, {"--silent", "-D", prefix}, offscreen));
     Session session(personsRequest(prefix), INSTALLER);
-    ASSERT_EQ(session.prepare(), QString());
-    session.start();
+    ASSERT_NO_FATAL_FAILURE(goToTheTargetPage(session));
     Wizard& wizard = session.wizard();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&wizard));
-    wizard.next();
-    wizard.next();
-    ASSERT_EQ(wizard.currentPage()->objectName(), "TargetDirectoryPage");
     QImage shot;
     QString asked;
     QRect text, finish, clear;
