@@ -192,7 +192,8 @@ TEST_F(Installation, AFolderOfAnyNameAnEntryCanHoldIsStartedFromItsEntriesAndRem
         ASSERT_TRUE(install.finished);
         ASSERT_EQ(install.exitCode, 0) << install.output.toStdString();
         for (const char* entry : {"norvane.desktop", "norvane-compat.desktop"}) {
-            const ProgramRun validate = mWorld.run("desktop-file-validate", {mWorld.path("data/applications/") + entry});
+            const ProgramRun validate =
+                mWorld.run("desktop-file-validate", {mWorld.path("data/applications/") + entry});
             EXPECT_EQ(validate.exitCode, 0) << entry << ": " << validate.output.toStdString();
             EXPECT_TRUE(validate.output.isEmpty()) << validate.output.toStdString();
         }

@@ -285,8 +285,11 @@ TEST(CompatControlsLaunch, AnHtmlViewsAddressReachesThePageItNamesInEveryLocale)
     page.close();
     const jex::test::PythonHttpServer server(site.path());
     ASSERT_NE(server.port(), 0);
-    const QString there = QStringLiteral("\"http://127.0.0.1:%1/\\u682A \\u{1F600} dir/\\u00FC \\u00E9.html\"").arg(server.port());
-    const QString missing = QStringLiteral("\"http://127.0.0.1:%1/\\u682A \\u{1F600} dir/\\u00FC.html\"").arg(server.port());
+    // As the script writes them: the page, and one beside it that is not there.
+    const QString there =
+        QStringLiteral("\"http://127.0.0.1:%1/\\u682A \\u{1F600} dir/\\u00FC \\u00E9.html\"").arg(server.port());
+    const QString missing =
+        QStringLiteral("\"http://127.0.0.1:%1/\\u682A \\u{1F600} dir/\\u00FC.html\"").arg(server.port());
     const QByteArray script =
         ("namespace T { class Views extends JEX::Common::UI::Form {\n"
          "  function said(what) { JEX::Common::Core::Functions.print(what); }\n"
@@ -305,8 +308,9 @@ TEST(CompatControlsLaunch, AnHtmlViewsAddressReachesThePageItNamesInEveryLocale)
             .toUtf8();
     for (const char* locale : kLocales) {
         SCOPED_TRACE(locale);
-        const Outcome run = runCompat(QStringLiteral("site.jex"), script,
-                                      inLocale(locale, [&display](QProcessEnvironment env) { return display.environment(env); }));
+        const Outcome run = runCompat(QStringLiteral("site.jex"), script, inLocale(locale, [&display](QProcessEnvironment env) {
+                                          return display.environment(env);
+                                      }));
         ASSERT_TRUE(run.finished && !run.crashed) << run.output.toStdString();
         EXPECT_EQ(printedLines(run.output),
                   (QStringList{QStringLiteral("the page named"), QStringLiteral("complete 1"), QStringLiteral("error 1")}))

@@ -11,10 +11,11 @@ ArrayObject::ArrayObject(ActorContext& context, const Class& cls, const symbol_t
 ArrayObject::~ArrayObject() = default;
 
 const ClassSpec& ArrayObject::spec() {
-    static const ClassSpec spec(ApiInfo::hidden(5), qname_t::fromString(string_t(u"JEX::Compatible::V51::System::Array")),
-                                qname_t::fromString(string_t(u"JEX::Common::Core::Map")),
-                                {qname_t::fromString(string_t(u"JEX::Compatible::V51::System::ObjectBase"))},
-                                core::MapObject::spec().features(), {}, {}, {}, {}, {}, {}, symbol_t(), {});
+    static const ClassSpec spec(
+        ApiInfo::hidden(5), qname_t::fromString(string_t(u"JEX::Compatible::V51::System::Array")),
+        qname_t::fromString(string_t(u"JEX::Common::Core::Map")),
+        {qname_t::fromString(string_t(u"JEX::Compatible::V51::System::ObjectBase"))}, core::MapObject::spec().features(),
+        {}, {}, {}, {}, {}, {}, symbol_t(), {});
     return spec;
 }
 

@@ -69,7 +69,8 @@ void Object::makeRequestParams(loader::Request& request, std::vector<Variant>&& 
         const Primitive value = argument.toPrimitive();
         if (value.type() == Primitive::Type::String || value.type() == Primitive::Type::NativeString) {
             auto [name, text] = splitField(value.toString().q_str(), fallback);
-            request.addParam(name, actor.isCompatMode() ? nativeBytes(actor, text) : binary_t::fromString(string_t(text)));
+            request.addParam(name,
+                             actor.isCompatMode() ? nativeBytes(actor, text) : binary_t::fromString(string_t(text)));
         } else {
             request.addParam(fallback, argument.toBinary());
         }

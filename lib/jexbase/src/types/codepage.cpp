@@ -87,7 +87,8 @@ int windowsNumberOf(QTextCodec* codec) {
     static const struct {
         int mib;
         int codePage;
-    } known[] = {{106, kUtf8CodePage}, {17, 932}, {2024, 932}, {113, 936}, {2025, 936}, {114, 54936}, {2026, 950}, {38, 949}};
+    } known[] = {{106, kUtf8CodePage}, {17, 932},    {2024, 932}, {113, 936},
+                 {2025, 936},           {114, 54936}, {2026, 950}, {38, 949}};
     const int mib = codec->mibEnum();
     for (const auto& k : known)
         if (k.mib == mib)
