@@ -12,7 +12,7 @@
 #include "http_access_manager.h"
 #include "http_authentication.h"
 #include "http_response_reader.h"
-#include "socks5_opening.h"
+#include "way_opening.h"
 
 #include <QNetworkProxy>
 #include <QNetworkReply>
@@ -21,6 +21,7 @@
 #include <QSslConfiguration>
 #include <QTimer>
 
+#include <chrono>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -40,6 +41,12 @@ public:
     void close() override;
     qint64 bytesAvailable() const override;
     bool isSequential() const override { return true; }
+
+    // What a time-out says was awaited on the way to the server, a proxy's answer (as "the
+    // SOCKS5 proxy H:P sent no reply to CONNECT ..."); empty when the way was open.
+    QString awaitedOnTheWay() const;
+    // When bytes of the answer last came off the connection; the epoch while none came.
+    std::chrono::steady_clock::time_point lastReceived() const noexcept { return mLastReceived; }
 
 protected:
     qint64 readData(char* data, qint64 maxSize) override;
@@ -67,13 +74,14 @@ private:
         Left,     // the reply finished, or was deleted: nothing of it may be touched
     };
 
-    // The way to the current URL: straight, through a tunnel of the proxy (a SOCKS5 proxy's is
-    // opened by the reply itself, socks5_opening.h), or to an HTTP proxy that takes the whole URL
-    // as its target.
+    // The way to the current URL: straight, through a tunnel of the proxy (a SOCKS5 proxy's, or
+    // an HTTP proxy's by CONNECT; each opened by the reply itself, way_opening.h), or to an HTTP
+    // proxy that takes the whole URL as its target.
     struct Way {
         QNetworkProxy proxy{QNetworkProxy::NoProxy};
         bool toProxy = false;
         bool socks = false;
+        bool tunnel = false; // an HTTP proxy's
         QString key;
     };
 
@@ -83,20 +91,31 @@ private:
     // may be touched then).
     bool chooseCertificate();
     QSslConfiguration& tlsConfiguration();
+    // The proxy of the way to the URL; its key (wayKey) once the certificate is chosen.
     Way wayTo(const QUrl& url);
+    // Idle connections are kept by the way they take and the certificate they present.
+    QString wayKey(const QUrl& url);
+    // The opening of the current way's tunnel; none for other ways.
+    std::unique_ptr<WayOpening> opening() const;
+
     void follow(QTcpSocket* socket);
     void onConnected();
-    // Reads the SOCKS5 proxy's answers; once the way is open, the exchange goes through it.
+    // Reads the proxy's answers; once the way is open, the exchange goes through it.
     void advanceOpening();
     // The proxy refused, or its connection failed, before the way was open: new credentials
     // are asked for when it wants them, else the reply fails with what the proxy answered.
     void openingFailed(QNetworkReply::NetworkError error, QString words, bool wantsCredentials);
-    // The connection to the SOCKS5 proxy failed, or ended, before the way was open.
+    // The connection to the proxy failed, or ended, before the way was open.
     void proxyConnectionFailed();
+    // The proxy whose tunnel the way is, as the words name it; empty for other ways.
+    QString tunnelOf() const;
     // What the SOCKS5 proxy is offered: the user's answer, else the proxy's own credentials.
     HttpAccessManager::Credentials socksCredentials() const;
     void sendRequest();
     QByteArray requestHead(const QByteArray& target) const;
+    // What answers the proxy's challenge for a request of `method` to `target`; empty when none
+    // was answered.
+    QByteArray proxyAuthorization(const QByteArray& method, const QByteArray& target) const;
     void pump();
     void onSocketError();
     void onConnectionEnded();
@@ -107,6 +126,10 @@ private:
     // nothing of it may be touched then).
     bool headRead();
     Turn answerCredentials(bool proxy);
+    // Chooses the credentials that answer the strongest of the challenges: PassOver when they
+    // were chosen, Stands when the refusal stands, Left when the reply was deleted or ended
+    // while they were asked for.
+    Turn chooseCredentials(bool proxy, const QByteArray& challenges);
     Turn followRedirect();
     // Credentials known for the space of the current URL go with its first request.
     void takeKnownCredentials();
@@ -147,7 +170,7 @@ private:
     int mRedirectsLeft;
     Way mWay;
     QPointer<QTcpSocket> mSocket;
-    std::unique_ptr<Socks5Opening> mOpening; // while a SOCKS5 proxy opens the way
+    std::unique_ptr<WayOpening> mOpening; // while a proxy opens the way
     std::optional<HttpAccessManager::Credentials> mSocksCredentials; // given in place of the proxy's own
     std::vector<QMetaObject::Connection> mFollowing;
     bool mReused = false;
@@ -167,6 +190,7 @@ private:
     qint64 mTaken = 0;
     qint64 mDelivered = 0;
     bool mHeld = false;        // the buffer was full: reading goes on once it is taken
+    std::chrono::steady_clock::time_point mLastReceived{};
     bool mPumpQueued = false;
     bool mEnded = false;
 };
