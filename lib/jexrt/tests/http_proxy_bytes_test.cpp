@@ -4,6 +4,7 @@
 // reader of an https answer, however the proxy splits its writes. The proxies are Python's
 // (data/proxy/hostile_proxy.py): each of them answers its way with an answer of its own.
 
+#include "hostile_proxy.h"
 #include "http_transport_fixture.h"
 #include "tls_support.h"
 
@@ -14,7 +15,6 @@
 #include <QNetworkProxy>
 #include <QNetworkProxyFactory>
 #include <QNetworkReply>
-#include <QProcess>
 
 namespace jex {
 namespace {
@@ -36,31 +36,15 @@ protected:
                                         test::key(u"security.network.self_signed_certificate"), Primitive::True());
         mSecure.useTls(mIdentity.qtCertificate(), mIdentity.qtKey());
     }
-    ~HttpProxyBytesTest() override {
-        stopProxy();
-        ResourceLoader::SetupNoProxySettings();
-    }
+    ~HttpProxyBytesTest() override { ResourceLoader::SetupNoProxySettings(); }
 
     // Starts the proxy ("socks5" or "connect") that behaves so, and makes it every request's.
     bool startProxy(const char* kind, const char* behaviour) {
-        stopProxy();
-        mProxy.start(QStringLiteral("/usr/bin/python3"),
-                     {QStringLiteral(HTTP_TEST_DATA "/proxy/hostile_proxy.py"), QLatin1String(kind),
-                      QLatin1String(behaviour)});
-        if (!mProxy.waitForReadyRead(20000))
+        if (!mProxy.start(kind, behaviour))
             return false;
-        mPort = quint16(mProxy.readLine().trimmed().toUInt());
         QNetworkProxyFactory::setUseSystemConfiguration(false);
-        QNetworkProxy::setApplicationProxy(QNetworkProxy(qstrcmp(kind, "socks5") == 0 ? QNetworkProxy::Socks5Proxy
-                                                                                      : QNetworkProxy::HttpProxy,
-                                                         QStringLiteral("127.0.0.1"), mPort));
-        return mPort != 0;
-    }
-    void stopProxy() {
-        if (mProxy.state() != QProcess::NotRunning) {
-            mProxy.kill();
-            mProxy.waitForFinished();
-        }
+        QNetworkProxy::setApplicationProxy(mProxy.proxy());
+        return true;
     }
     // The URL of a page of the plain or the TLS server, named by a host only the proxy knows.
     QUrl page(bool tls) const {
@@ -68,7 +52,7 @@ protected:
                         .arg(tls ? QStringLiteral("https") : QStringLiteral("http"))
                         .arg(tls ? mSecure.serverPort() : mPlain.serverPort()));
     }
-    QString proxyName() const { return QStringLiteral("127.0.0.1:%1").arg(mPort); }
+    QString proxyName() const { return mProxy.name(); }
     // What the load came to: the body it was answered with, or the failure's text.
     QString outcome(const QUrl& url) {
         loader::Request request(url);
@@ -85,8 +69,7 @@ protected:
     const test::TlsIdentity mIdentity = test::makeIdentity({"origin.invalid", "DNS:origin.invalid"});
     LoopbackHttpServer mPlain{[](const HttpExchange&) { return HttpAnswer{200, {{"Connection", "close"}}, "the server's"}; }};
     LoopbackHttpServer mSecure{[](const HttpExchange&) { return HttpAnswer{200, {{"Connection", "close"}}, "the server's"}; }};
-    QProcess mProxy;
-    quint16 mPort = 0;
+    test::HostileProxy mProxy;
 };
 
 // The proxy's reply and an answer of its own in one write, or in two, the second holding the

@@ -218,8 +218,7 @@ HttpWireReply::HttpWireReply(HttpAccessManager& manager, const QNetworkRequest& 
                              QNetworkAccessManager::Operation operation, QByteArray verb,
                              std::optional<QByteArray> body)
     : QNetworkReply(&manager), mManager(manager), mVerb(std::move(verb)), mBody(std::move(body)),
-      mCurrent(withoutDotSegments(request.url())), mCertificateSite(siteOfUrl(request.url())),
-      mRedirectsLeft(request.maximumRedirectsAllowed()) {
+      mCurrent(withoutDotSegments(request.url())), mRedirectsLeft(request.maximumRedirectsAllowed()) {
     setRequest(request);
     setUrl(request.url());
     setOperation(operation);
@@ -241,10 +240,10 @@ HttpWireReply::HttpWireReply(HttpAccessManager& manager, const QNetworkRequest& 
 HttpWireReply::~HttpWireReply() { leaveConnection(false); }
 
 void HttpWireReply::beginExchange(bool freshConnection) {
-    if (!chooseCertificate())
-        return;
     mWay = wayTo(mCurrent);
     takeKnownCredentials();
+    if (!chooseCertificate())
+        return;
     mWay.key = wayKey(mCurrent);
     mReader = std::make_unique<HttpResponseReader>(mVerb == "HEAD");
     mHeadHandled = false;
@@ -279,7 +278,6 @@ void HttpWireReply::beginExchange(bool freshConnection) {
 }
 
 bool HttpWireReply::chooseCertificate() {
-    // The request came with the certificate of its own server, chosen by the same rule.
     const QString site = siteOfUrl(mCurrent);
     if (!isTls(mCurrent) || site == mCertificateSite)
         return true;
@@ -292,7 +290,7 @@ bool HttpWireReply::chooseCertificate() {
         // reply aborted (or gone) by then asks nothing more.
         const QPointer<HttpWireReply> alive(this);
         chosen = mManager.certificateFor(
-            mCurrent,
+            mCurrent, probeWay(),
             limit.isValid()
                 ? std::chrono::steady_clock::time_point(std::chrono::steady_clock::duration(limit.toLongLong()))
                 : std::chrono::steady_clock::time_point::max());
@@ -387,6 +385,15 @@ std::unique_ptr<WayOpening> HttpWireReply::opening() const {
     return nullptr;
 }
 
+client_certificates::ProbeWay HttpWireReply::probeWay() const {
+    client_certificates::ProbeWay way;
+    if (mWay.socks || mWay.tunnel) {
+        way.proxyHost = mWay.proxy.hostName();
+        way.proxyPort = mWay.proxy.port();
+        way.opening = [this] { return opening(); };
+    }
+    return way;
+}
 
 void HttpWireReply::follow(QTcpSocket* socket) {
     mSocket = socket;

@@ -6,11 +6,14 @@
 // policy, a server's or an HTTP proxy's call for credentials is answered once credentials are
 // known or given, and cookies go to and come from the manager's jar. The body is handed on as
 // it arrives and no faster than it is taken: past the read buffer's size, the connection is
-// left unread. A hop to another server presents the client certificate that the loader's rule
-// chooses for that server, never the one chosen for the server before it.
+// left unread. Each hop to an "https" server presents the client certificate that the loader's
+// rule chooses for that server, asked by way of the hop's own way, never the one chosen for the
+// server before it.
 
 #include "http_access_manager.h"
 #include "http_authentication.h"
+
+#include <jexrt/runtime/client_certificates.h>
 #include "http_response_reader.h"
 #include "way_opening.h"
 
@@ -97,7 +100,8 @@ private:
     QString wayKey(const QUrl& url);
     // The opening of the current way's tunnel; none for other ways.
     std::unique_ptr<WayOpening> opening() const;
-
+    // The way the certificate probe takes: the current way.
+    client_certificates::ProbeWay probeWay() const;
     void follow(QTcpSocket* socket);
     void onConnected();
     // Reads the proxy's answers; once the way is open, the exchange goes through it.
@@ -163,8 +167,8 @@ private:
     bool mBodyDropped = false; // a redirect turned the request into a GET without its body
     QUrl mCurrent;
     // The request's TLS configuration with the client certificate chosen for the server of
-    // mCertificateSite ("scheme://host:port"); read at the first secure hop only, as a plain
-    // request never loads TLS.
+    // mCertificateSite ("scheme://host:port"), empty before the first secure hop; read at that
+    // hop only, as a plain request never loads TLS.
     std::optional<QSslConfiguration> mTls;
     QString mCertificateSite;
     int mRedirectsLeft;

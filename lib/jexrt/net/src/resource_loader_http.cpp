@@ -66,10 +66,11 @@ NetworkAccessBroker& HttpSource::broker() {
     // Made on first use, which is on the actor's thread that then owns the manager.
     if (!mNAB) {
         mNAB = std::make_unique<NetworkAccessBroker>(mLoader.context(), mLoader.mCanceled);
-        // Each hop of a request to another server chooses its certificate by the same rule.
+        // Each hop of a request to an "https" server chooses its certificate by the same rule.
         static_cast<HttpAccessManager*>(mNAB->manager())
-            ->setCertificateChooser([this](const QUrl& url, std::chrono::steady_clock::time_point limit) {
-                return certificateFor(url, limit);
+            ->setCertificateChooser([this](const QUrl& url, const client_certificates::ProbeWay& way,
+                                           std::chrono::steady_clock::time_point limit) {
+                return certificateFor(url, way, limit);
             });
     }
     return *mNAB;

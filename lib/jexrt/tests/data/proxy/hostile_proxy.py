@@ -14,9 +14,11 @@ KIND is "socks5" or "connect". BEHAVIOUR:
     greeting  (socks5) its answer to the greeting with the answer behind it
     silent    no answer at all, the connection held open
     half      (socks5) half its reply to CONNECT, then nothing, the connection held open
+    first     no answer on its first connection, held open; a proxy that does its job on the others
 Prints its port, then "CONNECT host port" for each way it was asked for.
 """
 
+import itertools
 import socket
 import struct
 import sys
@@ -139,10 +141,11 @@ def main():
     s.bind(("127.0.0.1", 0))
     s.listen(16)
     print(s.getsockname()[1], flush=True)
-    while True:
+    for n in itertools.count():
         c, _ = s.accept()
         c.setsockopt(socket.IPPROTO_TCP, socket.TCP_NODELAY, 1)
-        threading.Thread(target=serve, args=(c, kind, behaviour), daemon=True).start()
+        now = ("silent" if n == 0 else "relay") if behaviour == "first" else behaviour
+        threading.Thread(target=serve, args=(c, kind, now), daemon=True).start()
 
 
 if __name__ == "__main__":
