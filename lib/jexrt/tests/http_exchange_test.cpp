@@ -147,9 +147,9 @@ TEST_F(HttpExchangeTest, RedirectsChangeTheVerbAsTheirStatusSaysCarryCookiesAndD
         << text.toStdString();
 }
 
-// The credentials and cookies a request carries of its own are its origin's: a redirect to
-// another server, port or scheme leaves them behind; one to the same origin keeps them, and
-// the request's other fields go on either way.
+// The credentials, cookies and Host a request carries of its own are its origin's: a redirect
+// to another server, port or scheme leaves them behind (the hop's Host is its own); one to the
+// same origin keeps them, and the request's other fields go on either way.
 TEST_F(HttpExchangeTest, TheRequestsOwnCredentialsStayWithItsOrigin) {
     LoopbackHttpServer other;
     LoopbackHttpServer origin([&other](const HttpExchange& e) {
@@ -171,6 +171,7 @@ TEST_F(HttpExchangeTest, TheRequestsOwnCredentialsStayWithItsOrigin) {
         request.setHeader(sym(u"Authorization"), bytes("Bearer t0ken"));
         request.setHeader(sym(u"Cookie"), bytes("sid=s3cret"));
         request.setHeader(sym(u"X-Trace"), bytes("7"));
+        request.setHeader(sym(u"Host"), bytes("intranet.example:18550"));
         ASSERT_EQ(load(std::move(request)).statusCode(), 200) << c.path;
         ASSERT_FALSE(c.landing.received.empty()) << c.path;
         const HttpExchange& landed = c.landing.received.back();
@@ -178,6 +179,9 @@ TEST_F(HttpExchangeTest, TheRequestsOwnCredentialsStayWithItsOrigin) {
         EXPECT_EQ(landed.hasHeader("Authorization"), c.keeps) << c.path;
         EXPECT_EQ(landed.hasHeader("Cookie"), c.keeps) << c.path;
         EXPECT_EQ(landed.header("X-Trace"), QByteArray("7")) << c.path;
+        EXPECT_EQ(landed.header("Host"), c.keeps ? QByteArray("intranet.example:18550")
+                                                 : "127.0.0.1:" + QByteArray::number(other.serverPort()))
+            << c.path;
     }
 }
 

@@ -120,9 +120,11 @@ bool isFramingField(const QByteArray& name) {
            name.compare("Transfer-Encoding", Qt::CaseInsensitive) == 0;
 }
 
-// The fields of a request that speak for its user to the server it was meant for.
-bool isCredentialField(const QByteArray& name) {
-    return name.compare("Authorization", Qt::CaseInsensitive) == 0 || name.compare("Cookie", Qt::CaseInsensitive) == 0;
+// The fields of a request that are the server's it was meant for: those that speak for its user
+// there, and the name it goes by there.
+bool isOriginField(const QByteArray& name) {
+    return name.compare("Authorization", Qt::CaseInsensitive) == 0 || name.compare("Cookie", Qt::CaseInsensitive) == 0 ||
+           name.compare("Host", Qt::CaseInsensitive) == 0;
 }
 
 // The error that Qt's replies give a status of 400 or more.
@@ -525,15 +527,15 @@ QByteArray HttpWireReply::requestHead(const QByteArray& target) const {
     const QNetworkRequest& wire = request();
     const QByteArray cookies = cookieField();
     const bool authorizes = mServerAuth.challenge && mServerAuth.credentials;
-    // A redirect to another origin leaves the request's own credentials behind.
+    // A redirect to another origin leaves the request's own credentials and Host behind.
     const bool ownOrigin = sameOrigin(wire.url(), mCurrent);
     QByteArray head = mVerb + ' ' + target + " HTTP/1.1\r\n";
-    if (!wire.hasRawHeader("Host"))
+    if (!ownOrigin || !wire.hasRawHeader("Host"))
         appendField(head, "Host", hostField(mCurrent));
     for (const QByteArray& name : wire.rawHeaderList()) {
         // The framing of the exchange is its own, and so are the jar's cookies and the
         // credentials it answers with.
-        if (isFramingField(name) || (!ownOrigin && isCredentialField(name)) ||
+        if (isFramingField(name) || (!ownOrigin && isOriginField(name)) ||
             (!cookies.isEmpty() && name.compare("Cookie", Qt::CaseInsensitive) == 0) ||
             (authorizes && name.compare("Authorization", Qt::CaseInsensitive) == 0) ||
             (mBodyDropped && name.compare("Content-Type", Qt::CaseInsensitive) == 0))
