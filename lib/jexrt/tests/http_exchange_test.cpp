@@ -237,6 +237,29 @@ TEST_F(HttpExchangeTest, CredentialsNeverComeFromARedirectsLocation) {
     }
 }
 
+// A Location that is no URL is refused, quoting it: followed, it would ask for a server without
+// a name, or named by the pieces of the URL.
+TEST_F(HttpExchangeTest, ARedirectToWhatIsNoUrlIsRefusedQuotingIt) {
+    const struct {
+        const char* location;
+        const char* words;
+    } cases[] = {
+        {"http://exa mple.test/", "the server redirected to 'http://exa mple.test/', which is no URL"},
+        {"http://[::1:18550/", "the server redirected to 'http://[::1:18550/', which is no URL"},
+        {"http:///page", "the server redirected to 'http:///page', which names no server"},
+    };
+    for (const auto& c : cases) {
+        LoopbackHttpServer server([&c](const HttpExchange&) { return HttpAnswer{302, {{"Location", c.location}}, ""}; });
+        const auto [catalogued, text] = failure([&] { load(loader::Request(server.url())); },
+                                                exceptions::SYS::is_ResourceLoading_CommunicationError);
+        EXPECT_TRUE(catalogued) << c.location;
+        EXPECT_TRUE(text.contains(
+            QStringLiteral("(http request failed [%1] %2)").arg(int(QNetworkReply::ProtocolFailure)).arg(QLatin1String(c.words))))
+            << text.toStdString();
+        EXPECT_EQ(server.received.size(), 1u) << c.location;
+    }
+}
+
 // A field whose name or value could end its line goes out in no form: it would start a field,
 // or a request, of its own. The request goes without it, and the log says which it was.
 TEST_F(HttpExchangeTest, AFieldThatWouldBreakItsLineIsLeftOut) {
@@ -365,6 +388,9 @@ TEST_F(HttpExchangeTest, CredentialsInTheUrlThatTheServerRefusesGetItsRefusal) {
     const loader::Response refused = load(loader::Request(named("u:wrong")));
     EXPECT_EQ(refused.statusCode(), 401);
     EXPECT_EQ(*refused.body(), QByteArray("locked"));
+    // Its words name the address without its user.
+    EXPECT_EQ(refused.errorMessage().q_str(), QStringLiteral("Error transferring %1 - server replied: Status")
+                                                  .arg(server.url(QStringLiteral("/shop/page")).toString()));
     int asked = 0;
     const auto previous = answerPrompt(asked, QStringLiteral("u"), QStringLiteral("p"));
     const int afterAsking = load(loader::Request(named("u:wrong"))).statusCode();

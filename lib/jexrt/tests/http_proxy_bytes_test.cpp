@@ -9,6 +9,7 @@
 #include "tls_support.h"
 
 #include <jexrt/exceptions/sys_errors.h>
+#include <jexrt/runtime/loader_future.h>
 
 #include <gtest/gtest.h>
 
@@ -129,6 +130,31 @@ TEST_F(HttpProxyBytesTest, NoByteThatTlsDidNotDecryptReachesAnHttpsAnswer) {
         }
     }
     EXPECT_TRUE(mSecure.received.empty());
+}
+
+// A proxy that stalls is named with the answer it did not send: no server was reached.
+TEST_F(HttpProxyBytesTest, AProxyThatStallsIsNamedWithTheAnswerItDidNotSend) {
+    const struct {
+        const char* kind;
+        const char* behaviour;
+        const char* words; // %1 the proxy, %2 the way's end
+    } cases[] = {
+        {"socks5", "silent", "the SOCKS5 proxy %1 sent no answer to the greeting on the way to %2 within 1 s"},
+        {"socks5", "half", "the SOCKS5 proxy %1 sent 5 bytes of its reply to CONNECT on the way to %2, and no more "
+                           "within 1 s"},
+        {"connect", "silent", "the HTTP proxy %1 sent no answer to CONNECT %2 within 1 s"},
+    };
+    for (const auto& c : cases) {
+        ASSERT_TRUE(startProxy(c.kind, c.behaviour)) << c.kind << " " << c.behaviour;
+        loader::Request request(page(true));
+        request.setTimeout(1);
+        const loader::Response response = load(std::move(request));
+        EXPECT_EQ(response.statusCode(), 408);
+        const auto [catalogued, text] = failure([&] { loader::checkStatus(response, {200}); },
+                                                exceptions::SYS::is_ResourceLoading_CommunicationError);
+        const QString words = QLatin1String(c.words).arg(proxyName(), QStringLiteral("origin.invalid:%1").arg(mSecure.serverPort()));
+        EXPECT_TRUE(text.contains(words)) << c.kind << " " << c.behaviour << ": " << text.toStdString();
+    }
 }
 
 // A proxy that does its job opens the way to the server's name, over either road.

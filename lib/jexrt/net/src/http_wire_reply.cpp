@@ -222,7 +222,8 @@ HttpWireReply::HttpWireReply(HttpAccessManager& manager, const QNetworkRequest& 
     : QNetworkReply(&manager), mManager(manager), mVerb(std::move(verb)), mBody(std::move(body)),
       mCurrent(withoutDotSegments(request.url())), mRedirectsLeft(request.maximumRedirectsAllowed()) {
     setRequest(request);
-    setUrl(request.url());
+    // The URL that answers is the one that goes out: without its dot segments.
+    setUrl(mCurrent);
     setOperation(operation);
     QIODevice::open(QIODevice::ReadOnly);
     mPassingBound.setSingleShot(true);
@@ -847,6 +848,12 @@ HttpWireReply::Turn HttpWireReply::followRedirect() {
     if (!isRedirect(status) || location.isEmpty() || policy == QNetworkRequest::ManualRedirectPolicy)
         return Turn::Stands;
     QUrl named = QUrl::fromEncoded(location);
+    if (!named.isValid()) {
+        // Followed, it would fail as a server with no name, or a name of the URL's pieces.
+        finishWithError(ProtocolFailure, QStringLiteral("the server redirected to %1, which is no URL")
+                                             .arg(http_fields::quoted(location)));
+        return Turn::Left;
+    }
     if (!named.userInfo().isEmpty()) {
         // A server would have the runtime speak for it, with credentials of its choosing, to
         // whichever server it names.
@@ -867,6 +874,11 @@ HttpWireReply::Turn HttpWireReply::followRedirect() {
     }
     if (!isHttp(target)) {
         finishWithError(ProtocolUnknownError, QStringLiteral("Unknown protocol specified"));
+        return Turn::Left;
+    }
+    if (target.host().isEmpty()) {
+        finishWithError(ProtocolFailure, QStringLiteral("the server redirected to %1, which names no server")
+                                             .arg(http_fields::quoted(location)));
         return Turn::Left;
     }
     if ((isTls(mCurrent) && !isTls(target)) ||
@@ -984,7 +996,7 @@ void HttpWireReply::finish() {
             status, mReader->field(status == 407 ? "Proxy-Authenticate" : "WWW-Authenticate"));
         if (text.isEmpty())
             text = QStringLiteral("Error transferring %1 - server replied: %2")
-                       .arg(mCurrent.toString(QUrl::RemovePassword), QString::fromLatin1(mReader->reason()));
+                       .arg(mCurrent.toString(QUrl::RemoveUserInfo), QString::fromLatin1(mReader->reason()));
         setError(statusError(status), text);
         emit errorOccurred(error());
     }

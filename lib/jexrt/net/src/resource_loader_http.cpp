@@ -83,7 +83,6 @@ std::unique_ptr<HttpAsyncPromise> HttpSource::startHttp(Request&& request) {
     const auto id = request.id().id();
     if (url.scheme().compare(QLatin1String("https"), Qt::CaseInsensitive) == 0)
         logTlsSupportOnce();
-    mLoader.recordAccess(url);
     Log::i(LogType::Runtime, [&](QTextStream& ts) {
         ts << "Req[" << id << "] Load from http - " << verbText(request.verb()) << " "
            << urlForLog(url);
@@ -134,9 +133,11 @@ std::unique_ptr<HttpAsyncPromise> HttpSource::startHttp(Request&& request) {
         throw exceptions::SYS::ResourceLoading_RequestFailed(string_t(u"invalid HTTP method"));
     }
     promise->start(reply);
-    // Each URL a redirect leads to is loaded from its server too: the last one of a server is
-    // the one that answered. Through the internal web server, the server's own URLs are no
-    // such URLs; a disposed loader records nothing more.
+    // The URL asked for is the reply's, as it goes out (without dot segments); each URL a
+    // redirect leads to is loaded from its server too: the last one of a server is the one that
+    // answered. Through the internal web server, the server's own URLs are no such URLs; a
+    // disposed loader records nothing more.
+    mLoader.recordAccess(request.internalProxy()->isEmpty() ? reply->url() : url);
     if (request.internalProxy()->isEmpty())
         QObject::connect(reply, &QNetworkReply::redirected, reply,
                          [loader = &mLoader, canceled = mLoader.mCanceled](const QUrl& target) {
