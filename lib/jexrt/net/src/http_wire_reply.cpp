@@ -2,6 +2,7 @@
 
 #include "connect_opening.h"
 #include "socks5_opening.h"
+#include "tls_rule.h"
 
 #include <jexrt/runtime/client_certificates.h>
 #include <jexrt/runtime/dot_segments.h>
@@ -16,7 +17,6 @@
 #include <QNetworkCookieJar>
 #include <QNetworkProxyFactory>
 #include <QSslSocket>
-#include <QStringList>
 #include <QTcpSocket>
 #include <QTextStream>
 
@@ -163,22 +163,6 @@ QString nameOf(const QNetworkProxy& proxy) {
     return QStringLiteral("%1:%2").arg(proxy.hostName()).arg(proxy.port());
 }
 
-// Why a handshake failed: the faults of the server's certificate that were not forgiven, as Qt's
-// words name the first fault of all, which may be one that was.
-QString handshakeFailure(const QSslSocket& socket, const QList<QSslError>& forgiven) {
-    QStringList left;
-    for (const QSslError& error : socket.sslHandshakeErrors())
-        if (!forgiven.contains(error))
-            left << error.errorString();
-    if (left.isEmpty())
-        return socket.errorString();
-    QStringList pardoned;
-    for (const QSslError& error : forgiven)
-        pardoned << error.errorString();
-    return left.join(QStringLiteral("; ")) +
-           (pardoned.isEmpty() ? QString() : QStringLiteral(" (forgiven: %1)").arg(pardoned.join(QStringLiteral("; "))));
-}
-
 // The reply's error for the connection's, with the words of Qt's replies; `forgiven`: the TLS
 // errors the reply was told to ignore; `proxy`: the proxy whose tunnel the connection is, as
 // the words name it, for a handshake that may have met the proxy's bytes instead of the server's.
@@ -194,9 +178,8 @@ std::pair<QNetworkReply::NetworkError, QString> connectionFailure(const QAbstrac
         return {QNetworkReply::TimeoutError, QStringLiteral("Socket operation timed out")};
     case QAbstractSocket::SslHandshakeFailedError:
         return {QNetworkReply::SslHandshakeFailedError,
-                (proxy.isEmpty() ? QStringLiteral("SSL handshake failed: ")
-                                 : QStringLiteral("SSL handshake failed through %1: ").arg(proxy)) +
-                    handshakeFailure(static_cast<const QSslSocket&>(socket), forgiven)};
+                tls_rule::refusal(static_cast<const QSslSocket&>(socket).sslHandshakeErrors(), forgiven,
+                                  socket.errorString(), proxy)};
     case QAbstractSocket::ProxyConnectionRefusedError:
         return {QNetworkReply::ProxyConnectionRefusedError, socket.errorString()};
     case QAbstractSocket::ProxyConnectionClosedError:
