@@ -19,14 +19,17 @@ public:
     HostileProxy& operator=(const HostileProxy&) = delete;
     ~HostileProxy() { stop(); }
 
-    // Starts the proxy of `kind` ("socks5" or "connect") that behaves so; false when it did
-    // not start. A proxy that runs already is ended first.
-    bool start(const char* kind, const char* behaviour) {
+    // Starts the proxy of `kind` ("socks5" or "connect") that behaves so, with the script's
+    // further arguments (a SOCKS5 proxy's reply code and the credentials it asks for); false
+    // when it did not start. A proxy that runs already is ended first.
+    bool start(const char* kind, const char* behaviour, const QStringList& further = {}) {
         stop();
         mKind = QLatin1String(kind);
         mAsked.clear();
-        mProcess.start(QStringLiteral("/usr/bin/python3"), {QStringLiteral(HTTP_TEST_DATA "/proxy/hostile_proxy.py"),
-                                                            mKind, QLatin1String(behaviour)});
+        mProcess.start(QStringLiteral("/usr/bin/python3"),
+                       QStringList{QStringLiteral(HTTP_TEST_DATA "/proxy/hostile_proxy.py"), mKind,
+                                   QLatin1String(behaviour)} +
+                           further);
         if (!mProcess.waitForReadyRead(20000))
             return false;
         mPort = quint16(mProcess.readLine().trimmed().toUInt());

@@ -3,9 +3,10 @@ opens every way to the port it names on this machine, whatever the host, and mis
 way as it is told. The exchange's tests (lib/jexrt/tests/http_proxy_bytes_test.cpp) and
 bench/run_http_peers start it.
 
-    hostile_proxy.py KIND BEHAVIOUR
+    hostile_proxy.py KIND BEHAVIOUR [REPLY [CREDENTIALS]]
 
-KIND is "socks5" or "connect". BEHAVIOUR:
+KIND is "socks5" or "connect". A SOCKS5 proxy answers CONNECT with the code REPLY when it is not
+0, and asks for the user name and password CREDENTIALS ("user:password") when given. BEHAVIOUR:
     relay     a proxy that does its job
     one       its reply and an answer of its own (ANSWER) in one write, then it relays
     split     its reply but the last byte, then that byte and the answer, then it relays
@@ -64,16 +65,30 @@ def hold(c):
         pass
 
 
-def socks5_way(c, behaviour):
-    """Reads the greeting and the CONNECT request; gives the port asked for and the reply."""
+def socks5_way(c, behaviour, reply, wanted):
+    """Reads the greeting, the credentials when it wants them and the CONNECT request; gives the
+    way asked for and the reply, or none when the way is not opened."""
     n = exact(c, 2)[1]
-    exact(c, n)
+    methods = exact(c, n)
     if behaviour == "silent":
         return None, None
     if behaviour == "greeting":
         c.sendall(b"\x05\x00" + ANSWER)
         return None, None
-    c.sendall(b"\x05\x00")
+    if wanted:
+        if 2 not in methods:
+            c.sendall(b"\x05\xff")
+            return None, None
+        c.sendall(b"\x05\x02")
+        exact(c, 1)
+        user = exact(c, exact(c, 1)[0])
+        password = exact(c, exact(c, 1)[0])
+        good = user + b":" + password == wanted.encode()
+        c.sendall(b"\x01" + (b"\x00" if good else b"\x01"))
+        if not good:
+            return None, None
+    else:
+        c.sendall(b"\x05\x00")
     atyp = exact(c, 4)[3]
     if atyp == 1:
         host = socket.inet_ntoa(exact(c, 4))
@@ -82,10 +97,14 @@ def socks5_way(c, behaviour):
     else:
         host = exact(c, exact(c, 1)[0]).decode()
     port = struct.unpack(">H", exact(c, 2))[0]
+    if reply:
+        print("CONNECT %s %d" % (host, port), flush=True)
+        c.sendall(bytes([5, reply, 0, 1, 0, 0, 0, 0, 0, 0]))
+        return None, None
     return (host, port), b"\x05\x00\x00\x01" + socket.inet_aton("127.0.0.1") + struct.pack(">H", port)
 
 
-def connect_way(c, behaviour):
+def connect_way(c, behaviour, reply, wanted):
     head = b""
     while b"\r\n\r\n" not in head:
         got = c.recv(65536)
@@ -99,11 +118,12 @@ def connect_way(c, behaviour):
     return (host.strip("[]"), int(port)), b"HTTP/1.1 200 Connection established\r\n\r\n"
 
 
-def serve(c, kind, behaviour):
+def serve(c, kind, behaviour, code, wanted):
     try:
-        way, reply = (socks5_way if kind == "socks5" else connect_way)(c, behaviour)
+        way, reply = (socks5_way if kind == "socks5" else connect_way)(c, behaviour, code, wanted)
         if way is None:
-            hold(c)
+            if behaviour != "relay":
+                hold(c)
             return
         print("CONNECT %s %d" % way, flush=True)
         if behaviour == "half":
@@ -137,6 +157,8 @@ def serve(c, kind, behaviour):
 
 def main():
     kind, behaviour = sys.argv[1], sys.argv[2]
+    code = int(sys.argv[3]) if len(sys.argv) > 3 else 0
+    wanted = sys.argv[4] if len(sys.argv) > 4 else ""
     s = socket.socket()
     s.bind(("127.0.0.1", 0))
     s.listen(16)
@@ -145,7 +167,7 @@ def main():
         c, _ = s.accept()
         c.setsockopt(socket.IPPROTO_TCP, socket.TCP_NODELAY, 1)
         now = ("silent" if n == 0 else "relay") if behaviour == "first" else behaviour
-        threading.Thread(target=serve, args=(c, kind, now), daemon=True).start()
+        threading.Thread(target=serve, args=(c, kind, now, code, wanted), daemon=True).start()
 
 
 if __name__ == "__main__":
