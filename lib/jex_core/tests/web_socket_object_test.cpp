@@ -223,6 +223,27 @@ TEST_F(WebSocketScript, SecureConnectionsAcceptASelfSignedCertificateOnlyWhenThe
     EXPECT_EQ(accepted, (std::vector<std::string>{"true false"}));
 }
 
+// A refused certificate is told in the words of a request to the same server: the faults not
+// forgiven, then those forgiven, never a forgiven fault alone.
+TEST_F(WebSocketScript, ARefusedCertificateIsToldInTheWordsOfARequestToTheSameServer) {
+    const TlsIdentity expired = makeIdentity({"127.0.0.1", "IP:127.0.0.1", nullptr, -30, -1});
+    GreetingServer stale(QWebSocketServer::SecureMode, &expired);
+    setSetting(u"security.network.self_signed_certificate", true);
+    const std::string https = "https" + stale.url("wss").substr(3);
+    run("var w = new JEX::Common::Net::WebSocket();\n"
+        "out.report(w.open(\"" + stale.url("wss") + "\"));\n"
+        "out.report(w.getError().message + \"\");\n"
+        "var s = HttpSession.findSession(\"" + https + "\");\n"
+        "out.report(s.get(s.createRequest(\"" + https + "\")).getError().message + \"\");\n");
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_EQ(lines[0], "false");
+    EXPECT_EQ(lines[1], lines[2]);
+    EXPECT_NE(lines[1].find("SSL handshake failed: The certificate has expired (forgiven: The certificate is "
+                            "self-signed, and untrusted)"),
+              std::string::npos)
+        << lines[1];
+}
+
 // A listener under the root named "srv" whose Accept handler reports the socket's name and
 // the first line its client sends.
 const std::string kListener = "namespace T {\n"

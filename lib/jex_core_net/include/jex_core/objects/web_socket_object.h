@@ -72,6 +72,7 @@ private:
               const std::function<bool()>& done, const std::function<void()>& onTimeout = {});
 
     QPointer<QWebSocket> mSocket;
+    QString mTlsRefusal; // the words of a refused handshake, by the rule of every request's
     std::deque<Message> mMessages;
     qint64 mQueuedBytes = 0;
 
