@@ -42,6 +42,12 @@ std::unique_ptr<Class> ContainerObject::makeClass(ActorContext& context) {
     return Class::make(context, spec(), {}, {});
 }
 
+void ContainerObject::onInstancing() {
+    DisplayObject::onInstancing();
+    if (QWidget* own = widget())
+        own->setFocusPolicy(Qt::NoFocus);
+}
+
 QJEXScalableLayout* ContainerObject::containerLayout() const {
     QWidget* container = containerWidget();
     return container ? qobject_cast<QJEXScalableLayout*>(container->layout()) : nullptr;
