@@ -8,11 +8,11 @@
 #include <printwell/qsvg_page_view.h>
 
 #include "qwebengine_svg_view.h"
+#include "support/process.h"
 #include "support/xvfb_rerun.h"
 #include "test_application.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QFont>
 #include <QFontMetricsF>
@@ -152,15 +152,6 @@ QImage band(const QImage& page, const QPoint& origin, double scale, int y)
                            QSize(qRound(400 * scale), qRound(kFontPixels * 1.8 * scale))));
 }
 
-QString run(const QString& program, const QStringList& arguments)
-{
-    QProcess process;
-    process.start(program, arguments);
-    if (!process.waitForFinished(60000))
-        return QString();
-    return QString::fromUtf8(process.readAllStandardOutput());
-}
-
 class PrintedTextShaping : public ::testing::Test
 {
 protected:
@@ -169,7 +160,6 @@ protected:
         if (!jex::test::onXvfbDisplay())
             GTEST_SKIP() << "runs on the Xvfb display of PrintedTextShapingOnScreen";
         ASSERT_TRUE(dir.isValid());
-        qputenv("TMPDIR", QFile::encodeName(dir.path()));
         view.resize(1000, 900);
         view.addSvg(wordsPage());
     }
@@ -237,8 +227,12 @@ TEST_F(PrintedTextShaping, ThePrintedPdfShowsTheWordsAsTheScreenDoes)
         view.printer()->setOutputFileName(pdf);
         ASSERT_TRUE(view.print());
         const QString png = dir.filePath(QStringLiteral("page%1").arg(qRound(scale * 100)));
-        run(QStringLiteral("/usr/bin/pdftoppm"), {QStringLiteral("-r"), QStringLiteral("96"), QStringLiteral("-png"),
-                                                  QStringLiteral("-singlefile"), pdf, png});
+        QProcess pdftoppm;
+        ASSERT_EQ(jex::test::runProgram(pdftoppm, QStringLiteral("/usr/bin/pdftoppm"),
+                                        {QStringLiteral("-r"), QStringLiteral("96"), QStringLiteral("-png"),
+                                         QStringLiteral("-singlefile"), pdf, png})
+                      .code,
+                  0);
         const QImage page(png + QStringLiteral(".png"));
         ASSERT_FALSE(page.isNull());
         expectReadsAsOnScreen(band(page, QPoint(), scale, kHebrewY), kHebrew, kFontPixels * scale);

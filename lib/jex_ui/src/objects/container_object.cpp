@@ -42,9 +42,11 @@ std::unique_ptr<Class> ContainerObject::makeClass(ActorContext& context) {
     return Class::make(context, spec(), {}, {});
 }
 
+// A widget still to be made (the root's, in the actor's tab) is not made for this: it is a
+// plain widget, which takes no focus either.
 void ContainerObject::onInstancing() {
     DisplayObject::onInstancing();
-    if (QWidget* own = widget())
+    if (QWidget* own = madeWidget())
         own->setFocusPolicy(Qt::NoFocus);
 }
 
