@@ -83,6 +83,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         // 1 + 470 + 1 + 200 + 1 is no more than 680: both print, the second stretched.
         Columns{"FitWithBorders", 470, 200, {"NAMES", "PRICES"}, nullptr},
+        // 1 + 477 + 1 + 200 + 1 is exactly 680.
+        Columns{"FillTheWidthWithBorders", 477, 200, {"NAMES", "PRICES"}, nullptr},
         // 480 + 200 fill the width, and the three borders are more than it holds.
         Columns{"FillTheWidthWithoutBorders", 480, 200, {"NAMES"}, "PrintRegion r: column 2 (price) does not fit"},
         // A first column wider than the region takes every column with it.
