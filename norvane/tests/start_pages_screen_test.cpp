@@ -879,6 +879,37 @@ TEST_F(StartPages, LoginFieldKeepsTheKeyboardAfterEveryFailure) {
     EXPECT_FALSE(run.printed.contains(QStringLiteral("The page met an error"))) << run.context;
 }
 
+// A user who types without a click into the field: the field has the keyboard whenever the page
+// shows, at the start, in a tab of "+", "New Tab" and the settings' "Open the login page", in a
+// new window, after a script gave its tab back, and where a failed start page gave way to it
+// (whose address what is typed replaces); and after every failure, said at once or later, sent
+// with Return, a click on Open or a click on the list. What is typed is what the page then says
+// it could not open, and the field shows the focus's frame.
+TEST_F(StartPages, LoginFieldHasTheKeyboardWheneverThePageShowsIt) {
+    ASSERT_TRUE(QDir().mkpath(world.path(QStringLiteral("home/apps"))));
+    ASSERT_FALSE(world.writeFile(QStringLiteral("home/apps/good.jex"),
+                                 "print(\"good ran\");\nApplication.login(\"assets:/internal/rt/home/login.jex\");\n")
+                     .isEmpty());
+    const ScreenRun run =
+        this->run("login_keys.sh", {out.path(), QStringLiteral("~/apps/good.jex"), world.userSettingsFile()});
+    ASSERT_TRUE(run.finished) << "still running";
+    ASSERT_NE(run.seen.value(QStringLiteral("port"), QStringLiteral("none")), QStringLiteral("none")) << run.context;
+    EXPECT_EQ(run.seen.value(QStringLiteral("good_ran")).toStdString(), "yes") << run.context;
+    EXPECT_EQ(run.seen.value(QStringLiteral("list_failed")).toStdString(), "yes") << run.context;
+    EXPECT_EQ(run.seen.value(QStringLiteral("fallback_message")).toStdString(), "yes") << run.context;
+    for (const char* road : {"start", "open_click", "late_click", "after_late", "plus", "new_tab", "new_window",
+                             "settings", "good_page", "list_click", "fallback"}) {
+        const QString name = QString::fromLatin1(road);
+        const std::string where = std::string(road) + "\n" + run.context;
+        EXPECT_EQ(run.seen.value(name + QStringLiteral("_said")).toStdString(), "yes") << where;
+        const std::vector<QRect> focus = framesSeen(run, name + QStringLiteral("_focus"));
+        ASSERT_EQ(focus.size(), 1u) << where;
+        EXPECT_GE(focus[0].width(), 250) << where;
+        EXPECT_NEAR(focus[0].height(), 28, 2) << where;
+    }
+    EXPECT_FALSE(run.printed.contains(QStringLiteral("The page met an error"))) << run.context;
+}
+
 // A start page that cannot be opened gives way to the login page wherever it opens: at the
 // start, in the main menu's "New Tab" and "New Window", and from the page's own "+". No error
 // box opens, and the run closed normally ends with status 0.
