@@ -438,6 +438,31 @@ TEST_F(StartPages, SettingsShowAndStoreTheLogLevel) {
     EXPECT_FALSE(QDir(world.path(QStringLiteral("bin/logs"))).entryList({QStringLiteral("*.log")}).isEmpty());
 }
 
+// Scrolling the settings with the mouse wheel in a narrow window changes no field, also where the
+// log level's list passes under the pointer; every change, by any road, says it is not saved
+// yet, the first since the page opened too; the wheel over the list that has the keyboard
+// changes the level, and Save stores it.
+TEST_F(StartPages, SettingsChangeNothingWhenScrolledAndSayEveryChangeIsNotSavedYet) {
+    QSettings(world.userSettingsFile(), QSettings::IniFormat).setValue(QStringLiteral("settings/log/level"), "e");
+    const ScreenRun run = this->run("settings_changes.sh", {out.path(), world.userSettingsFile(), QStringLiteral("320x240")});
+    ASSERT_TRUE(run.finished) << "still running";
+    ASSERT_EQ(run.box(QStringLiteral("band")).height(), 44) << run.context;
+    // The page scrolled: its first field at its top, then out of view or further down.
+    const QRect band = run.box(QStringLiteral("band"));
+    const QString top = run.seen.value(QStringLiteral("narrow_top"));
+    ASSERT_NE(top, QStringLiteral("none")) << run.context;
+    EXPECT_LE(top.toInt(), band.bottom() + 80) << run.context;
+    EXPECT_NE(run.seen.value(QStringLiteral("narrow_end")), top) << run.context;
+    EXPECT_EQ(run.seen.value(QStringLiteral("scrolled_said")).toStdString(), "0") << run.context;
+    EXPECT_EQ(run.seen.value(QStringLiteral("scrolled_list")).toStdString(), "same") << run.context;
+    for (const char* road :
+         {"first", "start_page", "switch_box", "switch_caption", "list_mouse", "list_keys", "list_wheel"})
+        EXPECT_EQ(run.seen.value(QString::fromLatin1(road) + QStringLiteral("_said")).toStdString(), "yes")
+            << road << "\n"
+            << run.context;
+    EXPECT_EQ(run.seen.value(QStringLiteral("wheel_stored")).toStdString(), "level=f") << run.context;
+}
+
 // The roads of the login page that do not open, and the list of those that did: a missing
 // file and an address whose server answers 404 leave the page in its tab with its message; a
 // path with blanks, typed relative to the folder the runtime started in, runs; started from
