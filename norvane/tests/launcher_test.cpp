@@ -294,6 +294,7 @@ TEST_F(Launcher, BadCommandLinesEndWithStatusOneNamingTheProblemAndListingTheOpt
         {{QStringLiteral("-stackLimit"), QStringLiteral("4294967296")},
          "Invalid value '4294967296' for -stackLimit: it is too large: the largest it takes is 4294967295."},
         {{QStringLiteral("-import"), QString()}, "Invalid value '' for -import: an archive is a URL or a path."},
+        {{QString()}, "Invalid address '': an address is a URL or a path."},
         {{QStringLiteral("-debug"), QStringLiteral("18888")}, "need the IDE's proxy server"},
         {{QStringLiteral("-waitIDE")}, "need the IDE's proxy server"},
     };
