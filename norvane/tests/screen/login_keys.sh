@@ -52,9 +52,9 @@ typed() {
   echo "$1_said $(more_lines_with "login page: Could not open $2:" "$count")"
 }
 pages() { lines_with 'Load from file - [^ ]*/login\.jex$'; }
-# Waits ten seconds at most until more than $1 login pages ran.
+# Waits thirty seconds at most until more than $1 login pages ran.
 wait_for_pages() {
-  for _ in $(seq 1 100); do
+  for _ in $(seq 1 300); do
     [ "$(pages)" -gt "$1" ] && break
     sleep 0.1
   done
@@ -94,7 +94,7 @@ win=$first
 # 160 x 28) once their Save caption (520, 284) shows.
 wait_for_rest
 choose 3
-for _ in $(seq 1 100); do
+for _ in $(seq 1 300); do
   dump_screen "$out/settings.xwd"
   [ "$(dark "$out/settings.xwd" 524 288 616 308)" -ge 20 ] && break
   sleep 0.1

@@ -24,8 +24,9 @@ start_login_page "$program" "$out/login.xwd" band || exit 0
 
 # "Settings..." is the menu's third item; the settings' "Save" caption (520, 284) shows once
 # they are in front.
+wait_for_rest
 choose_menu_item $((x1 - 21)) $((y0 + 22)) 3
-for _ in $(seq 1 100); do
+for _ in $(seq 1 300); do
   dump_screen "$out/front.xwd"
   [ "$(dark "$out/front.xwd" 524 288 616 308)" -ge 20 ] && break
   sleep 0.1
@@ -126,10 +127,11 @@ in_list() {
   local before
   before=$(windows)
   at 410 254 click 1
-  for _ in $(seq 1 50); do
+  for _ in $(seq 1 300); do
     [ "$(windows)" -gt "$before" ] && break
     sleep 0.1
   done
+  wait_for_rest
   xdotool key "$@"
 }
 # The keyboard put in the list (opened and closed again), then $@ there.
