@@ -91,14 +91,8 @@ typed new_window /nowhere/new_window.jex fresh return
 win=$first
 
 # "Settings..." opens the settings in a tab of their own; their "Open the login page" (240, 284,
-# 160 x 28) once their Save caption (520, 284) shows.
-wait_for_rest
-choose 3
-for _ in $(seq 1 300); do
-  dump_screen "$out/settings.xwd"
-  [ "$(dark "$out/settings.xwd" 524 288 616 308)" -ge 20 ] && break
-  sleep 0.1
-done
+# 160 x 28).
+open_settings
 before=$(pages)
 wait_for_rest
 xdotool windowfocus "$win"

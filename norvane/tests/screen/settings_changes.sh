@@ -22,15 +22,7 @@ here=$(cd "$(dirname "$0")" && pwd)
 start_login_page "$program" "$out/login.xwd" band || exit 0
 . "$here/login_lib.sh"
 
-# "Settings..." is the menu's third item; the settings' "Save" caption (520, 284) shows once
-# they are in front.
-wait_for_rest
-choose_menu_item $((x1 - 21)) $((y0 + 22)) 3
-for _ in $(seq 1 300); do
-  dump_screen "$out/front.xwd"
-  [ "$(dark "$out/front.xwd" 524 288 616 308)" -ge 20 ] && break
-  sleep 0.1
-done
+open_settings
 window_box
 wide_width=$ww wide_height=$wh
 # The face of the level's list (302 to 498 across, 244 to 264 down) where the window as it was

@@ -10,8 +10,6 @@ program=$1 out=$2 settings=$3
 here=$(dirname "$0")
 . "$here/screen_lib.sh"
 
-# The caption of the Save button (520, 284, 100 x 28) shows once the settings page is in front.
-save_dark() { dump_screen "$out/front.xwd"; dark "$out/front.xwd" 524 288 616 308; }
 windows() { xdotool search --onlyvisible --pid "$pid" 2>/dev/null | wc -l; }
 # The level's list (300, 240, 220 x 28): opened with a click, its entry $1 (0 the first) chosen.
 # Input goes to a launcher at rest (a loaded machine's launcher drops input stamped while one of
@@ -47,9 +45,7 @@ save_and_read() {
 }
 
 start_login_page "$program" "$out/login.xwd" band || exit 0
-wait_for_rest
-choose_menu_item $((x1 - 21)) $((y0 + 22)) 3
-for _ in $(seq 1 300); do [ "$(save_dark)" -ge 20 ] && break; sleep 0.1; done
+open_settings
 wait_for_rest
 dump_screen "$out/front.xwd"
 # The list's face (302 to 498 across, 244 to 264 down) shows the stored level's caption: the
