@@ -270,12 +270,16 @@ TEST_F(DebuggerSession, AFailedAssignmentIsAnExceptionAndAnIdleActorPausesAtOnce
 // A script that never leaves its loop holds the main thread, where the IDE's requests are
 // served: Pause breaks into the loop all the same, at its statement, with its variable; Resume
 // lets it run on and the next Pause breaks in further on. Stop ends it where it stands, and a
-// second Stop changes nothing.
+// second Stop changes nothing. (A Pause that reaches the script before its loop, as one may on a
+// loaded machine, stops at its first statement, line 0: the first Pause waits for the print on
+// that line, after which only the loop is left. The print may reach the IDE ahead of the end of
+// the start's pause.)
 TEST_F(DebuggerSession, PauseBreaksIntoABusyLoopAndStopEndsIt) {
     start("busy.jex");
     connect(QJsonObject{{QStringLiteral("breakPoints"), QJsonArray()}});
     ASSERT_FALSE(next(QStringLiteral("loginSucceeded")).name.isEmpty()) << context();
-    ASSERT_FALSE(next(QStringLiteral("actorResumed")).name.isEmpty()) << "the start's pause ends" << context();
+    ASSERT_EQ(next(QStringLiteral("debugPrint")).params.value(QStringLiteral("text")).toString(), QStringLiteral("looping"))
+        << "the start's pause ended and the loop is left" << context();
 
     QStringList counts;
     for (int round = 0; round < 2; ++round) {

@@ -20,9 +20,10 @@
 // itself is ide/ide_walk.py; this test reads what it found and compares the screens it kept. A
 // second walk, ide/ide_commands.py, tries a form's grid as the project keeps it, the commands that
 // the shell answers (F8, F1 on a word, a member, a handler, a namespaced name, a property row
-// and a class row, the editing dialog of the script's Tools menu, a failed save), a
-// resource file's object view and a second start that hands its project to the running IDE, after
-// which F5 runs the project of the active document. A third, ide/ide_window.py, on a screen
+// and a class row, the editing dialog of the script's Tools menu, a failed save, and F5 and
+// Ctrl+F5 after it, which start nothing and say which file could not be saved), a resource
+// file's object view and a second start that hands its project to the running IDE, after which
+// F5 runs the project of the active document. A third, ide/ide_window.py, on a screen
 // smaller than the IDE's size: the window fits it, keeps the place and size it was left with, and
 // the shell says what it cannot do (run or save with no project, a project name with "/", a
 // project file that is missing, a new file run before it has one) and lets that go once it no
@@ -244,6 +245,14 @@ TEST_F(IdeWalk, TheShellAnswersTheMainWindowsCommandsAndASecondStart) {
     EXPECT_EQ(seen("editDialog"), "shown") << "Tools, Font opens the editing dialog\n" << run.context;
     EXPECT_GT(run.seen.value(QStringLiteral("editDialogTextInk")).toInt(), 20) << "on the selected text";
     EXPECT_EQ(seen("saveFailedBox"), "shown") << "a failed save says so\n" << run.context;
+    // F5 and Ctrl+F5 with the changed file that cannot be saved run nothing from the file on disk;
+    // a box says so, and the log names the file and why.
+    for (const char* road : {"run", "fileRun"}) {
+        const std::string name(road);
+        EXPECT_EQ(seen((name + "SaveFailedBox").c_str()), "shown") << road << "\n" << run.context;
+        EXPECT_EQ(seen((name + "SaveFailedSaid").c_str()), "yes") << road << "\n" << run.context;
+        EXPECT_EQ(seen((name + "Started").c_str()), "no") << road << "\n" << run.context;
+    }
     // The object view shows the resource's four elements as an XML tree: no tool bar of its own,
     // each row indented by its depth ("resource", "strings", then two "text" elements).
     EXPECT_EQ(seen("objectToolsInk"), "0") << run.context;

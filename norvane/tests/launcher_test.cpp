@@ -227,6 +227,7 @@ TEST_F(Launcher, TheStoredLogLevelServesAStartWithoutOne) {
         {"Error", {}, false, true, false},
         {"w", {QStringLiteral("-d"), QStringLiteral("i")}, true, true, false},
         {"q", {}, true, false, true},
+        {"q", {QStringLiteral("-stackLimit"), QStringLiteral("100")}, true, false, true},
         {"", {}, true, false, false},
     };
     for (const auto& c : cases) {
@@ -244,6 +245,14 @@ TEST_F(Launcher, TheStoredLogLevelServesAStartWithoutOne) {
                                 QStringLiteral(": settings/log/level = q is not a log level (v, d, i, w, e, f or s); "
                                                "the default, ");
         EXPECT_EQ(r.stderrText.contains(refusal), c.refused) << what << "\n" << r.stderrText.toStdString();
+        // The level the refusal says serves does from that line on: no Debug entry of the
+        // runtime's own follows it (a script's prints show at every level).
+        if (c.refused) {
+            static const QRegularExpression debugEntry(QStringLiteral("^\\S+ D (?!DbgL)"),
+                                                       QRegularExpression::MultilineOption);
+            const QString after = r.stderrText.mid(r.stderrText.indexOf(refusal));
+            EXPECT_FALSE(debugEntry.match(after).hasMatch()) << what << "\n" << r.stderrText.toStdString();
+        }
     }
 }
 
@@ -294,6 +303,7 @@ TEST_F(Launcher, BadCommandLinesEndWithStatusOneNamingTheProblemAndListingTheOpt
         {{QStringLiteral("-stackLimit"), QStringLiteral("4294967296")},
          "Invalid value '4294967296' for -stackLimit: it is too large: the largest it takes is 4294967295."},
         {{QStringLiteral("-import"), QString()}, "Invalid value '' for -import: an archive is a URL or a path."},
+        {{QString()}, "Invalid address '': an address is a URL or a path."},
         {{QStringLiteral("-debug"), QStringLiteral("18888")}, "need the IDE's proxy server"},
         {{QStringLiteral("-waitIDE")}, "need the IDE's proxy server"},
     };

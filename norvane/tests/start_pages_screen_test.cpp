@@ -438,6 +438,31 @@ TEST_F(StartPages, SettingsShowAndStoreTheLogLevel) {
     EXPECT_FALSE(QDir(world.path(QStringLiteral("bin/logs"))).entryList({QStringLiteral("*.log")}).isEmpty());
 }
 
+// Scrolling the settings with the mouse wheel in a narrow window changes no field, also where the
+// log level's list passes under the pointer; every change, by any road, says it is not saved
+// yet, the first since the page opened too; the wheel over the list that has the keyboard
+// changes the level, and Save stores it.
+TEST_F(StartPages, SettingsChangeNothingWhenScrolledAndSayEveryChangeIsNotSavedYet) {
+    QSettings(world.userSettingsFile(), QSettings::IniFormat).setValue(QStringLiteral("settings/log/level"), "e");
+    const ScreenRun run = this->run("settings_changes.sh", {out.path(), world.userSettingsFile(), QStringLiteral("320x240")});
+    ASSERT_TRUE(run.finished) << "still running";
+    ASSERT_EQ(run.box(QStringLiteral("band")).height(), 44) << run.context;
+    // The page scrolled: its first field at its top, then out of view or further down.
+    const QRect band = run.box(QStringLiteral("band"));
+    const QString top = run.seen.value(QStringLiteral("narrow_top"));
+    ASSERT_NE(top, QStringLiteral("none")) << run.context;
+    EXPECT_LE(top.toInt(), band.bottom() + 80) << run.context;
+    EXPECT_NE(run.seen.value(QStringLiteral("narrow_end")), top) << run.context;
+    EXPECT_EQ(run.seen.value(QStringLiteral("scrolled_said")).toStdString(), "0") << run.context;
+    EXPECT_EQ(run.seen.value(QStringLiteral("scrolled_list")).toStdString(), "same") << run.context;
+    for (const char* road :
+         {"first", "start_page", "switch_box", "switch_caption", "list_mouse", "list_keys", "list_wheel"})
+        EXPECT_EQ(run.seen.value(QString::fromLatin1(road) + QStringLiteral("_said")).toStdString(), "yes")
+            << road << "\n"
+            << run.context;
+    EXPECT_EQ(run.seen.value(QStringLiteral("wheel_stored")).toStdString(), "level=f") << run.context;
+}
+
 // The roads of the login page that do not open, and the list of those that did: a missing
 // file and an address whose server answers 404 leave the page in its tab with its message; a
 // path with blanks, typed relative to the folder the runtime started in, runs; started from
@@ -872,6 +897,37 @@ TEST_F(StartPages, LoginFieldKeepsTheKeyboardAfterEveryFailure) {
             EXPECT_EQ(run.seen.value(name + QLatin1String(step)).toStdString(), "yes") << step << " " << where;
         // The field whole on the page, in the focus's blue: one frame as wide as the field.
         const std::vector<QRect> focus = framesSeen(run, name + QStringLiteral("typed_focus"));
+        ASSERT_EQ(focus.size(), 1u) << where;
+        EXPECT_GE(focus[0].width(), 250) << where;
+        EXPECT_NEAR(focus[0].height(), 28, 2) << where;
+    }
+    EXPECT_FALSE(run.printed.contains(QStringLiteral("The page met an error"))) << run.context;
+}
+
+// A user who types without a click into the field: the field has the keyboard whenever the page
+// shows, at the start, in a tab of "+", "New Tab" and the settings' "Open the login page", in a
+// new window, after a script gave its tab back, and where a failed start page gave way to it
+// (whose address what is typed replaces); and after every failure, said at once or later, sent
+// with Return, a click on Open or a click on the list. What is typed is what the page then says
+// it could not open, and the field shows the focus's frame.
+TEST_F(StartPages, LoginFieldHasTheKeyboardWheneverThePageShowsIt) {
+    ASSERT_TRUE(QDir().mkpath(world.path(QStringLiteral("home/apps"))));
+    ASSERT_FALSE(world.writeFile(QStringLiteral("home/apps/good.jex"),
+                                 "print(\"good ran\");\nApplication.login(\"assets:/internal/rt/home/login.jex\");\n")
+                     .isEmpty());
+    const ScreenRun run =
+        this->run("login_keys.sh", {out.path(), QStringLiteral("~/apps/good.jex"), world.userSettingsFile()});
+    ASSERT_TRUE(run.finished) << "still running";
+    ASSERT_NE(run.seen.value(QStringLiteral("port"), QStringLiteral("none")), QStringLiteral("none")) << run.context;
+    EXPECT_EQ(run.seen.value(QStringLiteral("good_ran")).toStdString(), "yes") << run.context;
+    EXPECT_EQ(run.seen.value(QStringLiteral("list_failed")).toStdString(), "yes") << run.context;
+    EXPECT_EQ(run.seen.value(QStringLiteral("fallback_message")).toStdString(), "yes") << run.context;
+    for (const char* road : {"start", "open_click", "late_click", "after_late", "plus", "new_tab", "new_window",
+                             "settings", "good_page", "list_click", "fallback"}) {
+        const QString name = QString::fromLatin1(road);
+        const std::string where = std::string(road) + "\n" + run.context;
+        EXPECT_EQ(run.seen.value(name + QStringLiteral("_said")).toStdString(), "yes") << where;
+        const std::vector<QRect> focus = framesSeen(run, name + QStringLiteral("_focus"));
         ASSERT_EQ(focus.size(), 1u) << where;
         EXPECT_GE(focus[0].width(), 250) << where;
         EXPECT_NEAR(focus[0].height(), 28, 2) << where;

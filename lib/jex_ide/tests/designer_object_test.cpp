@@ -69,15 +69,16 @@ TEST_F(Designer, IsAHiddenFormOfTheIdeWithEveryMemberDeclared) {
     const ClassSpec& spec = cls.spec();
     EXPECT_EQ(str(spec.super().str()), "JEX::Common::UI::Form");
     EXPECT_TRUE(spec.apiInfo().isHidden());
-    EXPECT_EQ(spec.methods(false).size(), 73u);
+    EXPECT_EQ(spec.methods(false).size(), 74u);
     std::set<std::string> names;
     for (const MethodSpec& method : spec.methods(false))
         names.insert(str(method.name().str()));
-    EXPECT_EQ(names.size(), 73u) << "no member is declared twice";
+    EXPECT_EQ(names.size(), 74u) << "no member is declared twice";
     EXPECT_TRUE(names.count("insertChildrenTo"));
     EXPECT_TRUE(names.count("buildDeferredFiles"));
     EXPECT_TRUE(names.count("beginDebugConnect"));
     EXPECT_TRUE(names.count("debugStop"));
+    EXPECT_TRUE(names.count("saveFailure"));
     EXPECT_EQ(run("out.report(JEX::IDE::Designer.isValidSymbol(\"label1\"), JEX::IDE::Designer.isValidSymbol(\"1a\"), "
                   "JEX::IDE::Designer.isValidSymbol(\"a b\"), JEX::IDE::Designer.DESIGNERSTATE_PASTE);\n"),
               std::vector<std::string>{"true false false 2"});

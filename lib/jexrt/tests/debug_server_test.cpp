@@ -523,11 +523,11 @@ TEST_F(DebugServerLogTest, APrintReachesTheIdeWhileTheReceiversThreadRunsOn) {
 }
 
 TEST_F(DebugServerLogTest, OutputTheIdeHasNotTakenIsBoundedAndTheLeftOutLinesAreCounted) {
-    Ide ide(port());
-    ASSERT_TRUE(ide.connected());
-    ASSERT_EQ(eventName(ide.login()), QStringLiteral("loginSucceeded"));
     // While this thread runs no events the IDE takes nothing: lines of this thread and of
-    // another fill the connection and then wait on the receiver's thread, which sends them.
+    // another fill the connection and then wait on the receiver's thread, which sends them. Each
+    // case has a connection of its own: one that has been read from holds more (the system
+    // grows its buffers as the IDE reads), and a loaded receiver's thread that keeps up with
+    // the lines would have left none out.
     const QString wide(4096, QLatin1Char('x'));
     const int direct = int(3 * DebugServer::kMaxQueuedLogBytes / wide.size());
     const int posted = int(6 * DebugServer::kMaxQueuedLogBytes / 512);
@@ -539,6 +539,9 @@ TEST_F(DebugServerLogTest, OutputTheIdeHasNotTakenIsBoundedAndTheLeftOutLinesAre
         bool onThisThread;
     };
     for (const Case& c : {Case{"this thread", wide, direct, true}, Case{"another thread", middle, posted, false}}) {
+        Ide ide(port());
+        ASSERT_TRUE(ide.connected()) << c.from;
+        ASSERT_EQ(eventName(ide.login()), QStringLiteral("loginSucceeded")) << c.from;
         const auto print = [&c] {
             for (int i = 0; i < c.lines; ++i)
                 Log::d(LogType::DbgLog, string_t(c.line));

@@ -8,7 +8,8 @@ help of that member in the class that declares it (a handler's name its event's,
 name its own class's), nothing between words, and on a property or class row that property or
 class; the Tools
 menu's Font opens the shell's editing dialog on the selected text; a save that cannot write the
-file says so in a box titled "Quillon"; a resource file's object view shows its XML elements, a
+file says so in a box titled "Quillon", and F5 and Ctrl+F5 then start no program but say so
+in such a box, the log naming the file and why; a resource file's object view shows its XML elements, a
 row each; a second `norvane -ide` on another project (examples/ide-project) hands it to the
 running IDE and ends, and the project view lists that project first; F5 then runs the project of
 the active document; the IDE closed ends with 0.
@@ -251,22 +252,41 @@ def main():
             xdotool("windowfocus", "--sync", window)
         xdotool("key", "End")
 
-        # The form's file replaced by a folder: Ctrl+S cannot write it and says so. The file comes
-        # back as it was, with its time, before the IDE's window is active again and looks for
-        # changes made outside it.
+        # The form's file replaced by a folder with the file's time, so that the IDE's window,
+        # active again, finds no change made outside it: Ctrl+S cannot write it and says so. F5
+        # and Ctrl+F5 then start no program, which would run the file as it is on disk: a box
+        # says so, and the log which file could not be saved and why. The file comes back as it
+        # was, with its time.
         kept = os.stat(form)
         os.remove(form)
         os.mkdir(form)
+        os.utime(form, ns=(kept.st_atime_ns, kept.st_mtime_ns))
         xdotool("key", "End", "space")
         xdotool("key", "ctrl+s")
         failed = named_window("^Quillon$")
         print("saveFailedBox", "shown" if failed else "none")
         walk.settled("saveFailed", drawn(failed))
+        if failed:
+            close_box("^Quillon$", window)
+        unsaved = "Could not save %s: " % form
+        for key, name in (("F5", "run"), ("ctrl+F5", "fileRun")):
+            said = output.count(unsaved)
+            xdotool("windowfocus", "--sync", window)
+            xdotool("key", key)
+            refused = named_window("^Quillon$")
+            print(name + "SaveFailedBox", "shown" if refused else "none")
+            if refused:
+                walk.settled(name + "SaveFailed", drawn(refused))
+                close_box("^Quillon$", window)
+            print(name + "SaveFailedSaid", "yes" if output.wait_count(unsaved, said + 1, 10) else "no")
+            started = debuggee_of(ide.pid)
+            print(name + "Started", "yes" if started else "no")
+            if started:
+                click(at(STOP_TOOL))
+                wait_until(lambda: not debuggee_of(ide.pid), 20)
         os.rmdir(form)
         write(form, FORM)
         os.utime(form, ns=(kept.st_atime_ns, kept.st_mtime_ns))
-        if failed:
-            close_box("^Quillon$", window)
         xdotool("key", "ctrl+z")
 
         # The resource file: the object view lists its XML elements, a row each.

@@ -42,9 +42,10 @@ page_rows() {
 
 # What the page shows now, dumped into OUT_DIR/$1.xwd, one line each: "$1_rows TOP BOTTOM" of the
 # page below the band, "$1_edge X" (the first column of a scroll bar at its right, or none), the
-# whole frames of the field ($1_field), the buttons ($1_buttons) and the list ($1_list), each
-# "x0 y0 x1 y1" separated by ";" or none, the box of the message's red ($1_red) and the dark
-# pixels between the message and the list ($1_between).
+# whole frames of the field ($1_field, in its grey or, while it has the keyboard, the focus's
+# blue), the buttons ($1_buttons) and the list ($1_list), each "x0 y0 x1 y1" separated by ";" or
+# none, the box of the message's red ($1_red) and the dark pixels between the message and the
+# list ($1_between).
 parts() {
   wait_for_rest
   local shot=$out/$1.xwd
@@ -55,15 +56,18 @@ parts() {
   {
     echo "edge $wx $top $right $bottom"
     echo "frames 182 182 182 $wx $top $right $bottom"
+    echo "frames 65 173 255 $wx $top $right $bottom"
     echo "frames 171 168 165 $wx $top $right $bottom"
     echo "frames 128 128 128 $wx $top $right $bottom"
     echo "below 192 0 0 $top 60 $wx $right $bottom"
   } | probe_in "$shot" | {
     read -r edge
     read -r field
+    read -r focused
     read -r buttons
     read -r list
     read -r red
+    [ "$field" = none ] && field=$focused || { [ "$focused" = none ] || field="$field;$focused"; }
     echo "$1_edge $edge"
     echo "$1_field $field"
     echo "$1_buttons $buttons"

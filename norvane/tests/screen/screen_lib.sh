@@ -121,6 +121,20 @@ page_band="31 58 95"
 # screen dumped into $2: prints "$3 BOX" of the page's band.
 start_login_page() { start_with_colour "$1" "" "$2" "$3" "$page_band"; }
 
+# Opens "Settings..." from the login page started with start_login_page (the third item of the
+# menu whose button is at its band's right end) once the launcher rests, and waits thirty seconds
+# at most until the settings are in front: their Save caption (520, 284) shows in the screen
+# dumped into $out/front.xwd.
+open_settings() {
+  wait_for_rest
+  choose_menu_item $((x1 - 21)) $((y0 + 22)) 3
+  for _ in $(seq 1 300); do
+    dump_screen "$out/front.xwd"
+    [ "$(dark "$out/front.xwd" 524 288 616 308)" -ge 20 ] && break
+    sleep 0.1
+  done
+}
+
 # Waits ten seconds at most for the launcher to end and prints "$1 STATUS", or ends it and
 # prints "$1 running".
 wait_for_end() {

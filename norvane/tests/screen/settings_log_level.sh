@@ -10,28 +10,32 @@ program=$1 out=$2 settings=$3
 here=$(dirname "$0")
 . "$here/screen_lib.sh"
 
-# The caption of the Save button (520, 284, 100 x 28) shows once the settings page is in front.
-save_dark() { dump_screen "$out/front.xwd"; dark "$out/front.xwd" 524 288 616 308; }
 windows() { xdotool search --onlyvisible --pid "$pid" 2>/dev/null | wc -l; }
 # The level's list (300, 240, 220 x 28): opened with a click, its entry $1 (0 the first) chosen.
+# Input goes to a launcher at rest (a loaded machine's launcher drops input stamped while one of
+# its handlers ran long), and the keys to the list once it shows.
 choose_level() {
   local before
   before=$(windows)
+  wait_for_rest
   xdotool windowfocus "$win"
   xdotool mousemove $((x0 + 410)) $((y0 + 254)) click 1
-  for _ in $(seq 1 50); do
+  for _ in $(seq 1 300); do
     [ "$(windows)" -gt "$before" ] && break
     sleep 0.1
   done
+  wait_for_rest
   xdotool key Home
   for _ in $(seq 1 "$1"); do xdotool key Down; done
   xdotool key Return
 }
-# Save, then the settings file's log level line ("level=..."), or "none" after five seconds.
+# Save, then the settings file's log level line ("level=..."), or what it is after thirty seconds
+# ("none" when there is none).
 save_and_read() {
+  wait_for_rest
   xdotool mousemove $((x0 + 570)) $((y0 + 298)) click 1
   local line=none
-  for _ in $(seq 1 50); do
+  for _ in $(seq 1 300); do
     line=$(grep -a '^log\\level=' "$settings" 2>/dev/null | sed 's/^log.//' || echo none)
     [ -n "$line" ] || line=none
     [ "$line" = "level=$1" ] && break
@@ -41,8 +45,9 @@ save_and_read() {
 }
 
 start_login_page "$program" "$out/login.xwd" band || exit 0
-choose_menu_item $((x1 - 21)) $((y0 + 22)) 3
-for _ in $(seq 1 50); do [ "$(save_dark)" -ge 20 ] && break; sleep 0.1; done
+open_settings
+wait_for_rest
+dump_screen "$out/front.xwd"
 # The list's face (302 to 498 across, 244 to 264 down) shows the stored level's caption: the
 # box of its text, "Error (e)" shorter than the default's "The launcher's default".
 echo "shown $(echo "below 0 0 0 $((y0 + 244)) 60 $((x0 + 302)) $((x0 + 498)) $((y0 + 264))" | /usr/bin/python3 "$here/xwd_probe.py" "$out/front.xwd")"

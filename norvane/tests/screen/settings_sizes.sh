@@ -14,14 +14,7 @@ here=$(cd "$(dirname "$0")" && pwd)
 start_login_page "$program" "$out/login.xwd" band || exit 0
 . "$here/login_lib.sh"
 
-# "Settings..." is the menu's third item; the login page's menu button is at the band's right
-# end. The settings' "Save" caption shows once they are in front.
-choose_menu_item $((x1 - 21)) $((y0 + 22)) 3
-for _ in $(seq 1 50); do
-  dump_screen "$out/front.xwd"
-  [ "$(dark "$out/front.xwd" 524 288 616 308)" -ge 20 ] && break
-  sleep 0.1
-done
+open_settings
 
 saved="settings: Saved."
 window_box

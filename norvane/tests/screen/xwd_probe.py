@@ -14,7 +14,9 @@ about its pixels, one line each:
                    frame cut off by the box's edge has no line there, and is none)
   edge X0 Y0 X1 Y1 the first column of the strip that ends at X1 whose pixels from Y0 to Y1 are
                    mostly not white (a scroll bar at the box's right), or "none"
+  digest X0 Y0 X1 Y1  a digest of the box's pixels (inclusive): equal for boxes that show the same
 """
+import hashlib
 import re
 import struct
 import sys
@@ -141,6 +143,9 @@ def main():
         elif words[0] == "edge":
             first = edge(pixels, tuple(int(v) for v in words[1:5]))
             print("none" if first is None else first)
+        elif words[0] == "digest":
+            x0, y0, x1, y1 = (int(v) for v in words[1:5])
+            print(hashlib.sha1(image.crop((x0, y0, x1 + 1, y1 + 1)).tobytes()).hexdigest())
         elif words[0] == "dark":
             x0, y0, x1, y1 = (int(v) for v in words[1:5])
             print(sum(1 for y in range(y0, y1 + 1) for x in range(x0, x1 + 1) if max(pixels[x, y]) < 100))

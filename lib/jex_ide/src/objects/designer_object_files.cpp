@@ -176,6 +176,13 @@ Variant DesignerObject::fncSaveAllFile(std::vector<Variant>&& args) {
     return Primitive::Boolean(window && window->saveAllFile(args.empty() || args[0].toBoolean()));
 }
 
+// Which documents the last saveAllFile could not save and why, a line each; empty when it saved
+// them all.
+Variant DesignerObject::fncSaveFailure(std::vector<Variant>&&) {
+    const MainWindow* window = mainWindow();
+    return Primitive::String(string_t(window ? window->saveFailures().join(QLatin1Char('\n')) : QString()));
+}
+
 Variant DesignerObject::fncBuildDeferredFiles(std::vector<Variant>&&) {
     if (MainWindow* window = mainWindow())
         window->buildDeferredScripts();

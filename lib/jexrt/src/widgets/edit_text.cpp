@@ -85,12 +85,17 @@ bool showReloaded(QWidget* document, EditPane& pane, const QByteArray& bytes, co
     return false;
 }
 
-bool write(const QString& path, const EditPane& pane) {
-    if (pane.editorView()->isReadOnly())
+bool write(const QString& path, const EditPane& pane, QString* why) {
+    const auto refused = [why](const QString& reason) {
+        if (why)
+            *why = reason;
         return false;
+    };
+    if (pane.editorView()->isReadOnly())
+        return refused(tr("its text is shown read-only"));
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
-        return false;
+        return refused(file.errorString());
     {
         const WaitCursor wait;
         QTextStream out(&file);
@@ -99,7 +104,7 @@ bool write(const QString& path, const EditPane& pane) {
         out << pane.editorView()->plainText();
         out.flush();
     }
-    return file.commit();
+    return file.commit() || refused(file.errorString());
 }
 
 QString chosenSavePath(QFileDialog& dialog, const QString& proposed) {

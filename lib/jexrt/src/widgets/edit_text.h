@@ -36,8 +36,8 @@ bool showReloaded(QWidget* document, EditPane& pane, const QByteArray& bytes, co
 
 // Writes the pane's text with its encoding, with a byte-order mark for the UTF encodings,
 // replacing the file only when the whole text is written. False when nothing was replaced, also
-// for a read-only editor (text that did not decode).
-bool write(const QString& path, const EditPane& pane);
+// for a read-only editor (text that did not decode); `why` then says why, as the system does.
+bool write(const QString& path, const EditPane& pane, QString* why = nullptr);
 
 // Runs the save dialog with the file name proposed; the chosen path, empty when cancelled.
 QString chosenSavePath(QFileDialog& dialog, const QString& proposed);

@@ -91,17 +91,19 @@ bool IdeCommonEditWidget::save(bool force) {
     if (!mPane)
         return true;
     if (!force && !filePath().isEmpty() && !mPane->editorView()->isModified())
-        return true;
+        return saved(QString());
     if (filePath().isEmpty()) {
         const QString chosen = askSavePath(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation),
                                            QStringLiteral("newfile.") + mSuffix);
         // A cancelled dialog saved nothing: whoever asked (closing the tab) must not go on.
         if (chosen.isEmpty())
-            return false;
+            return saved(tr("no file was chosen for it"));
         setFilePath(chosen);
     }
-    if (!edit_text::write(filePath(), *mPane))
-        return false;
+    QString why;
+    if (!edit_text::write(filePath(), *mPane, &why))
+        return writeFailed(why);
+    saved(QString());
     mPane->editorView()->setModified(false);
     updateLastModified();
     return true;

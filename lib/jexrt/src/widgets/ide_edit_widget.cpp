@@ -109,11 +109,11 @@ QString IdeEditWidget::refusedFile(const QString& path) const {
 
 bool IdeEditWidget::save(bool force) {
     if (!mPane)
-        return false;
+        return saved(tr("it shows no text"));
     const bool forced = filePath().isEmpty() || force;
     ICodeEditor* editor = mPane->editorView();
     if (!forced && !editor->isModified())
-        return true;
+        return saved(QString());
     const QString oldPath = filePath();
     if (filePath().isEmpty()) {
         QString proposed = getName();
@@ -122,13 +122,16 @@ bool IdeEditWidget::save(bool force) {
         const QString chosen = askSavePath(QFileInfo(getProjectId()).absolutePath(), proposed);
         // A cancelled dialog saved nothing: whoever asked (closing the tab) must not go on.
         if (chosen.isEmpty())
-            return false;
+            return saved(tr("no file was chosen for it"));
         setFilePath(chosen);
     }
-    if (!edit_text::write(filePath(), *mPane)) {
+    QString why;
+    if (!edit_text::write(filePath(), *mPane, &why)) {
+        writeFailed(why);
         setFilePath(oldPath);
         return false;
     }
+    saved(QString());
     editor->setModified(false);
     updateLastModified();
     if (forced || filePath() != oldPath) {

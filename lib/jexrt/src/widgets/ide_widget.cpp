@@ -4,12 +4,15 @@
 #include <jexrt/widgets/message_box.h>
 
 #include <jex/files/regular_file.h>
+#include <jex/logging/log.h>
 
 #include <QCryptographicHash>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QMessageBox>
 #include <QSaveFile>
+#include <QTextStream>
 
 namespace jex {
 
@@ -88,6 +91,17 @@ void IdeWidget::checkExternalModification() {
         reloadFromFile();
     else
         mLastModified = now;
+}
+
+QString IdeWidget::saveFailureText(const QString& named) const {
+    return tr("Could not save %1: %2.").arg(named, mSaveFailure);
+}
+
+bool IdeWidget::writeFailed(const QString& why) {
+    saved(why);
+    // A file the system refuses is the runtime's news: off screen the console and the log show it.
+    Log::w(LogType::App, [this](QTextStream& s) { s << saveFailureText(QDir::toNativeSeparators(mFilePath)); });
+    return false;
 }
 
 void IdeWidget::restore() {}

@@ -335,11 +335,22 @@ bool MainWindow::saveDocument(IdeWidget& document, bool force, bool build) {
     return saved;
 }
 
+// The document's file, or its tab's name while it has none.
+QString MainWindow::saveFailureText(IdeWidget& document) const {
+    QString named = QDir::toNativeSeparators(document.filePath());
+    if (named.isEmpty()) {
+        const std::pair<QTabWidget*, int> tab = tabIndexOf(&document);
+        named = tab.first ? tab.first->tabText(tab.second) : QString();
+    }
+    return document.saveFailureText(named);
+}
+
 bool MainWindow::saveAllFile(bool build) {
-    bool all = true;
+    mSaveFailures.clear();
     for (IdeWidget* document : documents<IdeWidget>())
-        all = saveDocument(*document, false, build) && all;
-    return all;
+        if (!saveDocument(*document, false, build))
+            mSaveFailures << saveFailureText(*document);
+    return mSaveFailures.isEmpty();
 }
 
 // Queued: a run may hold the GUI thread for the design-time limit, and what the caller changed

@@ -75,6 +75,7 @@ private:
     Variant fncSaveCurrentFileAs(std::vector<Variant>&& args);
     Variant fncSaveFileAs(std::vector<Variant>&& args);
     Variant fncSaveAllFile(std::vector<Variant>&& args);
+    Variant fncSaveFailure(std::vector<Variant>&& args);
     Variant fncBuildDeferredFiles(std::vector<Variant>&& args);
     Variant fncCloseFile(std::vector<Variant>&& args);
     Variant fncCloseAllFiles(std::vector<Variant>&& args);

@@ -21,6 +21,9 @@ public:
     // The value the user's store keeps under a key of the settings table ("settings/debug/port"),
     // as judged at the start; void when it keeps none or one the setting refuses.
     static Primitive stored(const QString& storeKey);
+    // Whether the settings file or the user's store gave the key a value that its setting
+    // refused when they were read (a warning then said what serves in its place).
+    static bool refused(const qname_t& key);
 
 private:
     friend class ActorContextProperty;

@@ -38,6 +38,10 @@ public:
     // Records the file's modification time; nothing without a path.
     void updateLastModified();
     const QDateTime& lastModified() const noexcept { return mLastModified; }
+    // Why the last save wrote nothing ("Permission denied"), empty after one that wrote the file.
+    const QString& saveFailure() const noexcept { return mSaveFailure; }
+    // "Could not save NAMED: WHY." of the last save.
+    QString saveFailureText(const QString& named) const;
 
     // The first main window among the object's parents (not the object itself); null when none.
     static MainWindow* findMainWindow(const QObject* object);
@@ -67,6 +71,13 @@ protected slots:
     virtual void reloadFromFile();
 
 protected:
+    // False, with the reason kept for `saveFailure`; an empty reason for a save that wrote.
+    bool saved(const QString& failure) {
+        mSaveFailure = failure;
+        return failure.isEmpty();
+    }
+    // False for a file that could not be written, the reason kept and logged with the file.
+    bool writeFailed(const QString& why);
     // Copies the backup over the file through a temporary file beside it that is renamed in
     // one step, so that a failure leaves the file as it was. False when nothing was replaced.
     bool replaceFileByBackup();
@@ -78,6 +89,7 @@ private:
     AppContext& mContext;
     QString mFilePath;
     QDateTime mLastModified;
+    QString mSaveFailure;
 };
 
 class IdeManagedWidget : public IdeWidget {

@@ -20,6 +20,7 @@
 #include <QPointer>
 #include <QSize>
 #include <QString>
+#include <QStringList>
 #include <QUrl>
 #include <QUuid>
 #include <QVariant>
@@ -270,7 +271,11 @@ public:
     bool saveFileAs(const symbol_t& id, QString& path);
     // Saves every changed document; without `build` the design-time runs of the saved scripts
     // wait for `buildDeferredScripts` (a program's start saves so: the runs wait for its end).
+    // False when one saved nothing: `saveFailures` then says which and why.
     bool saveAllFile(bool build = true);
+    // The documents the last `saveAllFile` could not save, one line each ("Could not save
+    // PATH: WHY."); none when it saved them all.
+    const QStringList& saveFailures() const noexcept { return mSaveFailures; }
     // Makes the design-time runs that the saves without build left, once what is pending has
     // been painted.
     void buildDeferredScripts();
@@ -376,6 +381,8 @@ private:
     // Saves the document; without `build` a script's design-time run waits for
     // `buildDeferredScripts`.
     bool saveDocument(IdeWidget& document, bool force, bool build);
+    // "Could not save PATH: WHY." of the document's last save.
+    QString saveFailureText(IdeWidget& document) const;
     void buildMainMenu();
     QTabWidget* makeTabGroup();
     // Puts the page into a tab of the group, with its icon label, and makes it current; a page
@@ -458,6 +465,7 @@ private:
     QString mPassingMessage;
     std::vector<std::pair<QPointer<QObject>, FileHolderLookup>> mFileHolderLookups;
     std::vector<std::pair<QPointer<QObject>, ErrorRowsClearer>> mErrorRowsClearers;
+    QStringList mSaveFailures;
 };
 
 } // namespace jex

@@ -217,6 +217,10 @@ QString CommandLineOptions::parse(const QStringList& arguments, CommandLineOptio
     }
 
     for (const QString& argument : parser.positionalArguments()) {
+        // An empty one names nothing to open: its start would show nothing and never end. (A
+        // blank is a file name, whose start fails as a missing file's does.)
+        if (argument.isEmpty())
+            return QStringLiteral("Invalid address '': an address is a URL or a path.");
         options.loginUrls.push_back(startUrlFromArgument(argument));
         const QUrl& url = options.loginUrls.back();
         Log::d(LogType::App, [&](QTextStream& s) { s << "command-line option : '" << loader::urlForLog(url) << "'"; });

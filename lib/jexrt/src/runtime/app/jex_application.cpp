@@ -120,10 +120,16 @@ void JEXApplication::prepare() {
     QCoreApplication::setApplicationName(appName);
 
     // The first read of the settings judges every value of the settings file and the user's
-    // store. From here on the user's own level serves a start that names none, as it will after.
-    if (!commandLineLogLevel())
-        if (const std::optional<LogLevel> stored = storedLogLevel(); stored && *stored > LogLevel::Debug)
-            Log::setLogLevel(*stored);
+    // store. From here on the user's own level serves a start that names none, as it will after;
+    // in place of one refused, what the warning named serves from that line on.
+    if (!commandLineLogLevel()) {
+        const std::optional<LogLevel> stored = storedLogLevel();
+        if (stored || GlobalSettings::refused(settingKey(u"app.settings.log_level"))) {
+            const LogLevel level = stored.value_or(CommandLineOptions().logLevel);
+            if (level > LogLevel::Debug)
+                Log::setLogLevel(level);
+        }
+    }
     const std::int64_t driver = integerSetting(settingKey(u"app.settings.graphics_driver"));
     QCoreApplication::setAttribute(Qt::AA_UseDesktopOpenGL, driver == 0);
     QCoreApplication::setAttribute(Qt::AA_UseOpenGLES, driver == 1);

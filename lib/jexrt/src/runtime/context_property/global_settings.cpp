@@ -10,6 +10,7 @@
 #include <QSysInfo>
 #include <QTextStream>
 
+#include <algorithm>
 #include <utility>
 
 namespace jex {
@@ -101,9 +102,16 @@ void GlobalSettings::Impl::initialize() {
         if (!setting)
             return true;
         const Primitive builtIn = def.get(name);
-        return setting_values::fits(settingsFile, name, value, written.q_str(), setting->takes,
-                                    builtIn.isVoid() ? setting->fallback : builtIn);
+        const bool taken = setting_values::fits(settingsFile, name, value, written.q_str(), setting->takes,
+                                                builtIn.isVoid() ? setting->fallback : builtIn);
+        if (!taken)
+            mRefusedInFile.push_back(name);
+        return taken;
     });
+}
+
+bool GlobalSettings::Impl::refusedInFile(const qname_t& key) const {
+    return std::find(mRefusedInFile.begin(), mRefusedInFile.end(), key) != mRefusedInFile.end();
 }
 
 GlobalSettings::Impl& GlobalSettings::impl() {
@@ -117,6 +125,10 @@ Primitive GlobalSettings::get(const qname_t& key, Primitive&& defaultValue) {
 
 Primitive GlobalSettings::stored(const QString& storeKey) {
     return impl().perUser().stored(storeKey);
+}
+
+bool GlobalSettings::refused(const qname_t& key) {
+    return impl().perUser().refused(key) || impl().refusedInFile(key);
 }
 
 bool GlobalSettings::setPerUserSettings(const qname_t& key, const Primitive& value) {

@@ -31,11 +31,14 @@ public:
 
     // The judged value of a user's store key of the table, void when the store holds none.
     Primitive stored(const QString& storeKey) const;
+    // Whether the store's value of the key was refused when it was read, and none taken since.
+    bool refused(const qname_t& key) const;
 
 private:
     struct Kept {
         const setting_table::Setting* setting;
         Primitive value;
+        bool refused;
     };
     // The key's entry, null for a key the store does not keep.
     Kept* find(const qname_t& key);
@@ -53,6 +56,8 @@ public:
 
     Element* element(Level level) const override;
     const QSettingsElement& perUser() const { return *mPerUser; }
+    // Whether the settings file's value of the key was refused.
+    bool refusedInFile(const qname_t& key) const;
 
 private:
     void initialize();
@@ -61,6 +66,7 @@ private:
     std::unique_ptr<InMemoryElement> mSettingsFile;
     std::unique_ptr<QSettingsElement> mPerUser;
     std::unique_ptr<InMemoryElement> mSystem;
+    std::vector<qname_t> mRefusedInFile;
 };
 
 } // namespace jex

@@ -48,7 +48,9 @@ ContextProperty::QSettingsElement::QSettingsElement(const QString& iniFile, cons
         if (s.storeKey.isEmpty())
             continue;
         const Primitive below = s.key.empty() ? Primitive() : fallback(s.key);
-        mKept.push_back({&s, setting_values::read(mStore, s.storeKey, s.takes, below.isVoid() ? s.fallback : below)});
+        Primitive value = setting_values::read(mStore, s.storeKey, s.takes, below.isVoid() ? s.fallback : below);
+        const bool refused = value.isVoid() && mStore.contains(s.storeKey);
+        mKept.push_back({&s, std::move(value), refused});
     }
 }
 
@@ -81,6 +83,12 @@ Primitive ContextProperty::QSettingsElement::stored(const QString& storeKey) con
     return Primitive();
 }
 
+bool ContextProperty::QSettingsElement::refused(const qname_t& key) const {
+    const Kept* kept = find(key);
+    Lock lock(mMutex);
+    return kept && kept->refused;
+}
+
 void ContextProperty::QSettingsElement::forEach(Visitor visitor) const {
     if (!visitor)
         return;
@@ -102,6 +110,7 @@ bool ContextProperty::QSettingsElement::set(const qname_t& key, const Primitive&
     mStore.setValue(kept->setting->storeKey, toStored(converted));
     mStore.sync(); // other processes and later runs see the value at once
     kept->value = std::move(converted);
+    kept->refused = false;
     noteChange();
     return true;
 }
