@@ -365,6 +365,38 @@ TEST_F(DebuggerSession, AFailedEvalIsReportedAndTheProgramGoesOnWhereItWas) {
     terminate();
 }
 
+// A timer of a millisecond whose handler starts it again and loops: Pause breaks into the
+// handler, and while the program is paused its timer reaches no handler, however fast it comes:
+// the handler does not run again inside the pause, its variable is read and Eval answers.
+// Resumed, it loops on where it was; Stop ends it.
+TEST_F(DebuggerSession, APausedProgramsFastTimerRunsNoHandlerAndEvalAnswers) {
+    start("fast_timer.jex");
+    connect(QJsonObject{{QStringLiteral("breakPoints"), QJsonArray()}});
+    ASSERT_FALSE(next(QStringLiteral("loginSucceeded")).name.isEmpty()) << context();
+    ASSERT_EQ(next(QStringLiteral("debugPrint")).params.value(QStringLiteral("text")).toString(), QStringLiteral("tick"))
+        << context();
+    mClient.pauseOrResume();
+    const Event paused = next(QStringLiteral("actorPaused"));
+    ASSERT_FALSE(paused.name.isEmpty()) << context();
+    const int ticks = mSeen.filter(QRegularExpression(QStringLiteral("^debugPrint="))).size();
+    const QJsonArray stack = paused.params.value(QStringLiteral("stackTrace")).toArray();
+    ASSERT_FALSE(stack.isEmpty()) << context();
+    EXPECT_TRUE(stack.at(0).toObject().value(QStringLiteral("name")).toString().contains(QStringLiteral("OnTimer")))
+        << context();
+    mClient.eval(QStringLiteral("6 * 7"), 1);
+    EXPECT_EQ(next(QStringLiteral("evalSuccess")).params.value(QStringLiteral("value")).toString(), QStringLiteral("42"))
+        << context();
+    EXPECT_FALSE(variable(paused, QStringLiteral("k")).isEmpty()) << context();
+    mClient.eval(QStringLiteral("6 * 8"), 2);
+    EXPECT_EQ(next(QStringLiteral("evalSuccess")).params.value(QStringLiteral("value")).toString(), QStringLiteral("48"))
+        << context();
+    EXPECT_EQ(mSeen.filter(QRegularExpression(QStringLiteral("^debugPrint="))).size(), ticks)
+        << "the handler ran again while paused: " << context();
+    mClient.pauseOrResume();
+    ASSERT_FALSE(next(QStringLiteral("actorResumed")).name.isEmpty()) << context();
+    terminate();
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
