@@ -311,6 +311,11 @@ int DebugInterface::onInterruptAsked() {
     return kContinue;
 }
 
+void DebugInterface::stopRun() {
+    stop();
+    context().engine().stop();
+}
+
 void DebugInterface::exitInterruptLoop(ResumeMode mode) {
     for (const std::unique_ptr<JEXEventLoop>& loop : mInterruptLoops)
         loop->exit(int(mode));
