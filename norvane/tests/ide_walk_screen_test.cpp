@@ -532,6 +532,35 @@ TEST_F(IdeWalk, TheDebugPanesPauseAndStopReachABusyProgramAndAFailedEvalLeavesIt
     EXPECT_EQ(seen("exit"), "0") << run.context;
 }
 
+// Stop ends a program that waits in a native call within seconds, from the debug pane (a sleep
+// of a minute and a half) and from the tool bar (a request to a server that never answers, which
+// Pause broke into first), with nothing of the script after the wait run and no word of a
+// program that did not answer.
+TEST_F(IdeWalk, StopEndsAProgramInASleepOrARequestAndPauseBreaksIntoTheRequest) {
+    const ScreenRun run = walk("ide_waits.py", "1280x800x24", 120000);
+    ASSERT_TRUE(run.finished) << "still running\n" << run.context;
+    const auto seen = [&run](const char* key) { return run.seen.value(QString::fromLatin1(key)).toStdString(); };
+    const auto seconds = [&run](const char* key) {
+        bool number = false;
+        const double value = run.seen.value(QString::fromLatin1(key)).toDouble(&number);
+        return number ? value : 99.0;
+    };
+    ASSERT_NE(seen("window"), "none") << run.context;
+    ASSERT_EQ(seen("sleepingStarted"), "yes") << run.context;
+    EXPECT_LT(seconds("sleepingStoppedWithin"), 3.0 * kSlowness) << run.context;
+    EXPECT_EQ(seen("sleepingRanOn"), "no") << run.context;
+    EXPECT_EQ(seen("sleepingStatusInk"), seen("idleStatusInk")) << run.context;
+    EXPECT_EQ(seen("sleepingExit"), "0") << run.context;
+    ASSERT_NE(seen("askingWindow"), "none") << run.context;
+    ASSERT_EQ(seen("askingStarted"), "yes") << run.context;
+    EXPECT_EQ(seen("askedServer"), "yes") << run.context;
+    EXPECT_EQ(seen("askingPaused"), "yes") << run.context;
+    EXPECT_LT(seconds("askingStoppedWithin"), 3.0 * kSlowness) << run.context;
+    EXPECT_EQ(seen("askingRanOn"), "no") << run.context;
+    EXPECT_EQ(seen("askingStatusInk"), seen("idleStatusInk")) << run.context;
+    EXPECT_EQ(seen("exit"), "0") << run.context;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
