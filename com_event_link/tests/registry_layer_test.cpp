@@ -23,6 +23,27 @@ using registry::Root;
 
 const auto* const kSession = ::testing::AddGlobalTestEnvironment(new merrow::test::PrivateSession);
 
+// The machine's registry in a folder of its own for a test, with what the registry says
+// recorded; the session's folder and Qt's warnings come back after it.
+class MachineRegistryElsewhere {
+public:
+    MachineRegistryElsewhere() : mSession(QFileInfo(registry::storeFile(Root::LocalMachine)).path()) {
+        registry::setMachineFolder(mFolder.path());
+        registry::setNotices([this](const QString& line) { told << line; });
+    }
+    ~MachineRegistryElsewhere() {
+        registry::setNotices({});
+        registry::setMachineFolder(mSession);
+    }
+    bool valid() const { return mFolder.isValid(); }
+
+    QStringList told;
+
+private:
+    QTemporaryDir mFolder;
+    QString mSession;
+};
+
 TEST(RegistryLayer, KeysHoldNamedAndDefaultValuesWhateverTheirNames) {
     const QString key = QStringLiteral("Software\\Norvane\\http://host/a%2Fb");
     ASSERT_TRUE(registry::setValue(Root::CurrentUser, key, QString(), QStringLiteral("default")));
@@ -93,12 +114,9 @@ TEST(RegistryLayer, ReadingAMissingRegistryMakesNothingAndTypesStayBesideValues)
 // it over at once and says so, rather than wait half a minute without a word; one that a
 // running writer holds is waited for, and that is said.
 TEST(RegistryLayer, AWritersLockLeftByAKillIsTakenOverAtOnceAndSaid) {
-    QTemporaryDir elsewhere;
-    ASSERT_TRUE(elsewhere.isValid());
-    const QString session = QFileInfo(registry::storeFile(Root::LocalMachine)).path();
-    registry::setMachineFolder(elsewhere.path());
-    QStringList told;
-    registry::setNotices([&told](const QString& line) { told << line; });
+    MachineRegistryElsewhere elsewhere;
+    ASSERT_TRUE(elsewhere.valid());
+    QStringList& told = elsewhere.told;
     const QString lock = registry::storeFile(Root::LocalMachine) + QStringLiteral(".lock");
     for (const QByteArray& left : {QByteArray(), QByteArray("999999999\nwriter\nhost\n")}) {
         SCOPED_TRACE(left.toStdString());
@@ -131,8 +149,6 @@ TEST(RegistryLayer, AWritersLockLeftByAKillIsTakenOverAtOnceAndSaid) {
     EXPECT_TRUE(registry::clearLeftLock(Root::LocalMachine));
     ASSERT_TRUE(registry::removeKey(Root::LocalMachine, QStringLiteral("Software")));
     EXPECT_TRUE(registry::flush());
-    registry::setNotices({});
-    registry::setMachineFolder(session);
 }
 
 // In the place of a writer's lock stands something no writer holds, which QSettings would wait
@@ -140,12 +156,9 @@ TEST(RegistryLayer, AWritersLockLeftByAKillIsTakenOverAtOnceAndSaid) {
 // never removed, so the file is not written, at once and with the words that say what to do, and
 // the changes wait for the flush after the person did it.
 TEST(RegistryLayer, WhatStandsInTheLocksPlaceIsTakenOverOrTheWriteRefusedAtOnce) {
-    QTemporaryDir elsewhere;
-    ASSERT_TRUE(elsewhere.isValid());
-    const QString session = QFileInfo(registry::storeFile(Root::LocalMachine)).path();
-    registry::setMachineFolder(elsewhere.path());
-    QStringList told;
-    registry::setNotices([&told](const QString& line) { told << line; });
+    MachineRegistryElsewhere elsewhere;
+    ASSERT_TRUE(elsewhere.valid());
+    QStringList& told = elsewhere.told;
     const QString lock = registry::storeFile(Root::LocalMachine) + QStringLiteral(".lock");
 
     ASSERT_TRUE(QDir().mkdir(lock));
@@ -180,8 +193,6 @@ TEST(RegistryLayer, WhatStandsInTheLocksPlaceIsTakenOverOrTheWriteRefusedAtOnce)
 
     ASSERT_TRUE(registry::removeKey(Root::LocalMachine, QStringLiteral("Software")));
     EXPECT_TRUE(registry::flush());
-    registry::setNotices({});
-    registry::setMachineFolder(session);
 }
 
 } // namespace

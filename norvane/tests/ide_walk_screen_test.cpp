@@ -546,19 +546,20 @@ TEST_F(IdeWalk, StopEndsAProgramInASleepOrARequestAndPauseBreaksIntoTheRequest) 
         return number ? value : 99.0;
     };
     ASSERT_NE(seen("window"), "none") << run.context;
-    ASSERT_EQ(seen("sleepingStarted"), "yes") << run.context;
-    EXPECT_LT(seconds("sleepingStoppedWithin"), 3.0 * kSlowness) << run.context;
-    EXPECT_EQ(seen("sleepingRanOn"), "no") << run.context;
-    EXPECT_EQ(seen("sleepingStatusInk"), seen("idleStatusInk")) << run.context;
-    EXPECT_EQ(seen("sleepingExit"), "0") << run.context;
-    ASSERT_NE(seen("askingWindow"), "none") << run.context;
-    ASSERT_EQ(seen("askingStarted"), "yes") << run.context;
-    EXPECT_EQ(seen("askedServer"), "yes") << run.context;
-    EXPECT_EQ(seen("askingPaused"), "yes") << run.context;
-    EXPECT_LT(seconds("askingStoppedWithin"), 3.0 * kSlowness) << run.context;
-    EXPECT_EQ(seen("askingRanOn"), "no") << run.context;
-    EXPECT_EQ(seen("askingStatusInk"), seen("idleStatusInk")) << run.context;
-    EXPECT_EQ(seen("exit"), "0") << run.context;
+    for (const std::string name : {"sleeping", "asking"}) {
+        const auto key = [&name](const char* part) { return name + part; };
+        ASSERT_EQ(seen(key("Started").c_str()), "yes") << name << "\n" << run.context;
+        EXPECT_LT(seconds(key("StoppedWithin").c_str()), 3.0 * kSlowness) << name << "\n" << run.context;
+        EXPECT_EQ(seen(key("RanOn").c_str()), "no") << name << "\n" << run.context;
+        EXPECT_EQ(seen(key("StatusInk").c_str()), seen("idleStatusInk")) << name << "\n" << run.context;
+        EXPECT_EQ(seen(key("Exit").c_str()), "0") << name << "\n" << run.context;
+        if (name == "sleeping") {
+            ASSERT_NE(seen("askingWindow"), "none") << run.context;
+        } else {
+            EXPECT_EQ(seen("askedServer"), "yes") << run.context;
+            EXPECT_EQ(seen("askingPaused"), "yes") << run.context;
+        }
+    }
 }
 
 } // namespace

@@ -9,7 +9,6 @@ have ended, with nothing of the script after the wait run; the status line says 
 program that did not answer. The IDE closed ends with 0.
 One "key value" line per finding.
   ide_waits.py NORVANE OUT_DIR [SLOWNESS]   (see `Walk.from_arguments`)"""
-import os
 import socket
 import subprocess
 import threading
@@ -54,25 +53,39 @@ def click_now(at):
     subprocess.run(["xdotool", "mousemove", str(at[0]), str(at[1]), "click", "1"], timeout=20)
 
 
-def open_and_run(walk, ide, output, window, at, name):
-    """The form's file opened from the project tree and F5: the program once it printed
-    "waiting", the IDE's window raised over its own; None when it did not."""
+def run_in_ide(walk, key, project, name):
+    """An IDE on the project, its Debug pane shown, and F5: the IDE, its output and window, the
+    screen's place of a place in the window, the status line's box and the screen before the
+    run; None when a step did not come."""
+    ide, output, window = walk.start(key, project)
+    if not window:
+        return None
+    ox, oy, at, _ = cornered(walk, window)
+    click(at(DEBUG_TAB))
+    idle = walk.settled(None, lambda image: True)
     xdotool("windowfocus", "--sync", window)
     xdotool("key", "--window", window, "F5")
     debuggee = wait_until(lambda: debuggee_of(ide.pid), 40)
-    if not debuggee or not output.wait_for("DbgL", "] waiting", timeout=40):
-        print(name + "Started", "no")
+    started = debuggee and output.wait_for("DbgL", "] waiting", timeout=40)
+    print(name + "Started", "yes" if started else "no")
+    if not started:
         return None
     wait_until(lambda: windows_of(debuggee), 20)
     xdotool("windowraise", window)
-    print(name + "Started", "yes")
-    return debuggee
+    return ide, output, window, at, shift(STATUS_LINE, ox, oy), idle
 
 
-def stopped_within(ide, began):
-    """The seconds from `began` until the program was gone; None after 20 s."""
+def stopped_by(walk, ide, output, window, at, status, name, stop):
+    """A click on the Stop at `stop`: how soon the program was gone, whether the script ran past
+    its wait, the status line's ink afterwards and the IDE's exit status once closed."""
+    began = time.monotonic()
+    click_now(at(stop))
     gone = wait_until(lambda: not debuggee_of(ide.pid), 20)
-    return round(time.monotonic() - began, 1) if gone else None
+    print(name + "StoppedWithin", round(time.monotonic() - began, 1) if gone else None)
+    print(name + "RanOn", "yes" if output.has("] after") else "no")
+    ended = walk.settled(name + "Stopped", lambda image: True)
+    print(name + "StatusInk", dark_pixels(ended, status))
+    print(name + "Exit", closed(window, ide))
 
 
 def main():
@@ -83,46 +96,23 @@ def main():
     sleeps = lay_project(walk.home, "Sleeps", {"form1.jex": waiting("Application.sleep(90);")})
     asks = lay_project(walk.home, "Asks", {"form1.jex": waiting(asking)})
     try:
-        ide, output, window = walk.start("window", sleeps)
-        if not window:
-            return
-        ox, oy, at, _ = cornered(walk, window)
-        status = shift(STATUS_LINE, ox, oy)
-        click(at(DEBUG_TAB))
-        idle = walk.settled(None, lambda image: True)
-        print("idleStatusInk", dark_pixels(idle, status))
-
         # The debug pane's Stop ends the sleeping program at once.
-        if not open_and_run(walk, ide, output, window, at, "sleeping"):
+        run = run_in_ide(walk, "window", sleeps, "sleeping")
+        if not run:
             return
-        began = time.monotonic()
-        click_now(at(DEBUG_STOP))
-        print("sleepingStoppedWithin", stopped_within(ide, began))
-        print("sleepingRanOn", "yes" if output.has("] after") else "no")
-        ended = walk.settled("sleepingStopped", lambda image: True)
-        print("sleepingStatusInk", dark_pixels(ended, status))
-        print("sleepingExit", closed(window, ide))
+        ide, output, window, at, status, idle = run
+        print("idleStatusInk", dark_pixels(idle, status))
+        stopped_by(walk, ide, output, window, at, status, "sleeping", DEBUG_STOP)
 
         # The asking one: Pause breaks in at its request, the tool bar's Stop ends it.
-        ide, output, window = walk.start("askingWindow", asks)
-        if not window:
+        run = run_in_ide(walk, "askingWindow", asks, "asking")
+        if not run:
             return
-        ox, oy, at, _ = cornered(walk, window)
-        status = shift(STATUS_LINE, ox, oy)
-        click(at(DEBUG_TAB))
-        walk.settled(None, lambda image: True)
-        if not open_and_run(walk, ide, output, window, at, "asking"):
-            return
+        ide, output, window, at, status, _ = run
         print("askedServer", "yes" if wait_until(lambda: server.held, 20) else "no")
         click_now(at(PAUSE))
         print("askingPaused", "yes" if output.wait_for("Paused at", timeout=10) else "no")
-        began = time.monotonic()
-        click_now(at(STOP_TOOL))
-        print("askingStoppedWithin", stopped_within(ide, began))
-        print("askingRanOn", "yes" if output.has("] after") else "no")
-        ended = walk.settled("askingStopped", lambda image: True)
-        print("askingStatusInk", dark_pixels(ended, status))
-        print("exit", closed(window, ide))
+        stopped_by(walk, ide, output, window, at, status, "asking", STOP_TOOL)
     finally:
         walk.finish()
 
