@@ -8,10 +8,12 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QLockFile>
+#include <QSettings>
 #include <QTemporaryDir>
 
 namespace {
@@ -20,6 +22,27 @@ namespace registry = norvane::registry;
 using registry::Root;
 
 const auto* const kSession = ::testing::AddGlobalTestEnvironment(new merrow::test::PrivateSession);
+
+// The machine's registry in a folder of its own for a test, with what the registry says
+// recorded; the session's folder and Qt's warnings come back after it.
+class MachineRegistryElsewhere {
+public:
+    MachineRegistryElsewhere() : mSession(QFileInfo(registry::storeFile(Root::LocalMachine)).path()) {
+        registry::setMachineFolder(mFolder.path());
+        registry::setNotices([this](const QString& line) { told << line; });
+    }
+    ~MachineRegistryElsewhere() {
+        registry::setNotices({});
+        registry::setMachineFolder(mSession);
+    }
+    bool valid() const { return mFolder.isValid(); }
+
+    QStringList told;
+
+private:
+    QTemporaryDir mFolder;
+    QString mSession;
+};
 
 TEST(RegistryLayer, KeysHoldNamedAndDefaultValuesWhateverTheirNames) {
     const QString key = QStringLiteral("Software\\Norvane\\http://host/a%2Fb");
@@ -91,12 +114,9 @@ TEST(RegistryLayer, ReadingAMissingRegistryMakesNothingAndTypesStayBesideValues)
 // it over at once and says so, rather than wait half a minute without a word; one that a
 // running writer holds is waited for, and that is said.
 TEST(RegistryLayer, AWritersLockLeftByAKillIsTakenOverAtOnceAndSaid) {
-    QTemporaryDir elsewhere;
-    ASSERT_TRUE(elsewhere.isValid());
-    const QString session = QFileInfo(registry::storeFile(Root::LocalMachine)).path();
-    registry::setMachineFolder(elsewhere.path());
-    QStringList told;
-    registry::setNotices([&told](const QString& line) { told << line; });
+    MachineRegistryElsewhere elsewhere;
+    ASSERT_TRUE(elsewhere.valid());
+    QStringList& told = elsewhere.told;
     const QString lock = registry::storeFile(Root::LocalMachine) + QStringLiteral(".lock");
     for (const QByteArray& left : {QByteArray(), QByteArray("999999999\nwriter\nhost\n")}) {
         SCOPED_TRACE(left.toStdString());
@@ -129,8 +149,50 @@ TEST(RegistryLayer, AWritersLockLeftByAKillIsTakenOverAtOnceAndSaid) {
     EXPECT_TRUE(registry::clearLeftLock(Root::LocalMachine));
     ASSERT_TRUE(registry::removeKey(Root::LocalMachine, QStringLiteral("Software")));
     EXPECT_TRUE(registry::flush());
-    registry::setNotices({});
-    registry::setMachineFolder(session);
+}
+
+// In the place of a writer's lock stands something no writer holds, which QSettings would wait
+// for without end: an empty folder is taken over at once and said; a folder that holds files is
+// never removed, so the file is not written, at once and with the words that say what to do, and
+// the changes wait for the flush after the person did it.
+TEST(RegistryLayer, WhatStandsInTheLocksPlaceIsTakenOverOrTheWriteRefusedAtOnce) {
+    MachineRegistryElsewhere elsewhere;
+    ASSERT_TRUE(elsewhere.valid());
+    QStringList& told = elsewhere.told;
+    const QString lock = registry::storeFile(Root::LocalMachine) + QStringLiteral(".lock");
+
+    ASSERT_TRUE(QDir().mkdir(lock));
+    ASSERT_TRUE(registry::setValue(Root::LocalMachine, QStringLiteral("Software\\Z"), QStringLiteral("v"), 1));
+    QElapsedTimer took;
+    took.start();
+    ASSERT_TRUE(registry::flush());
+    EXPECT_LT(took.elapsed(), 5000);
+    EXPECT_EQ(told, QStringList{QStringLiteral("The registry's lock \"%1\" was held by no writer (it was an empty "
+                                               "folder): it is taken over.")
+                                    .arg(lock)});
+
+    told.clear();
+    ASSERT_TRUE(QDir().mkpath(lock + QStringLiteral("/inside")));
+    ASSERT_TRUE(registry::setValue(Root::LocalMachine, QStringLiteral("Software\\Z"), QStringLiteral("v"), 2));
+    took.restart();
+    EXPECT_FALSE(registry::flush());
+    EXPECT_LT(took.elapsed(), 5000);
+    EXPECT_EQ(told, QStringList{QStringLiteral("The registry's lock \"%1\" cannot be taken: it is a folder that holds "
+                                               "files, which is never removed here: move it away or remove it, then "
+                                               "try again; \"%2\" is not written.")
+                                    .arg(lock, registry::storeFile(Root::LocalMachine))});
+    EXPECT_EQ(registry::lockRefusal(registry::storeFile(Root::LocalMachine)),
+              QStringLiteral("the registry's lock \"%1\" cannot be taken: it is a folder that holds files, which is "
+                             "never removed here: move it away or remove it, then try again")
+                  .arg(lock));
+    EXPECT_EQ(registry::value(Root::LocalMachine, QStringLiteral("Software\\Z"), QStringLiteral("v")), QVariant(2));
+    ASSERT_TRUE(QDir(lock).removeRecursively());
+    ASSERT_TRUE(registry::flush());
+    QSettings written(registry::storeFile(Root::LocalMachine), QSettings::IniFormat);
+    EXPECT_EQ(written.value(QStringLiteral("Software/Z/v:v")).toInt(), 2);
+
+    ASSERT_TRUE(registry::removeKey(Root::LocalMachine, QStringLiteral("Software")));
+    EXPECT_TRUE(registry::flush());
 }
 
 } // namespace

@@ -20,8 +20,10 @@ QString InstallationLock::path() {
 }
 
 bool InstallationLock::heldElsewhere() {
-    // Looked at, never made: a lock is held only while its file is open and locked.
-    const int handle = ::open(QFile::encodeName(path()).constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+    // Looked at, never made: a lock is held only while its file is open and locked. Without
+    // waiting: a pipe in its place would wait for a writer.
+    const int handle =
+        ::open(QFile::encodeName(path()).constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
     if (handle < 0)
         return false;
     const bool held = ::flock(handle, LOCK_SH | LOCK_NB) != 0 && errno == EWOULDBLOCK;
@@ -46,13 +48,24 @@ InstallationLock::InstallationLock(const std::function<void(const QString&)>& te
             return;
         }
     }
+    if (attempt == FileLock::Attempt::Refused) {
+        mRefusal = QStringLiteral("the lock \"%1\" that keeps two installers apart cannot be taken: %2; nothing was "
+                                  "changed")
+                       .arg(path(), mLock.failure());
+        return;
+    }
     if (attempt == FileLock::Attempt::Failed) {
         mRefusal = QStringLiteral("the lock \"%1\" that keeps two installers apart cannot be made (%2); nothing was "
                                   "changed")
                        .arg(path(), mLock.failure());
         return;
     }
-    if (!mLock.leftBehind().isEmpty())
+    if (!mLock.cleared().isEmpty())
+        tell(QStringLiteral("The lock \"%1\" that keeps two installers apart was held by no one (%2): this one takes "
+                            "it over.")
+                 .arg(path(), mLock.cleared() + (mLock.leftBehind().isEmpty() ? QString()
+                                                                               : QStringLiteral("; ") + mLock.leftBehind())));
+    else if (!mLock.leftBehind().isEmpty())
         tell(QStringLiteral("The lock \"%1\" that keeps two installers apart was left by one that was cut off (%2): "
                             "this one takes it over.")
                  .arg(path(), mLock.leftBehind()));

@@ -5,7 +5,9 @@
 // written. The second one waits for the first, and gives up with the reason when the first
 // does not end. The lock is one on the open file, which ends with the process that holds it:
 // a file that an installer killed in its midst left (empty, or naming a process that has
-// ended) holds up no one, and the next installer says that it takes it over.
+// ended) holds up no one, nor does anything else in its place (a folder, a link, a file the user
+// cannot open), and the next installer says that it takes it over; what it may not clear away
+// ends it at once with the words that say what to do.
 
 #include <jex/files/lock_file.h>
 

@@ -47,6 +47,16 @@ QString Session::perform() {
     const InstallationLock lock([this](const QString& line) { mCore.tell(line); });
     if (!lock.refusal().isEmpty())
         return lock.refusal();
+    // A registry's lock that cannot be taken would stop the run halfway: it ends before it
+    // changes anything. (The user's registry, and the machine's beside the folder.)
+    const QString folder = mRequest.uninstaller ? QFileInfo(mProgram).absolutePath()
+                                                : QDir::cleanPath(mCore.value(QStringLiteral("TargetDir")));
+    QStringList registries{registry::storeFile(registry::Root::CurrentUser)};
+    if (QDir::isAbsolutePath(folder))
+        registries << registry::machineStoreFile(machineRegistryOf(folder));
+    for (const QString& file : registries)
+        if (const QString refusal = registry::lockRefusal(file); !refusal.isEmpty())
+            return refusal + QStringLiteral("; nothing was changed");
     if (mRequest.uninstaller)
         return uninstall(mCore, QFileInfo(mProgram).absolutePath());
     return install(mCore, *mArchive, [this](Component* component) { return mScripts->createOperations(component); });

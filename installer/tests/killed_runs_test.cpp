@@ -21,7 +21,12 @@
 #include <QRegularExpression>
 #include <QSet>
 
+#include <cstring>
+#include <pwd.h>
 #include <string>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 #include <vector>
 
@@ -297,15 +302,14 @@ std::vector<Scenario> scenarios() {
     return all;
 }
 
-class KilledRuns : public ::testing::TestWithParam<Scenario> {
+// Runs of installers and maintenance tools in a world of their own, and what they leave.
+class WorldRuns {
 protected:
-    void SetUp() override { ASSERT_TRUE(mWorld.valid()); }
-    void TearDown() override { registry::setMachineFolder(QString()); }
+    explicit WorldRuns(bool perUser = false) : mPerUser(perUser) {}
+    ~WorldRuns() { registry::setMachineFolder(QString()); }
 
     QString folder(const QString& name) const { return mWorld.path("opt/" + name); }
-    Root uninstallRoot() const {
-        return ::geteuid() == 0 && !GetParam().perUser ? Root::LocalMachine : Root::CurrentUser;
-    }
+    Root uninstallRoot() const { return ::geteuid() == 0 && !mPerUser ? Root::LocalMachine : Root::CurrentUser; }
 
     // The program a run starts, with its arguments.
     QString program(const Launch& run) const {
@@ -318,40 +322,6 @@ protected:
     }
     QStringList arguments(const Launch& run) const {
         return run.kind == Launch::Install ? QStringList{"--silent", "-D", folder(run.folder)} : QStringList{"--silent"};
-    }
-
-    // What the next run must say it finishes, by what the killed runs left: a removal cut off
-    // while its folder still holds files, and the records of a removal or installation that
-    // was cut off.
-    QStringList finishingNotices(const Scenario& scenario) const {
-        const auto removal = [](const QString& at) {
-            return "A removal of Norvane KQ from \"" + at + "\" was cut off before it ended: this one finishes it.";
-        };
-        QStringList notices;
-        // A removal that had begun: its record of the run was written, and its folder holds files.
-        const Launch& last = scenario.killed.back().run;
-        const QDir removed(folder(last.folder));
-        RunRecord begun;
-        if (last.kind == Launch::Remove && begun.load() && begun.action == RunRecord::Remove && removed.exists() &&
-            !removed.isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden))
-            notices << removal(folder(last.folder));
-        for (const QString& name : kFolders) {
-            const QString at = folder(name);
-            if (QFileInfo::exists(at + "/installation.removal.json") && !notices.contains(removal(at)))
-                notices << removal(at);
-            else if ((QFileInfo::exists(at + "/installation.unfinished.json") ||
-                      QFileInfo::exists(at + "/installation.unfinished.json.writing")) &&
-                     !QFileInfo::exists(at + "/installation.json"))
-                notices << "An installation of Norvane KQ into \"" + at + "\" was cut off before it ended";
-        }
-        // The locks the killed run held, taken over at once.
-        const QString lock = mWorld.path("config/norvane-installer.lock");
-        if (QFileInfo::exists(lock))
-            notices << "The lock \"" + lock + "\" that keeps two installers apart was left by one that was cut off (";
-        for (const char* registry : {"opt/etc/norvane/registry/HKLM.ini.lock", "config/norvane/registry/HKCU.ini.lock"})
-            if (QFileInfo::exists(mWorld.path(registry)))
-                notices << "The registry's lock \"" + mWorld.path(registry) + "\" was left by a writer that was cut off (";
-        return notices;
     }
 
     // Nothing of a write or lock of a killed run is left anywhere: no file beside the one it
@@ -398,6 +368,48 @@ protected:
     }
 
     InstallWorld mWorld;
+    bool mPerUser;
+};
+
+class KilledRuns : public ::testing::TestWithParam<Scenario>, protected WorldRuns {
+protected:
+    KilledRuns() : WorldRuns(GetParam().perUser) {}
+    void SetUp() override { ASSERT_TRUE(mWorld.valid()); }
+
+    // What the next run must say it finishes, by what the killed runs left: a removal cut off
+    // while its folder still holds files, and the records of a removal or installation that
+    // was cut off.
+    QStringList finishingNotices(const Scenario& scenario) const {
+        const auto removal = [](const QString& at) {
+            return "A removal of Norvane KQ from \"" + at + "\" was cut off before it ended: this one finishes it.";
+        };
+        QStringList notices;
+        // A removal that had begun: its record of the run was written, and its folder holds files.
+        const Launch& last = scenario.killed.back().run;
+        const QDir removed(folder(last.folder));
+        RunRecord begun;
+        if (last.kind == Launch::Remove && begun.load() && begun.action == RunRecord::Remove && removed.exists() &&
+            !removed.isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden))
+            notices << removal(folder(last.folder));
+        for (const QString& name : kFolders) {
+            const QString at = folder(name);
+            if (QFileInfo::exists(at + "/installation.removal.json") && !notices.contains(removal(at)))
+                notices << removal(at);
+            else if ((QFileInfo::exists(at + "/installation.unfinished.json") ||
+                      QFileInfo::exists(at + "/installation.unfinished.json.writing")) &&
+                     !QFileInfo::exists(at + "/installation.json"))
+                notices << "An installation of Norvane KQ into \"" + at + "\" was cut off before it ended";
+        }
+        // The locks the killed run held, taken over at once.
+        const QString lock = mWorld.path("config/norvane-installer.lock");
+        if (QFileInfo::exists(lock))
+            notices << "The lock \"" + lock + "\" that keeps two installers apart was left by one that was cut off (";
+        for (const char* registry : {"opt/etc/norvane/registry/HKLM.ini.lock", "config/norvane/registry/HKCU.ini.lock"})
+            if (QFileInfo::exists(mWorld.path(registry)))
+                notices << "The registry's lock \"" + mWorld.path(registry) + "\" was left by a writer that was cut off (";
+        return notices;
+    }
+
 };
 
 TEST_P(KilledRuns, TheNextRunLeavesOneWholeInstallationOrNone) {
@@ -518,6 +530,226 @@ TEST(KilledInstallation, AnEditedSettingsFileThatItKeptStaysKept) {
     ASSERT_EQ(world.run(at + "/maintenancetool", {"--silent"}).exitCode, 0);
     registry::setMachineFolder(QString());
 }
+
+// The lock table: what may stand in the place of a lock that no process holds (left by a crash,
+// by a person or by another program), and what the next installer or maintenance tool makes of
+// it. Where the user may remove it, it is taken over at once and said; else the run ends at once,
+// before it changes anything, with words that name the path and say what to do, and once that is
+// done the next run is whole. No row waits, and none is silent. A run killed just after it
+// cleared such a thing away leaves the next one nothing to wait for either.
+enum class LockOf { Installers, UserRegistry, MachineRegistry };
+
+struct LockThing {
+    enum Kind { EmptyFolder, FolderOfFiles, DanglingLink, LinkToAFile, UnreadableFile, NamedPipe, Socket,
+                AnotherUsersFile, AnotherUsersUnreadableFile } kind;
+    const char* name;
+    bool takenOver;
+    // What the run says of it, after the lock's path; the registry's words where they differ.
+    const char* said;
+    const char* saidOfRegistry = nullptr;
+    // How the run clears it away (a kill point), if it does.
+    const char* clearedBy = nullptr;
+    // Only a run that is not the super-user's can be kept from a file.
+    bool notForRoot = false;
+};
+
+const LockThing kLockThings[] = {
+    {LockThing::EmptyFolder, "AnEmptyFolder", true, " was held by no one (it was an empty folder)",
+     " was held by no writer (it was an empty folder)", "rmdir"},
+    {LockThing::FolderOfFiles, "AFolderOfFiles", false,
+     " cannot be taken: it is a folder that holds files, which is never removed here: move it away or remove it, "
+     "then try again; nothing was changed"},
+    {LockThing::DanglingLink, "ADanglingLink", true,
+     " was held by no one (it was a symbolic link to \"nowhere/at/all\", which does not exist)",
+     " was held by no writer (it was a symbolic link to \"nowhere/at/all\", which does not exist)", "unlink"},
+    {LockThing::LinkToAFile, "ALinkToAFile", true, " was held by no one (it was a symbolic link to \"",
+     " was held by no writer (it was a symbolic link to \"", "unlink"},
+    {LockThing::UnreadableFile, "AFileOfTheUsersOwnOfMode000", true,
+     " was held by no one (it was a file that this user could not read (mode 000), which is made 600 again; it is "
+     "empty)",
+     " was held by no writer (it was a file that this user could not read (mode 000), which is made 600 again)", nullptr,
+     true},
+    {LockThing::NamedPipe, "ANamedPipe", true, " was held by no one (it was a named pipe)",
+     " was held by no writer (it was a named pipe)", "unlink"},
+    {LockThing::Socket, "ASocket", true, " was held by no one (it was a socket)",
+     " was held by no writer (it was a socket)", "unlink"},
+    {LockThing::AnotherUsersFile, "AFileOfTheSuperUser", true,
+     " was held by no one (it was a file of user root that this user may not write, which is removed (it is empty))",
+     " was left by a writer that was cut off (it is empty)", "unlink", true},
+    {LockThing::AnotherUsersUnreadableFile, "AnUnreadableFileOfTheSuperUser", false,
+     " cannot be taken: it is a file of user root that this user can neither read nor write (mode 000), so whether "
+     "its holder still runs cannot be told: if none runs, remove it, then try again; nothing was changed",
+     nullptr, nullptr, true},
+};
+
+struct LockCase {
+    std::string name;
+    LockOf lock;
+    const LockThing* thing;
+    Launch::Kind next;
+    bool killed = false; // a run is killed just after it cleared the thing away
+};
+
+void PrintTo(const LockCase& c, std::ostream* out) { *out << c.name; }
+
+std::vector<LockCase> lockCases() {
+    std::vector<LockCase> all;
+    const std::pair<LockOf, const char*> locks[] = {{LockOf::Installers, "TheInstallersLock"},
+                                                    {LockOf::UserRegistry, "TheUsersRegistryLock"},
+                                                    {LockOf::MachineRegistry, "TheMachinesRegistryLock"}};
+    for (const auto& [lock, lockName] : locks)
+        for (const LockThing& thing : kLockThings)
+            for (const Launch::Kind next : {Launch::Install, Launch::Remove}) {
+                const std::string name = std::string(lockName) + "As" + thing.name +
+                                         (next == Launch::Install ? "ThenAnInstallerIntoItsFolder" : "ThenItsMaintenanceTool");
+                all.push_back({name, lock, &thing, next});
+                if (thing.clearedBy)
+                    all.push_back({std::string(lockName) + "As" + thing.name +
+                                       (next == Launch::Install ? "ClearedByAKilledInstallerThenAnother"
+                                                                : "ClearedByAKilledMaintenanceToolThenItAgain"),
+                                   lock, &thing, next, true});
+            }
+    return all;
+}
+
+class LeftLocks : public ::testing::TestWithParam<LockCase>, protected WorldRuns {
+protected:
+    LeftLocks() : WorldRuns(GetParam().lock != LockOf::MachineRegistry) {}
+    void SetUp() override { ASSERT_TRUE(mWorld.valid()); }
+
+    QString lockPath() const {
+        switch (GetParam().lock) {
+        case LockOf::Installers:
+            return mWorld.path("config/norvane-installer.lock");
+        case LockOf::UserRegistry:
+            return mWorld.path("config/norvane/registry/HKCU.ini.lock");
+        case LockOf::MachineRegistry:
+            break;
+        }
+        return folder("etc/norvane/registry/HKLM.ini.lock");
+    }
+
+    // Puts the thing in the lock's place, the running user's own unless it is another's.
+    bool plant(const LockThing& thing, const QString& lock, bool nobodys) const {
+        const QByteArray path = QFile::encodeName(lock);
+        bool made = false;
+        switch (thing.kind) {
+        case LockThing::EmptyFolder:
+            made = QDir().mkdir(lock);
+            break;
+        case LockThing::FolderOfFiles:
+            made = QDir().mkdir(lock) && mWorld.write(QDir(mWorld.path("")).relativeFilePath(lock + "/notes.txt"), "mine");
+            break;
+        case LockThing::DanglingLink:
+            made = ::symlink("nowhere/at/all", path.constData()) == 0;
+            break;
+        case LockThing::LinkToAFile:
+            made = mWorld.write("home/kept.txt", "mine") &&
+                   ::symlink(QFile::encodeName(mWorld.path("home/kept.txt")).constData(), path.constData()) == 0;
+            break;
+        case LockThing::UnreadableFile:
+        case LockThing::AnotherUsersUnreadableFile:
+            made = QFile(lock).open(QIODevice::WriteOnly) && ::chmod(path.constData(), 0) == 0;
+            break;
+        case LockThing::NamedPipe:
+            made = ::mkfifo(path.constData(), 0600) == 0;
+            break;
+        case LockThing::Socket: {
+            const int socket = ::socket(AF_UNIX, SOCK_STREAM, 0);
+            sockaddr_un address{};
+            address.sun_family = AF_UNIX;
+            made = socket >= 0 && path.size() < int(sizeof address.sun_path) &&
+                   (std::strcpy(address.sun_path, path.constData()),
+                    ::bind(socket, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0);
+            if (socket >= 0)
+                ::close(socket);
+            break;
+        }
+        case LockThing::AnotherUsersFile:
+            made = QFile(lock).open(QIODevice::WriteOnly);
+            break;
+        }
+        if (!made || !nobodys || thing.kind == LockThing::AnotherUsersFile ||
+            thing.kind == LockThing::AnotherUsersUnreadableFile)
+            return made;
+        const passwd* nobody = ::getpwnam("nobody");
+        return nobody && ::lchown(path.constData(), nobody->pw_uid, nobody->pw_gid) == 0;
+    }
+
+    // What a person does when told: the thing goes.
+    static void removeThing(const QString& lock) {
+        if (QFileInfo(lock).isDir() && !QFileInfo(lock).isSymLink())
+            QDir(lock).removeRecursively();
+        else
+            ::unlink(QFile::encodeName(lock).constData());
+    }
+};
+
+TEST_P(LeftLocks, AreTakenOverAtOnceOrTheRunEndsAtOnceSayingWhatToDo) {
+    const LockCase& c = GetParam();
+    const bool machine = c.lock == LockOf::MachineRegistry;
+    if (machine && ::geteuid() != 0)
+        GTEST_SKIP() << "an installation for all users needs administrator rights";
+    // The super-user installs for all users; one user's runs are the unprivileged user's.
+    const bool nobodys = !machine && ::geteuid() == 0;
+    if (machine && c.thing->notForRoot)
+        GTEST_SKIP() << "the super-user may open any file";
+    if (nobodys) {
+        ASSERT_TRUE(mWorld.handToNobody());
+    }
+    const ProgramRun first = mWorld.run(INSTALLER, {"--silent", "-D", folder("first one")});
+    ASSERT_EQ(first.exitCode, 0) << first.output.toStdString();
+    const QString lock = lockPath();
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(lock).path()));
+    if (nobodys) {
+        ASSERT_TRUE(mWorld.handToNobody());
+    }
+    ASSERT_TRUE(plant(*c.thing, lock, nobodys)) << lock.toStdString();
+    const Launch next = c.next == Launch::Install ? installInto("first one") : toolOf("first one");
+    if (c.killed) {
+        QString output;
+        ASSERT_TRUE(mWorld.runKilledAt({c.thing->clearedBy, "after", 1, "/" + QFileInfo(lock).fileName()},
+                                       program(next), arguments(next), &output))
+            << output.toStdString();
+        EXPECT_FALSE(QFileInfo::exists(lock) || QFileInfo(lock).isSymLink());
+    }
+    QElapsedTimer took;
+    took.start();
+    const ProgramRun run = mWorld.run(program(next), arguments(next));
+    ASSERT_TRUE(run.finished);
+    EXPECT_LT(took.elapsed(), kQuietWaitMs) << run.output.toStdString();
+    if (!c.killed) {
+        const bool installers = c.lock == LockOf::Installers;
+        const QString words = QString::fromUtf8(!installers && c.thing->saidOfRegistry ? c.thing->saidOfRegistry
+                                                                                       : c.thing->said);
+        const QString name = "lock \"" + lock + "\"" + (installers ? " that keeps two installers apart" : "");
+        EXPECT_TRUE(run.output.contains(name + words))
+            << words.toStdString() << "\n" << run.output.toStdString();
+    }
+    if (!c.thing->takenOver) {
+        EXPECT_NE(run.exitCode, 0) << run.output.toStdString();
+        expectOnlyInstallation("first one");
+        removeThing(lock);
+        const ProgramRun again = mWorld.run(program(next), arguments(next));
+        ASSERT_EQ(again.exitCode, 0) << again.output.toStdString();
+    } else {
+        ASSERT_EQ(run.exitCode, 0) << run.output.toStdString();
+    }
+    expectNoWriteLeft();
+    if (c.thing->kind == LockThing::LinkToAFile) {
+        EXPECT_EQ(contents(mWorld.path("home/kept.txt")), "mine");
+        QFile::remove(mWorld.path("home/kept.txt"));
+    }
+    if (c.next == Launch::Install) {
+        expectOnlyInstallation("first one");
+        const ProgramRun removal = mWorld.run(folder("first one") + "/maintenancetool", {"--silent"});
+        ASSERT_EQ(removal.exitCode, 0) << removal.output.toStdString();
+    }
+    expectNothingLeft();
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, LeftLocks, ::testing::ValuesIn(lockCases()),
+                         [](const ::testing::TestParamInfo<LockCase>& info) { return info.param.name; });
 
 // Where a run may be cut: the points that the kill-point library lists as the program passes
 // them, a kind each (the same for every file of one kind, as the tables take them).

@@ -16,6 +16,7 @@
 #include <QJsonDocument>
 #include <QProcess>
 #include <QTcpServer>
+#include <QTcpSocket>
 #include <QTimer>
 #include <QRegularExpression>
 #include <QEventLoop>
@@ -52,13 +53,14 @@ protected:
     }
 
     // The launcher of the build, beside the class libraries, on the script of the test data.
-    void start(const char* script) {
+    void start(const char* script) { startFile(QStringLiteral(DATA_FOLDER "/") + QLatin1String(script)); }
+    // Its requests go through the proxy, a closed port unless given.
+    void startFile(const QString& script, const QString& proxy = QStringLiteral("http://127.0.0.1:9/")) {
         mWorld.prepareProcess(mProcess);
         mProcess.setProcessChannelMode(QProcess::MergedChannels);
         mProcess.start(QStringLiteral(NORVANE_EXECUTABLE),
                        {QStringLiteral("-debug"), QString::number(mPort), QStringLiteral("-waitIDE"),
-                        QStringLiteral("-proxy"), QStringLiteral("http://127.0.0.1:9/"),
-                        QStringLiteral(DATA_FOLDER "/") + QLatin1String(script)});
+                        QStringLiteral("-proxy"), proxy, script});
         ASSERT_TRUE(mProcess.waitForStarted(kWaitMs));
     }
 
@@ -111,8 +113,8 @@ protected:
     }
 
     // Runs this program's events (the client's socket among them) until the process ends.
-    bool waitForExit() {
-        QDeadlineTimer deadline(kWaitMs);
+    bool waitForExit(int withinMs = kWaitMs) {
+        QDeadlineTimer deadline(withinMs);
         while (mProcess.state() != QProcess::NotRunning && !deadline.hasExpired())
             pump(20);
         return mProcess.state() == QProcess::NotRunning && mProcess.exitStatus() == QProcess::NormalExit;
@@ -368,6 +370,111 @@ TEST_F(DebuggerSession, AFailedEvalIsReportedAndTheProgramGoesOnWhereItWas) {
     EXPECT_TRUE(mSeen.filter(QRegularExpression(QStringLiteral("^actorAborted="))).isEmpty()) << context();
     terminate();
 }
+
+// A timer of a millisecond whose handler starts it again and loops: Pause breaks into the
+// handler, and while the program is paused its timer reaches no handler, however fast it comes:
+// the handler does not run again inside the pause, its variable is read and Eval answers.
+// Resumed, it loops on where it was; Stop ends it.
+TEST_F(DebuggerSession, APausedProgramsFastTimerRunsNoHandlerAndEvalAnswers) {
+    start("fast_timer.jex");
+    connect(QJsonObject{{QStringLiteral("breakPoints"), QJsonArray()}});
+    ASSERT_FALSE(next(QStringLiteral("loginSucceeded")).name.isEmpty()) << context();
+    ASSERT_EQ(next(QStringLiteral("debugPrint")).params.value(QStringLiteral("text")).toString(), QStringLiteral("tick"))
+        << context();
+    mClient.pauseOrResume();
+    const Event paused = next(QStringLiteral("actorPaused"));
+    ASSERT_FALSE(paused.name.isEmpty()) << context();
+    const int ticks = mSeen.filter(QRegularExpression(QStringLiteral("^debugPrint="))).size();
+    const QJsonArray stack = paused.params.value(QStringLiteral("stackTrace")).toArray();
+    ASSERT_FALSE(stack.isEmpty()) << context();
+    EXPECT_TRUE(stack.at(0).toObject().value(QStringLiteral("name")).toString().contains(QStringLiteral("OnTimer")))
+        << context();
+    mClient.eval(QStringLiteral("6 * 7"), 1);
+    EXPECT_EQ(next(QStringLiteral("evalSuccess")).params.value(QStringLiteral("value")).toString(), QStringLiteral("42"))
+        << context();
+    EXPECT_FALSE(variable(paused, QStringLiteral("k")).isEmpty()) << context();
+    mClient.eval(QStringLiteral("6 * 8"), 2);
+    EXPECT_EQ(next(QStringLiteral("evalSuccess")).params.value(QStringLiteral("value")).toString(), QStringLiteral("48"))
+        << context();
+    EXPECT_EQ(mSeen.filter(QRegularExpression(QStringLiteral("^debugPrint="))).size(), ticks)
+        << "the handler ran again while paused: " << context();
+    mClient.pauseOrResume();
+    ASSERT_FALSE(next(QStringLiteral("actorResumed")).name.isEmpty()) << context();
+    terminate();
+}
+
+// What a program waits on, natively, when it is stopped: a sleep of a minute and a half, a get
+// of a server that takes the connection and never answers.
+struct NativeWait {
+    const char* name;
+    bool asks; // the wait is a get of the silent server, whose port the script takes
+};
+
+void PrintTo(const NativeWait& wait, std::ostream* out) { *out << wait.name; }
+
+class DebuggerSessionWaits : public DebuggerSession, public ::testing::WithParamInterface<NativeWait> {
+protected:
+    void SetUp() override {
+        DebuggerSession::SetUp();
+        ASSERT_TRUE(mSilent.listen(QHostAddress::LocalHost));
+        QObject::connect(&mSilent, &QTcpServer::newConnection, &mSilent, [this] {
+            while (QTcpSocket* socket = mSilent.nextPendingConnection())
+                socket->setParent(&mSilent);
+        });
+    }
+
+    // Starts the script and waits until it is inside its wait.
+    void startWaiting() {
+        // The server is the program's proxy: every request reaches it.
+        const QByteArray wait = GetParam().asks ? QByteArray("print(s.get(\"http://example.org/never\").status);\n")
+                                                : QByteArray("Application.sleep(90);\n");
+        startFile(mWorld.writeFile(QStringLiteral("waits.jex"),
+                                   "var s = JEX::Common::Net::HttpSession.getSession();\nprint(\"waiting\");\n" +
+                                       wait + "print(\"after\");\n"),
+                  QStringLiteral("http://127.0.0.1:%1/").arg(mSilent.serverPort()));
+        connect(QJsonObject{{QStringLiteral("breakPoints"), QJsonArray()}});
+        ASSERT_FALSE(next(QStringLiteral("loginSucceeded")).name.isEmpty()) << context();
+        ASSERT_EQ(next(QStringLiteral("debugPrint")).params.value(QStringLiteral("text")).toString(),
+                  QStringLiteral("waiting"))
+            << context();
+        QDeadlineTimer asked(kWaitMs);
+        while (GetParam().asks && mSilent.findChildren<QTcpSocket*>().isEmpty() && !asked.hasExpired())
+            pump(20);
+    }
+
+    QTcpServer mSilent;
+};
+
+// Stop ends the program within a second or two: nothing of the script runs after the wait, and
+// the stop is no error of the script's.
+TEST_P(DebuggerSessionWaits, StopEndsTheProgramWithinASecondOrTwo) {
+    startWaiting();
+    ASSERT_FALSE(HasFatalFailure());
+    mClient.terminate();
+    EXPECT_TRUE(waitForExit(5000)) << context();
+    EXPECT_TRUE(mSeen.filter(QRegularExpression(QStringLiteral("^debugPrint=.*after"))).isEmpty()) << context();
+    EXPECT_TRUE(mSeen.filter(QRegularExpression(QStringLiteral("^(actorAborted|errorMessage)="))).isEmpty())
+        << context();
+}
+
+// Pause reaches the program in its wait at once, at the line of the wait; Stop then ends it.
+TEST_P(DebuggerSessionWaits, PauseBreaksIntoTheWaitAndStopEndsIt) {
+    startWaiting();
+    ASSERT_FALSE(HasFatalFailure());
+    mClient.pauseOrResume();
+    const Event paused = next(QStringLiteral("actorPaused"));
+    ASSERT_FALSE(paused.name.isEmpty()) << context();
+    const QJsonArray stack = paused.params.value(QStringLiteral("stackTrace")).toArray();
+    ASSERT_FALSE(stack.isEmpty()) << context();
+    EXPECT_EQ(stack.at(0).toObject().value(QStringLiteral("line")).toInt(), 2) << context();
+    mClient.terminate();
+    EXPECT_TRUE(waitForExit(5000)) << context();
+    EXPECT_TRUE(mSeen.filter(QRegularExpression(QStringLiteral("^debugPrint=.*after"))).isEmpty()) << context();
+}
+
+INSTANTIATE_TEST_SUITE_P(Waits, DebuggerSessionWaits,
+                         ::testing::Values(NativeWait{"ASleep", false}, NativeWait{"AGetThatNoAnswerEnds", true}),
+                         [](const ::testing::TestParamInfo<NativeWait>& info) { return info.param.name; });
 
 } // namespace
 

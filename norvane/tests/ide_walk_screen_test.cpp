@@ -541,6 +541,36 @@ TEST_F(IdeWalk, TheDebugPanesPauseAndStopReachABusyProgramAndAFailedEvalLeavesIt
     EXPECT_EQ(seen("exit"), "0") << run.context;
 }
 
+// Stop ends a program that waits in a native call within seconds, from the debug pane (a sleep
+// of a minute and a half) and from the tool bar (a request to a server that never answers, which
+// Pause broke into first), with nothing of the script after the wait run and no word of a
+// program that did not answer.
+TEST_F(IdeWalk, StopEndsAProgramInASleepOrARequestAndPauseBreaksIntoTheRequest) {
+    const ScreenRun run = walk("ide_waits.py", "1280x800x24", 120000);
+    ASSERT_TRUE(run.finished) << "still running\n" << run.context;
+    const auto seen = [&run](const char* key) { return run.seen.value(QString::fromLatin1(key)).toStdString(); };
+    const auto seconds = [&run](const char* key) {
+        bool number = false;
+        const double value = run.seen.value(QString::fromLatin1(key)).toDouble(&number);
+        return number ? value : 99.0;
+    };
+    ASSERT_NE(seen("window"), "none") << run.context;
+    for (const std::string name : {"sleeping", "asking"}) {
+        const auto key = [&name](const char* part) { return name + part; };
+        ASSERT_EQ(seen(key("Started").c_str()), "yes") << name << "\n" << run.context;
+        EXPECT_LT(seconds(key("StoppedWithin").c_str()), 3.0 * kSlowness) << name << "\n" << run.context;
+        EXPECT_EQ(seen(key("RanOn").c_str()), "no") << name << "\n" << run.context;
+        EXPECT_EQ(seen(key("StatusInk").c_str()), seen("idleStatusInk")) << name << "\n" << run.context;
+        EXPECT_EQ(seen(key("Exit").c_str()), "0") << name << "\n" << run.context;
+        if (name == "sleeping") {
+            ASSERT_NE(seen("askingWindow"), "none") << run.context;
+        } else {
+            EXPECT_EQ(seen("askedServer"), "yes") << run.context;
+            EXPECT_EQ(seen("askingPaused"), "yes") << run.context;
+        }
+    }
+}
+
 } // namespace
 
 int main(int argc, char** argv) {

@@ -190,6 +190,19 @@ TEST_F(Launcher, BadSettingsValuesAreReportedAndTheDefaultsServe) {
                                    "the default, 10000, is used"),
          },
          {QStringLiteral("settings/cache/size")}},
+        // Below every 64-bit integer as above them; the bounds themselves are taken.
+        {"app.settings.cache_size = -9223372036854775809;\napp.settings.max_load_size = -99999999999999999999;\n"
+         "app.windows.invoker_timeout = 86400;\nide.design.timeout = 86400000;\n",
+         {{"settings/cache/size", "-9223372036854775809"}},
+         {
+             file + QStringLiteral(": app.settings.cache_size = -9223372036854775809 is too small: the smallest it "
+                                   "takes is -9223372036854775808; the default, 0, is used"),
+             file + QStringLiteral(": app.settings.max_load_size = -99999999999999999999 is not an integer of 1 or "
+                                   "more; the default, 268435456, is used"),
+             ini + QStringLiteral(": settings/cache/size = -9223372036854775809 is too small: the smallest it "
+                                  "takes is -9223372036854775808; the default, 0, is used"),
+         },
+         {QStringLiteral("invoker_timeout"), QStringLiteral("ide.design.timeout")}},
     };
     for (const auto& run : runs) {
         QFile settings(file);

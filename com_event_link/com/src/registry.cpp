@@ -8,11 +8,13 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QSettings>
 #include <QStandardPaths>
+#include <QThread>
 
 #include <map>
 #include <memory>
@@ -58,11 +60,20 @@ struct Store {
     std::unique_ptr<QSettings> settings;
     // Changed since the last flush: a read then keeps the changes rather than writing them.
     bool dirty = false;
+    // The last flush found the file's lock one that may not be taken: the changes wait.
+    bool refused = false;
 };
 
 struct Stores {
     std::mutex lock;
     std::map<QString, Store> byFile;
+    // QSettings writes what it holds as it is destroyed, and would wait for a refused lock for
+    // ever: a store whose changes could not be written is let go at the process's end unwritten.
+    ~Stores() {
+        for (auto& entry : byFile)
+            if (entry.second.refused)
+                static_cast<void>(entry.second.settings.release());
+    }
 };
 
 Stores& stores() {
@@ -107,12 +118,21 @@ void say(const QString& line) {
         qWarning("%s", qUtf8Printable(line));
 }
 
+// How long a write waits for another program that holds the lock of the file: a write takes
+// milliseconds, so a holder that keeps it this long is stuck.
+constexpr int kWriterWaitMs = 60000;
+constexpr int kWriterRetryMs = 100;
+
+enum class LockVerdict { Free, Held, Refused };
+
 // QSettings writes a file under a QLockFile of its own beside it, which a writer killed in its
 // midst leaves behind: one that no writer holds is taken over here at once, rather than after
-// the half minute that QSettings waits for it without a word. A writer killed as it put its new
-// file in place (QSaveFile's) left it beside under a name of chance, "HKCU.ini.Ab12Cd": it goes
-// too.
-bool clearLockOf(const QString& file) {
+// the half minute that QSettings waits for it without a word, and so is anything else that
+// stands in its place (a folder, a link), for which it would wait for ever. A writer killed as it
+// put its new file in place (QSaveFile's) left it beside under a name of chance,
+// "HKCU.ini.Ab12Cd": it goes too. With `wait`, a running writer is waited for, a while at most.
+// Why a lock cannot be taken goes to `refusal` where one is given, else it is said.
+LockVerdict judgeLockOf(const QString& file, bool wait, QString* refusal = nullptr) {
     const QString lock = file + QStringLiteral(".lock");
     const QFileInfo written(file);
     const auto leftWith = [&written] {
@@ -122,15 +142,49 @@ bool clearLockOf(const QString& file) {
             if (!entry.isSymLink() && chance.match(entry.fileName()).hasMatch())
                 QFile::remove(entry.filePath());
     };
-    const jex::files::LeftLock left = jex::files::takeOverLeftLock(lock, leftWith);
-    if (left.state == jex::files::LeftLock::TakenOver)
-        say(QStringLiteral("The registry's lock \"%1\" was left by a writer that was cut off (%2): it is taken over.")
-                .arg(lock, left.text.said));
-    else if (left.state == jex::files::LeftLock::Held)
-        say(QStringLiteral("The registry's file \"%1\" is being written by %2: waiting until it has done.")
-                .arg(file, left.text.process > 0 ? QStringLiteral("another program (process %1)").arg(left.text.process)
-                                                 : QStringLiteral("another program")));
-    return left.state != jex::files::LeftLock::Held;
+    QElapsedTimer waited;
+    waited.start();
+    for (bool told = false;;) {
+        const jex::files::LeftLock left = jex::files::takeOverLeftLock(lock, leftWith);
+        const QString writer = left.text.process > 0 ? QStringLiteral("another program (process %1)").arg(left.text.process)
+                                                     : QStringLiteral("another program");
+        switch (left.state) {
+        case jex::files::LeftLock::None:
+            return LockVerdict::Free;
+        case jex::files::LeftLock::TakenOver:
+            if (!left.cleared.isEmpty())
+                say(QStringLiteral("The registry's lock \"%1\" was held by no writer (%2): it is taken over.")
+                        .arg(lock, left.cleared));
+            else
+                say(QStringLiteral("The registry's lock \"%1\" was left by a writer that was cut off (%2): it is taken "
+                                   "over.")
+                        .arg(lock, left.text.said));
+            return LockVerdict::Free;
+        case jex::files::LeftLock::Refused:
+            if (refusal)
+                *refusal = QStringLiteral("the registry's lock \"%1\" cannot be taken: %2").arg(lock, left.text.said);
+            else
+                say(QStringLiteral("The registry's lock \"%1\" cannot be taken: %2; \"%3\" is not written.")
+                        .arg(lock, left.text.said, file));
+            return LockVerdict::Refused;
+        case jex::files::LeftLock::Held:
+            if (!told)
+                say(QStringLiteral("The registry's file \"%1\" is being written by %2: waiting until it has done.")
+                        .arg(file, writer));
+            told = true;
+            if (!wait)
+                return LockVerdict::Held;
+            if (waited.elapsed() >= kWriterWaitMs) {
+                say(QStringLiteral("The registry's file \"%1\" is still being written by %2 after %3 s: it is not "
+                                   "written; end that program, then try again.")
+                        .arg(file, writer)
+                        .arg(kWriterWaitMs / 1000));
+                return LockVerdict::Held;
+            }
+            QThread::msleep(kWriterRetryMs);
+            break;
+        }
+    }
 }
 
 bool existsIn(QSettings& store, const QString& group) {
@@ -148,8 +202,13 @@ bool flush() {
     const std::lock_guard<std::mutex> lock(stores().lock);
     bool ok = true;
     for (auto& [file, store] : stores().byFile) {
-        if (store.dirty)
-            clearLockOf(file);
+        // QSettings would wait for the lock without end: the changes stay, unwritten, for a
+        // later flush.
+        store.refused = store.dirty && judgeLockOf(file, true) != LockVerdict::Free;
+        if (store.refused) {
+            ok = false;
+            continue;
+        }
         store.settings->sync();
         store.dirty = false;
         ok = ok && store.settings->status() == QSettings::NoError;
@@ -167,13 +226,22 @@ bool clearLeftLock(Root root) {
     if (file.isEmpty())
         return true;
     const std::lock_guard<std::mutex> lock(stores().lock);
-    return clearLockOf(file);
+    return judgeLockOf(file, false) == LockVerdict::Free;
+}
+
+QString lockRefusal(const QString& file) {
+    const std::lock_guard<std::mutex> lock(stores().lock);
+    QString refusal;
+    judgeLockOf(file, false, &refusal);
+    return refusal;
 }
 
 void setMachineFolder(const QString& folder) {
     const std::lock_guard<std::mutex> lock(folderLock());
     machineFolder() = folder;
 }
+
+QString machineStoreFile(const QString& folder) { return QDir::cleanPath(folder + QStringLiteral("/HKLM.ini")); }
 
 QString storeFile(Root root) {
     switch (root) {
@@ -182,10 +250,9 @@ QString storeFile(Root root) {
                QStringLiteral("/norvane/registry/HKCU.ini");
     case Root::LocalMachine: {
         const std::lock_guard<std::mutex> lock(folderLock());
-        const QString folder = machineFolder().isEmpty()
-                                   ? QCoreApplication::applicationDirPath() + QStringLiteral("/../etc/norvane/registry")
-                                   : machineFolder();
-        return QDir::cleanPath(folder + QStringLiteral("/HKLM.ini"));
+        return machineStoreFile(machineFolder().isEmpty()
+                                    ? QCoreApplication::applicationDirPath() + QStringLiteral("/../etc/norvane/registry")
+                                    : machineFolder());
     }
     case Root::ClassesRoot:
         break;

@@ -24,6 +24,8 @@ enum class Root { ClassesRoot, CurrentUser, LocalMachine };
 Q_DECL_EXPORT void setMachineFolder(const QString& folder);
 // The file that holds a root's keys; the classes root has none of its own.
 Q_DECL_EXPORT QString storeFile(Root root);
+// The file of the machine's root in the folder.
+Q_DECL_EXPORT QString machineStoreFile(const QString& folder);
 
 // Whether the key exists (made by createKey or holding values or subkeys).
 Q_DECL_EXPORT bool keyExists(Root root, const QString& path);
@@ -51,14 +53,21 @@ Q_DECL_EXPORT bool removeValue(Root root, const QString& path, const QString& na
 
 // Writes what was changed into the files, where other processes read it; false when a file
 // could not be written. Writers call it when a set of changes is complete. A file's lock that a
-// writer killed in its midst left is taken over first, and a running writer waited for.
+// writer killed in its midst left is taken over first, and so is anything else in its place that
+// no writer holds (a folder, a link); a running writer is waited for, a minute at most. A file
+// whose lock cannot be taken is not written (its changes wait for a later flush), which is
+// said.
 Q_DECL_EXPORT bool flush();
 
 // Where the registry says that it takes over a lock left behind or waits for a writer; Qt's
 // warnings when none is set (an empty function).
 Q_DECL_EXPORT void setNotices(const std::function<void(const QString&)>& tell);
 // Takes over the lock of the root's file that a writer left when it was cut off, and says so;
-// true when none is left, false while a running writer holds it.
+// true when none is left, false while a running writer holds it or when it cannot be taken.
 Q_DECL_EXPORT bool clearLeftLock(Root root);
+// Judges the lock of the file as a write would, without waiting: what no writer holds is taken
+// over, and said. The words that say why it cannot be taken, and what to do, when it cannot;
+// empty otherwise (also while a running writer holds it).
+Q_DECL_EXPORT QString lockRefusal(const QString& file);
 
 } // namespace norvane::registry

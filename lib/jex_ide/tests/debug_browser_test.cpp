@@ -100,6 +100,7 @@ using objects::ide::DebugBrowserObject;
 const char kBrowser[] = "JEX::IDE::DebugBrowser browser {\n"
                         "    function OnTerminate(e) {\n"
                         "        root.out.report(\"Terminate\", e.exitCode, root.browser.isRunning);\n"
+                        "        if (e.killed) root.out.report(\"killed\");\n"
                         "    }\n"
                         "}\n";
 
@@ -284,10 +285,28 @@ TEST_F(DebugBrowser, AChildDeafToTheRequestToCloseIsKilledAfterTheGraceTime) {
     LogRecorder log;
     EXPECT_EQ(run("browser.stop();"), std::vector<std::string>{});
     ASSERT_TRUE(waitForTerminate());
-    EXPECT_EQ(log.find(LogLevel::Verbose, LogType::ClsLib, QStringLiteral("DebugBrowser::stop terminate failed, kill process"))
+    EXPECT_EQ(log.find(LogLevel::Warning, LogType::ClsLib,
+                       QStringLiteral("DebugBrowser::stop the program did not end within 50 ms: it is killed"))
                   .size(),
               1u);
-    EXPECT_EQ(lines.back(), "\"Terminate\" 9 false") << "ended by SIGKILL";
+    ASSERT_GE(lines.size(), 2u);
+    EXPECT_EQ(lines[lines.size() - 2], "\"Terminate\" 9 false") << "ended by SIGKILL";
+    EXPECT_EQ(lines.back(), "\"killed\"") << "and the script is told";
+}
+
+// Without a grace of its own, a program that cannot take the request is ended within two
+// seconds of Stop.
+TEST_F(DebugBrowser, AChildDeafToTheRequestToCloseIsEndedWithinTwoSeconds) {
+    const QString ready = dir.filePath(QStringLiteral("ready"));
+    ASSERT_EQ(start(QStringLiteral("stubborn:") + ready), std::vector<std::string>{"true"});
+    ASSERT_TRUE(pumpUntil([this] { return browser()->isRunning(); }));
+    childWrote(ready);
+    QElapsedTimer took;
+    took.start();
+    EXPECT_EQ(run("browser.stop();"), std::vector<std::string>{});
+    ASSERT_TRUE(waitForTerminate());
+    EXPECT_LT(took.elapsed(), 4000);
+    EXPECT_EQ(lines.back(), "\"killed\"");
 }
 
 TEST_F(DebugBrowser, DestroyedWhileItsChildRunsItEndsTheChild) {

@@ -15,6 +15,7 @@
 #include <QTest>
 
 #include <utility>
+#include <vector>
 
 namespace jex::test {
 namespace {
@@ -124,6 +125,39 @@ TEST_F(SpreadColumnHeader, UndoTakesBackASortClickInOneStep) {
     run("s.swapRows(1, 1, 2);\n");
     s->undo();
     EXPECT_EQ(column(*s, 1), "bacd");
+}
+
+// The rows that a sort click moves carry their own heights, and its undo gives them back, to the
+// sheet and to its view; redo moves them again.
+TEST_F(SpreadColumnHeader, UndoOfASortClickGivesBackTheRowsHeights) {
+    SpreadObject* s = sheet("width = 400; height = 300;");
+    base().show();
+    QCoreApplication::processEvents();
+    for (std::int64_t r = 0; r < 4; ++r)
+        s->sheet().editRow(r)->setSize(20 + 10 * r);
+    s->regSyncUpdateRowHeight();
+    sync();
+    QHeaderView* rows = s->view()->verticalHeader();
+    const auto heights = [&] {
+        std::vector<std::int64_t> sheetHeights;
+        std::vector<int> viewHeights;
+        for (std::int64_t r = 0; r < 4; ++r) {
+            sheetHeights.push_back(s->sheet().row(r)->size());
+            viewHeights.push_back(rows->sectionSize(int(r)));
+        }
+        return std::make_pair(sheetHeights, viewHeights);
+    };
+    const auto before = heights();
+    s->columnHeaderClicked(0);
+    sync();
+    const auto sorted = heights();
+    EXPECT_EQ(sorted.first, (std::vector<std::int64_t>{30, 50, 20, 40}));
+    s->undo();
+    sync();
+    EXPECT_EQ(heights(), before);
+    s->redo();
+    sync();
+    EXPECT_EQ(heights(), sorted);
 }
 
 // The platform's Undo and Redo keys on the focused sheet take back and redo a sort click.

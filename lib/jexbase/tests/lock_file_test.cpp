@@ -17,6 +17,9 @@
 #include <QLockFile>
 #include <QTemporaryDir>
 
+#include <functional>
+#include <string>
+
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/file.h>
@@ -193,11 +196,86 @@ TEST_F(LockFiles, AQLockFileAndAFileLockKeepEachOtherOut) {
     EXPECT_EQ(process, QCoreApplication::applicationPid());
 }
 
-TEST_F(LockFiles, AFileThatCannotBeALockIsNoneWithTheReason) {
-    ASSERT_TRUE(QDir(mFolder.path()).mkdir(QStringLiteral("program.lock")));
-    FileLock lock(path());
-    EXPECT_EQ(lock.tryLock(), FileLock::Attempt::Failed);
-    EXPECT_FALSE(lock.failure().isEmpty());
+// What stands at a lock's path that is no lock file (nothing a holder of this kind or a QLockFile
+// makes) holds no lock: it is cleared away at once and said, for both kinds of lock; what may not
+// be cleared away here is refused at once with what to do.
+struct NoLock {
+    const char* what;
+    std::function<bool(const QString&)> make;
+    QString cleared; // empty: refused
+    QString refused;
+};
+
+TEST_F(LockFiles, WhatIsNoLockFileIsClearedAwayOrRefusedAtOnce) {
+    const QByteArray elsewhere = QFile::encodeName(mFolder.filePath(QStringLiteral("kept.txt")));
+    const NoLock cases[] = {
+        {"an empty folder", [](const QString& p) { return QDir().mkdir(p); }, QStringLiteral("it was an empty folder"), QString()},
+        {"a folder that holds files",
+         [](const QString& p) { return QDir().mkdir(p) && write(p + QStringLiteral("/notes.txt"), "mine"); }, QString(),
+         QStringLiteral("it is a folder that holds files, which is never removed here: move it away or remove it, "
+                        "then try again")},
+        {"a dangling link", [](const QString& p) { return ::symlink("nowhere", QFile::encodeName(p).constData()) == 0; },
+         QStringLiteral("it was a symbolic link to \"nowhere\", which does not exist"), QString()},
+        {"a link to a file",
+         [&](const QString& p) {
+             return write(QFile::decodeName(elsewhere), "mine") && ::symlink(elsewhere.constData(), QFile::encodeName(p).constData()) == 0;
+         },
+         QStringLiteral("it was a symbolic link to \"%1\"").arg(QFile::decodeName(elsewhere)), QString()},
+        {"a named pipe", [](const QString& p) { return ::mkfifo(QFile::encodeName(p).constData(), 0600) == 0; },
+         QStringLiteral("it was a named pipe"), QString()},
+    };
+    for (const NoLock& c : cases) {
+        for (const bool qlockfile : {false, true}) {
+            SCOPED_TRACE(std::string(c.what) + (qlockfile ? ", a QLockFile's" : ", a FileLock's"));
+            ASSERT_TRUE(c.make(path()));
+            QElapsedTimer took;
+            took.start();
+            if (qlockfile) {
+                const LeftLock left = takeOverLeftLock(path());
+                EXPECT_EQ(left.state, c.cleared.isEmpty() ? LeftLock::Refused : LeftLock::TakenOver);
+                EXPECT_EQ(left.cleared, c.cleared);
+                EXPECT_EQ(left.text.said, c.cleared.isEmpty() ? c.refused : QString());
+            } else {
+                FileLock lock(path());
+                EXPECT_EQ(lock.tryLock(), c.cleared.isEmpty() ? FileLock::Attempt::Refused : FileLock::Attempt::Taken);
+                EXPECT_EQ(lock.cleared(), c.cleared);
+                EXPECT_EQ(lock.failure(), c.refused);
+                EXPECT_TRUE(lock.leftBehind().isEmpty());
+            }
+            EXPECT_LT(took.elapsed(), kAtOnceMs);
+            if (!c.cleared.isEmpty() && qlockfile) {
+                QLockFile next(path());
+                EXPECT_TRUE(next.tryLock(0));
+            }
+            EXPECT_EQ(contents(QFile::decodeName(elsewhere)), QFileInfo::exists(QFile::decodeName(elsewhere)) ? "mine" : "");
+            QDir(path()).removeRecursively();
+            QFile::remove(path());
+        }
+    }
+}
+
+// A file of the user's own that the user cannot open is made readable again and judged by its
+// lock: taken when nobody holds it. (The super-user opens any file: there is nothing to show.)
+TEST_F(LockFiles, AnUnreadableFileOfTheUsersOwnIsMadeReadableAndJudgedByItsLock) {
+    if (::geteuid() == 0)
+        GTEST_SKIP() << "the super-user opens any file";
+    for (const bool qlockfile : {false, true}) {
+        SCOPED_TRACE(qlockfile ? "a QLockFile's" : "a FileLock's");
+        ASSERT_TRUE(write(path(), ""));
+        ASSERT_EQ(::chmod(QFile::encodeName(path()).constData(), 0), 0);
+        const QString cleared = QStringLiteral("it was a file that this user could not read (mode 000), which is made 600 again");
+        if (qlockfile) {
+            ASSERT_TRUE(age(path()));
+            const LeftLock left = takeOverLeftLock(path());
+            EXPECT_EQ(left.state, LeftLock::TakenOver);
+            EXPECT_EQ(left.cleared, cleared);
+        } else {
+            FileLock lock(path());
+            ASSERT_EQ(lock.tryLock(), FileLock::Attempt::Taken) << lock.failure().toStdString();
+            EXPECT_EQ(lock.cleared(), cleared);
+            EXPECT_EQ(lock.leftBehind(), QStringLiteral("it is empty"));
+        }
+    }
 }
 
 // The QLockFile file of a writer that was killed is removed at once, so that the next QLockFile

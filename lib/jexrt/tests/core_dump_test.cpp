@@ -16,6 +16,8 @@
 #include <gtest/gtest.h>
 #include <zlib.h>
 
+#include <unistd.h>
+
 #include <map>
 #include <stdexcept>
 #include <vector>
@@ -257,16 +259,60 @@ TEST_F(CoreDump, SecondCallWritesAndLogsNothing) {
     EXPECT_FALSE(log.mentions(QStringLiteral("Dump : ")));
 }
 
-TEST_F(CoreDump, UnwritableDirectoryEndsThisContextsDumps) {
+// A folder where no dump can be made: the warning says that none was written, where, and why,
+// and the log names no dump that would be there; the context dumps no more.
+struct DumpFolderFailure {
+    const char* name;
+    enum Kind { Missing, AFile, ReadOnly } kind;
+    const char* reason;
+};
+
+void PrintTo(const DumpFolderFailure& failure, std::ostream* out) { *out << failure.name; }
+
+class CoreDumpFailure : public CoreDump, public ::testing::WithParamInterface<DumpFolderFailure> {};
+
+TEST_P(CoreDumpFailure, IsSaidAtWarningWithTheReason) {
+    const DumpFolderFailure& c = GetParam();
+    if (c.kind == DumpFolderFailure::ReadOnly && ::geteuid() == 0)
+        GTEST_SKIP() << "the super-user writes into any folder";
+    const QString folder = mDir.filePath(QStringLiteral("coreDump"));
+    switch (c.kind) {
+    case DumpFolderFailure::Missing:
+        break;
+    case DumpFolderFailure::AFile: {
+        QFile file(folder);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        break;
+    }
+    case DumpFolderFailure::ReadOnly:
+        ASSERT_TRUE(QDir().mkdir(folder));
+        ASSERT_TRUE(QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner));
+        break;
+    }
     LogRecorder log;
-    context().coreDump(nullptr, string_t(mDir.filePath(QStringLiteral("missing/deeper"))));
-    EXPECT_EQ(log.find(LogLevel::Debug, LogType::Runtime, QStringLiteral("Dump : coreDump failed - cannot open file"))
+    context().coreDump(nullptr, string_t(folder));
+    const QString path = folder + QLatin1Char('/') + AppInfo::appName().shortId.q_str() + QStringLiteral(".core");
+    EXPECT_EQ(log.find(LogLevel::Warning, LogType::Runtime,
+                       QStringLiteral("Dump : no core dump was written: \"%1\" could not be made (%2)")
+                           .arg(path, QLatin1String(c.reason)))
                   .size(),
-              1u);
+              1u)
+        << log.texts().join(QLatin1Char('\n')).toStdString();
+    EXPECT_FALSE(log.mentions(QStringLiteral("coreDump start")));
     EXPECT_FALSE(log.mentions(QStringLiteral("Dump : processing")));
     context().coreDump(nullptr, dir());
     EXPECT_FALSE(QFile::exists(dumpPath()));
+    QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 }
+
+INSTANTIATE_TEST_SUITE_P(Folders, CoreDumpFailure,
+                         ::testing::Values(DumpFolderFailure{"AFolderThatIsNotThere", DumpFolderFailure::Missing,
+                                                             "No such file or directory"},
+                                           DumpFolderFailure{"AFileInTheFoldersPlace", DumpFolderFailure::AFile,
+                                                             "Not a directory"},
+                                           DumpFolderFailure{"AFolderThisUserMayNotWrite", DumpFolderFailure::ReadOnly,
+                                                             "Permission denied"}),
+                         [](const ::testing::TestParamInfo<DumpFolderFailure>& info) { return info.param.name; });
 
 TEST_F(CoreDump, DisposedContextWritesGeneralAndEnvironmentOnly) {
     define(SpecDraft(u"Test::Base"));

@@ -220,6 +220,35 @@ TEST_F(OutputPaneTest, ALineOfMoreThanMayWaitIsCutNotLeftOut) {
     EXPECT_TRUE(shownText.first() == cut) << shownText.first().right(120).toStdString();
 }
 
+// Characters outside the BMP count one each, as a person reads them: a line of 100,000 of them
+// is shown whole, and one cut keeps whole characters, the count after it counting characters.
+TEST_F(OutputPaneTest, ALongLineIsCutByCharactersNeverInsideOne) {
+    const QString face = QString::fromUcs4(U"\U0001F600");
+    QString faces;
+    for (int i = 0; i < OutputPane::kMaxLineChars; ++i)
+        faces += face;
+    const QString across = QString(OutputPane::kMaxLineChars - 1, QLatin1Char('a')) + face + face + face;
+    const struct {
+        const char* what;
+        QString line;
+        QString shown;
+    } cases[] = {
+        {"as many faces as a line shows", faces, faces},
+        {"one face more", faces + face, faces + QStringLiteral(" ... (1 more characters)")},
+        {"a face at the cut", across,
+         QString(OutputPane::kMaxLineChars - 1, QLatin1Char('a')) + face + QStringLiteral(" ... (2 more characters)")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        OutputPane pane(ContextWorld::app(), QStringLiteral("Output"), false);
+        pane.write(std::chrono::steady_clock::now(), LogLevel::Debug, LogType::DbgLog, c.line, nullptr);
+        pane.write(std::chrono::steady_clock::now(), LogLevel::Debug, LogType::DbgLog, QStringLiteral("after"), nullptr);
+        const QStringList shownText = shownLines(pane, QStringLiteral("after"));
+        ASSERT_EQ(shownText.size(), 2);
+        EXPECT_TRUE(shownText.first() == c.shown) << shownText.first().right(60).toStdString();
+    }
+}
+
 class LogLevelDialogTest : public ::testing::Test {
 protected:
     void SetUp() override {

@@ -107,7 +107,8 @@ void Application::sleep(ActorContext& context, double seconds) {
     for (;;) {
         const Clock::time_point sliceEnd = Clock::now() + std::chrono::milliseconds(100);
         std::this_thread::sleep_until(std::min(end, sliceEnd));
-        if (end <= sliceEnd || context.isFinishing())
+        // The debugger's Stop (an abort) ends the sleep too.
+        if (end <= sliceEnd || context.isFinishing() || context.engine().isAborted())
             return;
         // Keeps the window alive; an exception held for the actor surfaces here.
         context.processEventIfNecessary();

@@ -46,7 +46,10 @@ DebugBrowserObject::DebugBrowserObject(ActorContext& context, const Class& cls, 
     QObject::connect(&mKillTimer, &QTimer::timeout, mProcess.get(), [this] {
         if (mProcess->state() == QProcess::NotRunning)
             return;
-        Log::v(LogType::ClsLib, u"DebugBrowser::stop terminate failed, kill process");
+        Log::w(LogType::ClsLib, [this](QTextStream& s) {
+            s << "DebugBrowser::stop the program did not end within " << mStopGrace.count() << " ms: it is killed";
+        });
+        mKilled = true;
         mProcess->kill();
     });
 }
@@ -154,6 +157,7 @@ bool DebugBrowserObject::browserStart() {
     environment.insert(QString::fromLatin1(debugger::kTokenVariable), token.q_str());
     mProcess->setProcessEnvironment(environment);
     context().appContext().debugConnection().setLoginKey(token);
+    mKilled = false;
     mProcess->start(program, mParameter, QIODevice::ReadWrite);
     Log::v(LogType::ClsLib, [this, &program](QTextStream& s) {
         s << "DebugBrowser::start program=" << program << ", parameter=" << mParameter.join(QLatin1Char(' '));
@@ -185,7 +189,9 @@ void DebugBrowserObject::onStateChanged(QProcess::ProcessState state) {
     mKillTimer.stop();
     runInContext(context(), [&] {
         IJEXObject::sendEvent(self(), sym(u"Terminate"),
-                              {{sym(u"exitCode"), Variant(Primitive::Integer(mProcess->exitCode()))}}, nullptr);
+                              {{sym(u"exitCode"), Variant(Primitive::Integer(mProcess->exitCode()))},
+                               {sym(u"killed"), Variant(Primitive::Boolean(mKilled))}},
+                              nullptr);
     });
 }
 

@@ -22,9 +22,11 @@
 #include <jex/logging/log.h>
 #include <jex/types/exception.h>
 
+#include <QEventLoop>
 #include <QNetworkCookie>
 #include <QSet>
 #include <QTextStream>
+#include <QTimer>
 #include <QUrl>
 
 #include <algorithm>
@@ -95,6 +97,36 @@ QSet<QByteArray> connectionOptionsOf(const http::Request& request) {
 std::int64_t forwardTimeoutSeconds(std::int64_t milliseconds) {
     const std::int64_t ms = milliseconds > 0 ? milliseconds : ProjectWebServerObject::kDefaultForwardTimeoutMs;
     return std::max<std::int64_t>(1, (ms + 999) / 1000);
+}
+
+// How often a forward's wait looks whether its client is still there.
+constexpr int kClientCheckMs = 100;
+
+// The answer to a forward, waited for in an event loop that takes the person's input too: the
+// IDE answers its window (the debugger's Pause and Stop, the tool bar) while a request of the
+// program it debugs is forwarded, however long the server takes. A client that has gone (the
+// program was stopped) or a loop ended otherwise (the IDE quits) gives the forward up.
+loader::Response forwarded(loader::Future&& future, const http::ConnectedFlag& connected) {
+    if (future.isAsync()) {
+        QEventLoop wait;
+        QObject receiver;
+        bool settled = false;
+        future.whenSettled(&receiver, [&wait, &settled] {
+            settled = true;
+            wait.quit();
+        });
+        QTimer clientCheck;
+        QObject::connect(&clientCheck, &QTimer::timeout, &wait, [&wait, &connected] {
+            if (!connected->load())
+                wait.quit();
+        });
+        clientCheck.start(kClientCheckMs);
+        if (!settled)
+            wait.exec(QEventLoop::AllEvents);
+        if (!settled)
+            future.abort();
+    }
+    return future.get({});
 }
 
 } // namespace
@@ -338,7 +370,7 @@ void ProjectWebServerObject::processProxy(const http::ConnectedFlag& connected, 
         ++mForwardDepth;
         mForwardsToItself += own;
         const Restore restore{network, managing, mForwardDepth, mForwardsToItself, own};
-        response.emplace(resources.load(std::move(forward)));
+        response.emplace(forwarded(resources.loadAsync(std::move(forward)), connected));
     } catch (const jex_exception& e) {
         Log::v(LogType::ClsLib, [&e](QTextStream& s) {
             s << "ProjectWebServer::processProxy: bad gateway, " << QString::fromUtf8(e.what());

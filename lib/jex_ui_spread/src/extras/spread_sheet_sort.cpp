@@ -1,5 +1,6 @@
 // Sorting the rows (or columns) of a range by key columns (or rows): a stable order of the
-// visible lines, then each line's cells written to its new place.
+// visible lines, then each line's cells written to its new place. Its undo record holds the
+// lines that change places, whole.
 
 #include <jex_ui_spread/extras/spread_sheet.h>
 
@@ -91,7 +92,6 @@ void SpreadSheet::sort(const SpreadRange& range, constants::SortByType sortBy, c
     const SpreadRange area = loopRange(range);
     if (area.row1() < 1 || area.row2() < area.row1() || area.column1() < 1 || area.column2() < area.column1())
         return;
-    mUndoBuffer.pushRange(push, *this, area);
     const bool byRow = sortBy == constants::SORTBY_ROW;
     const std::int64_t across1 = (byRow ? area.column1() : area.row1()) - 1;
     const std::int64_t across2 = (byRow ? area.column2() : area.row2()) - 1;
@@ -121,6 +121,24 @@ void SpreadSheet::sort(const SpreadRange& range, constants::SortByType sortBy, c
         }
         return false;
     });
+
+    // What the sort changes, before it does: every line that takes another's place, with its
+    // whole cells, and when whole lines move the own settings (height, style, tag...) of those
+    // that get another record than they have.
+    const bool wholeLines = range.row1() < 0 || range.column1() < 0;
+    const auto line = [byRow, this](std::int64_t n) { return byRow ? row(n) : column(n); };
+    if (mUndoBuffer.pushStep(push, *this)) {
+        std::vector<std::int64_t> placed, records;
+        for (std::size_t k = 0; k < order.size(); ++k) {
+            if (order[k] == k)
+                continue;
+            placed.push_back(unsorted[k]);
+            if (wholeLines && !(*line(unsorted[k]) == *line(unsorted[order[k]])))
+                records.push_back(unsorted[k]);
+        }
+        mUndoBuffer.pushPlacedLines(SpreadUndoBuffer::continuing(push), *this, byRow, placed, across1, across2,
+                                    records);
+    }
 
     // The cells are moved out, then into their new places. The formulas are unlinked at their
     // old places and re-based onto their new cells like copies; each place keeps the cells that
@@ -157,8 +175,7 @@ void SpreadSheet::sort(const SpreadRange& range, constants::SortByType sortBy, c
         }
     }
     // Whole lines carry their settings.
-    if (range.row1() < 0 || range.column1() < 0) {
-        const auto line = [byRow, this](std::int64_t n) { return byRow ? row(n) : column(n); };
+    if (wholeLines) {
         const auto edited = [byRow, this](std::int64_t n) { return byRow ? editRow(n) : editColumn(n); };
         std::vector<SpreadLine> moved;
         moved.reserve(order.size());

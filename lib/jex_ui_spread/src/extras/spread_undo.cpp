@@ -346,6 +346,68 @@ private:
     std::vector<SpreadHeaderMerge::MergeInfo> mSpans;
 };
 
+// Scattered lines with their whole cells over a span across and, where asked, their own
+// settings: what a sort puts in other places, which may be a few lines of a tall sheet.
+class PlacedLines final : public SymmetricOperation {
+public:
+    PlacedLines(const SpreadSheet& sheet, bool rows, const std::vector<std::int64_t>& lines, std::int64_t first,
+                std::int64_t last, const std::vector<std::int64_t>& records)
+        : mRows(rows), mFirst(first), mLast(last), mLines(lines) {
+        mCells.reserve(lines.size() * std::size_t(last - first + 1));
+        for (const std::int64_t n : lines) {
+            for (std::int64_t across = first; across <= last; ++across) {
+                const SpreadCell* cell = rows ? sheet.cellRef(n, across) : sheet.cellRef(across, n);
+                mCells.push_back(cell ? *cell : SpreadCell());
+            }
+        }
+        mRecords.reserve(records.size());
+        for (const std::int64_t n : records)
+            mRecords.emplace_back(n, *(rows ? sheet.row(n) : sheet.column(n)));
+    }
+    std::int64_t type() const override { return 15; }
+    void collectChangedCells(const SpreadSheet& sheet, std::set<SpreadIndex>& changed) const override {
+        each([&](std::int64_t r, std::int64_t c, std::size_t i) {
+            const SpreadCell* cell = sheet.cellRef(r, c);
+            if (!((cell ? cell->value() : Primitive()) == mCells[i].value()))
+                changed.insert(SpreadIndex(r + 1, c + 1));
+        });
+    }
+
+private:
+    template <typename Visit>
+    void each(Visit visit) const {
+        std::size_t i = 0;
+        for (const std::int64_t n : mLines) {
+            for (std::int64_t across = mFirst; across <= mLast; ++across, ++i)
+                mRows ? visit(n, across, i) : visit(across, n, i);
+        }
+    }
+
+    int apply(SpreadSheet& sheet, std::set<SpreadIndex>& changed) override {
+        each([&](std::int64_t r, std::int64_t c, std::size_t i) {
+            const SpreadCell* cell = sheet.cellRef(r, c);
+            if (!((cell ? cell->value() : Primitive()) == mCells[i].value()))
+                changed.insert(SpreadIndex(r + 1, c + 1));
+            sheet.exchangeCell(r, c, mCells[i]);
+        });
+        for (auto& [n, record] : mRecords) {
+            if (SpreadLine* line = mRows ? sheet.editRow(n) : sheet.editColumn(n))
+                std::swap(*line, record);
+        }
+        sheet.invalidateCellStyleCache(-1, -1);
+        sheet.invalidateCellContentSize(-1, -1);
+        if (mRecords.empty())
+            return UNDOCHANGE_CELLS;
+        return UNDOCHANGE_CELLS | (mRows ? UNDOCHANGE_ROWS : UNDOCHANGE_COLUMNS);
+    }
+
+    bool mRows;
+    std::int64_t mFirst, mLast;
+    std::vector<std::int64_t> mLines;
+    std::vector<SpreadCell> mCells;
+    std::vector<std::pair<std::int64_t, SpreadLine>> mRecords;
+};
+
 // Lines inserted (undo deletes them) or deleted (undo inserts blank ones), nothing recorded.
 class LinesChange final : public SpreadUndoOperation {
 public:
@@ -450,6 +512,15 @@ bool SpreadUndoBuffer::pushColumnWidth(std::int64_t flags, const SpreadSheet& sh
 
 bool SpreadUndoBuffer::pushSortIndicator(std::int64_t flags, const SpreadSheet& sheet) {
     return pushOne<SortIndicator>(flags, sheet);
+}
+
+bool SpreadUndoBuffer::pushPlacedLines(std::int64_t flags, const SpreadSheet& sheet, bool rows,
+                                       const std::vector<std::int64_t>& lines, std::int64_t first, std::int64_t last,
+                                       const std::vector<std::int64_t>& records) {
+    if (!pushStep(flags, sheet))
+        return false;
+    store(std::make_unique<PlacedLines>(sheet, rows, lines, first, last, records));
+    return true;
 }
 
 bool SpreadUndoBuffer::pushRowsAll(std::int64_t flags, const SpreadSheet& sheet, std::int64_t first,

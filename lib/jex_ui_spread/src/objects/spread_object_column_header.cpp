@@ -82,6 +82,9 @@ void SpreadObject::columnHeaderClicked(std::int64_t column) {
         setLastSortOrder(state);
         raiseEvent(u"AfterUserSort", IJEXObject::EventArguments(arguments));
         updateDependency(SpreadRange(), false);
+        // Whole rows moved, with their heights and header texts.
+        regSyncUpdateRowHeight();
+        regSyncUpdateRowHeader();
     }
     updateColumnHeaderSortIndicator();
     regSyncUpdate();

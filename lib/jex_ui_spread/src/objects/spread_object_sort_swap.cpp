@@ -75,6 +75,16 @@ Variant SpreadObject::fncSort(std::vector<Variant>&& args) {
     mSheet.sort(range->range(), constants::SortByType(sortBy), pairs, kSortSwapPush);
     updateDependency(range->range(), false);
     regSyncUpdate();
+    // Whole lines move with their sizes and header texts.
+    if (range->range().row1() < 0 || range->range().column1() < 0) {
+        if (sortBy == constants::SORTBY_ROW) {
+            regSyncUpdateRowHeight();
+            regSyncUpdateRowHeader();
+        } else {
+            regSyncUpdateColumnWidth();
+            regSyncUpdateColumnHeader();
+        }
+    }
     return Variant();
 }
 

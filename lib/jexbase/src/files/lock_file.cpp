@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <cstring>
 #include <fcntl.h>
+#include <pwd.h>
 #include <signal.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -74,6 +75,124 @@ qint64 ageNs(const struct stat& info) {
     return (qint64(now.tv_sec) - info.st_mtim.tv_sec) * 1000000000 + (now.tv_nsec - info.st_mtim.tv_nsec);
 }
 
+
+// How many things that are no lock one attempt clears away before it gives up: another process
+// that keeps putting them there must not keep it going round.
+constexpr int kMostCleared = 8;
+
+QString userName(uid_t user) {
+    const passwd* entry = ::getpwuid(user);
+    return entry && entry->pw_name && *entry->pw_name ? QStringLiteral("user %1").arg(QString::fromLocal8Bit(entry->pw_name))
+                                                      : QStringLiteral("user %1").arg(user);
+}
+
+QString modeText(mode_t mode) { return QString::number(mode & 07777, 8).rightJustified(3, QLatin1Char('0')); }
+
+// What a thing that is no plain file is, as the object of "it is ..." and "it was ...".
+QString kindOf(const struct stat& info, const QByteArray& path) {
+    if (S_ISDIR(info.st_mode))
+        return QStringLiteral("an empty folder");
+    if (S_ISLNK(info.st_mode)) {
+        char target[4096];
+        const ssize_t length = ::readlink(path.constData(), target, sizeof target - 1);
+        const QString to = length > 0 ? QFile::decodeName(QByteArray(target, int(length))) : QString();
+        struct stat pointed;
+        const bool dangling = ::stat(path.constData(), &pointed) != 0;
+        return QStringLiteral("a symbolic link to \"%1\"%2").arg(to, dangling ? QStringLiteral(", which does not exist") : QString());
+    }
+    if (S_ISFIFO(info.st_mode))
+        return QStringLiteral("a named pipe");
+    if (S_ISSOCK(info.st_mode))
+        return QStringLiteral("a socket");
+    return QStringLiteral("a device file");
+}
+
+void addClause(QString& clauses, const QString& clause) {
+    if (!clause.isEmpty())
+        clauses += (clauses.isEmpty() ? QString() : QStringLiteral("; ")) + clause;
+}
+
+// What stands at a lock's path, opened to be judged by its lock: a plain file, open for reading
+// and writing where this user may (`write` asked), else for reading alone. What is no such file
+// is cleared away (then looked at again) or refused.
+struct Judged {
+    int handle = -1;
+    bool writable = false;
+    bool gone = false;   // nothing stands there (any more)
+    QString cleared;     // what was cleared away, clauses
+    QString refusal;     // what stands there that may not be, and what to do
+    int error = 0;       // another failure (errno)
+};
+
+Judged openExisting(const QByteArray& path, bool write) {
+    Judged judged;
+    for (int cleared = 0; cleared <= kMostCleared; ++cleared) {
+        // Without waiting: a pipe opened for reading alone would wait for a writer.
+        const int handle = ::open(path.constData(), (write ? O_RDWR : O_RDONLY) | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+        const int opening = errno;
+        struct stat info;
+        if (handle >= 0) {
+            if (::fstat(handle, &info) == 0 && S_ISREG(info.st_mode)) {
+                judged.handle = handle;
+                judged.writable = write;
+                return judged;
+            }
+            ::close(handle);
+        } else if (opening == ENOENT) {
+            judged.gone = true;
+            return judged;
+        }
+        if (::lstat(path.constData(), &info) != 0) {
+            judged.gone = errno == ENOENT;
+            judged.error = errno;
+            return judged;
+        }
+        if (!S_ISREG(info.st_mode)) {
+            // No process holds a lock of anything else: it is removed where this user may.
+            const QString kind = kindOf(info, path);
+            if (S_ISDIR(info.st_mode) ? ::rmdir(path.constData()) == 0 : ::unlink(path.constData()) == 0) {
+                addClause(judged.cleared, QStringLiteral("it was %1").arg(kind));
+                continue;
+            }
+            const int error = errno;
+            if (S_ISDIR(info.st_mode) && (error == ENOTEMPTY || error == EEXIST))
+                judged.refusal = QStringLiteral("it is a folder that holds files, which is never removed here: move "
+                                                "it away or remove it, then try again");
+            else
+                judged.refusal = QStringLiteral("it is %1, which this user may not remove (%2): remove it as its "
+                                                "owner or an administrator, then try again")
+                                     .arg(S_ISDIR(info.st_mode) ? QStringLiteral("a folder") : kind, reason(error));
+            return judged;
+        }
+        // A plain file that this user may not open so: the user's own is made readable and
+        // writable again (its holder, if it runs, keeps its lock all the same).
+        if (info.st_uid == ::geteuid() && (info.st_mode & 0600) != 0600 &&
+            ::chmod(path.constData(), (info.st_mode & 07777) | 0600) == 0) {
+            addClause(judged.cleared, QStringLiteral("it was a file that this user could not %1 (mode %2), which is "
+                                                     "made %3 again")
+                                          .arg(info.st_mode & 0400 ? QStringLiteral("write") : QStringLiteral("read"),
+                                               modeText(info.st_mode), modeText(info.st_mode | 0600)));
+            continue;
+        }
+        // Another user's: judged by its lock, read alone.
+        if (write && opening == EACCES) {
+            write = false;
+            continue;
+        }
+        if (opening == EACCES || opening == EPERM) {
+            judged.refusal = QStringLiteral("it is a file of %1 that this user can neither read nor write (mode %2), "
+                                            "so whether its holder still runs cannot be told: if none runs, remove "
+                                            "it, then try again")
+                                 .arg(userName(info.st_uid), modeText(info.st_mode));
+            return judged;
+        }
+        judged.error = opening;
+        return judged;
+    }
+    judged.refusal = QStringLiteral("what stands there keeps changing: %1").arg(judged.cleared);
+    return judged;
+}
+
 } // namespace
 
 FileLock::FileLock(QString path) : mPath(std::move(path)) {}
@@ -83,16 +202,32 @@ FileLock::~FileLock() { unlock(); }
 FileLock::Attempt FileLock::tryLock() {
     if (mHandle >= 0)
         return Attempt::Taken;
+    mLeftBehind.clear();
+    mCleared.clear();
     const QByteArray path = QFile::encodeName(mPath);
-    for (;;) {
+    for (int round = 0;; ++round) {
         // Made here, or there before: then its holder either holds its lock or was cut off.
         bool made = true;
+        bool writable = true;
         int handle = ::open(path.constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
         if (handle < 0 && errno == EEXIST) {
             made = false;
-            handle = ::open(path.constData(), O_RDWR | O_CLOEXEC | O_NOFOLLOW);
-            if (handle < 0 && errno == ENOENT)
-                continue; // let go of and removed meanwhile
+            const Judged judged = openExisting(path, true);
+            addClause(mCleared, judged.cleared);
+            if (!judged.refusal.isEmpty()) {
+                mFailure = judged.refusal;
+                return Attempt::Refused;
+            }
+            if (judged.gone) {
+                // Let go of and removed, or cleared away, meanwhile.
+                if (round < kMostCleared)
+                    continue;
+                mFailure = QStringLiteral("what stands there keeps changing");
+                return Attempt::Failed;
+            }
+            handle = judged.handle;
+            writable = judged.writable;
+            errno = judged.error;
         }
         if (handle < 0) {
             mFailure = reason(errno);
@@ -109,6 +244,24 @@ FileLock::Attempt FileLock::tryLock() {
         }
         if (!named(handle, path)) {
             ::close(handle);
+            continue;
+        }
+        if (!writable) {
+            // Another user's file that no process holds: removed while this holds its lock, and
+            // made anew as this user's.
+            struct stat info;
+            const uid_t owner = ::fstat(handle, &info) == 0 ? info.st_uid : uid_t(-1);
+            const QString said = readText(textOf(handle)).said;
+            if (::unlink(path.constData()) != 0) {
+                mFailure = QStringLiteral("it is a file of %1 that this user may neither write nor remove (%2): remove "
+                                          "it as its owner or an administrator, then try again")
+                               .arg(userName(owner), reason(errno));
+                ::close(handle);
+                return Attempt::Refused;
+            }
+            ::close(handle);
+            addClause(mCleared, QStringLiteral("it was a file of %1 that this user may not write, which is removed (%2)")
+                                    .arg(userName(owner), said));
             continue;
         }
         mLeftBehind = made ? QString() : readText(textOf(handle)).said;
@@ -145,11 +298,16 @@ void FileLock::unlock() {
 
 LeftLock takeOverLeftLock(const QString& path, const std::function<void()>& leftWith) {
     const QByteArray name = QFile::encodeName(path);
+    QString cleared;
     for (;;) {
         // Read only: a look that makes nothing, and a lock all the same.
-        const int handle = ::open(name.constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+        const Judged judged = openExisting(name, false);
+        addClause(cleared, judged.cleared);
+        if (!judged.refusal.isEmpty())
+            return {LeftLock::Refused, {0, judged.refusal}, cleared};
+        const int handle = judged.handle;
         if (handle < 0)
-            return {};
+            return {cleared.isEmpty() ? LeftLock::None : LeftLock::TakenOver, {}, cleared};
         struct stat info;
         const QByteArray text = textOf(handle);
         const qint64 age = text.isEmpty() && ::fstat(handle, &info) == 0 ? ageNs(info) : kMakingNs;
@@ -161,7 +319,7 @@ LeftLock takeOverLeftLock(const QString& path, const std::function<void()>& left
         }
         if (::flock(handle, LOCK_EX | LOCK_NB) != 0) {
             // A file system without such locks cannot tell: QLockFile judges the file itself.
-            const LeftLock held{errno == EWOULDBLOCK ? LeftLock::Held : LeftLock::None, readText(text)};
+            const LeftLock held{errno == EWOULDBLOCK ? LeftLock::Held : LeftLock::None, readText(text), cleared};
             ::close(handle);
             return held;
         }
@@ -170,10 +328,20 @@ LeftLock takeOverLeftLock(const QString& path, const std::function<void()>& left
             continue;
         }
         // Removed while this holds its lock, so that no other remover takes a new holder's file.
-        const LeftLock left{LeftLock::TakenOver, readText(text)};
+        const LeftLock left{LeftLock::TakenOver, readText(text), cleared};
         if (leftWith)
             leftWith();
-        ::unlink(name.constData());
+        if (::unlink(name.constData()) != 0 && errno != ENOENT) {
+            // QLockFile could not remove it either, and would wait for it for ever.
+            const int error = errno;
+            const uid_t owner = ::fstat(handle, &info) == 0 ? info.st_uid : uid_t(-1);
+            ::close(handle);
+            return {LeftLock::Refused,
+                    {0, QStringLiteral("it is a file of %1 that this user may not remove (%2): remove it as its owner "
+                                       "or an administrator, then try again")
+                            .arg(userName(owner), reason(error))},
+                    cleared};
+        }
         ::close(handle);
         return left;
     }

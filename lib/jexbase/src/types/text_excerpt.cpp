@@ -2,12 +2,33 @@
 
 namespace jex {
 
-QString textExcerpt(const QString& text, int characters) {
-    const int n = text.size();
+namespace {
+
+// The units of the character at `at`: two for a surrogate pair.
+int unitsAt(QStringView text, int at) {
+    return text.at(at).isHighSurrogate() && at + 1 < text.size() && text.at(at + 1).isLowSurrogate() ? 2 : 1;
+}
+
+} // namespace
+
+int characterEnd(QStringView text, int characters) {
+    const int n = int(text.size());
     int end = 0;
     for (int taken = 0; end < n && taken < characters; ++taken)
-        end += text.at(end).isHighSurrogate() && end + 1 < n && text.at(end + 1).isLowSurrogate() ? 2 : 1;
-    return end == n ? text : text.left(end) + QLatin1String("...");
+        end += unitsAt(text, end);
+    return end;
+}
+
+int characterCount(QStringView text) {
+    int count = 0;
+    for (int at = 0; at < text.size(); at += unitsAt(text, at))
+        ++count;
+    return count;
+}
+
+QString textExcerpt(const QString& text, int characters) {
+    const int end = characterEnd(text, characters);
+    return end == text.size() ? text : text.left(end) + QLatin1String("...");
 }
 
 } // namespace jex

@@ -456,10 +456,14 @@ void DebugServer::invokeMethod(const symbol_t& method, const QJsonObject& params
         // Before the application context exists there is nothing to quit, and no script runs.
         if (!mContext.load())
             return;
-        // A script that runs on stops where it stands; the quit follows once it has.
+        // A script that runs on stops where it stands; the quit follows once it has. One in a
+        // wait of a native call that runs the thread's events (a sleep, a request) takes the
+        // stop there: the wait ends, and the run with it.
         mStopAsked = true;
         interruptAttached();
         onMainThread([this] {
+            if (const std::shared_ptr<Actor> actor = attachedActor())
+                actor->context().debugInterface().stopRun();
             if (AppContext* context = mContext.load())
                 context->quit();
         });
@@ -540,14 +544,19 @@ void DebugServer::forwardToActor(const symbol_t& method, const QJsonObject& para
         if (const MainWindow* window = context->windowManager().lastActiveMainWindow())
             attachActor(window->currentActorAddress());
     }
+    if (const std::shared_ptr<Actor> actor = attachedActor())
+        dispatch(actor->context().debugInterface(), method, params, pause);
+}
+
+std::shared_ptr<Actor> DebugServer::attachedActor() const {
+    AppContext* context = mContext.load();
+    if (!context)
+        return nullptr;
     const ActorAddress address = context->windowManager().findActorAddress(attachedHolderId());
     if (address.isNull())
-        return;
-    const std::shared_ptr<Actor> actor = context->actorManager().findSameThreadActor(address);
-    if (!actor)
-        return;
-    if (actor->context().hasServices())
-        dispatch(actor->context().debugInterface(), method, params, pause);
+        return nullptr;
+    std::shared_ptr<Actor> actor = context->actorManager().findSameThreadActor(address);
+    return actor && actor->context().hasServices() ? actor : nullptr;
 }
 
 void DebugServer::attachActor(const ActorAddress& address) {

@@ -9,6 +9,7 @@
 #include <jexrt/runtime/app_context.h>
 #include <jexrt/runtime/cache_manager.h>
 #include <jexrt/runtime/debug_interface.h>
+#include <jexrt/runtime/engine.h>
 #include <jexrt/runtime/http_request.h>
 #include <jexrt/runtime/shell.h>
 #include <jexrt/runtime/transport_failure.h>
@@ -229,6 +230,12 @@ Response HttpAsyncPromise::get() {
             mReply->abort();
             Log::w(LogType::Runtime, [&](QTextStream& ts) { ts << "Req[" << id << "] : request is canceled"; });
             throw exceptions::SYS::ResourceLoading_RequestFailed(string_t(u"request is canceled"));
+        }
+        // The debugger's Stop (an abort) ends the wait: the program goes, with nothing to report.
+        if (mContext.engine().isAborted()) {
+            mReply->abort();
+            Log::i(LogType::Runtime, [&](QTextStream& ts) { ts << "Req[" << id << "] : given up, the program stops"; });
+            throw exceptions::SYS::ResourceLoading_RequestFailed(string_t(u"the program stops"));
         }
         if (update())
             break;

@@ -231,11 +231,16 @@ int DebugInterface::performBreakPointReached(const string_t& resource, compiler:
             window->enableInputMask(true);
     }
     mInterruptLoops.push_back(std::make_unique<JEXEventLoop>(context()));
+    // The loop runs the thread's events, the program's timers among them: their handlers wait
+    // for the program to go on, however fast they come.
+    const bool held = engine.holdsSends();
+    engine.holdSends(true);
     int code = int(ResumeMode::Stop);
     {
         // A held exception leaves the loop by a throw: the loop and the masks go all the
         // same, and the IDE learns that the pause is over.
-        const _finally_action leave([this, &resource, &masked] {
+        const _finally_action leave([this, &resource, &masked, &engine, held] {
+            engine.holdSends(held);
             mInterruptLoops.pop_back();
             for (const QPointer<MainWindow>& window : masked) {
                 if (window)
@@ -304,6 +309,11 @@ int DebugInterface::onInterruptAsked() {
         return performBreakPointReached(string_t(), compiler::common::LinePosition());
     engine.setExecutionMode(ExecutionMode::StepIn);
     return kContinue;
+}
+
+void DebugInterface::stopRun() {
+    stop();
+    context().engine().stop();
 }
 
 void DebugInterface::exitInterruptLoop(ResumeMode mode) {

@@ -124,7 +124,13 @@ void DebugInterface::eval(const QString& script, const QJsonValue& id) {
             }
         }
         mUnknownNames.emplace();
-        const _finally_action done([this] { mUnknownNames.reset(); });
+        // What the person asks runs as asked, with the handlers of the events it raises.
+        const bool held = engine.holdsSends();
+        engine.holdSends(false);
+        const _finally_action done([this, &engine, held] {
+            mUnknownNames.reset();
+            engine.holdSends(held);
+        });
         Variant result = engine.evaluate(std::move(unit), context().rootObject());
         if (!mUnknownNames->isEmpty()) {
             postEvalFailed((mUnknownNames->size() == 1 ? QStringLiteral("Unknown name: ") : QStringLiteral("Unknown names: ")) +

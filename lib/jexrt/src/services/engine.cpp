@@ -47,6 +47,11 @@ void Engine::abort() {
     context().shell().setAbortStatus();
 }
 
+void Engine::stop() {
+    mStopped = true;
+    abort();
+}
+
 vm::StackDigest Engine::getStackTop(vm::StackDigestOption option) const {
     return mContextStack.empty() ? vm::StackDigest() : mContextStack.back()->toDigest(option);
 }

@@ -256,11 +256,33 @@ Engine::EventResult Engine::sendEventObject(const Reference::Local<IJEXObject>& 
     return sendEventObject(event, ev, from, check, step, memo);
 }
 
+void Engine::holdSends(bool hold) {
+    // The repeats already queued are known while any of them still waits.
+    if (hold && mPostedEvents.empty())
+        mHeldBareSends.clear();
+    mSendsHeld = hold;
+}
+
 Engine::EventResult Engine::sendEventObject(const Reference::Local<IJEXObject>& event, IJEXEventObject& ev,
                                             const Reference::Local<IJEXObject>& from, SenderCheck check,
                                             CollectionStep step, HandlerMemo* memo) {
     if (isAborted())
         return {false, Variant()};
+    if (mSendsHeld) {
+        if (check == SenderCheck::Needed && !from->isValidEventSender())
+            return {false, Variant()};
+        if (ev.getAllSpecialEventProperty().empty()) {
+            const std::pair<Handle::Id, symbol_t> bare(from.handleId(), ev.eventName());
+            if (std::find(mHeldBareSends.begin(), mHeldBareSends.end(), bare) != mHeldBareSends.end())
+                return {false, Variant()};
+            mHeldBareSends.push_back(bare);
+        }
+        Log::d(LogType::Runtime, [&ev](QTextStream& s) {
+            s << "exec : send held while paused ev=" << ev.eventName().str().q_str();
+        });
+        postEventObject(event);
+        return {false, Variant()};
+    }
     Log::v(LogType::Runtime, [&ev, &from](QTextStream& s) {
         s << "exec : send ev=" << ev.eventName().str().q_str() << " from:" << from->makePathName(false).q_str();
     });

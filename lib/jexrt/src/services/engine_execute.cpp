@@ -83,21 +83,30 @@ void Engine::execute(vm::StackFrame& frame) {
         engine_detail::runToEnd(ctx, frame);
         checkFinishedFrame(frame);
     } catch (jex_exception& e) {
-        // An outermost evaluation is the IDE's question (a script's own runs inside the script):
-        // its failure answers the IDE and leaves the program as it was, idle, unaborted, its
-        // handler of exceptions not asked.
-        if (outermost && frame.mode == vm::StackFrame::Mode::Eval) {
-            if (reported)
-                ctx.debugInterface().onIdle();
-            throw;
+        // The debugger's Stop cut a wait short (a sleep, a request) on its way: the run ends as
+        // a stopped one does.
+        if (!(outermost && mStopped)) {
+            // An outermost evaluation is the IDE's question (a script's own runs inside the
+            // script): its failure answers the IDE and leaves the program as it was, idle,
+            // unaborted, its handler of exceptions not asked.
+            if (outermost && frame.mode == vm::StackFrame::Mode::Eval) {
+                if (reported)
+                    ctx.debugInterface().onIdle();
+                throw;
+            }
+            if (frame.mode == vm::StackFrame::Mode::Formula || !outermost || !handleGlobalException(e)) {
+                if (reported && frame.mode != vm::StackFrame::Mode::Formula)
+                    ctx.debugInterface().onAborted(e);
+                throw;
+            }
+            // Handled, the run ends where it failed: the frame's stacks still hold what the failed
+            // instruction and the blocks around it took, which only a frame run to its end gives
+            // back.
+        } else {
+            Log::d(LogType::Runtime, [&e](QTextStream& s) {
+                s << "exec : a wait the debugger's stop cut short: " << e.message().q_str();
+            });
         }
-        if (frame.mode == vm::StackFrame::Mode::Formula || !outermost || !handleGlobalException(e)) {
-            if (reported && frame.mode != vm::StackFrame::Mode::Formula)
-                ctx.debugInterface().onAborted(e);
-            throw;
-        }
-        // Handled, the run ends where it failed: the frame's stacks still hold what the failed
-        // instruction and the blocks around it took, which only a frame run to its end gives back.
     }
 
     // Formulas run for their values: under a held run the objects are synchronised once, at

@@ -45,7 +45,9 @@ public:
     void setParameter(const QStringList& parameter) { mParameter = parameter; }
     void setParameter(QStringList&& parameter) { mParameter = std::move(parameter); }
 
-    // How long a program asked to close may take before it is killed (10 s unless changed).
+    // How long a program asked to close may take before it is killed (2 s unless changed): one
+    // that can take the request ends within that, and one stuck in a call that does not return
+    // is ended all the same.
     void setStopGrace(std::chrono::milliseconds grace) { mStopGrace = grace; }
 
     void onCloning(IJEXObject& target) const override;
@@ -61,7 +63,9 @@ private:
     QStringList mParameter;
     std::unique_ptr<QProcess> mProcess;
     QTimer mKillTimer;
-    std::chrono::milliseconds mStopGrace{10000};
+    std::chrono::milliseconds mStopGrace{2000};
+    // The program was killed after the grace.
+    bool mKilled = false;
 
     JEX_CORE_CLASS_GLUE(DebugBrowserObject)
 };

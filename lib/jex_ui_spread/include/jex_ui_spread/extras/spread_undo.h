@@ -90,6 +90,10 @@ public:
     bool pushRowHeight(std::int64_t flags, const SpreadSheet& sheet, std::int64_t first, std::int64_t count);
     bool pushColumnWidth(std::int64_t flags, const SpreadSheet& sheet, std::int64_t first, std::int64_t count);
     bool pushSortIndicator(std::int64_t flags, const SpreadSheet& sheet);
+    // Lines that take others' places (a sort's): the whole cells of `lines` from `first` to
+    // `last` across, and the own settings of `records`; columns when not `rows`.
+    bool pushPlacedLines(std::int64_t flags, const SpreadSheet& sheet, bool rows, const std::vector<std::int64_t>& lines,
+                         std::int64_t first, std::int64_t last, const std::vector<std::int64_t>& records);
     // Whole lines: their settings and the header spans over them.
     bool pushRowsAll(std::int64_t flags, const SpreadSheet& sheet, std::int64_t first, std::int64_t count);
     bool pushColumnsAll(std::int64_t flags, const SpreadSheet& sheet, std::int64_t first, std::int64_t count);

@@ -116,6 +116,9 @@ public:
     void stepOver() { exitInterruptLoop(ResumeMode::StepOver); }
     // Ends a pause: the script stopped at a breakpoint is aborted.
     void stop() { exitInterruptLoop(ResumeMode::Stop); }
+    // The IDE's Stop, on the actor's thread: a pause ends, and the run ends where it stands, also
+    // inside a wait of a native call (see Engine::stop).
+    void stopRun();
     // False while paused.
     bool isRunning() const { return !isInterruptLoopRunning(); }
 

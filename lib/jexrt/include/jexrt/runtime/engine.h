@@ -99,6 +99,10 @@ public:
     // Stops the actor's script execution for good: every later instruction check answers
     // aborted, and the actor's indicator shows the aborted status.
     void abort();
+    // The debugger's Stop: the abort, which also ends the waits of native calls that look at it
+    // (a sleep, a network request); what the stop makes fail on the way out of the run is the
+    // stop's, not the script's, and the run ends without a word of it.
+    void stop();
     // Aborted, or the actor is shutting down: one test of the actor's slow-road byte, whose
     // finishing bit the actor raises with its finish flag.
     bool isAborted() const noexcept { return mSlowRoad.any(SlowRoad::kStops); }
@@ -381,6 +385,11 @@ public:
     // Runs the oldest queued event that still lives; false when none ran. Only while no
     // script code runs on the actor.
     bool executePostedEvent();
+    // While the program is paused it runs no handler: a send made meanwhile reaches none, and
+    // is queued as a posted event for when the program goes on (a repeat of one that carries
+    // nothing but its name, such as a timer's, once). The debugger holds them for its pause.
+    void holdSends(bool hold);
+    bool holdsSends() const noexcept { return mSendsHeld; }
     // The hook runs for the event on the object before the object's script handlers.
     event_hook_id_t addEventHook(const Reference::Local<IJEXObject>& target, const symbol_t& eventName,
                                  EventHook hook);
@@ -556,6 +565,11 @@ private:
     HookList eventHooks(const Reference::Local<IJEXObject>& object, const symbol_t& handlerName) const;
 
     std::deque<PostedEvent> mPostedEvents; // oldest first
+    // holdSends: on, and the bare sends queued meanwhile (by sender and name).
+    bool mSendsHeld = false;
+    // stop: the abort is the debugger's.
+    bool mStopped = false;
+    std::vector<std::pair<Handle::Id, symbol_t>> mHeldBareSends;
     // Where each hook is kept, so that removing one by id finds its key's list.
     std::unordered_map<event_hook_id_t, reflect::Key> mEventHookKeys;
     std::unordered_map<reflect::Key, HookList, reflect::Key::Hash> mEventHooksByKey;

@@ -105,7 +105,11 @@ public:
 
 public slots:
     void pause();
+    // The session's stop: the program ends where it stands, also inside a wait.
     void stop();
+    // The pane's Stop: `stop`, and the IDE's shell, which started the program, stops the run
+    // (its process ended when the program cannot take the stop) and says so.
+    void stopAsked();
     void stepOver();
     void stepIn();
     void stepOut();

@@ -40,7 +40,8 @@ class OutputPane final : public QDockWidget, public ILogger, public IPaneFontCon
 public:
     static constexpr int kMaxShownLines = 100000;
     static constexpr int kMaxShownChars = 8000000;
-    // A longer line is shown cut, with the number of characters left out.
+    // A longer line (in characters, a surrogate pair being one) is shown cut, with the number
+    // of characters left out.
     static constexpr int kMaxLineChars = 100000;
     // What may wait for the GUI thread, in lines and characters.
     static constexpr int kMaxWaitingLines = 50000;

@@ -117,15 +117,19 @@ void ActorContext::coreDump(const jex_exception* exception, const string_t& dire
     QFile file;
     const bool opened = openNewDumpFile(file, directory.q_str());
     const QString path = file.fileName();
+    // Said where it is read: a dump that is not there is looked for after a failure.
+    if (!opened) {
+        Log::w(LogType::Runtime, [&](QTextStream& s) {
+            s << "Dump : no core dump was written: \"" << path << "\" could not be made (" << file.errorString()
+              << ")";
+        });
+        return;
+    }
     Log::i(LogType::Runtime, [&](QTextStream& s) { s << "Dump : coreDump start @" << path; });
     if (exception) {
         Log::d(LogType::Runtime, [&](QTextStream& s) {
             s << "Dump : exception => " << AppContext::formatExceptionString(exception->info());
         });
-    }
-    if (!opened) {
-        Log::d(LogType::Runtime, u"Dump : coreDump failed - cannot open file");
-        return;
     }
     enterStackDigestMode();
     struct LeaveDigestMode {

@@ -50,12 +50,12 @@ QString localeName(const Primitive& value) {
                : QStringLiteral("is not a locale name");
 }
 
-// The external automation host's time to answer, in seconds: at least a millisecond, less
-// than a day.
+// The external automation host's time to answer, in seconds: at least a millisecond, a day
+// at most.
 QString replySeconds(const Primitive& value) {
     const double ms = value.toNumber() * 1000;
-    return ms >= 1 && ms < 24 * 3600 * 1000.0 ? QString()
-                                              : QStringLiteral("is not a number of seconds from 0.001 to 86400");
+    return ms >= 1 && ms <= 24 * 3600 * 1000.0 ? QString()
+                                               : QStringLiteral("is not a number of seconds from 0.001 to 86400");
 }
 
 Setting setting(const char16_t* key, const char* storeKey, Takes takes, Primitive fallback, bool builtIn) {

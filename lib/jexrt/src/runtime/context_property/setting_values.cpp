@@ -181,8 +181,14 @@ Judged judgeText(QStringView text, Range range) {
 
 Judged judge(const Primitive& value, QStringView written, Range range) {
     switch (value.type()) {
-    case Primitive::Type::Integer:
+    case Primitive::Type::Integer: {
+        // As written: a numeral past the 64-bit integers may come out of the file's reading as
+        // one of them (-9223372036854775809, negated as a number, rounds to the least).
+        Whole whole;
+        if (readNumeral(written, false, whole) == Numeral::WholeNumber)
+            return verdictOf(whole, range);
         return verdictOf(Whole{value.getInteger() < 0, value.getInteger()}, range);
+    }
     case Primitive::Type::Number: {
         Whole whole;
         switch (readNumeral(written, false, whole)) {

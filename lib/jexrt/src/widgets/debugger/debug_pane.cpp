@@ -207,7 +207,7 @@ void DebugPane::buildActions(QToolBar& tools) {
     mStepOutAction = action("stepout.png", tr("Step Out"), &DebugPane::stepOut);
     mStepOutAction->setShortcut(QKeySequence(Qt::SHIFT | Qt::Key_F11));
     bar->addSeparator();
-    mStopAction = action("stop.png", tr("Stop"), &DebugPane::stop);
+    mStopAction = action("stop.png", tr("Stop"), &DebugPane::stopAsked);
     bar->addSeparator();
     mRemoteAction = action("remote.png", tr("Remote Debug"), &DebugPane::remoteDebug);
     bar->addSeparator();
@@ -430,6 +430,12 @@ void DebugPane::stop() {
         client.clearBreakPoints(symbol_t());
     client.terminate();
     awaitAnswer();
+}
+
+void DebugPane::stopAsked() {
+    // At once, also while the shell is busy: then the shell's own part follows when it can.
+    stop();
+    sendDownStreamMessage(QStringLiteral("debugStopAsked"), {});
 }
 
 void DebugPane::stepOver() {

@@ -8,6 +8,7 @@
 #include <jexrt/widgets/log_level_selector_dialog.h>
 
 #include <jex/threading/attached_looper.h>
+#include <jex/types/text_excerpt.h>
 
 #include <QAction>
 #include <QElapsedTimer>
@@ -64,12 +65,15 @@ const QTextCharFormat& formatOf(LogLevel level, LogType type) {
     return index + 1 < byLevel.size() ? byLevel[index] : plainFormat();
 }
 
-// The line as the view shows it: a very long one cut, saying how much was cut.
+// The line as the view shows it: a very long one cut, saying how much was cut; characters are
+// counted as a person reads them, and none is split.
 QString shownLine(const QString& text) {
     if (text.size() <= OutputPane::kMaxLineChars)
         return text;
-    return text.left(OutputPane::kMaxLineChars) +
-           QStringLiteral(" ... (%1 more characters)").arg(text.size() - OutputPane::kMaxLineChars);
+    const int end = characterEnd(text, OutputPane::kMaxLineChars);
+    if (end == text.size())
+        return text;
+    return text.left(end) + QStringLiteral(" ... (%1 more characters)").arg(characterCount(QStringView(text).mid(end)));
 }
 
 } // namespace

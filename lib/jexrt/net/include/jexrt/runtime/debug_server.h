@@ -152,6 +152,8 @@ private:
     void detachActor();
     // The actor of the current tab of the last active main window, when it runs on this thread.
     std::shared_ptr<Actor> currentActor() const;
+    // The attached actor with its services, when it runs on this thread.
+    std::shared_ptr<Actor> attachedActor() const;
     QUuid attachedHolderId() const;
     // `postEvent` on the receiver's thread.
     void sendEvent(const symbol_t& event, const QJsonObject& params, const QUuid& holderId);
