@@ -22,6 +22,8 @@
 #include <QTemporaryDir>
 
 #include <algorithm>
+#include <cstring>
+#include <limits>
 #include <functional>
 #include <set>
 #include <string>
@@ -501,6 +503,52 @@ print(base64.b64decode(root.findtext('theme')))
         QStringLiteral("b'theme\\x00data'"),
     };
     EXPECT_EQ(printed.join(QLatin1Char('\n')).toStdString(), expected.join(QLatin1Char('\n')).toStdString());
+}
+
+// Every double comes back as itself, read by the sheet and by Python's float: the document
+// holds the shortest text that reads back as the value, also for the tiny, the huge and the
+// values that need seventeen digits.
+TEST_F(SpreadSheetXml, NumbersComeBackAsTheSameDouble) {
+    const std::vector<double> numbers = {1e-300,  5e-324, 0.1 + 0.2, 1.0 / 3, -1.7976931348623157e308, 1e21,
+                                         -2.5e-20, 123456.789, -0.0, std::numeric_limits<double>::infinity()};
+    SpreadSheet sheet = sized(std::int64_t(numbers.size()), 1);
+    for (std::size_t i = 0; i < numbers.size(); ++i)
+        sheet.cell(std::int64_t(i), 0)->setValue(Primitive::Number(numbers[i]));
+    sheet.setScale(1.0 / 3);
+    const QByteArray document = saved(sheet);
+    SpreadSheet back = sized(1, 1);
+    ASSERT_TRUE(back.loadXml(owner(), SpreadRange(), document));
+    const auto bits = [](double value) {
+        std::uint64_t out = 0;
+        std::memcpy(&out, &value, sizeof out);
+        return out;
+    };
+    for (std::size_t i = 0; i < numbers.size(); ++i) {
+        const Primitive& value = back.cellRef(std::int64_t(i), 0)->value();
+        ASSERT_TRUE(value.isNumber()) << i;
+        EXPECT_EQ(bits(value.getNumber()), bits(numbers[i])) << numbers[i];
+    }
+    EXPECT_EQ(bits(back.scale()), bits(1.0 / 3));
+
+    QTemporaryDir dir;
+    QFile file(dir.filePath(QStringLiteral("numbers.xml")));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(document);
+    file.close();
+    const QString expected = QString::fromStdString(hexDoubles(numbers));
+    QProcess process;
+    const ProgramRun run = runProgram(
+        process, QStringLiteral("/usr/bin/python3"),
+        {QStringLiteral("-c"),
+         QStringLiteral("import sys, xml.etree.ElementTree as ET\n"
+                        "root = ET.parse(sys.argv[1]).getroot()\n"
+                        "got = [float(c.findtext('value')) for c in root.iter('cell') if c.find('value') is not None]\n"
+                        "want = [float.fromhex(x) for x in sys.argv[2].split()]\n"
+                        "print(all(repr(a) == repr(b) for a, b in zip(got, want)) and len(got) == len(want),\n"
+                        "      [c.findtext('value') for c in root.iter('cell') if c.find('value') is not None][:3])\n"),
+         file.fileName(), expected});
+    ASSERT_EQ(run.code, 0) << run.err.toStdString();
+    EXPECT_EQ(run.out.trimmed().toStdString(), "True ['1e-300', '5e-324', '0.30000000000000004']");
 }
 
 } // namespace

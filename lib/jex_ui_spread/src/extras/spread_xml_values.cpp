@@ -5,6 +5,8 @@
 
 #include <jex_ui/objects/image_object.h>
 
+#include <jex_core/xlsx/xlsx_number_text.h>
+
 #include <QBuffer>
 #include <QImageReader>
 
@@ -44,10 +46,6 @@ void applyNumber(const QDomElement& element, const char* name, Apply apply) {
         apply(value);
 }
 
-QString numberText(double value) {
-    return strings::from(value).q_str();
-}
-
 } // namespace
 
 void SpreadSheet::writeXmlBoolean(QXmlStreamWriter& writer, const QString& name, bool value) {
@@ -59,7 +57,7 @@ void SpreadSheet::writeXmlInteger(QXmlStreamWriter& writer, const QString& name,
 }
 
 void SpreadSheet::writeXmlNumber(QXmlStreamWriter& writer, const QString& name, double value) {
-    writer.writeTextElement(name, numberText(value));
+    writer.writeTextElement(name, xlsx::numberText(value));
 }
 
 void SpreadSheet::writeXmlString(QXmlStreamWriter& writer, const QString& name, const string_t& value) {
@@ -152,7 +150,7 @@ void SpreadSheet::writeXmlPrimitive(QXmlStreamWriter& writer, const QString& nam
         break;
     case Primitive::Type::Number:
         writer.writeAttribute(kType, QStringLiteral("number"));
-        writer.writeCharacters(numberText(value.getNumber()));
+        writer.writeCharacters(xlsx::numberText(value.getNumber()));
         break;
     case Primitive::Type::Fixed:
         writer.writeAttribute(kType, QStringLiteral("fixed"));

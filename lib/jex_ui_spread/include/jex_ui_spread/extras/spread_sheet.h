@@ -570,7 +570,8 @@ public:
     LoadResult preCheckloadText(const SpreadRange& range, const string_t& text, const TextDelimiters& delimiters,
                                 bool columnTitles, bool rowTitles, bool extend, bool ignoreLocks) const;
     // A range (all four bounds given) written line by line, each line ended by the row
-    // delimiter: display texts or the stored values, with a title line and title cells taken
+    // delimiter: display texts or the stored values (a number as the shortest text that reads
+    // back as the same double), with a title line and title cells taken
     // from the lines or, where those are empty, from the headers' automatic texts. A check box
     // writes its state; unchecked is "0" or the empty text.
     void saveText(const ActorContext& context, const SpreadRange& range, const std::function<void(const QString&)>& line,
@@ -657,6 +658,7 @@ public:
     // --- the XML encoding of single values (spread_xml_values.cpp)
     static void writeXmlBoolean(QXmlStreamWriter& writer, const QString& name, bool value);
     static void writeXmlInteger(QXmlStreamWriter& writer, const QString& name, std::int64_t value);
+    // A number as the shortest text that reads back as the same double ("1e-300").
     static void writeXmlNumber(QXmlStreamWriter& writer, const QString& name, double value);
     static void writeXmlString(QXmlStreamWriter& writer, const QString& name, const string_t& value);
     static void writeXmlColor(QXmlStreamWriter& writer, const QString& name, const QColor& value);
