@@ -243,5 +243,47 @@ TEST_F(SpreadExcelPeer, CalcShowsWhatTheSheetWrote) {
     EXPECT_EQ(QString::fromUtf8(csv.readAll()).trimmed().toStdString(), "3,7,text\n-1.50,,\n,merged,");
 }
 
+// A text that begins with "=" goes into the file as a text and a formula as a formula: openpyxl
+// reads their kinds, Calc shows the texts and the formula's result (no Err:509, no 2 for the
+// text "=1+1"), and the sheet reads them back as it wrote them.
+TEST_F(SpreadExcelPeer, ATextThatBeginsWithAnEqualsSignStaysAText) {
+    SpreadObject* s = spread(2, 3);
+    run("s.cell(1, 1).value = \"=1+1\"; s.cell(1, 2).value = \"=not a formula?\"; s.cell(2, 1).value = 3;\n"
+        "s.cell(1, 3).formula = \"=A2*2\";\n");
+    ASSERT_TRUE(s->sheet().cellRef(0, 0)->formula().empty());
+    s->exportToExcel(*worksheet());
+    const PeerRun read = openpyxl("ws = openpyxl.load_workbook(src).active\n"
+                                  "print([(c.data_type, c.value) for c in ws[1]])\n",
+                                  savedBytes(document));
+    EXPECT_EQ(read.out.toStdString(), "[('s', '=1+1'), ('s', '=not a formula?'), ('f', '=A2*2')]");
+
+    run("Spread t { maxRows = 1; maxColumns = 1; }\n");
+    auto* t = dynamic_cast<SpreadObject*>(object("t"));
+    ASSERT_NE(t, nullptr);
+    t->importFromExcel(*worksheet());
+    sync();
+    const SpreadSheet& back = t->sheet();
+    EXPECT_TRUE(back.cellRef(0, 0)->formula().empty());
+    EXPECT_EQ(back.cellRef(0, 0)->value().toString(), string_t(u"=1+1"));
+    EXPECT_EQ(back.cellRef(0, 1)->value().toString(), string_t(u"=not a formula?"));
+    EXPECT_EQ(back.cellRef(0, 2)->formula(), string_t(u"A2*2"));
+    EXPECT_EQ(back.cellRef(0, 2)->value().toNumber(), 6);
+
+    const QString soffice = sofficeProgram();
+    if (soffice.isEmpty())
+        GTEST_SKIP() << "soffice (LibreOffice) is not installed: the written file is not opened in Calc";
+    QTemporaryDir folder;
+    QFile in(folder.filePath(QStringLiteral("texts.xlsx")));
+    ASSERT_TRUE(in.open(QIODevice::WriteOnly));
+    in.write(savedBytes(document));
+    in.close();
+    const ProgramRun converted =
+        convertedToCsv(soffice, folder, in.fileName(), QStringLiteral("44,34,76,1,,0,false,true,true"));
+    ASSERT_EQ(converted.code, 0) << converted.err.toStdString();
+    QFile csv(folder.filePath(QStringLiteral("texts.csv")));
+    ASSERT_TRUE(csv.open(QIODevice::ReadOnly));
+    EXPECT_EQ(QString::fromUtf8(csv.readAll()).trimmed().toStdString(), "=1+1,=not a formula?,6\n3,,");
+}
+
 } // namespace
 } // namespace jex::test

@@ -82,15 +82,10 @@ std::optional<QString> wholeText(std::int32_t (*get)(SS_HWND, std::int32_t, std:
     return QString::fromUtf16(text.data(), length);
 }
 
-// A cell's text, none for the empty one. The sheet escapes texts as workbooks store them, but
-// reads one beginning with "=" as a formula: such a text goes unescaped, so it stays a text.
+// A cell's text, none for the empty one; a text beginning with "=" stays a text.
 void writeText(ExcelSheet& sheet, int row, int col, const QString& text, const ExcelFormat& format) {
-    if (text.isEmpty())
-        return;
-    if (text.startsWith(QLatin1Char('=')))
-        sheet.setString(row, col, text, format);
-    else
-        sheet.setCellData(row, col, QVariant(text), format);
+    if (!text.isEmpty())
+        sheet.setText(row, col, text, format);
 }
 
 // A workbook value as the text the cell holds: date and time cells hold their digits
