@@ -260,8 +260,10 @@ bool Worksheet::readXml(PartReader& reader, const SharedStrings& strings, const 
         if (name == QLatin1String("c")) {
             const QString ref = reader.attribute(QLatin1String("r"));
             int r = row, c = column + 1;
-            if (!ref.isEmpty() && !parseCellReference(ref, r, c))
+            if (!ref.isEmpty() && !parseCellReference(ref, r, c)) {
+                reader.raiseError(QStringLiteral("the cell reference \"%1\" names no cell of a sheet").arg(ref));
                 return false;
+            }
             column = c;
             Cell cell;
             cell.format = styles.cellFormat(reader.attribute(QLatin1String("s")).toInt());
@@ -328,10 +330,15 @@ bool Worksheet::readXml(PartReader& reader, const SharedStrings& strings, const 
             }
             setCellAt(r, c, std::move(cell));
         } else if (name == QLatin1String("row")) {
-            row = reader.attribute(QLatin1String("r")).isEmpty() ? row + 1 : reader.attribute(QLatin1String("r")).toInt();
+            const QString number = reader.attribute(QLatin1String("r"));
+            row = number.isEmpty() ? row + 1 : number.toInt();
             column = 0;
-            if (row < 1 || row > kMaxRows)
+            if (row < 1 || row > kMaxRows) {
+                reader.raiseError(QStringLiteral("row %1 lies outside a sheet's rows 1 to %2")
+                                      .arg(number.isEmpty() ? QString::number(row) : number)
+                                      .arg(kMaxRows));
                 return false;
+            }
             LineRecord record;
             if (flag(reader, "customHeight", false))
                 record.size = reader.attribute(QLatin1String("ht")).toDouble();
