@@ -34,6 +34,21 @@ protected:
     Reference::Local<ExcelSheetObject> worksheet() {
         return ExcelSheetObject::fromExcelSheet(context(), document.getSheet(0));
     }
+    // What Calc shows of the document's workbook, as comma-separated text.
+    std::string shownByCalc(const QString& soffice) {
+        QTemporaryDir folder;
+        QFile in(folder.filePath(QStringLiteral("sheet.xlsx")));
+        if (!in.open(QIODevice::WriteOnly))
+            return "(the workbook could not be written)";
+        in.write(savedBytes(document));
+        in.close();
+        const ProgramRun converted =
+            convertedToCsv(soffice, folder, in.fileName(), QStringLiteral("44,34,76,1,,0,false,true,true"));
+        QFile csv(folder.filePath(QStringLiteral("sheet.csv")));
+        if (converted.code != 0 || !csv.open(QIODevice::ReadOnly))
+            return "(Calc failed: " + converted.err.toStdString() + ")";
+        return QString::fromUtf8(csv.readAll()).trimmed().toStdString();
+    }
 
     ExcelDocument document;
 };
@@ -230,17 +245,7 @@ TEST_F(SpreadExcelPeer, CalcShowsWhatTheSheetWrote) {
     sheet.merge(SpreadRange(string_t(u"B3:C3")));
     s->exportToExcel(*worksheet());
 
-    QTemporaryDir folder;
-    QFile in(folder.filePath(QStringLiteral("sheet.xlsx")));
-    ASSERT_TRUE(in.open(QIODevice::WriteOnly));
-    in.write(savedBytes(document));
-    in.close();
-    const ProgramRun converted =
-        convertedToCsv(soffice, folder, in.fileName(), QStringLiteral("44,34,76,1,,0,false,true,true"));
-    ASSERT_EQ(converted.code, 0) << converted.err.toStdString();
-    QFile csv(folder.filePath(QStringLiteral("sheet.csv")));
-    ASSERT_TRUE(csv.open(QIODevice::ReadOnly));
-    EXPECT_EQ(QString::fromUtf8(csv.readAll()).trimmed().toStdString(), "3,7,text\n-1.50,,\n,merged,");
+    EXPECT_EQ(shownByCalc(soffice), "3,7,text\n-1.50,,\n,merged,");
 }
 
 // A text that begins with "=" goes into the file as a text and a formula as a formula: openpyxl
@@ -272,17 +277,7 @@ TEST_F(SpreadExcelPeer, ATextThatBeginsWithAnEqualsSignStaysAText) {
     const QString soffice = sofficeProgram();
     if (soffice.isEmpty())
         GTEST_SKIP() << "soffice (LibreOffice) is not installed: the written file is not opened in Calc";
-    QTemporaryDir folder;
-    QFile in(folder.filePath(QStringLiteral("texts.xlsx")));
-    ASSERT_TRUE(in.open(QIODevice::WriteOnly));
-    in.write(savedBytes(document));
-    in.close();
-    const ProgramRun converted =
-        convertedToCsv(soffice, folder, in.fileName(), QStringLiteral("44,34,76,1,,0,false,true,true"));
-    ASSERT_EQ(converted.code, 0) << converted.err.toStdString();
-    QFile csv(folder.filePath(QStringLiteral("texts.csv")));
-    ASSERT_TRUE(csv.open(QIODevice::ReadOnly));
-    EXPECT_EQ(QString::fromUtf8(csv.readAll()).trimmed().toStdString(), "=1+1,=not a formula?,6\n3,,");
+    EXPECT_EQ(shownByCalc(soffice), "=1+1,=not a formula?,6\n3,,");
 }
 
 } // namespace

@@ -95,9 +95,9 @@ bool SpreadIndex::columnRowToNumber(std::int64_t* row, std::int64_t* column, QSt
     std::int64_t letters = 0;
     bool tooLong = false;
     for (; i < text.size() && text[i].isLetter(); ++i) {
-        if (letters > (std::numeric_limits<std::int64_t>::max() - 26) / 26)
-            tooLong = true;
-        letters = letters * 26 + (text[i].toUpper().unicode() - u'A' + 1);
+        tooLong = tooLong || letters > (std::numeric_limits<std::int64_t>::max() - 26) / 26;
+        if (!tooLong)
+            letters = letters * 26 + (text[i].toUpper().unicode() - u'A' + 1);
     }
     std::int64_t number = i == text.size() ? -1 : 0;
     for (qsizetype d = i; d < text.size(); ++d) {
