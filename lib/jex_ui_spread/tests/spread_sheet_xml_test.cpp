@@ -564,10 +564,10 @@ TEST_F(SpreadSheetXml, ADocumentFoundBrokenAfterItsBodyChangesNothing) {
 }
 
 // A text made of white space is a value like any other and comes back; so does one with an
-// ampersand or a line break, and one outside the Basic Multilingual Plane.
+// ampersand or a line break, one outside the Basic Multilingual Plane and one of four megabytes.
 TEST_F(SpreadSheetXml, TextsOfWhiteSpaceComeBack) {
     const std::vector<string_t> texts = {string_t(u"  "), string_t(u"\n"), string_t(u" \t "), string_t(u"a & b\nc"),
-                                         string_t(u"\U0001F600 ")};
+                                         string_t(u"\U0001F600 "), string_t(QString(4 << 20, QLatin1Char('x')))};
     SpreadSheet sheet = sized(std::int64_t(texts.size()), 1);
     for (std::size_t i = 0; i < texts.size(); ++i)
         sheet.cell(std::int64_t(i), 0)->setValue(Primitive::String(texts[i]));
