@@ -550,6 +550,8 @@ TEST_F(SpreadSheetXml, ADocumentFoundBrokenAfterItsBodyChangesNothing) {
         whole.left(whole.size() - 3),
         whole + "<spread/>",
         QByteArray(whole).replace("</cells>", "</cells><protect>true</wrong>"),
+        // Refused for a setting too, but reported as what it is first.
+        QByteArray(whole).replace("<referenceStyle>0<", "<referenceStyle>7<").left(whole.size() - 3),
     };
     for (const QByteArray& bytes : brokenTails) {
         SCOPED_TRACE(bytes.right(40).toStdString());
@@ -558,6 +560,7 @@ TEST_F(SpreadSheetXml, ADocumentFoundBrokenAfterItsBodyChangesNothing) {
         LogRecorder log;
         EXPECT_FALSE(sheet.loadXml(owner(), SpreadRange(), bytes));
         EXPECT_EQ(log.find(LogLevel::Warning, LogType::ClsLib, QStringLiteral("not an XML document")).size(), 1u);
+        EXPECT_EQ(log.find(LogLevel::Warning, LogType::ClsLib, QStringLiteral("Spread.load")).size(), 1u);
         EXPECT_EQ(saved(sheet), kept);
         EXPECT_EQ(sheet.defaultStyle()->style().numberFormat, string_t(u"0.0"));
     }

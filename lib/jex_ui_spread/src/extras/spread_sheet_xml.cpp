@@ -309,15 +309,11 @@ bool SpreadSheet::isXmlSettingName(QStringView name) {
     return std::any_of(settings.begin(), settings.end(), [name](const XmlSetting& s) { return s.name == name; });
 }
 
-bool SpreadSheet::acceptsXmlSettings(const SpreadXmlElement& root) {
-    const QString refused = refusedXmlSetting(root);
-    if (refused.isEmpty())
-        return true;
+void SpreadSheet::warnRefusedXmlSetting(const QString& refused) {
     Log::w(LogType::ClsLib, [&refused](QTextStream& s) {
         s << "Spread.load: the setting \"" << refused << "\" holds a value the sheet does not accept; "
           << "the sheet is left as it was";
     });
-    return false;
 }
 
 // The settings come first and the body after them, as the sheet writes its documents: the body
@@ -343,16 +339,19 @@ SpreadSheet::XmlLoad SpreadSheet::loadXmlInOnePass(const IJEXObject& owner, cons
         loadFromXmlNode(owner, SpreadXmlElement(), range, false, constants::MODIFY_ALL, rows, columns);
         return XmlLoad::Loaded;
     }
-    std::optional<RangeXmlLoad> body;
     const RowColumnCellIndices none;
+    std::optional<RangeXmlLoad> body;
     SpreadXmlTree records;
     bool seen[3] = {false, false, false};
     // The settings read so far are applied at the body's first group (or the document's end).
     const auto begin = [&]() -> XmlLoad {
-        if (!acceptsXmlSettings(root)) {
+        if (const QString refused = refusedXmlSetting(root); !refused.isEmpty()) {
             // A document that is no XML is reported as such rather than for a setting.
             stream.skip();
-            return stream.finish() ? XmlLoad::Refused : failed();
+            if (!stream.finish())
+                return failed();
+            warnRefusedXmlSetting(refused);
+            return XmlLoad::Refused;
         }
         beginXmlLoad(root, rows, columns);
         const SpreadRange whole = loopRange(SpreadRange());
@@ -413,8 +412,10 @@ SpreadSheet::XmlLoad SpreadSheet::loadXmlInTwoPasses(const IJEXObject& owner, co
         loadFromXmlNode(owner, SpreadXmlElement(), range, false, constants::MODIFY_ALL, rows, columns);
         return XmlLoad::Loaded;
     }
-    if (!acceptsXmlSettings(root))
+    if (const QString refused = refusedXmlSetting(root); !refused.isEmpty()) {
+        warnRefusedXmlSetting(refused);
         return XmlLoad::Refused;
+    }
     beginXmlLoad(root, rows, columns);
     const SpreadRange body = loopRange(range);
     SpreadXmlStream stream(bytes);

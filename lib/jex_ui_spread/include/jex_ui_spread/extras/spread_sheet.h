@@ -789,8 +789,8 @@ private:
     // The document element with every child but the body's groups, and of each group its first
     // default record; null (the stream failed) unless the whole document is well-formed.
     static SpreadXmlElement readXmlSkeleton(SpreadXmlStream& stream, SpreadXmlTree& tree);
-    // False, with a warning, for a document element with a setting the sheet refuses.
-    static bool acceptsXmlSettings(const SpreadXmlElement& root);
+    // The warning for a document refused for a setting (refusedXmlSetting's answer).
+    static void warnRefusedXmlSetting(const QString& refused);
     SpreadRange loadFromXmlNode(const IJEXObject& owner, const SpreadXmlElement& element, const SpreadRange& range,
                                 bool unclipped, std::int64_t modify, std::int64_t rows, std::int64_t columns);
     // A load's steps before and after the body: the sheet cleared, sized and given the settings;
