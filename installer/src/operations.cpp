@@ -153,23 +153,80 @@ QString withoutHandler(const QString& associations, const QString& desktopEntry,
     return lines.join(QLatin1Char('\n'));
 }
 
+QStringList execArguments(const QString& value) {
+    // The string escapes go first, then the quoting, then the doubled percent signs: the order
+    // in which the desktop entry format has them applied when an entry is written.
+    QString exec;
+    for (int i = 0; i < value.size(); ++i) {
+        if (value[i] != QLatin1Char('\\') || i + 1 == value.size()) {
+            exec += value[i];
+            continue;
+        }
+        const QChar next = value[++i];
+        switch (next.unicode()) {
+        case 's': exec += QLatin1Char(' '); break;
+        case 'n': exec += QLatin1Char('\n'); break;
+        case 't': exec += QLatin1Char('\t'); break;
+        case 'r': exec += QLatin1Char('\r'); break;
+        default: exec += next; break; // "\\" and any other escape: the character itself
+        }
+    }
+    QStringList arguments;
+    QString argument;
+    bool inArgument = false;
+    for (int i = 0; i < exec.size(); ++i) {
+        const QChar c = exec[i];
+        if (c == QLatin1Char(' ')) {
+            if (inArgument)
+                arguments << argument;
+            argument.clear();
+            inArgument = false;
+            continue;
+        }
+        inArgument = true;
+        if (c != QLatin1Char('"')) {
+            argument += c;
+            continue;
+        }
+        for (++i; i < exec.size() && exec[i] != QLatin1Char('"'); ++i) {
+            if (exec[i] == QLatin1Char('\\') && i + 1 < exec.size())
+                ++i;
+            argument += exec[i];
+        }
+    }
+    if (inArgument)
+        arguments << argument;
+    for (QString& a : arguments)
+        a.replace(QLatin1String("%%"), QLatin1String("%"));
+    return arguments;
+}
+
 QString programOfEntry(const QString& entryPath) {
     QFile file(entryPath);
     if (!file.open(QIODevice::ReadOnly))
         return QString();
     for (const QString& line : QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'))) {
-        if (!line.startsWith(QLatin1String("Exec=")))
+        if (line.startsWith(QLatin1String("Exec=")))
+            return execArguments(line.mid(5)).value(0);
+    }
+    return QString();
+}
+
+QString entryRefusal(const QString& folder) {
+    for (const QChar c : folder) {
+        const ushort u = c.unicode();
+        if (u == '%')
+            // The desktop entry format writes it "%%", but GLib and KDE look the program up by
+            // its Exec value before they read "%%" as "%": they never find it.
+            return QStringLiteral("a percent sign, which a desktop entry must write \"%%\", and the desktop's "
+                                  "launchers (GLib's, KDE's) look for the program by that spelling");
+        if (u >= 0x20 && u != 0x7F)
             continue;
-        QString exec = line.mid(5).replace(QLatin1String("\\\\"), QLatin1String("\\"));
-        if (!exec.startsWith(QLatin1Char('"')))
-            return exec.section(QLatin1Char(' '), 0, 0);
-        QString program;
-        for (int i = 1; i < exec.size() && exec[i] != QLatin1Char('"'); ++i) {
-            if (exec[i] == QLatin1Char('\\') && i + 1 < exec.size())
-                ++i;
-            program += exec[i];
-        }
-        return program;
+        const QString what = u == '\n' || u == '\r' ? QStringLiteral("a line break")
+                             : u == '\t'            ? QStringLiteral("a tab")
+                                                    : QStringLiteral("the control character U+%1")
+                                                          .arg(QString::number(u, 16).toUpper(), 4, QLatin1Char('0'));
+        return what + QStringLiteral(", which no value of a desktop entry can hold");
     }
     return QString();
 }

@@ -45,9 +45,16 @@ QString execLine(const QString& program, const QStringList& options, const QStri
 // a list left empty goes with its heading.
 QString withoutHandler(const QString& associations, const QString& desktopEntry, const QStringList& types);
 
-// The program a desktop entry starts (its Exec value's first word, unquoted); empty when the
-// entry cannot be read.
+// The arguments of a desktop entry's Exec value as the desktop hands them on: its string
+// escapes, quoting and doubled percent signs undone, field codes as written.
+QStringList execArguments(const QString& value);
+// The program a desktop entry starts (its Exec value's first argument); empty when the entry
+// cannot be read.
 QString programOfEntry(const QString& entryPath);
+// Why the desktop could not start a program from a folder of this name, which its desktop
+// entries would name: what in the name stops it and why ("a line break, which no value of a
+// desktop entry can hold"); empty when nothing does.
+QString entryRefusal(const QString& folder);
 // After desktop entries were written or removed in `folder`: its cache of their file types is
 // made anew, so that "Open with" lists follow; a folder without entries keeps no cache.
 void refreshDesktopEntries(const QString& folder, const Log& log);

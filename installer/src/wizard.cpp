@@ -4,6 +4,7 @@
 #include "installation.h"
 #include "installation_lock.h"
 #include "installer_core.h"
+#include "operations.h"
 
 #include <QDir>
 #include <QFileDialog>
@@ -65,6 +66,24 @@ private:
     QRadioButton* mRemoval = nullptr;
 };
 
+// The text with its control characters written as escapes, so that a message shows them.
+QString visibleControls(const QString& text) {
+    QString shown;
+    for (const QChar c : text) {
+        switch (c.unicode()) {
+        case '\n': shown += QLatin1String("\\n"); break;
+        case '\r': shown += QLatin1String("\\r"); break;
+        case '\t': shown += QLatin1String("\\t"); break;
+        default:
+            if (c.unicode() < 0x20 || c.unicode() == 0x7F)
+                shown += QStringLiteral("\\x%1").arg(c.unicode(), 2, 16, QLatin1Char('0'));
+            else
+                shown += c;
+        }
+    }
+    return shown;
+}
+
 } // namespace
 
 TargetDirectoryPage::TargetDirectoryPage(InstallerCore& core) : mCore(core) {
@@ -80,6 +99,21 @@ TargetDirectoryPage::TargetDirectoryPage(InstallerCore& core) : mCore(core) {
     row->addWidget(mField);
     row->addWidget(browse);
     layout->addLayout(row);
+    // Why Next stays off for the folder typed, right under it.
+    mReason = new QLabel;
+    mReason->setObjectName(QStringLiteral("TargetDirectoryReason"));
+    mReason->setWordWrap(true);
+    mReason->setTextFormat(Qt::PlainText);
+    layout->addWidget(mReason);
+    const auto showReason = [this] {
+        QString reason = mField->text().isEmpty() ? QString() : incompleteness();
+        if (!reason.isEmpty())
+            reason = reason.left(1).toUpper() + reason.mid(1) + QLatin1Char('.');
+        mReason->setText(reason);
+        mReason->setVisible(!reason.isEmpty());
+    };
+    showReason();
+    connect(mField, &QLineEdit::textChanged, this, showReason);
     connect(mField, &QLineEdit::textChanged, this, &QWizardPage::completeChanged);
     connect(browse, &QPushButton::clicked, this, [this] {
         const QString folder = QFileDialog::getExistingDirectory(this, title(), mField->text());
@@ -91,6 +125,12 @@ TargetDirectoryPage::TargetDirectoryPage(InstallerCore& core) : mCore(core) {
 bool TargetDirectoryPage::isComplete() const { return incompleteness().isEmpty(); }
 
 QString TargetDirectoryPage::incompleteness() const {
+    // Judged before the blanks at the ends go, which would take a line break there with them.
+    const QString refused = entryRefusal(mField->text());
+    if (!refused.isEmpty())
+        return QStringLiteral("the installation folder \"%1\" holds %2: the desktop could not start %3 from there; "
+                              "choose a folder of another name")
+            .arg(visibleControls(mField->text()), refused, kProduct);
     const QString text = mField->text().trimmed();
     if (text.isEmpty())
         return QStringLiteral("no installation folder is given");

@@ -12,6 +12,7 @@
 
 #include <functional>
 
+class QLabel;
 class QLineEdit;
 
 namespace norvane::installer {
@@ -51,6 +52,7 @@ private:
 
     InstallerCore& mCore;
     QLineEdit* mField;
+    QLabel* mReason;
 };
 
 class Wizard : public QWizard {

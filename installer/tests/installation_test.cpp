@@ -180,6 +180,34 @@ TEST_F(Installation, ForAllUsersRegistersSchemesFileTypesAndTheModuleAndTheRemov
     EXPECT_EQ(registry::subkeys(Root::CurrentUser, ""), QStringList());
 }
 
+// A folder whose name holds what the desktop entry format reserves or escapes (blanks, quotes,
+// backslashes, characters beyond ASCII) is written as the format escapes it: the entries are
+// valid, the desktop starts the launcher of that folder, and the removal takes back every
+// entry the installation made.
+TEST_F(Installation, AFolderOfAnyNameAnEntryCanHoldIsStartedFromItsEntriesAndRemovedWhole) {
+    for (const char* name : {"a \"b\" $c `d` 'e' ;f #g", "back\\slash \\s\\n", "\u682a \U0001F600 \u00fc \u00e9"}) {
+        SCOPED_TRACE(name);
+        const QString prefix = mWorld.path("opt/" + QString::fromUtf8(name));
+        const ProgramRun install = mWorld.run(INSTALLER, {"--silent", "--destination", prefix});
+        ASSERT_TRUE(install.finished);
+        ASSERT_EQ(install.exitCode, 0) << install.output.toStdString();
+        for (const char* entry : {"norvane.desktop", "norvane-compat.desktop"}) {
+            const ProgramRun validate =
+                mWorld.run("desktop-file-validate", {mWorld.path("data/applications/") + entry});
+            EXPECT_EQ(validate.exitCode, 0) << entry << ": " << validate.output.toStdString();
+            EXPECT_TRUE(validate.output.isEmpty()) << validate.output.toStdString();
+        }
+        EXPECT_EQ(openedThrough(prefix, "norvane.desktop", "norvane:x"), (QStringList{"--", "norvane:x"}));
+        EXPECT_EQ(mWorld.defaultFor("x-scheme-handler/norvane"), "norvane.desktop");
+        const ProgramRun removal = mWorld.run(prefix + "/maintenancetool", {"--silent", "--verbose"});
+        ASSERT_EQ(removal.exitCode, 0) << removal.output.toStdString();
+        EXPECT_FALSE(removal.output.contains("left alone")) << removal.output.toStdString();
+        mWorld.expectNothingLeftOf(prefix);
+        EXPECT_EQ(mWorld.defaultFor("x-scheme-handler/norvane"), "");
+        QDir(mWorld.path("opt")).removeRecursively();
+    }
+}
+
 TEST_F(Installation, ForOneUserWritesNoFileTypeClassOrEventLinkRegistration) {
     // Run by a user without administrator rights: the installation is for that user alone.
     if (::geteuid() == 0) {
@@ -597,6 +625,18 @@ TEST_F(Installation, ADestinationThatIsNoFolderToInstallIntoIsRefusedWithTheReas
     } cases[] = {
         {"relative/dest", "the installation folder \"relative/dest\" is not an absolute path"},
         {"", "installer: the destination is empty; give the folder to install into"},
+        // No value of a desktop entry holds a control character, a line break least of all; and
+        // the desktop's launchers look for a program by a name whose "%" is still written "%%".
+        {mWorld.path("opt/two\nlines"), "two\\nlines\" holds a line break, which no value of a desktop entry can "
+                                        "hold: the desktop could not start Norvane KQ from there; choose a folder of "
+                                        "another name"},
+        {mWorld.path("opt/ends in a line break\n"), "ends in a line break\\n\" holds a line break,"},
+        {mWorld.path("opt/a\rb"), "a\\rb\" holds a line break,"},
+        {mWorld.path("opt/a\tb"), "a\\tb\" holds a tab,"},
+        {mWorld.path("opt/a\x1b[31mb"), "a\\x1b[31mb\" holds the control character U+001B,"},
+        {mWorld.path("opt/100%u done"), "100%u done\" holds a percent sign, which a desktop entry must write \"%%\", "
+                                       "and the desktop's launchers (GLib's, KDE's) look for the program by that "
+                                       "spelling: the desktop could not start Norvane KQ from there"},
     };
     for (const auto& c : cases) {
         const ProgramRun run = mWorld.run(INSTALLER, {"--silent", "--destination", c.destination});
@@ -604,7 +644,10 @@ TEST_F(Installation, ADestinationThatIsNoFolderToInstallIntoIsRefusedWithTheReas
         EXPECT_TRUE(run.output.contains(QString::fromUtf8(c.says))) << run.output.toStdString();
         EXPECT_FALSE(run.output.contains("ended by the script")) << run.output.toStdString();
     }
+    // Nothing was written: no folder, no entry, no record.
+    EXPECT_FALSE(QFileInfo::exists(mWorld.path("opt")));
     EXPECT_FALSE(QFileInfo::exists(mWorld.path("data/applications")));
+    EXPECT_EQ(QDir(mWorld.path("config")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
 }
 
 TEST_F(Installation, TheRemovalTouchesNothingOutsideWhatTheInstallationMayWrite) {

@@ -23,6 +23,10 @@ TEST(ExecLine, QuotesWhatTheDesktopEntryFormatReserves) {
         {"/opt/a\"b$c`d\\e/norvane", {}, "\"/opt/a\\\"b\\$c\\`d\\\\e/norvane\" -- %u"},
         {"/opt/x;y/norvane", {}, "\"/opt/x;y/norvane\" -- %u"},
         {"/opt/100%/norvane", {}, "/opt/100%%/norvane -- %u"},
+        {"/opt/100%u done/norvane", {}, "\"/opt/100%%u done/norvane\" -- %u"},
+        {"/opt/%%f/norvane", {"-d", "i"}, "/opt/%%%%f/norvane -d i -- %u"},
+        {"/opt/it's (mine) & #1/norvane", {}, "\"/opt/it's (mine) & #1/norvane\" -- %u"},
+        {"/opt/\u682a \U0001F600 \u00fc/norvane", {}, "\"/opt/\u682a \U0001F600 \u00fc/norvane\" -- %u"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(execLine(QString::fromUtf8(c.program), c.options, "%u"), QString::fromUtf8(c.line)) << c.program;
@@ -59,17 +63,23 @@ TEST(Associations, AListLeftEmptyGoesWithItsHeading) {
               "");
 }
 
-// The program of an entry as execLine wrote it, quoted or not.
+// The program of an entry and its arguments as execLine wrote them, quoted or not, with their
+// percent signs doubled.
 TEST(DesktopEntries, TheProgramIsReadBackFromTheExecLine) {
     QTemporaryDir folder;
     ASSERT_TRUE(folder.isValid());
-    for (const char* program : {"/opt/norvane/norvane", "/opt/nor vane/norvane", "/opt/a\\b \"c\"/norvane"}) {
+    for (const char* program : {"/opt/norvane/norvane", "/opt/nor vane/norvane", "/opt/a\\b \"c\"/norvane",
+                                "/opt/100%u done/norvane", "/opt/%%f/norvane", "/opt/a $b `c` 'd' ;e/norvane",
+                                "/opt/\u682a \U0001F600 \u00fc/norvane"}) {
         QFile entry(folder.filePath("e.desktop"));
         ASSERT_TRUE(entry.open(QIODevice::WriteOnly | QIODevice::Truncate));
         const QString exec = execLine(QString::fromUtf8(program), {"-compatNorvaneV"}, "%u");
         entry.write(("[Desktop Entry]\nType=Application\nExec=" + QString(exec).replace("\\", "\\\\") + "\n").toUtf8());
         entry.close();
         EXPECT_EQ(programOfEntry(entry.fileName()), QString::fromUtf8(program)) << exec.toStdString();
+        EXPECT_EQ(execArguments(QString(exec).replace("\\", "\\\\")),
+                  (QStringList{QString::fromUtf8(program), "-compatNorvaneV", "--", "%u"}))
+            << exec.toStdString();
     }
     EXPECT_EQ(programOfEntry(folder.filePath("missing.desktop")), QString());
 }

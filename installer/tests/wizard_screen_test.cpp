@@ -16,6 +16,7 @@
 #include <QTimer>
 #include <QFile>
 #include <QLabel>
+#include <QLineEdit>
 #include <QtTest/QTest>
 
 
@@ -52,6 +53,16 @@ StartRequest personsRequest(const QString& target) {
     request.ok = true;
     request.values = {{"SilentInstall", "false"}, {"CustomTargetDir", target}};
     return request;
+}
+
+// A person's way from the wizard's start to the target folder page, the wizard on the display.
+void goToTheTargetPage(Session& session) {
+    ASSERT_EQ(session.prepare(), QString());
+    session.start();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&session.wizard()));
+    session.wizard().next();
+    session.wizard().next();
+    ASSERT_EQ(session.wizard().currentPage()->objectName(), "TargetDirectoryPage");
 }
 
 class WizardScreen : public test::PrivateRegistry {
@@ -100,6 +111,39 @@ TEST_F(WizardScreen, ThePagesShowWhatTheScriptsSetUp) {
     EXPECT_EQ(everywhere, count(shot, placeOf(note, &wizard), red));
     const QWidget* field = wizard.currentPage()->findChild<QWidget*>("TargetDirectoryLineEdit");
     EXPECT_GT(count(shot, placeOf(field, &wizard), dark), 20);
+    wizard.reject();
+}
+
+// A person who types a folder the desktop could not start the product from sees why under the
+// field, the whole text wrapped within the page, and Next stays off.
+TEST_F(WizardScreen, AFolderTheDesktopCannotStartFromIsRefusedInWordsUnderTheField) {
+    Session session(personsRequest("/srv/norvane"), INSTALLER);
+    ASSERT_NO_FATAL_FAILURE(goToTheTargetPage(session));
+    Wizard& wizard = session.wizard();
+    auto* field = wizard.currentPage()->findChild<QLineEdit*>("TargetDirectoryLineEdit");
+    const auto* reason = wizard.currentPage()->findChild<QLabel*>("TargetDirectoryReason");
+    ASSERT_TRUE(field && reason);
+    EXPECT_FALSE(reason->isVisible());
+    field->clear();
+    QTest::keyClicks(field, "/opt/100% done");
+    const QImage shot = shown(wizard);
+    ASSERT_FALSE(shot.isNull());
+    ASSERT_TRUE(reason->isVisible());
+    EXPECT_TRUE(reason->text().contains("holds a percent sign")) << reason->text().toStdString();
+    EXPECT_FALSE(wizard.button(QWizard::NextButton)->isEnabled());
+    const QRect place = placeOf(reason, &wizard);
+    EXPECT_TRUE(placeOf(wizard.currentPage(), &wizard).contains(place))
+        << place.x() << "," << place.y() << " " << place.width() << "x" << place.height();
+    EXPECT_GE(place.height(), 2 * reason->fontMetrics().height()) << "wrapped";
+    EXPECT_GT(count(shot, place, dark), 300);
+    const QRect lastLine(place.left(), place.bottom() - reason->fontMetrics().height(), place.width(),
+                         reason->fontMetrics().height());
+    EXPECT_GT(count(shot, lastLine, dark), 20) << "the last line is drawn";
+    // Under the field, above what the page shows next.
+    EXPECT_GT(place.top(), placeOf(field, &wizard).bottom());
+    field->setText("/opt/norvane");
+    EXPECT_FALSE(reason->isVisible());
+    EXPECT_TRUE(wizard.button(QWizard::NextButton)->isEnabled());
     wizard.reject();
 }
 
@@ -158,13 +202,8 @@ TEST_F(WizardScreen, TheQuestionAtACutOffInstallationShowsBothChoices) {
     offscreen.remove("DISPLAY");
     ASSERT_TRUE(test::cutOffAt("xdg-mime", INSTALLER, {"--silent", "-D", prefix}, offscreen));
     Session session(personsRequest(prefix), INSTALLER);
-    ASSERT_EQ(session.prepare(), QString());
-    session.start();
+    ASSERT_NO_FATAL_FAILURE(goToTheTargetPage(session));
     Wizard& wizard = session.wizard();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&wizard));
-    wizard.next();
-    wizard.next();
-    ASSERT_EQ(wizard.currentPage()->objectName(), "TargetDirectoryPage");
     QImage shot;
     QString asked;
     QRect text, finish, clear;

@@ -201,6 +201,38 @@ void goToTheTargetPage(Session& session) {
     ASSERT_EQ(session.wizard().currentPage()->objectName(), "TargetDirectoryPage");
 }
 
+// A folder the desktop could not start the product from keeps Next off, and the page says why
+// under the field; one that it can start from says nothing.
+TEST_F(WizardTest, AFolderTheDesktopCannotStartFromKeepsNextOffAndSaysWhy) {
+    Session session(request({}), INSTALLER);
+    ASSERT_NO_FATAL_FAILURE(goToTheTargetPage(session));
+    Wizard& wizard = session.wizard();
+    auto* field = child<QLineEdit>(wizard, "TargetDirectoryPage", "TargetDirectoryLineEdit");
+    auto* reason = child<QLabel>(wizard, "TargetDirectoryPage", "TargetDirectoryReason");
+    ASSERT_TRUE(field && reason);
+    const struct {
+        QString folder;
+        const char* says; // empty when the page goes on
+    } cases[] = {
+        {"/opt/100% done", "The installation folder \"/opt/100% done\" holds a percent sign, which a desktop entry "
+                           "must write \"%%\", and the desktop's launchers (GLib's, KDE's) look for the program by "
+                           "that spelling: the desktop could not start Norvane KQ from there; choose a folder of "
+                           "another name."},
+        {"/opt/two\nlines", "The installation folder \"/opt/two\\nlines\" holds a line break,"},
+        {"/opt/n\u00f6r \"v\" $a `n` 'e'", ""},
+        {"relative", "The installation folder \"relative\" is not an absolute path."},
+        {"", ""},
+    };
+    for (const auto& c : cases) {
+        field->setText(c.folder);
+        EXPECT_EQ(wizard.currentPage()->isComplete(), *c.says == 0 && !c.folder.isEmpty()) << c.says;
+        EXPECT_EQ(reason->isVisibleTo(wizard.currentPage()), *c.says != 0) << c.says;
+        const QString says = QString::fromUtf8(c.says);
+        EXPECT_EQ(reason->text().left(says.size()), says) << field->text().toStdString();
+    }
+    wizard.reject();
+}
+
 // Presses Next and answers No to the question that the wizard asks then; the question's text.
 QString nextAnsweringNo(Wizard& wizard) {
     QString asked;

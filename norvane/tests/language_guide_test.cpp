@@ -1,7 +1,8 @@
-// The language guide as a reader follows it: every script of docs/language.md, run by the
-// launcher as a console application, prints the lines of the output block that follows it, ends
-// with 0 and logs no warning or error. A page that says one thing while the runtime does another
-// fails here.
+// The language guide as a reader follows it: every script of docs/language.md prints the lines of
+// the output block that follows it, ends with 0 and logs no warning or error. The scripts of its
+// "Windows" section run in a window, with the build's launcher and the UI class library beside it
+// (drawn off screen); the others run as console applications, with the core library alone. A
+// page that says one thing while the runtime does another fails here.
 
 #include "console_run.h"
 #include "example_run.h"
@@ -10,6 +11,7 @@
 
 #include <QString>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -18,7 +20,8 @@ namespace {
 TEST(LanguageGuide, EveryScriptPrintsWhatThePageShows) {
     const std::vector<PageExample> all = pageExamples(QStringLiteral(GUIDE_PAGE));
     // Each section of the guide shows at least one script; fewer means the page was not read.
-    ASSERT_GE(all.size(), 8u);
+    ASSERT_GE(all.size(), 10u);
+    ASSERT_TRUE(std::any_of(all.begin(), all.end(), [](const PageExample& e) { return e.heading == "Windows"; }));
     LauncherWorld world;
     ASSERT_TRUE(world.make());
     const QString program = consoleProgram(world);
@@ -28,7 +31,8 @@ TEST(LanguageGuide, EveryScriptPrintsWhatThePageShows) {
         const QString script =
             world.writeFile(QStringLiteral("guide_%1.jex").arg(example.line), example.script.toUtf8());
         ASSERT_FALSE(script.isEmpty());
-        const Outcome run = runLauncher(world, program, {script});
+        const bool window = example.heading == QLatin1String("Windows");
+        const Outcome run = runLauncher(world, window ? QStringLiteral(NORVANE_EXECUTABLE) : program, {script});
         expectRunAsShown(run, example);
     }
 }

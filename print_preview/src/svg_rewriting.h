@@ -12,9 +12,11 @@ class QDomElement;
 QString normalizeSvgForRenderer(const QString& svg, double scale, double oversampling);
 
 // The same for the web view: texts without a position of their own become one text per span,
-// then every text becomes one span per character at its measured position (96 dots per inch),
-// so that the web engine places each character where the page's producer did. Measures fonts:
-// the thread that owns the fonts calls it.
+// then every text becomes one span per character at the place Qt's text layout gives it (96
+// dots per inch, right-to-left characters in visual order), so that the web engine places each
+// character where the page's producer did; characters the layout shapes with their neighbours
+// (joined Arabic letters, ligatures) stay together in one span. Lays out text: the thread that
+// owns the fonts calls it.
 QString normalizeSvgForWebView(const QString& svg);
 
 // The steps, for callers that already hold the document.

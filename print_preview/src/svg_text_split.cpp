@@ -3,12 +3,18 @@
 #include <QDomDocument>
 #include <QFont>
 #include <QFontMetrics>
-#include <QFontMetricsF>
+#include <QGlyphRun>
+#include <QHash>
 #include <QList>
 #include <QRegularExpression>
 #include <QStringList>
+#include <QTextLayout>
+#include <QTextOption>
 #include <QVector>
 
+#include <algorithm>
+#include <cmath>
+#include <limits>
 #include <utility>
 
 namespace {
@@ -143,7 +149,37 @@ bool continuesCharacter(const QString& t, int i)
     return u == 0xDB40 && i + 1 < t.size() && t.at(i + 1).unicode() >= 0xDD00 && t.at(i + 1).unicode() <= 0xDDEF;
 }
 
-void splitEntry(QDomDocument& doc, const TextEntry& entry)
+// The glyphs Qt's text layout gives the text with the font, in visual order.
+QVector<quint32> glyphsOf(const QList<QGlyphRun>& runs)
+{
+    QVector<quint32> glyphs;
+    for (const QGlyphRun& run : runs)
+        glyphs += run.glyphIndexes();
+    return glyphs;
+}
+
+// The glyphs of a character drawn alone, by character and font.
+using AloneGlyphs = QHash<QPair<QString, QString>, QVector<quint32>>;
+
+// The text laid out on one line from the left, as a renderer lays out a text of left-to-right
+// direction: right-to-left runs in it stand in their visual order.
+void layOut(QTextLayout& layout)
+{
+    QTextOption option(Qt::AlignLeft);
+    option.setWrapMode(QTextOption::NoWrap);
+    option.setTextDirection(Qt::LeftToRight);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    layout.createLine();
+    layout.endLayout();
+}
+
+// Each character goes at the place Qt's text layout gives it (its leftmost glyph's origin), so
+// that the web engine puts it where the page's producer did, in visual order for right-to-left
+// text. Characters that the layout draws with other glyphs than alone (letters joined with
+// their neighbours, ligatures, reordered signs) keep their neighbours of the same kind in one
+// span at its leftmost glyph, for the engine to shape them together.
+void splitEntry(QDomDocument& doc, const TextEntry& entry, AloneGlyphs& alone)
 {
     QDomElement e = entry.text;
     const QString t = e.text();
@@ -154,7 +190,7 @@ void splitEntry(QDomDocument& doc, const TextEntry& entry)
     QFont font = entry.font;
     const QFontMetrics metrics(font);
     const qint64 mw = metrics.maxWidth() + 1, mh = metrics.height() + 1;
-    // Advances are measured at H times the size, so that a position resolves to 1/H pixel.
+    // Positions are measured at H times the size, so that a position resolves to 1/H pixel.
     int h = 1000;
     qint64 scaled = qRound64(entry.pixelSize * h);
     while ((scaled > 65000 || mw * h > 65000 || mh * h > 65000) && h > 1) {
@@ -163,19 +199,52 @@ void splitEntry(QDomDocument& doc, const TextEntry& entry)
     }
     if (scaled > 0)
         font.setPixelSize(int(scaled));
-    while (e.hasChildNodes())
-        e.removeChild(e.firstChild());
-    const QFontMetricsF fine(font);
+    QTextLayout layout(t, font);
+    layOut(layout);
+    struct Span
+    {
+        int start;
+        int end;
+        double left;
+        bool shaped;
+    };
+    QVector<Span> spans;
     int start = 0;
     for (int i = 1; i <= t.size(); ++i) {
         if (i < t.size() && continuesCharacter(t, i))
             continue;
-        QDomElement span = doc.createElement(QStringLiteral("tspan"));
-        span.setAttribute(QStringLiteral("x"), QString::number(fine.horizontalAdvance(t.left(start)) / h + x0, 'g', 6));
-        span.setAttribute(QStringLiteral("y"), y);
-        span.appendChild(doc.createTextNode(t.mid(start, i - start)));
-        e.appendChild(span);
+        const QList<QGlyphRun> runs = layout.glyphRuns(start, i - start);
+        double left = std::numeric_limits<double>::infinity();
+        for (const QGlyphRun& run : runs)
+            for (const QPointF& p : run.positions())
+                left = std::min(left, p.x());
+        const QString character = t.mid(start, i - start);
+        QVector<quint32>& drawnAlone = alone[qMakePair(font.key(), character)];
+        if (drawnAlone.isEmpty()) {
+            QTextLayout single(character, font);
+            layOut(single);
+            drawnAlone = glyphsOf(single.glyphRuns());
+        }
+        const bool shaped = glyphsOf(runs) != drawnAlone;
+        // A character without a glyph of its own, or shaped like the one before it, joins it.
+        if (!spans.isEmpty() && (std::isinf(left) || (shaped && spans.last().shaped))) {
+            spans.last().end = i;
+            spans.last().left = std::min(spans.last().left, left);
+        } else {
+            spans.append({start, i, std::isinf(left) ? 0 : left, shaped});
+        }
         start = i;
+    }
+    if (spans.size() < 2)
+        return;
+    while (e.hasChildNodes())
+        e.removeChild(e.firstChild());
+    for (const Span& s : spans) {
+        QDomElement span = doc.createElement(QStringLiteral("tspan"));
+        span.setAttribute(QStringLiteral("x"), QString::number(s.left / h + x0, 'g', 6));
+        span.setAttribute(QStringLiteral("y"), y);
+        span.appendChild(doc.createTextNode(t.mid(s.start, s.end - s.start)));
+        e.appendChild(span);
     }
 }
 
@@ -183,8 +252,9 @@ void splitEntry(QDomDocument& doc, const TextEntry& entry)
 
 void splitText(QDomDocument& doc, QDomElement root, double dotsPerInch)
 {
+    AloneGlyphs alone;
     for (const TextEntry& entry : collectTexts(root, dotsPerInch / 72))
-        splitEntry(doc, entry);
+        splitEntry(doc, entry, alone);
 }
 
 QString normalizeSvgForWebView(const QString& svg)

@@ -152,6 +152,36 @@ TEST(SvgRewritingTest, WebViewTextsBecomeOneSpanPerCharacter)
     EXPECT_EQ(mixed.firstChildElement("tspan").attribute("x"), "0");
 }
 
+// Characters stand where Qt's text layout puts them: Hebrew letters from right to left, the
+// first stored one rightmost; Arabic letters that join stay one span for the engine to shape,
+// at the word's left edge, and a letter that joins neither neighbour goes alone.
+TEST(SvgRewritingTest, WebViewTextsKeepTheLayoutsOrderAndJoinedLetters)
+{
+    const QDomElement root = rootOf(normalizeSvgForWebView(svg(
+        "<text x=\"10\" y=\"20\" font-family=\"DejaVu Sans\">\u05e9\u05dc\u05d5\u05dd</text>"
+        "<text x=\"10\" y=\"40\" font-family=\"DejaVu Sans\">\u0628\u064a\u062a</text>"
+        "<text x=\"10\" y=\"60\" font-family=\"DejaVu Sans\">\u0633\u0644\u0627\u0645ab</text>")));
+    const QDomElement hebrew = root.firstChildElement("text");
+    ASSERT_EQ(spanTexts(hebrew), QStringList({"\u05e9", "\u05dc", "\u05d5", "\u05dd"}));
+    QList<double> xs;
+    for (QDomElement s = hebrew.firstChildElement("tspan"); !s.isNull(); s = s.nextSiblingElement("tspan"))
+        xs << s.attribute("x").toDouble();
+    EXPECT_GT(xs[0], xs[1]);
+    EXPECT_GT(xs[1], xs[2]);
+    EXPECT_GT(xs[2], xs[3]);
+    EXPECT_EQ(xs[3], 10) << "the last letter stands at the left end";
+    const QDomElement arabic = hebrew.nextSiblingElement("text");
+    EXPECT_EQ(arabic.text(), "\u0628\u064a\u062a");
+    EXPECT_TRUE(arabic.firstChildElement("tspan").isNull()) << "a word drawn as one is not split";
+    // Seen, lam and a final alef join; meem after the alef stands alone; then the Latin letters.
+    const QDomElement mixed = arabic.nextSiblingElement("text");
+    ASSERT_EQ(spanTexts(mixed), QStringList({"\u0633\u0644\u0627", "\u0645", "a", "b"}));
+    const QDomElement joined = mixed.firstChildElement("tspan");
+    const QDomElement meem = joined.nextSiblingElement("tspan");
+    EXPECT_GT(joined.attribute("x").toDouble(), meem.attribute("x").toDouble()) << "meem is left of the joined letters";
+    EXPECT_EQ(meem.attribute("x"), "10");
+}
+
 TEST(SvgRewritingTest, LargerFontsGiveWiderAdvances)
 {
     auto secondX = [](const char* attributes) {

@@ -5,6 +5,7 @@
 // logs no warning.
 
 #include "compat_launch.h"
+#include "support/python_http_server.h"
 #include "support/refusing_port.h"
 #include "support/xvfb_display.h"
 
@@ -17,12 +18,14 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QProcessEnvironment>
 #include <QRegularExpression>
 #include <QSet>
 #include <QString>
 #include <QStringList>
+#include <QTemporaryDir>
 
 #include <functional>
 
@@ -46,8 +49,9 @@ QStringList makeableClasses() {
     return names;
 }
 
-// One statement per class: made, appended to a shown form and shown, then deleted. Whatever
-// cannot be made says why; a class that is no display object is only made and deleted.
+// One statement per class: made, asked for its children, appended to a shown form and shown,
+// then deleted. Whatever cannot be made says why; a class that is no display object is only
+// made, asked and deleted.
 QByteArray controlsScript(const QStringList& names) {
     QString text = QStringLiteral("var out = JEX::Common::Core::Functions;\n"
                                   "JEX::Common::UI::Form f { width = 400; height = 300; }\n"
@@ -55,6 +59,7 @@ QByteArray controlsScript(const QStringList& names) {
     for (int i = 0; i < names.size(); ++i) {
         const QString o = QStringLiteral("o%1").arg(i);
         text += QStringLiteral("try { var %1 = new %2(); out.print(\"made %2\");\n"
+                               "  %1.getChildObjects(); out.print(\"children of %2\");\n"
                                "  try { f.append(%1, \"c%3\"); %1.visible = true; out.print(\"shown %2\"); } catch (e) { }\n"
                                "  %1.delete(); out.print(\"deleted %2\");\n"
                                "} catch (e) { out.print(\"not made %2 \", e.Message); }\n")
@@ -106,7 +111,9 @@ TEST(CompatControlsLaunch, EveryClassIsMadeShownAndDeletedAndTheProcessEndsWell)
         if (notMadeHere.contains(local))
             EXPECT_FALSE(printed.contains(QStringLiteral("made ") + name)) << local.toStdString();
         else
-            EXPECT_TRUE(printed.contains(QStringLiteral("deleted ") + name)) << local.toStdString();
+            EXPECT_TRUE(printed.contains(QStringLiteral("children of ") + name) &&
+                        printed.contains(QStringLiteral("deleted ") + name))
+                << local.toStdString();
     }
     for (const char* control : {"Extension3::NumberEdit", "Extension3::DateEdit", "Extension4::MaskEdit",
                                 "Extension4::ImageLabel", "Standard::Label", "Standard::TextBox", "Standard::ListBox",
@@ -181,9 +188,8 @@ TEST(CompatControlsLaunch, BothHtmlViewsShowPagesOnADisplay) {
         << run.output.toStdString();
 }
 
-// An address of characters beyond ASCII that the locale's code page holds comes back whole in
-// the HTML view's events, equal to the one asked, in each locale a user's runtime may start in
-// (the C locales' code page holds "ü", the Japanese one "日本").
+// An address of characters beyond ASCII comes back whole in the HTML view's events, equal to
+// the one asked, in each locale a user's runtime may start in.
 TEST(CompatControlsLaunch, AnHtmlViewsEventsNameTheAddressAskedInEveryLocale) {
     jex::test::XvfbDisplay display;
     if (!display.start(QStringLiteral("1024x768x24")))
@@ -222,6 +228,92 @@ TEST(CompatControlsLaunch, AnHtmlViewsEventsNameTheAddressAskedInEveryLocale) {
             });
         ASSERT_TRUE(run.finished && !run.crashed) << run.output.toStdString();
         EXPECT_EQ(printedLines(run.output), (QStringList{QStringLiteral("before 1"), QStringLiteral("error 1")}))
+            << run.output.toStdString();
+    }
+}
+
+// The locales a user's runtime starts in, with the environment that chooses each.
+const char* const kLocales[] = {"C", "C.UTF-8", "ja_JP.UTF-8"};
+
+Screen inLocale(const char* locale, const Screen& screen = {}) {
+    return [locale, screen](QProcessEnvironment env) {
+        env.remove(QStringLiteral("LANG"));
+        env.remove(QStringLiteral("LC_CTYPE"));
+        env.remove(QStringLiteral("JEX_ANSI_CODEPAGE"));
+        env.insert(QStringLiteral("LC_ALL"), QLatin1String(locale));
+        return screen ? screen(env) : env;
+    };
+}
+
+// Text made into a native string and read back is the same text, whatever characters it holds:
+// a label of the previous generation's and a NativeString, in each locale.
+TEST(CompatControlsLaunch, ANativeStringGivesItsTextBackInEveryLocale) {
+    for (const char* locale : kLocales) {
+        SCOPED_TRACE(locale);
+        const Outcome run = runCompat(
+            QStringLiteral("texts.jex"),
+            "var out = JEX::Common::Core::Functions;\n"
+            "JEX::Compatible::V51::Standard::Form f { width = 200; height = 100;\n"
+            "  JEX::Compatible::V51::Standard::Label l { value = \"\\u65E5\\u672C\\u8A9E \\u00FC \\u03A9\"; } }\n"
+            "out.print(f.l.value);\n"
+            "var n = new JEX::Common::Core::NativeString(\"\\u00FC \\u00E9 \\u682A \\u{1F600}\");\n"
+            "out.print(n.toString(), \" \", n.length);\n"
+            "out._quit();\n",
+            inLocale(locale));
+        ASSERT_TRUE(run.finished && !run.crashed) << run.output.toStdString();
+        EXPECT_EQ(printedLines(run.output),
+                  (QStringList{QString::fromUtf8("\u65E5\u672C\u8A9E \u00FC \u03A9"),
+                               QString::fromUtf8("\u00FC \u00E9 \u682A \U0001F600 14")}))
+            << run.output.toStdString();
+    }
+}
+
+// An address of characters beyond ASCII, blanks among them, reaches the page it names on a
+// server of its own, in each locale; an address of a page that is not there ends in
+// NavigateError, never in another page.
+TEST(CompatControlsLaunch, AnHtmlViewsAddressReachesThePageItNamesInEveryLocale) {
+    jex::test::XvfbDisplay display;
+    if (!display.start(QStringLiteral("1024x768x24")))
+        GTEST_SKIP() << "Xvfb did not come up";
+    QTemporaryDir site;
+    ASSERT_TRUE(site.isValid());
+    const QString folder = QString::fromUtf8("\u682A \U0001F600 dir");
+    ASSERT_TRUE(QDir(site.path()).mkpath(folder));
+    QFile page(site.filePath(folder + QString::fromUtf8("/\u00FC \u00E9.html")));
+    ASSERT_TRUE(page.open(QIODevice::WriteOnly));
+    page.write("<html><body><script>alert('the page named');</script></body></html>");
+    page.close();
+    const jex::test::PythonHttpServer server(site.path());
+    ASSERT_NE(server.port(), 0);
+    // As the script writes them: the page, and one beside it that is not there.
+    const QString there =
+        QStringLiteral("\"http://127.0.0.1:%1/\\u682A \\u{1F600} dir/\\u00FC \\u00E9.html\"").arg(server.port());
+    const QString missing =
+        QStringLiteral("\"http://127.0.0.1:%1/\\u682A \\u{1F600} dir/\\u00FC.html\"").arg(server.port());
+    const QByteArray script =
+        ("namespace T { class Views extends JEX::Common::UI::Form {\n"
+         "  function said(what) { JEX::Common::Core::Functions.print(what); }\n"
+         "  function saidWhether(what, ok) { JEX::Common::Core::Functions.print(what, \" \", ok); }\n"
+         "} }\n"
+         "T::Views f { width = 400; height = 300;\n"
+         "  JEX::Compatible::V51::Extension5::HtmlView h { x = 0; y = 0; width = 400; height = 300; Silent = true;\n"
+         "    function OnAlert(e) { root.f.said(e.message); }\n"
+         "    function OnDocumentComplete(e) { root.f.saidWhether(\"complete\", root.f.h.URL == " + there + ");\n"
+         "      root.f.h.GoUrl(" + missing + "); }\n"
+         "    function OnNavigateError(e) { root.f.saidWhether(\"error\", e.url == " + missing + ");\n"
+         "      JEX::Common::Core::Functions._quit(); } }\n"
+         "}\n"
+         "f.visible = true;\n"
+         "f.h.GoUrl(" + there + ");\n")
+            .toUtf8();
+    for (const char* locale : kLocales) {
+        SCOPED_TRACE(locale);
+        const Outcome run = runCompat(QStringLiteral("site.jex"), script, inLocale(locale, [&display](QProcessEnvironment env) {
+                                          return display.environment(env);
+                                      }));
+        ASSERT_TRUE(run.finished && !run.crashed) << run.output.toStdString();
+        EXPECT_EQ(printedLines(run.output),
+                  (QStringList{QStringLiteral("the page named"), QStringLiteral("complete 1"), QStringLiteral("error 1")}))
             << run.output.toStdString();
     }
 }

@@ -76,10 +76,10 @@ TEST_F(CompatWindowImport, ValueClassesMakeTheirBasesObjects) {
               std::vector<std::string>{"Number 3.5"});
 }
 
-TEST_F(CompatConsoleImport, TheUnnamedGroupGivesItsNineteenClassesAndNamedGroupsNone) {
+TEST_F(CompatConsoleImport, TheUnnamedGroupGivesItsTwentyClassesAndNamedGroupsNone) {
     plugin::SpecList specs;
     objects::compatible::appendClassSpecs(symbol_t(), specs);
-    ASSERT_EQ(specs.size(), 19u);
+    ASSERT_EQ(specs.size(), 20u);
     for (const plugin::SpecEntry& entry : specs)
         EXPECT_TRUE(context().classManager().find(entry.first->name())) << entry.first->name().str().toStdString();
     EXPECT_EQ(run("import \"plugin://jex_compat/Standard/Prepare\";\nout.report(3);\n"),

@@ -1,6 +1,13 @@
 // The mask engine under code page 932: patterns compiled into positions and a template, the
 // characters each position takes and how it converts them, whole texts tested against the
 // mask, display and value texts, the input-mode classes and the positions around the caret.
+// Native strings are in that code page: this program asks for it before anything converts.
+
+#include <cstdlib>
+
+namespace {
+const int kJapaneseCodePage = ::setenv("JEX_ANSI_CODEPAGE", "932", 1);
+} // namespace
 
 #include "objects/mask_pattern.h"
 
@@ -20,7 +27,10 @@ using objects::compatible::MaskPattern;
 
 class MaskEngine : public ::testing::Test {
 protected:
-    void SetUp() override { Mbcs::initialize(QLocale(QStringLiteral("ja_JP"))); }
+    void SetUp() override {
+        ASSERT_EQ(kJapaneseCodePage, 0);
+        Mbcs::initialize(QLocale(QStringLiteral("ja_JP")));
+    }
     void TearDown() override { Mbcs::initialize(QLocale::c()); }
 
     static MaskPattern compiled(const std::string& pattern) {

@@ -73,6 +73,18 @@ const ScriptCase kMembers[] = {
      "out.report(node.findObject(\"inner\").name, node.findObject(\"size\")(), node.findChild(\"size\"));\n"
      "out.report(node.inner.findObject(\"size\", 3)(), node.inner.findObject(\"size\", 1));\n",
      {"\"inner\" 3 null", "3 null"}},
+    {"the named children as an Array, each under its name, unnamed ones and values left out",
+     "node.append(new JEX::Common::Core::Object()); node.append(new JEX::Common::Core::Object(), \"second\");\n"
+     "var a = node.getChildObjects(); var keys = [];\n"
+     "for (var k in a) keys.push(k);\n"
+     "out.report(a.className, a.length, keys.join(), a[\"inner\"] ==& node.inner, a[\"second\"] ==& node.second);\n"
+     "out.report(node.inner.getChildObjects().length, a.getChildObjects().length);\n",
+     {"Array 2 \"inner,second\" true true", "0 0"}},
+    {"on the compatibility classes too",
+     "JEX::Compatible::V51::System::Record r { JEX::Compatible::V51::System::Number n; JEX::Common::Core::Object o; }\n"
+     "var a = r.getChildObjects(); out.report(a.length, a[\"n\"] ==& r.n, a[\"o\"] ==& r.o);\n"
+     "out.report(new JEX::Compatible::V51::System::Exception(\"RTM\", 13, \"x\").getChildObjects().length);\n",
+     {"2 true true", "0"}},
 };
 INSTANTIATE_TEST_SUITE_P(Members, CompatObjectMixin, ::testing::ValuesIn(kMembers));
 

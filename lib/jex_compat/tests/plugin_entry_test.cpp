@@ -47,7 +47,7 @@ TEST(CompatPluginEntry, EachGroupOffersItsClassesInOrderWithItsMode) {
         const char* last;
     };
     const Group groups[] = {
-        {u"", 19, "JEX::Compatible::V51::Global::GenericValue", "JEX::Compatible::V51::Security::Hash"},
+        {u"", 20, "JEX::Compatible::V51::Global::GenericValue", "JEX::Compatible::V51::Security::Hash"},
         {u"/Standard/Prepare", 11, "JEX::Compatible::V51::Standard::DisplayObject",
          "JEX::Compatible::V51::Standard::FocusOperationEvent"},
         {u"/Extension3/Prepare", 2, "JEX::Compatible::V51::Extension3::NumberEdit",
@@ -76,8 +76,8 @@ TEST(CompatPluginEntry, EachGroupOffersItsClassesInOrderWithItsMode) {
             all.insert(nameOf(entry));
         }
     }
-    EXPECT_EQ(all.size(), 57u);
-    EXPECT_EQ(loader->getAllSpecs().size(), 57u);
+    EXPECT_EQ(all.size(), 58u);
+    EXPECT_EQ(loader->getAllSpecs().size(), 58u);
     // The image class belongs to the standard group despite its namespace.
     const plugin::SpecList standard = loader->getSpecs(symbol_t(string_t(u"/Standard/Prepare")));
     EXPECT_EQ(nameOf(standard[3]), "JEX::Compatible::V51::Extension4::Image");
@@ -117,6 +117,7 @@ TEST(CompatPluginEntry, DeclarationsNameTheirBasesAndMixins) {
     const std::pair<const char*, const char*> bases[] = {
         {"JEX::Compatible::V51::System::ObjectBase", ""},
         {"JEX::Compatible::V51::System::String", "JEX::Common::Core::NativeString"},
+        {"JEX::Compatible::V51::System::Array", "JEX::Common::Core::Map"},
         {"JEX::Compatible::V51::Security::Hash", "JEX::Common::Convert::Stream"},
         {"JEX::Compatible::V51::Standard::FocusOperationEvent", "JEX::Compatible::V51::System::Event"},
         {"JEX::Compatible::V51::Extension4::FlexTreeHeaderCell", "JEX::Compatible::V51::Extension4::FlexGroupHeaderCell"},

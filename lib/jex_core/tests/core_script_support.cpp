@@ -30,6 +30,19 @@ void appendReporter(ActorContext& context, std::deque<ClassSpec>& specs,
     context.rootObject()->appendChild(reporterClass.allocate(sym(u"out"), symbol_t()), sym(u"out"), Handle::Id());
 }
 
+std::string called(ActorContext& context, const Variant& object, const char16_t* name, std::vector<Variant>&& args) {
+    const Engine::Invocable method =
+        context.engine().findInvocable(object.toReference(context, TypeInfo()), symbol_t(string_t(name)), -1);
+    if (!method.first)
+        return "no method";
+    try {
+        const Variant result = method.first.invoke(std::move(args), false);
+        return result.isBinary() ? "bin " + result.toBinary()->toStdString() : shownValue(result);
+    } catch (const jex_exception& e) {
+        return shownException(e);
+    }
+}
+
 std::string reportedLine(const std::vector<Variant>& args) {
     std::string line;
     for (const Variant& value : args)

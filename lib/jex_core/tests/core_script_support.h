@@ -53,6 +53,10 @@ inline void PrintTo(const ExpressionCase& c, std::ostream* os) { *os << c.expres
 void appendReporter(ActorContext& context, std::deque<ClassSpec>& specs,
                     std::function<void(std::vector<Variant>&&)> report);
 
+// The result of the object's method called as a script calls it, shown (bytes as "bin" and
+// the bytes), or the exception it raised, shown; "no method" when it has none.
+std::string called(ActorContext& context, const Variant& object, const char16_t* name, std::vector<Variant>&& args = {});
+
 // One reported line: the arguments' shown values, blank-separated.
 std::string reportedLine(const std::vector<Variant>& args);
 

@@ -6,6 +6,7 @@
 
 #include "converter_peer.h"
 #include "core_script_support.h"
+#include "support/log_capture.h"
 
 #include <string>
 #include <vector>
@@ -166,6 +167,21 @@ const char* const kSink = "namespace T { class Sink {\n"
                           "  property bytes { get { return mBytes; } set(v) { mBytes = v; } var mBytes = null; }\n"
                           "  function write(b) { calls = calls + 1; bytes = b; }\n"
                           "} }\n";
+
+// The error names no reason: the log says the depth is why the text is refused.
+TEST_F(JsonScript, TooDeepANestingIsRefusedWithAWarningThatSaysSo) {
+    LogRecorder log;
+    const auto nested = [](int depth) { return std::string(depth, '[') + std::string(depth, ']'); };
+    EXPECT_EQ(run("var j = new JsonDocument(); j.parse(\"" + nested(1024) + "\"); out.report(j.getObject().length);\n"
+                  "try { j.parse(\"" + nested(1025) + "\"); } catch (e) { out.report(e.message); }\n"
+                  "try { j.load(new ByteStream(new ByteArray(\"" + nested(1025) + "\"))); } catch (e) { out.report(e.message); }\n"
+                  "try { j.parse(\"[" + nested(2) + "\"); } catch (e) { out.report(e.message); }"),
+              (std::vector<std::string>{"1", "\"Syntax_ParsingError(1, 1)\"", "\"Syntax_ParsingError(1, 1)\"",
+                                        "\"Syntax_ParsingError(1, 1)\""}));
+    EXPECT_EQ(log.find(LogLevel::Warning, LogType::ClsLib, QStringLiteral("JsonDocument")),
+              std::vector<QString>(2, QStringLiteral("JsonDocument: objects and arrays nested deeper than 1024 "
+                                                     "levels are not read")));
+}
 
 TEST_F(JsonScript, ScalarsBecomePrimitivesAndEveryNumberANumber) {
     run("var j = new JsonDocument(); j.parse(\"[1, 2.5, \\\"s\\\", true, null]\"); var a = j.getObject();\n"

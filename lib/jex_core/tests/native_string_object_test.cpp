@@ -1,7 +1,15 @@
 // The NativeString class "JEX::Common::Core::NativeString": its declaration, the script members
 // on 8-bit texts without a multibyte code page and under code page 932 (byte positions against
 // character units), the display format, the width conversions, the change notifications,
-// equivalence, cloning and marshalling.
+// equivalence, cloning and marshalling. Native strings are in code page 932 here, which this
+// program asks for before anything converts, so that a Japanese actor's strings have its
+// double-byte characters.
+
+#include <cstdlib>
+
+namespace {
+const int kJapaneseCodePage = ::setenv("JEX_ANSI_CODEPAGE", "932", 1);
+} // namespace
 
 #include <jex_core/objects/native_string_object.h>
 #include <jex_core/objects/string_object.h>
@@ -124,6 +132,7 @@ TEST_P(NativeScript, Reports) {
 }
 
 TEST_P(NativeScriptCp932, Reports) {
+    ASSERT_EQ(kJapaneseCodePage, 0);
     ASSERT_EQ(Mbcs::codepage(), CodePage::Japanese);
     EXPECT_EQ(runShowingBytes(GetParam().source), GetParam().expected);
 }

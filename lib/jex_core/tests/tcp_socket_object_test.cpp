@@ -8,6 +8,7 @@
 #include <jex_core/objects/tcp_socket_listener_object.h>
 #include <jex_core/objects/tcp_socket_object.h>
 
+#include "converter_peer.h"
 #include "core_script_support.h"
 #include "outside_address.h"
 #include "support/log_capture.h"
@@ -36,26 +37,24 @@ using objects::net::SocketObject;
 
 std::string codes(const jex_exception& e) { return std::to_string(e.code()) + " " + std::to_string(e.sub_code()); }
 
-// A TCP echo server in /usr/bin/python3 on 127.0.0.1; it prints its port, then echoes each
-// connection's bytes until the peer closes.
-class PythonEcho {
+// A TCP server in /usr/bin/python3 on 127.0.0.1 whose handler serves each connection
+// (self.request, the connected socket); it prints its port, then serves until the test ends.
+class PythonTcpPeer {
 public:
-    PythonEcho() {
+    explicit PythonTcpPeer(const char* handle) {
         mProcess.start(QStringLiteral("/usr/bin/python3"),
                        {QStringLiteral("-c"), QStringLiteral("import socketserver, sys\n"
-                                                             "class Echo(socketserver.BaseRequestHandler):\n"
+                                                             "class Peer(socketserver.BaseRequestHandler):\n"
                                                              "    def handle(self):\n"
-                                                             "        while True:\n"
-                                                             "            data = self.request.recv(65536)\n"
-                                                             "            if not data: return\n"
-                                                             "            self.request.sendall(data)\n"
-                                                             "server = socketserver.ThreadingTCPServer(('127.0.0.1', 0), Echo)\n"
+                                                             "%1"
+                                                             "server = socketserver.ThreadingTCPServer(('127.0.0.1', 0), Peer)\n"
                                                              "print(server.server_address[1], flush=True)\n"
-                                                             "server.serve_forever()\n")});
+                                                             "server.serve_forever()\n")
+                                                  .arg(QString::fromUtf8(handle))});
         if (mProcess.waitForReadyRead(10000))
             port = mProcess.readLine().trimmed().toInt();
     }
-    ~PythonEcho() {
+    ~PythonTcpPeer() {
         mProcess.kill();
         mProcess.waitForFinished(5000);
     }
@@ -64,6 +63,12 @@ public:
 private:
     QProcess mProcess;
 };
+
+// Echoes each connection's bytes until the peer closes.
+const char* const kEcho = "        while True:\n"
+                          "            data = self.request.recv(65536)\n"
+                          "            if not data: return\n"
+                          "            self.request.sendall(data)\n";
 
 TEST(SocketDeclarations, BasesAreAbstractWithTheirEvents) {
     EXPECT_EQ(SocketObject::spec().features(), ClassFeature::Abstract);
@@ -133,7 +138,7 @@ TEST_F(TcpScript, ArgumentsAndStatesAreCheckedBeforeAnythingHappens) {
 }
 
 TEST_F(TcpScript, ReadsLinesFromAnEchoPeerAndTimesOut) {
-    PythonEcho echo;
+    PythonTcpPeer echo(kEcho);
     ASSERT_NE(echo.port, 0);
     const std::string port = std::to_string(echo.port);
     QElapsedTimer clock;
@@ -153,6 +158,55 @@ TEST_F(TcpScript, ReadsLinesFromAnEchoPeerAndTimesOut) {
                                         "true", codes(exceptions::Net::Socket::General_OperationTimeOut()), "false",
                                         "true"}));
     EXPECT_GE(clock.elapsed(), 1900);
+}
+
+// Sends each client 27 bytes in three lines, the last without a line end, and closes.
+const char* const kTeller = "        self.request.sendall(b'one\\r\\ntwo\\nthree and the end.')\n";
+
+// Once the runtime has seen the peer's close (the events of a wait ran meanwhile), what it
+// sent is still read whole, as Python's own client reads it, and the end shows after it; a
+// socket opened again reads only what the new connection brings.
+TEST_F(TcpScript, WhatAPeerSentBeforeItClosedStaysReadable) {
+    PythonTcpPeer teller(kTeller);
+    ASSERT_NE(teller.port, 0);
+    const std::string port = std::to_string(teller.port);
+    const QByteArray python = pythonBytes(("(lambda s: b''.join(iter(lambda: s.recv(4096), b'')))"
+                                           "(__import__('socket').create_connection(('127.0.0.1', " + port + ")))")
+                                              .c_str());
+    ASSERT_EQ(python.size(), 27);
+    const std::string notOpen = shownException(exceptions::Net::Socket::General_NotOpen());
+    run("var t = new JEX::Common::Net::TcpSocket(); out.report(t);");
+    ASSERT_EQ(values.size(), 1u) << ::testing::PrintToString(lines);
+    const Variant socket = values[0][0];
+    // Opens the socket and runs the events until the runtime has seen the peer's close.
+    const auto openUntilClosed = [&] {
+        if (called(context(), socket, u"open", {Variant(Primitive::String(string_t(u"127.0.0.1"))),
+                                                Variant(Primitive::Integer(teller.port)),
+                                                Variant(Primitive::Integer(5))}) != "true")
+            return false;
+        QElapsedTimer clock;
+        clock.start();
+        const auto connected = [&] { return socket.object()->property(sym(u"isConnected"), -1).get().toBoolean(); };
+        while (connected() && clock.elapsed() < 10000)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        return !connected();
+    };
+    ASSERT_TRUE(openUntilClosed());
+    std::vector<std::string> read;
+    for (int i = 0; i < 4; ++i)
+        read.push_back(called(context(), socket, u"readLine"));
+    EXPECT_EQ(read, (std::vector<std::string>{"\"one\r\n\"", "\"two\n\"", "\"three and the end.\"", notOpen}));
+
+    ASSERT_TRUE(openUntilClosed());
+    const std::string piece = called(context(), socket, u"read", {Variant(Primitive::Integer(4))});
+    EXPECT_EQ(piece + called(context(), socket, u"read").substr(4), "bin " + python.toStdString());
+    EXPECT_EQ(called(context(), socket, u"read"), notOpen);
+    EXPECT_EQ(called(context(), socket, u"readLine"), notOpen);
+
+    ASSERT_TRUE(openUntilClosed());
+    EXPECT_EQ(called(context(), socket, u"readLine"), "\"one\r\n\"");
+    ASSERT_TRUE(openUntilClosed());
+    EXPECT_EQ(called(context(), socket, u"readLine"), "\"one\r\n\"");
 }
 
 // A listener under the root named "srv" whose Accept handler reports the socket it received.

@@ -40,7 +40,8 @@ std::string codes(const jex_exception& e) { return std::to_string(e.code()) + " 
 
 // A server on 127.0.0.1 that greets each client with the text "a\nb\nc" and the 5 bytes
 // "12345", records what the client sends, and closes a client that asks for /close after
-// 200 ms without a word; a client of /flood gets one message larger than a socket queues.
+// 200 ms without a word, and one of /bye right after its greeting; a client of /flood gets
+// one message larger than a socket queues.
 class GreetingServer {
 public:
     explicit GreetingServer(QWebSocketServer::SslMode mode = QWebSocketServer::NonSecureMode,
@@ -74,6 +75,8 @@ public:
                 });
                 client->sendTextMessage(QStringLiteral("a\nb\nc"));
                 client->sendBinaryMessage(QByteArray("12345"));
+                if (client->requestUrl().path() == QLatin1String("/bye"))
+                    client->close();
             }
         });
     }
@@ -165,6 +168,33 @@ TEST_F(WebSocketScript, AWaitWithoutLimitEndsWhenThePeerCloses) {
                                         codes(exceptions::SYS::MethodAccess_InvalidArgs())}));
 }
 
+// Once the runtime has seen the server's close (the events ran meanwhile), the messages that
+// came before it are still read, and the end shows after them.
+TEST_F(WebSocketScript, MessagesThatCameBeforeTheServerClosedStayReadable) {
+    GreetingServer server;
+    // The close may come within open's own wait, which then finds the socket closed again.
+    run("var w = new JEX::Common::Net::WebSocket(); w.open(\"" + server.url("ws", "/bye") + "\"); out.report(w);");
+    ASSERT_EQ(lines.size(), 1u) << ::testing::PrintToString(lines);
+    const Variant socket = values[0][0];
+    const auto connected = [&] { return socket.object()->property(sym(u"isConnected"), -1).get().toBoolean(); };
+    QElapsedTimer clock;
+    clock.start();
+    while (connected() && clock.elapsed() < 10000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    ASSERT_FALSE(connected());
+    std::vector<std::string> read;
+    for (int i = 0; i < 4; ++i)
+        read.push_back(called(context(), socket, u"readLine"));
+    read.push_back(called(context(), socket, u"read", {Variant(Primitive::Integer(2))}));
+    read.push_back(called(context(), socket, u"read"));
+    read.push_back(called(context(), socket, u"read"));
+    read.push_back(called(context(), socket, u"readLine"));
+    const std::string notOpen = shownException(exceptions::Net::Socket::General_NotOpen());
+    // No value ("") marks the first message's end.
+    EXPECT_EQ(read, (std::vector<std::string>{"\"a\"", "\"b\"", "\"c\"", "", "bin 12", "bin 345", notOpen,
+                                              notOpen}));
+}
+
 TEST_F(WebSocketScript, APeerThatOverfillsTheQueueIsClosedWithMessageTooBig) {
     GreetingServer server;
     EXPECT_EQ(run("var w = new JEX::Common::Net::WebSocket();\n"
@@ -191,6 +221,27 @@ TEST_F(WebSocketScript, SecureConnectionsAcceptASelfSignedCertificateOnlyWhenThe
     const std::vector<std::string> accepted = run(attempt);
     EXPECT_EQ(refused, (std::vector<std::string>{"false false"}));
     EXPECT_EQ(accepted, (std::vector<std::string>{"true false"}));
+}
+
+// A refused certificate is told in the words of a request to the same server: the faults not
+// forgiven, then those forgiven, never a forgiven fault alone.
+TEST_F(WebSocketScript, ARefusedCertificateIsToldInTheWordsOfARequestToTheSameServer) {
+    const TlsIdentity expired = makeIdentity({"127.0.0.1", "IP:127.0.0.1", nullptr, -30, -1});
+    GreetingServer stale(QWebSocketServer::SecureMode, &expired);
+    setSetting(u"security.network.self_signed_certificate", true);
+    const std::string https = "https" + stale.url("wss").substr(3);
+    run("var w = new JEX::Common::Net::WebSocket();\n"
+        "out.report(w.open(\"" + stale.url("wss") + "\"));\n"
+        "out.report(w.getError().message + \"\");\n"
+        "var s = HttpSession.findSession(\"" + https + "\");\n"
+        "out.report(s.get(s.createRequest(\"" + https + "\")).getError().message + \"\");\n");
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_EQ(lines[0], "false");
+    EXPECT_EQ(lines[1], lines[2]);
+    EXPECT_NE(lines[1].find("SSL handshake failed: The certificate has expired (forgiven: The certificate is "
+                            "self-signed, and untrusted)"),
+              std::string::npos)
+        << lines[1];
 }
 
 // A listener under the root named "srv" whose Accept handler reports the socket's name and

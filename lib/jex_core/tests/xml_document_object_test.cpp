@@ -8,6 +8,7 @@
 #include "converter_peer.h"
 #include "core_script_support.h"
 #include "loopback_server.h"
+#include "support/log_capture.h"
 
 #include <jexrt/runtime/method.h>
 #include <jexrt/runtime/reference_manager.h>
@@ -403,6 +404,7 @@ TEST_F(XmlScript, TheClassicBillionLaughsFails) {
 }
 
 TEST_F(XmlScript, DeepTextFailsInsteadOfExhaustingTheStack) {
+    LogRecorder log;
     std::string text;
     for (int i = 0; i < 100000; ++i)
         text += "<a>";
@@ -411,6 +413,10 @@ TEST_F(XmlScript, DeepTextFailsInsteadOfExhaustingTheStack) {
                   "var s = \"\"; for (var i = 0; i < 1000; i++) s = s + \"<a>\"; for (var i = 0; i < 1000; i++) "
                   "s = s + \"</a>\";\n d.parse(s); out.report(d.getElementsByTagName(\"a\").length);"),
               (std::vector<std::string>{"\"Syntax_ParsingError(1, 3075)\"", "1000"}));
+    // The error names no reason; the log says it is the depth.
+    EXPECT_EQ(log.find(LogLevel::Warning, LogType::ClsLib, QStringLiteral("XmlDocument")),
+              (std::vector<QString>{QStringLiteral(
+                  "XmlDocument: elements nested deeper than 1024 levels are not read (line 1, column 3075)")}));
 }
 
 // A local file and a loopback server, both named by the document: neither is read.

@@ -464,6 +464,11 @@ INSTANTIATE_TEST_SUITE_P(
                       StartCase{"FlexTextBox:Date", "", Primitive::Date(date_t(at(10, 30, 5))),
                                 "2024/01/02 10:30:05"},
                       StartCase{"FlexTextBox", "maxLength = 3;", Primitive::String(string_t(u"abcde")), "abc"},
+                      // In UTF-8 a byte limit inside a character leaves the character out whole.
+                      StartCase{"FlexTextBox:NativeString", "maxLength = 4;",
+                                Primitive::String(string_t(u"\u65e5\u672c\u8a9e")), "\u65e5"},
+                      StartCase{"FlexTextBox:NativeString", "maxLength = 7;",
+                                Primitive::String(string_t(u"a\U0001F600\U0001F600")), "a\U0001F600"},
                       StartCase{"FlexTextBox", "inputMode = 1;", Primitive::String(string_t(u"a1b2")), "12"},
                       StartCase{"FlexTextBox", "", Primitive::Integer(42), "42"}));
 

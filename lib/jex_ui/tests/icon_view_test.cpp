@@ -168,19 +168,30 @@ TEST_F(IconViews, AnEmptyViewHasTheSmallGridAndTheStandardColours) {
 TEST_F(IconViews, TheGridFollowsIconFontSpacingAndCheckBoxes) {
     const QSize icon = list().iconSize();
     EXPECT_FALSE(icon.isEmpty());
+    const QStyle* style = list().style();
+    const int textMargin = style->pixelMetric(QStyle::PM_FocusFrameHMargin) + 1;
+    // The cell is as wide as the icon or as the widest title ("A", "B" and "C") with the text
+    // margins on both sides, whichever is wider.
+    const auto room = [&] {
+        const QFontMetrics metrics(view().font());
+        int title = 0;
+        for (const char* t : {"A", "B", "C"})
+            title = std::max(title, metrics.horizontalAdvance(QLatin1String(t)) + 2 * textMargin);
+        return std::max(icon.width(), title);
+    };
     const int fontHeight = QFontMetrics(view().font()).height();
-    EXPECT_EQ(list().gridSize(), QSize(icon.width(), fontHeight + icon.height()));
+    EXPECT_EQ(list().gridSize(), QSize(room(), fontHeight + icon.height()));
     run("f.v.horzIconSpacing = 10; f.v.vertIconSpacing = 6;\n");
-    EXPECT_EQ(list().gridSize(), QSize(icon.width() + 10, fontHeight + icon.height() + 6));
-    // A larger font makes the cells taller by its height.
+    EXPECT_EQ(list().gridSize(), QSize(room() + 10, fontHeight + icon.height() + 6));
+    // A larger font makes the cells taller by its height, and wider by its titles.
     run("f.v.font = new Font(\"DejaVu Sans\", 30);\n");
     const int largerFont = QFontMetrics(view().font()).height();
     EXPECT_GT(largerFont, fontHeight);
-    EXPECT_EQ(list().gridSize(), QSize(icon.width() + 10, largerFont + icon.height() + 6));
+    EXPECT_GT(room(), icon.width());
+    EXPECT_EQ(list().gridSize(), QSize(room() + 10, largerFont + icon.height() + 6));
     run("f.v.checkBoxes = true;\n");
-    const QStyle* style = list().style();
-    const int wider = style->pixelMetric(QStyle::PM_IndicatorWidth) + 4 * (style->pixelMetric(QStyle::PM_FocusFrameHMargin) + 1);
-    EXPECT_EQ(list().gridSize().width(), icon.width() + 10 + wider);
+    const int wider = style->pixelMetric(QStyle::PM_IndicatorWidth) + 4 * textMargin;
+    EXPECT_EQ(list().gridSize().width(), room() + 10 + wider);
 }
 
 TEST_F(IconViews, TheIconSizeIsTheLargestIconTheFirstOfEqualOnes) {

@@ -11,6 +11,7 @@
 #include <QClipboard>
 #include <QCompleter>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QTest>
 
 #include <any>
@@ -123,6 +124,22 @@ TEST_F(EditorForm, TheRefocusAfterARefusedValueRaisesNoFocusEvents) {
     QCoreApplication::processEvents();
     EXPECT_EQ(QApplication::focusWidget(), widget("f.t"));
     EXPECT_EQ(lines, std::vector<std::string>{});
+}
+
+// A native-string box counts its limit in bytes of the local encoding; in UTF-8 a character
+// that the limit would cut is left out whole, never kept in part.
+TEST_F(EditorForm, AUtf8NativeBoxCutsAtItsByteLimitBetweenCharacters) {
+    ASSERT_EQ(run("Form f { x = 0; y = 0; width = 300; height = 200;\n"
+                  "  TextBox:NativeString t { x = 10; y = 10; width = 200; height = 24; maxLength = 4; }\n"
+                  "}\n"),
+              std::vector<std::string>{});
+    showWindow();
+    const auto* box = dynamic_cast<const QLineEdit*>(widget("f.t"));
+    ASSERT_TRUE(box);
+    run("f.t.value = \"\\u65E5\\u672C\";\n");
+    EXPECT_EQ(box->text(), QString::fromUtf8("\u65E5"));
+    run("f.t.value = \"a\\u{1F600}\";\n");
+    EXPECT_EQ(box->text(), QString::fromUtf8("a"));
 }
 
 TEST_F(TextBoxes, ARevertedValueShowsTheCommittedTextAgain) {

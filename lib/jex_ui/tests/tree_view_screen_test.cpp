@@ -1,7 +1,8 @@
 // Tree views on an X server of the test's own: a tree read from an item document, whose items
 // have no script objects, shows on the screen pixel for pixel as the same tree appended item
 // by item from a script; rows stand one indentation right of their parent's, and only items
-// with children show an expansion mark.
+// with children show an expansion mark. The item the keyboard makes current comes into view,
+// in trees of 10,000 and 100,000 items, as the list box's row does beside it.
 
 #include "xvfb_app_support.h"
 
@@ -15,6 +16,9 @@ inline const auto* const kXvfbApp = ::testing::AddGlobalTestEnvironment(new Xvfb
 #include <jex_ui/objects/tree_item_object.h>
 #include <jex_ui/objects/tree_view_object.h>
 
+#include <jex_ui/objects/list_box_object.h>
+
+#include <QListWidget>
 #include <QTest>
 
 #include <string>
@@ -100,6 +104,85 @@ TEST_F(TreeViewOnScreen, ADocumentsItemsShowAsItemsAppendedOneByOne) {
         EXPECT_EQ(leftmostInk(shownRead, branch) >= 0, marked[i]) << i;
     }
 }
+
+// A tree and a list box of the same rows beside each other, walked by the keyboard.
+class KeyboardOnScreen : public UiScript, public ::testing::WithParamInterface<int> {
+protected:
+    void SetUp() override {
+        if (!XvfbApp::available())
+            GTEST_SKIP() << "no Xvfb";
+        // The tree's items come from one document, the list's rows from a loop.
+        const int rows = GetParam();
+        std::string doc = "<d>";
+        for (int i = 0; i < rows; ++i)
+            doc += "<i title=\"row " + std::to_string(i) + "\"/>";
+        doc += "</d>";
+        ASSERT_EQ(run("Form f { x = 0; y = 0; width = 500; height = 300;\n"
+                      "  TreeView tree { x = 10; y = 10; width = 200; height = 240;\n"
+                      "    function OnSelectChanged(e) { root.out.report(\"tree\"); } }\n"
+                      "  ListBox list { x = 250; y = 10; width = 200; height = 240; } }\n"
+                      "var x = XML <<-" + doc + "->>;\nf.tree.rootItem.append(x);\n"
+                      "for (var i = 0; i < 40; i++) { var item = new ListItem(); f.list.append(item); item.title = \"row \" + str(i); }\n"),
+                  std::vector<std::string>{});
+        ASSERT_TRUE(shownAt(base(), QRect(0, 0, 500, 300)));
+    }
+    QTreeWidget& tree() { return *dynamic_cast<TreeViewObject&>(*object("f.tree")).treeWidget(); }
+    QListWidget& list() { return *dynamic_cast<objects::ui::ListBoxObject&>(*object("f.list")).listWidget(); }
+    // Presses the key on the view as a person does, `times` times.
+    void press(QWidget& view, Qt::Key key, int times) {
+        view.setFocus(Qt::OtherFocusReason);
+        for (int i = 0; i < times; ++i)
+            QTest::keyClick(&view, key);
+    }
+    // Pixels of the selection's colour in the row's band of the view as the screen shows it:
+    // none when the row is not on screen.
+    static int markedPixels(QAbstractItemView& view, const QRect& row) {
+        const QImage shown = shownAsPainted(*view.viewport());
+        EXPECT_FALSE(shown.isNull()) << "the screen never showed the view";
+        const QRgb mark = view.palette().color(QPalette::Active, QPalette::Highlight).rgb();
+        const QRect band = row.intersected(QRect(QPoint(0, 0), shown.size()));
+        int count = 0;
+        for (int y = band.top(); y <= band.bottom(); ++y)
+            for (int x = band.left(); x <= band.right(); ++x)
+                count += shown.pixel(x, y) == mark ? 1 : 0;
+        return count;
+    }
+    // The current row lies whole inside the view and shows the selection's colour there.
+    static void expectShown(QAbstractItemView& view, const QRect& row) {
+        EXPECT_TRUE(view.viewport()->rect().contains(row)) << row.y() << " in " << view.viewport()->height();
+        EXPECT_GT(markedPixels(view, row), row.height() * 10);
+    }
+};
+
+TEST_P(KeyboardOnScreen, TheCurrentItemComesIntoViewAsTheListsRowDoes) {
+    struct Walk {
+        Qt::Key key;
+        int times;
+    };
+    QTreeWidget& view = tree();
+    QTest::mouseClick(view.viewport(), Qt::LeftButton, Qt::NoModifier, view.visualItemRect(view.topLevelItem(0)).center());
+    ASSERT_EQ(view.currentItem(), view.topLevelItem(0));
+    lines.clear();
+    // Down 35 times passes the bottom; End goes to the last item; PgUp a page above it.
+    for (const Walk& walk : {Walk{Qt::Key_Down, 35}, Walk{Qt::Key_End, 1}, Walk{Qt::Key_PageUp, 1}}) {
+        SCOPED_TRACE(QTest::toString(walk.key));
+        const QTreeWidgetItem* before = view.currentItem();
+        press(view, walk.key, walk.times);
+        ASSERT_NE(view.currentItem(), before);
+        EXPECT_EQ(lines.size(), std::size_t(walk.times));
+        lines.clear();
+        expectShown(view, view.visualItemRect(view.currentItem()));
+    }
+
+    // The list box beside it follows its rows the same way.
+    QListWidget& rows = list();
+    rows.setCurrentRow(0);
+    press(rows, Qt::Key_Down, 35);
+    ASSERT_EQ(rows.currentRow(), 35);
+    expectShown(rows, rows.visualItemRect(rows.currentItem()));
+}
+
+INSTANTIATE_TEST_SUITE_P(Items, KeyboardOnScreen, ::testing::Values(10000, 100000));
 
 } // namespace
 } // namespace jex::test

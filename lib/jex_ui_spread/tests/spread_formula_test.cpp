@@ -4,7 +4,12 @@
 #include <jex_ui_spread/extras/spread_formula_node.h>
 #include <jex_ui_spread/extras/spread_reference_functions.h>
 
+#include <QThread>
+
 #include <gtest/gtest.h>
+
+#include <memory>
+#include <utility>
 
 namespace jex::objects::spread {
 namespace {
@@ -122,12 +127,93 @@ TEST(SpreadFormulaParser, RefusesNestingBeyondItsCapWithoutExhaustingTheStack) {
     const QString parens = QString(100000, u'(') + u'1' + QString(100000, u')');
     EXPECT_FALSE(parse(parens).ok);
     EXPECT_FALSE(parse(QString(100000, u'-') + u'1').ok);
-    QString sum = QStringLiteral("1");
-    for (int i = 0; i < 100000; ++i)
-        sum += QStringLiteral("+1");
-    EXPECT_FALSE(parse(sum).ok);
     EXPECT_FALSE(parse(u'1' + QString(100000, u'%')).ok);
     EXPECT_TRUE(parse(QString(50, u'(') + u'1' + QString(50, u')')).ok);
+    // The cap counts levels, whatever they are made of.
+    EXPECT_TRUE(parse(QString(Node::maxNesting - 1, u'(') + u'1' + QString(Node::maxNesting - 1, u')')).ok);
+    EXPECT_FALSE(parse(QString(Node::maxNesting, u'(') + u'1' + QString(Node::maxNesting, u')')).ok);
+    QString calls;
+    for (std::uint32_t i = 1; i < Node::maxNesting; ++i)
+        calls += QStringLiteral("ABS(1+");
+    EXPECT_FALSE(parse(calls + u'1' + QString(Node::maxNesting - 1, u')')).ok) << "a call and its sum nest twice";
+}
+
+// Why a formula is refused, in words for the person who typed it; nothing for one that parses.
+TEST(SpreadFormulaParser, SaysWhyItRefusesAFormula) {
+    struct Row { QString text; bool a1; const char* why; };
+    const Row rows[] = {
+        {QStringLiteral("1+"), true, "it ends where a value is missing"},
+        {QStringLiteral("1+)"), true, "')' stands where a value belongs"},
+        {QStringLiteral("SUM(1,2"), true, "'SUM(' is not closed by ')'"},
+        {QStringLiteral("(1+2"), true, "a '(' is not closed by ')'"},
+        {QStringLiteral("(1 \"a\")"), true, "'\"a\"' stands where a ')' belongs"},
+        {QStringLiteral("()"), true, "the parentheses '()' hold nothing"},
+        {QStringLiteral("{1,A1}"), true, "'A1' cannot stand in an array of constants"},
+        {QStringLiteral("{1,2"), true, "a '{' is not closed by '}'"},
+        {QStringLiteral("A1:"), true, "it ends where a value is missing"},
+        {QStringLiteral("\"abc"), true, "a text in quotes is not closed"},
+        {QStringLiteral("1+#"), true, "'#' begins no error value such as #N/A"},
+        {QStringLiteral("1+'a'"), true, "the character ''' cannot stand in a formula"},
+        {QStringLiteral("R[99999999999999]C"), false, "'99999999999999' lies past every sheet"},
+        {QStringLiteral("(1 \"") + QString(40, u'x') + QStringLiteral("\")"), true,
+         "'\"xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx\u2026' stands where a ')' belongs"},
+        {QStringLiteral("   "), true, "it holds nothing to compute"},
+        {QString(300, u'(') + u'1' + QString(300, u')'), true, "it nests deeper than 256 levels"},
+        {QStringLiteral("SUM(1,2)"), true, ""},
+        {QStringLiteral("1") + QStringLiteral("+1").repeated(4095), true, ""},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.text.left(40).toStdString());
+        EXPECT_EQ(SpreadFormula::refusal(row.text, row.a1).toStdString(), row.why);
+    }
+}
+
+// Runs the checks on a thread with a native stack of 1 MiB, as a window actor may have.
+template <class Checks>
+void onSmallStack(Checks&& checks) {
+    std::unique_ptr<QThread> thread(QThread::create(std::forward<Checks>(checks)));
+    thread->setStackSize(1u << 20);
+    thread->start();
+    thread->wait();
+}
+
+// A chain of operands is no nesting, however long: "1+1+...+1" of 100,000 terms parses, is
+// written back, translated, listed, copied, re-based and released on a stack of 1 MiB, each
+// without recursing along the chain (which would overflow that stack many times over).
+void expectLongChainsHandled() {
+    struct Chain { const char16_t* first; const char16_t* next; const char16_t* joined; };
+    const Chain chains[] = {
+        {u"1", u"+1", u" + 1"},
+        {u"A1", u"*B$2", u" * B$2"},
+        {u"\"a\"", u"&A1", u" & A1"},
+        {u"1", u"-2*3", u" - 2 * 3"},
+    };
+    for (const Chain& chain : chains) {
+        SCOPED_TRACE(QString::fromUtf16(chain.next).toStdString());
+        QString text = QString::fromUtf16(chain.first), written = text;
+        for (int i = 1; i < 100000; ++i) {
+            text += QString::fromUtf16(chain.next);
+            written += QString::fromUtf16(chain.joined);
+        }
+        Parsed p = parse(text, 3, 3);
+        ASSERT_TRUE(p.ok);
+        EXPECT_LE(p.formula.root->nesting(), 4u);
+        EXPECT_EQ(p.formula.toA1Text(), written);
+        EXPECT_FALSE(p.formula.toR1C1Text().isEmpty());
+        EXPECT_GT(p.formula.toScript(SpreadReferenceFunctions::builtIn()).size(), text.size());
+        const std::size_t references = std::size_t(p.formula.references().size());
+        SpreadFormula copy = p.formula;
+        EXPECT_TRUE(copy.moveTo(4, 4));
+        EXPECT_TRUE(copy.insertDelete(1, 0, 2, 0, 1048576, 16384));
+        copy.moveBlock(1, 1, 1, 1, 9, 9);
+        copy.swapBlocks(1, 1, 1, 1, 9, 9, 0, 0);
+        EXPECT_EQ(std::size_t(copy.references().size()), references);
+        EXPECT_EQ(p.formula.toA1Text(), written) << "the copy is a tree of its own";
+    }
+}
+
+TEST(SpreadFormulaParser, TakesChainsOfAnyLength) {
+    onSmallStack(expectLongChainsHandled);
 }
 
 TEST(SpreadFormulaScript, TranslatesIntoTheSpreadObjectsCalls) {
@@ -136,6 +222,12 @@ TEST(SpreadFormulaScript, TranslatesIntoTheSpreadObjectsCalls) {
         {u"#DIV/0!", true, u"cellError(4)"},
         {u"#n/a", true, u"cellError(1)"},
         {u"IF(A1,1)", true, u"( (cellValue(-2, -2, 3)) ? (1) : (false) )"},
+        // A condition that may be an error value is read so that the error is the result.
+        {u"IF(#N/A,1,2)", true, u"( (cellCondition(cellError(1))) ? (1) : (2) )"},
+        {u"IF(rate,1)", true, u"( (cellCondition(cellError(6))) ? (1) : (false) )"},
+        {u"IF(IF(A1,#N/A),1,2)", true,
+         u"( (cellCondition(( (cellValue(-2, -2, 3)) ? (cellError(1)) : (false) ))) ? (1) : (2) )"},
+        {u"IF(AND(A1),1,2)", true, u"( (spread_AND(cellValue(-2, -2, 3))) ? (1) : (2) )"},
         {u"SUM(A1)", true, u"spread_SUM(relativeCell(-2, -2, 3))"},
         {u"ABS(A1)", true, u"spread_ABS(cellValue(-2, -2, 3))"},
         {u"A1+B$2*2", true,

@@ -471,6 +471,23 @@ TEST_F(SpreadRecalculation, AnUnparsableFormulaIsKeptAndReported) {
     EXPECT_EQ(at(2, 2).formula(), string_t(u"(("));
 }
 
+// A formula whose range was deleted with its rows reads the reference error, as an error of any
+// other kind reaches the function that is given it: nothing is summed.
+TEST_F(SpreadRecalculation, ASumOverDeletedRowsGivesTheReferenceError) {
+    for (std::int64_t row = 1; row <= 3; ++row)
+        put(row, 1, Primitive::Integer(row));
+    put(6, 2, u"=SUM(A1:A3)");
+    put(7, 2, u"=COUNT(A1:A3)");
+    take();
+    EXPECT_EQ(at(6, 2).value(), Primitive::Number(6));
+    run("s.deleteRows(1, 3);\n");
+    take();
+    EXPECT_EQ(at(3, 2).formula(), string_t(u"SUM(#REF!)"));
+    EXPECT_EQ(at(3, 2).errorType(), constants::ERROR_REF);
+    EXPECT_EQ(at(4, 2).formula(), string_t(u"COUNT(#REF!)"));
+    EXPECT_EQ(at(4, 2).value(), Primitive::Integer(0)) << "COUNT passes errors over, as Calc does";
+}
+
 // Cells that handlers queue while a run is under way get one further pass of the same run; what
 // that pass queues waits for the next queuing, so a handler that always queues cannot loop.
 TEST_F(SpreadRecalculation, CellsQueuedByHandlersDuringARunGetOneFurtherPass) {

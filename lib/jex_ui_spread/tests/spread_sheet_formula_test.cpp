@@ -219,6 +219,8 @@ const std::vector<EditCase>& editCases() {
         {"rows 5-8 deleted", "deleteRows", 4, 4, u"C20", u"A10", u"C16", u"A6"},
         {"rows 5-6 deleted, the surviving rows", "deleteRows", 4, 2, u"C20", u"SUM(A6:A10)", u"C18", u"SUM(A5:A8)"},
         {"rows 5-8 deleted, a range ending inside", "deleteRows", 4, 4, u"C20", u"SUM(A3:A6)", u"C16", u"SUM(A3:A4)"},
+        {"rows 5-8 deleted, the whole range", "deleteRows", 4, 4, u"C20", u"SUM(A5:A8)", u"C16", u"SUM(#REF!)",
+         "=SUM(A#REF!:A#REF!)"},
         {"columns C:D deleted, a range", "deleteColumns", 2, 2, u"A5", u"SUM(E1:G1)", u"A5", u"SUM(C1:E1)"},
         {"columns C:D deleted", "deleteColumns", 2, 2, u"A5", u"C1", u"A5", u"#REF!", "=#REF!1"},
         {"columns C:D deleted, a spanning range", "deleteColumns", 2, 2, u"A5", u"SUM(A1:F1)", u"A5", u"SUM(A1:D1)"},

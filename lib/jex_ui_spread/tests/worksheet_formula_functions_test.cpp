@@ -67,5 +67,34 @@ INSTANTIATE_TEST_SUITE_P(
                       FormulaCase{u"=SUM()", Primitive(), constants::ERROR_FUNCTION},
                       FormulaCase{u"=NOT(\"yes\")", Primitive(), constants::ERROR_VALUE}));
 
+// An error given to a function, an operator or IF is the result: a literal, a name that names
+// nothing (#NAME?), an error cell, an error another function passes on; it is neither the
+// text of its name nor a truth value. The counting and logical functions pass it over.
+INSTANTIATE_TEST_SUITE_P(
+    ErrorArguments, WorksheetFormulas,
+    ::testing::Values(FormulaCase{u"=SUM(#N/A)", Primitive(), constants::ERROR_NA},
+                      FormulaCase{u"=SUM(rate)", Primitive(), constants::ERROR_NAME},
+                      FormulaCase{u"=MAX(1,#REF!)", Primitive(), constants::ERROR_REF},
+                      FormulaCase{u"=STDEV(1,#NUM!,3)", Primitive(), constants::ERROR_NUM},
+                      FormulaCase{u"=MODE(1,1,#N/A)", Primitive(), constants::ERROR_NA},
+                      FormulaCase{u"=RANK(1,#REF!)", Primitive(), constants::ERROR_REF},
+                      FormulaCase{u"=COUNTIF(#REF!,1)", Primitive(), constants::ERROR_REF},
+                      FormulaCase{u"=SUMIF(A1,1,#REF!)", Primitive(), constants::ERROR_REF},
+                      FormulaCase{u"=LEN(#N/A)", Primitive(), constants::ERROR_NA},
+                      FormulaCase{u"=CONCATENATE(\"a\",#N/A)", Primitive(), constants::ERROR_NA},
+                      FormulaCase{u"=ABS(#DIV/0!)", Primitive(), constants::ERROR_DIV0},
+                      FormulaCase{u"=DATE(#N/A,1,1)", Primitive(), constants::ERROR_NA},
+                      FormulaCase{u"=NOT(#N/A)", Primitive(), constants::ERROR_NA},
+                      FormulaCase{u"=IF(rate,1,2)", Primitive(), constants::ERROR_NAME},
+                      FormulaCase{u"=IF(#N/A,1,2)", Primitive(), constants::ERROR_NA},
+                      FormulaCase{u"=IF(IF(TRUE,#N/A),1,2)", Primitive(), constants::ERROR_NA},
+                      FormulaCase{u"=IF(D1,1,2)", Primitive(), constants::ERROR_DIV0},
+                      FormulaCase{u"=IF(FALSE,#N/A,1)", Primitive::Integer(1), ERROR_NONE},
+                      FormulaCase{u"=#N/A=\"#N/A\"", Primitive(), constants::ERROR_NA},
+                      FormulaCase{u"=COUNT(1,#N/A,D1)", Primitive::Integer(1), ERROR_NONE},
+                      FormulaCase{u"=COUNTA(#N/A)", Primitive::Integer(0), ERROR_NONE},
+                      FormulaCase{u"=AND(TRUE,#N/A)", Primitive::True(), ERROR_NONE},
+                      FormulaCase{u"=ISNUMBER(#N/A)", Primitive::False(), ERROR_NONE}));
+
 } // namespace
 } // namespace jex::test

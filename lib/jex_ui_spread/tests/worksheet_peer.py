@@ -143,7 +143,26 @@ REFERENCES = [
     '=YEAR(B8)', '=MONTH(B8)*100+DAY(B8)', '=WEEKDAY(B8,2)', '=HOUR(B8)', '=B8*1', '=(INT(B8)-DATE(2024,1,1))*1',
 ]
 
-FORMULAS = MATH + STATISTICS_AND_LOGIC + TEXT + DATES + FINANCIAL + OPERATORS + REFERENCES
+# An error given to a function or an operator is its result: literals, a name that names
+# nothing, and an error reached through another function; the counting functions skip them.
+ERRORS = [
+    '=SUM(#N/A)', '=SUM(1,#N/A)', '=SUM(#REF!)', '=SUM(rate)', '=MAX(#REF!)', '=AVERAGE(#DIV/0!)',
+    '=PRODUCT(2,#NUM!)', '=STDEV(1,#N/A,3)', '=MODE(#N/A,1,1)', '=SUM(B1:B3)+#N/A', '=rate',
+    '=LEN(#N/A)', '=LEFT(#N/A)', '=CONCATENATE("a",#N/A)', '=ABS(#N/A)', '=ROUND(#VALUE!,1)', '=DATE(#N/A,1,1)',
+    '=PMT(#N/A,1,1)', '=NOT(#N/A)', '=IF(#N/A,1,2)', '=IF(rate,1,2)', '=IF(IF(TRUE,#N/A),1,2)',
+    '=IF(TRUE,#N/A,1)', '=IF(FALSE,#N/A,1)', '=1+#N/A', '=-#N/A', '=#N/A&"x"', '=#N/A="#N/A"', '=2^#NUM!',
+    '=COUNT(1,#N/A)', '=COUNTA(#N/A)', '=ISNUMBER(#N/A)', '=ISREF(#REF!)', '=ISBLANK(#N/A)', '=AND(TRUE,#N/A)',
+]
+
+# Long formulas: chains of thousands of operands, up to 8,192 characters and beyond.
+LONG = [
+    '=' + '+'.join(['1'] * 4000),
+    '=' + '+'.join(['10'] * 2731),
+    '=' + '+'.join(['B1'] * 2000) + '-' + '*'.join(['B7', 'B1'] * 500),
+    '=LEN(' + '&'.join(['"ab"'] * 1600) + ')',
+]
+
+FORMULAS = MATH + STATISTICS_AND_LOGIC + TEXT + DATES + FINANCIAL + OPERATORS + REFERENCES + ERRORS + LONG
 
 # Where our value differs from Calc's on purpose: the formula, our value and why.
 ALLOWED = {
@@ -185,6 +204,10 @@ ALLOWED = {
     '=MIN(B1:B7)': ('0', 'the empty cell counts as 0'),
     '=PRODUCT(B1:B7)': ('0', 'the empty cell counts as 0'),
     '=SUMSQ(B1:B7)': ('7.25', 'the boolean cell is not squared'),
+    # Errors that the functions skip by their own rule, where Calc gives the error or counts it.
+    '=COUNTA(#N/A)': ('0', 'an error value is no value to count'),
+    '=AND(TRUE,#N/A)': ('true', 'AND and OR pass over an error value as over an error cell'),
+    '=ISBLANK(#N/A)': ('#VALUE!', 'an error value is no cell to test; Calc answers FALSE'),
 }
 
 # Calc's own names of errors that a workbook shows under the Excel name.

@@ -1,10 +1,12 @@
 #include <jex/types/codepage.h>
+#include <jex/types/primitive.h>
 
 #include <gtest/gtest.h>
 
 #include <QByteArray>
 #include <QTextCodec>
 
+#include <clocale>
 #include <cstdlib>
 #include <string>
 #include <thread>
@@ -14,7 +16,8 @@ namespace {
 
 QString u(const char16_t* text) { return QString::fromUtf16(text); }
 
-// The local code page is chosen once per process, so every choice is checked in a fresh one.
+// The local encoding is chosen once per process, so every choice is checked in a fresh one,
+// which takes its locale from the environment as the runtime does when it starts.
 void freshProcess(const char* lcAll, const char* lcCtype, const char* lang, const char* override) {
     const auto set = [](const char* name, const char* value) {
         if (value)
@@ -26,6 +29,7 @@ void freshProcess(const char* lcAll, const char* lcCtype, const char* lang, cons
     set("LC_CTYPE", lcCtype);
     set("LANG", lang);
     set("JEX_ANSI_CODEPAGE", override);
+    std::setlocale(LC_ALL, "");
 }
 
 [[noreturn]] void exitWith(bool ok) { std::exit(ok ? 0 : 1); }
@@ -117,17 +121,40 @@ TEST(CodePage, NullAndEmptyBytes) {
 
 using CodePageDeathTest = testing::Test;
 
-TEST_F(CodePageDeathTest, ChosenFromTheLocaleEnvironment) {
+// In every locale the runtime starts in, the encoding is the locale's own as Qt has it, UTF-8.
+TEST_F(CodePageDeathTest, WithoutACodePageAskedForTheLocalesEncodingHolds) {
     GTEST_FLAG_SET(death_test_style, "threadsafe"); // each check in a process that chose nothing yet
-    EXPECT_EXIT((freshProcess("ja_JP.UTF-8", nullptr, "en_US.UTF-8", nullptr), exitWith(jex::ansiCodePage() == 932)),
+    for (const char* locale : {"C", "C.UTF-8", "POSIX", "ja_JP.UTF-8"}) {
+        EXPECT_EXIT((freshProcess(locale, nullptr, nullptr, nullptr),
+                     exitWith(jex::ansiCodePage() == jex::kUtf8CodePage &&
+                              jex::localCodec() == QTextCodec::codecForLocale() &&
+                              jex::localCodec()->mibEnum() == 106)),
+                    testing::ExitedWithCode(0), "")
+            << locale;
+    }
+    EXPECT_EXIT((freshProcess(nullptr, "ja_JP.UTF-8", "C", nullptr), exitWith(jex::ansiCodePage() == jex::kUtf8CodePage)),
                 testing::ExitedWithCode(0), "");
-    EXPECT_EXIT((freshProcess(nullptr, "ko_KR.UTF-8", "ja_JP.UTF-8", nullptr), exitWith(jex::ansiCodePage() == 949)),
-                testing::ExitedWithCode(0), "")
-        << "LC_CTYPE before LANG";
-    EXPECT_EXIT((freshProcess(nullptr, nullptr, "zh_TW.UTF-8", nullptr), exitWith(jex::ansiCodePage() == 950)),
+    EXPECT_EXIT((freshProcess(nullptr, nullptr, nullptr, nullptr), exitWith(jex::ansiCodePage() == jex::kUtf8CodePage)),
                 testing::ExitedWithCode(0), "");
-    EXPECT_EXIT((freshProcess(nullptr, nullptr, nullptr, nullptr), exitWith(jex::ansiCodePage() == 1252)),
-                testing::ExitedWithCode(0), "");
+}
+
+// Text made into local bytes and a native string, and read back, is the same text in each of
+// those locales, characters beyond Latin-1, beyond code page 932 and beyond the BMP with it.
+TEST_F(CodePageDeathTest, TextComesBackWholeInEveryLocale) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    for (const char* locale : {"C", "C.UTF-8", "ja_JP.UTF-8"}) {
+        EXPECT_EXIT(
+            {
+                freshProcess(locale, nullptr, nullptr, nullptr);
+                const QString text = u(u"\u65e5\u672c\u8a9e \u00fc \u03a9 \u00e9 \u682a \U0001F600 a\x7f");
+                const std::string bytes = jex::toLocal8(text);
+                const jex::Primitive native = jex::Primitive::NativeString(jex::string_t(text));
+                exitWith(bytes == text.toUtf8().toStdString() && jex::fromLocal8(bytes) == text &&
+                         native.getNativeString() == bytes && jex::fromLocal8(native.getNativeString()) == text);
+            },
+            testing::ExitedWithCode(0), "")
+            << locale;
+    }
 }
 
 TEST_F(CodePageDeathTest, EnvironmentOverride) {
@@ -140,18 +167,21 @@ TEST_F(CodePageDeathTest, EnvironmentOverride) {
                 testing::ExitedWithCode(0), "");
     EXPECT_EXIT((freshProcess(nullptr, nullptr, "ko_KR", "windows-936"), exitWith(jex::ansiCodePage() == 936)),
                 testing::ExitedWithCode(0), "");
-    // An override that names no code page is reported and the locale decides.
-    EXPECT_EXIT((freshProcess(nullptr, nullptr, "ja_JP", "utf-8"), exitWith(jex::ansiCodePage() == 932)),
+    EXPECT_EXIT((freshProcess(nullptr, nullptr, "ja_JP.UTF-8", "65001"),
+                 exitWith(jex::ansiCodePage() == jex::kUtf8CodePage && jex::localCodec()->mibEnum() == 106)),
+                testing::ExitedWithCode(0), "");
+    // An override that names no code page is reported and the locale's encoding holds.
+    EXPECT_EXIT((freshProcess(nullptr, nullptr, "ja_JP.UTF-8", "utf-8"), exitWith(jex::ansiCodePage() == jex::kUtf8CodePage)),
                 testing::ExitedWithCode(0), "JEX_ANSI_CODEPAGE");
-    EXPECT_EXIT((freshProcess(nullptr, nullptr, "ja_JP", "cp4"), exitWith(jex::ansiCodePage() == 932)),
+    EXPECT_EXIT((freshProcess(nullptr, nullptr, "ja_JP.UTF-8", "cp4"), exitWith(jex::ansiCodePage() == jex::kUtf8CodePage)),
                 testing::ExitedWithCode(0), "JEX_ANSI_CODEPAGE");
 }
 
-TEST_F(CodePageDeathTest, ConversionsInJapanese) {
+TEST_F(CodePageDeathTest, ConversionsUnderCodePage932) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(
         {
-            freshProcess(nullptr, nullptr, "ja_JP.UTF-8", nullptr);
+            freshProcess(nullptr, nullptr, "ja_JP.UTF-8", "932");
             const QString text = u(u"\u65e5\u672ca\x7f");
             const std::string bytes = jex::toLocal8(text);
             exitWith(bytes == "\x93\xfa\x96\x7b" "a\x7f" && jex::fromLocal8(bytes) == text &&
@@ -160,13 +190,34 @@ TEST_F(CodePageDeathTest, ConversionsInJapanese) {
         testing::ExitedWithCode(0), "");
 }
 
-TEST_F(CodePageDeathTest, ConversionsInWestern) {
+TEST_F(CodePageDeathTest, ConversionsUnderCodePage1252) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(
         {
-            freshProcess("C", nullptr, nullptr, nullptr);
+            freshProcess("C", nullptr, nullptr, "1252");
             const std::string bytes = jex::toLocal8(u(u"\u20ac\u00e9\u65e5"));
             exitWith(bytes == "\x80\xe9?" && jex::fromLocal8(std::string("\x80\xe9")) == u(u"\u20ac\u00e9"));
         },
         testing::ExitedWithCode(0), "");
+}
+
+// Where a cut of UTF-8 bytes falls inside a character, the character starts before it: a,
+// U+00FC (2 bytes), U+682A (3), U+1F600 (4), a byte that goes on with nothing, b.
+bool utf8CharactersStartWhereTheyDo() {
+    const std::string bytes = "a\xc3\xbc\xe6\xa0\xaa\xf0\x9f\x98\x80\x80" "b";
+    const std::vector<std::size_t> starts = {0, 1, 1, 3, 3, 3, 6, 6, 6, 6, 10, 11, 12};
+    for (std::size_t at = 0; at <= bytes.size(); ++at)
+        if (jex::characterStart(bytes, at) != starts[at])
+            return false;
+    return true;
+}
+
+// Other encodings' characters are no business of this function.
+TEST_F(CodePageDeathTest, TheStartOfACharacterAtAByte) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT((freshProcess("C.UTF-8", nullptr, nullptr, nullptr), exitWith(utf8CharactersStartWhereTheyDo())),
+                testing::ExitedWithCode(0), "");
+    EXPECT_EXIT((freshProcess(nullptr, nullptr, nullptr, "932"),
+                 exitWith(jex::characterStart("\x93\xfa\x96\x7b", 1) == 1)),
+                testing::ExitedWithCode(0), "");
 }

@@ -1,3 +1,12 @@
+// The double-byte tables, which hold for the bytes of native strings in a Windows code page:
+// this program asks for code page 932 before anything converts.
+
+#include <cstdlib>
+
+namespace {
+const int kDoubleByteCodePage = ::setenv("JEX_ANSI_CODEPAGE", "932", 1);
+} // namespace
+
 #include <jex/types/codepage.h>
 #include <jex/types/mbcs.h>
 #include <jex/types/text_converter.h>
@@ -51,6 +60,8 @@ protected:
 } // namespace
 
 TEST_F(Multibyte, LocaleSelectsTheCodePage) {
+    ASSERT_EQ(kDoubleByteCodePage, 0);
+    ASSERT_EQ(jex::ansiCodePage(), 932);
     const struct {
         const char* locale;
         CodePage codePage;
@@ -395,4 +406,24 @@ TEST(TextConverter, Base64LineBreaks) {
     EXPECT_EQ(lines(INT64_MAX).size(), 1);
     EXPECT_EQ(lines(std::int64_t{1} << 40).size(), 1);
     EXPECT_TRUE(jex::TextConverter::encodeBase64(QByteArray(), 2).empty());
+}
+
+// Native strings in UTF-8 have no double-byte characters, whatever the locale: their bytes are
+// never read as lead and trail bytes, so a search finds what follows a Japanese character.
+TEST(MultibyteDeathTest, UnderUtf8EveryLocaleIsSingleByte) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            ::unsetenv("JEX_ANSI_CODEPAGE");
+            ::setenv("LC_ALL", "ja_JP.UTF-8", 1);
+            bool single = jex::ansiCodePage() == jex::kUtf8CodePage;
+            for (const char* locale : {"ja_JP", "zh_CN", "ko_KR", "zh_TW"}) {
+                Mbcs::initialize(QLocale(QString::fromLatin1(locale)));
+                single = single && Mbcs::codepage() == CodePage::SingleByte && Mbcs::ismbblead(0xE3) == 0;
+            }
+            // "\u3042A": in code page 932 the 0x82 of the hiragana would lead the "A" away.
+            const char* text = "\xe3\x81\x82" "A";
+            std::exit(single && Mbcs::mbsstr(bytes(text), bytes("A")) == bytes(text) + 3 ? 0 : 1);
+        },
+        testing::ExitedWithCode(0), "");
 }

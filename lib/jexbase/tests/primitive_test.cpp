@@ -500,7 +500,7 @@ TEST(PrimitiveStream, RoundTripInOrder) {
         Primitive::Date(date_t::fromNumber(45000.123)),
         Primitive::String(u""),
         Primitive::String(u"日本語のテキスト"),
-        Primitive::NativeString("caf\xE9"), // a Latin character every code page we pick has
+        Primitive::NativeString(string_t(u"caf\u00e9 \u682a \U0001F600")), // in the local encoding
         Primitive::Binary("\0\x01\xff", 3),
         Primitive::Binary(nullptr, 0),
     };

@@ -147,9 +147,9 @@ TEST_F(HttpExchangeTest, RedirectsChangeTheVerbAsTheirStatusSaysCarryCookiesAndD
         << text.toStdString();
 }
 
-// The credentials and cookies a request carries of its own are its origin's: a redirect to
-// another server, port or scheme leaves them behind; one to the same origin keeps them, and
-// the request's other fields go on either way.
+// The credentials, cookies and Host a request carries of its own are its origin's: a redirect
+// to another server, port or scheme leaves them behind (the hop's Host is its own); one to the
+// same origin keeps them, and the request's other fields go on either way.
 TEST_F(HttpExchangeTest, TheRequestsOwnCredentialsStayWithItsOrigin) {
     LoopbackHttpServer other;
     LoopbackHttpServer origin([&other](const HttpExchange& e) {
@@ -171,6 +171,7 @@ TEST_F(HttpExchangeTest, TheRequestsOwnCredentialsStayWithItsOrigin) {
         request.setHeader(sym(u"Authorization"), bytes("Bearer t0ken"));
         request.setHeader(sym(u"Cookie"), bytes("sid=s3cret"));
         request.setHeader(sym(u"X-Trace"), bytes("7"));
+        request.setHeader(sym(u"Host"), bytes("intranet.example:18550"));
         ASSERT_EQ(load(std::move(request)).statusCode(), 200) << c.path;
         ASSERT_FALSE(c.landing.received.empty()) << c.path;
         const HttpExchange& landed = c.landing.received.back();
@@ -178,6 +179,9 @@ TEST_F(HttpExchangeTest, TheRequestsOwnCredentialsStayWithItsOrigin) {
         EXPECT_EQ(landed.hasHeader("Authorization"), c.keeps) << c.path;
         EXPECT_EQ(landed.hasHeader("Cookie"), c.keeps) << c.path;
         EXPECT_EQ(landed.header("X-Trace"), QByteArray("7")) << c.path;
+        EXPECT_EQ(landed.header("Host"), c.keeps ? QByteArray("intranet.example:18550")
+                                                 : "127.0.0.1:" + QByteArray::number(other.serverPort()))
+            << c.path;
     }
 }
 
@@ -230,6 +234,29 @@ TEST_F(HttpExchangeTest, CredentialsNeverComeFromARedirectsLocation) {
             << c.path;
         for (const auto& entry : log.entries())
             EXPECT_FALSE(entry.text.contains(QStringLiteral("evil"))) << entry.text.toStdString();
+    }
+}
+
+// A Location that is no URL is refused, quoting it: followed, it would ask for a server without
+// a name, or named by the pieces of the URL.
+TEST_F(HttpExchangeTest, ARedirectToWhatIsNoUrlIsRefusedQuotingIt) {
+    const struct {
+        const char* location;
+        const char* words;
+    } cases[] = {
+        {"http://exa mple.test/", "the server redirected to 'http://exa mple.test/', which is no URL"},
+        {"http://[::1:18550/", "the server redirected to 'http://[::1:18550/', which is no URL"},
+        {"http:///page", "the server redirected to 'http:///page', which names no server"},
+    };
+    for (const auto& c : cases) {
+        LoopbackHttpServer server([&c](const HttpExchange&) { return HttpAnswer{302, {{"Location", c.location}}, ""}; });
+        const auto [catalogued, text] = failure([&] { load(loader::Request(server.url())); },
+                                                exceptions::SYS::is_ResourceLoading_CommunicationError);
+        EXPECT_TRUE(catalogued) << c.location;
+        EXPECT_TRUE(text.contains(
+            QStringLiteral("(http request failed [%1] %2)").arg(int(QNetworkReply::ProtocolFailure)).arg(QLatin1String(c.words))))
+            << text.toStdString();
+        EXPECT_EQ(server.received.size(), 1u) << c.location;
     }
 }
 
@@ -361,6 +388,9 @@ TEST_F(HttpExchangeTest, CredentialsInTheUrlThatTheServerRefusesGetItsRefusal) {
     const loader::Response refused = load(loader::Request(named("u:wrong")));
     EXPECT_EQ(refused.statusCode(), 401);
     EXPECT_EQ(*refused.body(), QByteArray("locked"));
+    // Its words name the address without its user.
+    EXPECT_EQ(refused.errorMessage().q_str(), QStringLiteral("Error transferring %1 - server replied: Status")
+                                                  .arg(server.url(QStringLiteral("/shop/page")).toString()));
     int asked = 0;
     const auto previous = answerPrompt(asked, QStringLiteral("u"), QStringLiteral("p"));
     const int afterAsking = load(loader::Request(named("u:wrong"))).statusCode();

@@ -1,7 +1,11 @@
 // Requests through a SOCKS5 proxy: the way to the server is opened by its name, plain or TLS
 // through it, and a refusal of the proxy, of its connection or of the credentials says what
-// the proxy answered. The proxy is Python's, written here.
+// the proxy answered. The proxy is Python's (data/proxy/hostile_proxy.py), one that does its
+// job: it opens the way to the port named on this machine, whatever the host (Qt sends no
+// request for a loopback address through a proxy, so the tests name other hosts), unless it is
+// told to refuse.
 
+#include "hostile_proxy.h"
 #include "http_transport_fixture.h"
 #include "support/refusing_port.h"
 #include "tls_support.h"
@@ -14,7 +18,6 @@
 #include <QNetworkProxy>
 #include <QNetworkProxyFactory>
 #include <QNetworkReply>
-#include <QProcess>
 
 namespace jex {
 namespace {
@@ -24,109 +27,30 @@ using test::HttpExchange;
 using test::HttpTransportTest;
 using test::LoopbackHttpServer;
 
-// A SOCKS5 proxy that asks for the credentials "user:password" (none: "-"), then answers every
-// CONNECT with the reply code, or with 0 by opening the way to the port it names on this machine,
-// whatever the host: Qt sends no request for a loopback address through a proxy, so the tests
-// name other hosts. It prints its port, then "CONNECT host port" for each way it was asked for.
-constexpr const char* kSocks5Proxy = R"(import socket, struct, sys, threading
-reply = int(sys.argv[1]); wanted = sys.argv[2]
-s = socket.socket(); s.bind(('127.0.0.1', 0)); s.listen(16)
-print(s.getsockname()[1], flush=True)
-def exact(c, n):
-    b = b''
-    while len(b) < n:
-        got = c.recv(n - len(b))
-        if not got:
-            raise OSError('closed')
-        b += got
-    return b
-def pipe(a, b):
-    try:
-        while True:
-            d = a.recv(65536)
-            if not d:
-                break
-            b.sendall(d)
-    except OSError:
-        pass
-    for x in (a, b):
-        try:
-            x.shutdown(socket.SHUT_RDWR)
-        except OSError:
-            pass
-def serve(c):
-    try:
-        n = exact(c, 2)[1]
-        methods = exact(c, n)
-        if wanted != '-':
-            if 2 not in methods:
-                c.sendall(b'\x05\xff'); return
-            c.sendall(b'\x05\x02')
-            exact(c, 1)
-            user = exact(c, exact(c, 1)[0]); password = exact(c, exact(c, 1)[0])
-            good = user + b':' + password == wanted.encode()
-            c.sendall(b'\x01' + (b'\x00' if good else b'\x01'))
-            if not good:
-                return
-        else:
-            c.sendall(b'\x05\x00')
-        atyp = exact(c, 4)[3]
-        if atyp == 1:
-            host = socket.inet_ntoa(exact(c, 4))
-        elif atyp == 4:
-            host = socket.inet_ntop(socket.AF_INET6, exact(c, 16))
-        else:
-            host = exact(c, exact(c, 1)[0]).decode()
-        port = struct.unpack('>H', exact(c, 2))[0]
-        print('CONNECT %s %d' % (host, port), flush=True)
-        if reply:
-            c.sendall(bytes([5, reply, 0, 1, 0, 0, 0, 0, 0, 0])); return
-        t = socket.create_connection(('127.0.0.1', port))
-        c.sendall(b'\x05\x00\x00\x01' + socket.inet_aton('127.0.0.1') + struct.pack('>H', t.getsockname()[1]))
-        threading.Thread(target=pipe, args=(t, c), daemon=True).start()
-        pipe(c, t)
-    except OSError:
-        pass
-    finally:
-        c.close()
-while True:
-    c, _ = s.accept()
-    threading.Thread(target=serve, args=(c,), daemon=True).start()
-)";
-
 class HttpSocks5Test : public HttpTransportTest {
 protected:
     ~HttpSocks5Test() override {
         ResourceLoader::SetupNoProxySettings();
         credentials_prompt::install(mPrompt);
-        if (mProxy.state() != QProcess::NotRunning) {
-            mProxy.kill();
-            mProxy.waitForFinished();
-        }
     }
 
-    // Starts the proxy and makes it every request's; false when it did not start.
+    // Starts the proxy that answers CONNECT with the reply code (0: opens the way) and asks for
+    // the credentials "user:password" (none: ""), and makes it every request's; false when it
+    // did not start.
     bool startProxy(int reply, const char* wanted, const QString& user = QString(), const QString& password = QString()) {
-        mProxy.start(QStringLiteral("/usr/bin/python3"),
-                     {QStringLiteral("-c"), QString::fromUtf8(kSocks5Proxy), QString::number(reply),
-                      QString::fromLatin1(wanted)});
-        if (!mProxy.waitForReadyRead(20000))
+        if (!mProxy.start("socks5", "relay", {QString::number(reply), QLatin1String(wanted)}))
             return false;
-        mPort = quint16(mProxy.readLine().trimmed().toUInt());
+        mPort = mProxy.port();
         useProxy(mPort, user, password);
-        return mPort != 0;
+        return true;
     }
     static void useProxy(quint16 port, const QString& user = QString(), const QString& password = QString()) {
         QNetworkProxyFactory::setUseSystemConfiguration(false);
         QNetworkProxy::setApplicationProxy(
             QNetworkProxy(QNetworkProxy::Socks5Proxy, QStringLiteral("127.0.0.1"), port, user, password));
     }
-    // The ways the proxy was asked for so far.
-    QByteArray asked() {
-        mProxy.waitForReadyRead(100);
-        mAsked += mProxy.readAllStandardOutput();
-        return mAsked;
-    }
+    // Whether the proxy was asked for the way to the server's name and the port.
+    bool asked(quint16 port) { return mProxy.asked().contains(QStringLiteral("CONNECT origin.invalid %1").arg(port)); }
     // The text of the load's failure; "<no failure>" when it was answered.
     QString failureOf(const QUrl& url) {
         loader::Request request(url);
@@ -147,9 +71,8 @@ protected:
         });
     }
 
-    QProcess mProxy;
+    test::HostileProxy mProxy;
     quint16 mPort = 0;
-    QByteArray mAsked;
     QStringList mPrompted;
     credentials_prompt::Prompt mPrompt = credentials_prompt::install({});
     // Each way through the proxy is opened anew: the server keeps no connection.
@@ -158,14 +81,13 @@ protected:
 };
 
 TEST_F(HttpSocks5Test, TheWayGoesToTheServersNameAndCarriesPlainAndTlsExchanges) {
-    ASSERT_TRUE(startProxy(0, "-"));
+    ASSERT_TRUE(startProxy(0, ""));
     loader::Request byName(QUrl(QStringLiteral("http://origin.invalid:%1/page").arg(mServer.serverPort())));
     byName.setTimeout(20);
     const loader::Response plain = load(std::move(byName));
     EXPECT_EQ(plain.statusCode(), 200);
     EXPECT_EQ(*plain.body(), QByteArray("through /page"));
-    EXPECT_TRUE(asked().contains(QByteArray("CONNECT origin.invalid ") + QByteArray::number(mServer.serverPort())))
-        << mAsked.constData();
+    EXPECT_TRUE(asked(mServer.serverPort()));
 
     // The server's certificate is checked against the server's name, not the proxy's.
     const test::TlsIdentity identity = test::makeIdentity({"origin.invalid", "DNS:origin.invalid"});
@@ -179,8 +101,7 @@ TEST_F(HttpSocks5Test, TheWayGoesToTheServersNameAndCarriesPlainAndTlsExchanges)
     const loader::Response tls = load(std::move(overTls));
     EXPECT_EQ(tls.statusCode(), 200);
     EXPECT_EQ(*tls.body(), QByteArray("secret"));
-    EXPECT_TRUE(asked().contains(QByteArray("CONNECT origin.invalid ") + QByteArray::number(secure.serverPort())))
-        << mAsked.constData();
+    EXPECT_TRUE(asked(secure.serverPort()));
 }
 
 // The proxy's refusal to open the way is told in its own terms, whether the server is named by
@@ -199,15 +120,14 @@ TEST_F(HttpSocks5Test, ARefusalOfTheProxySaysWhatItAnswered) {
         {5, "origin.invalid", QNetworkReply::ConnectionRefusedError, "connection refused (reply 5)"},
     };
     for (const Case& c : cases) {
-        ASSERT_TRUE(startProxy(c.reply, "-")) << c.reply;
+        ASSERT_TRUE(startProxy(c.reply, "")) << c.reply;
         const QString target = QStringLiteral("%1:%2").arg(QLatin1String(c.host)).arg(mServer.serverPort());
         const QString text = failureOf(QUrl(QStringLiteral("http://%1/").arg(target)));
         EXPECT_TRUE(text.contains(QStringLiteral("(http request failed [%1] the SOCKS5 proxy %2 did not connect to %3: %4)")
                                       .arg(int(c.error))
                                       .arg(proxyName(), target, QLatin1String(c.words))))
             << text.toStdString();
-        mProxy.kill();
-        mProxy.waitForFinished();
+        mProxy.stop();
     }
     EXPECT_TRUE(mServer.received.empty());
 }

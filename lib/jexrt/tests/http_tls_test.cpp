@@ -2,6 +2,7 @@
 // client certificates: their import, selection, and to which servers they are presented.
 
 #include "context_support.h"
+#include "hostile_proxy.h"
 #include "loopback_http_server.h"
 #include "support/log_capture.h"
 #include "tls_support.h"
@@ -15,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QNetworkProxyFactory>
 #include <QProcess>
 #include <QSslConfiguration>
 #include <QTcpServer>
@@ -34,6 +36,21 @@ using test::ShellActor;
 using test::TlsIdentity;
 
 const auto* const kContextWorld = ::testing::AddGlobalTestEnvironment(new ContextWorld);
+
+// Proxies as a system's settings for "https" alone give them: the requests for https URLs go
+// through the proxy, every other connection straight.
+class HttpsProxies final : public QNetworkProxyFactory {
+public:
+    explicit HttpsProxies(QNetworkProxy proxy) : mProxy(std::move(proxy)) {}
+    QList<QNetworkProxy> queryProxy(const QNetworkProxyQuery& query) override {
+        if (query.queryType() == QNetworkProxyQuery::UrlRequest && query.protocolTag() == QLatin1String("https"))
+            return {mProxy};
+        return {QNetworkProxy(QNetworkProxy::NoProxy)};
+    }
+
+private:
+    QNetworkProxy mProxy;
+};
 
 qname_t key(const char16_t* text) {
     return qname_t::fromString(string_t(text));
@@ -86,6 +103,8 @@ protected:
     ~HttpTlsTest() override {
         mActor.context().dispose();
         mScope.reset();
+        QNetworkProxyFactory::setApplicationProxyFactory(nullptr);
+        ResourceLoader::SetupNoProxySettings();
     }
 
     ResourceLoader& loader() { return mActor.context().resourceLoader(); }
@@ -430,6 +449,56 @@ TEST_F(HttpTlsTest, EveryHopToAnotherServerChoosesTheCertificateAnew) {
     const QByteArray& output = asking.finish();
     EXPECT_EQ(*response.body(), QByteArray("ok")) << output.constData();
     EXPECT_TRUE(output.contains("CN = alice")) << output.constData();
+}
+
+// The probe that asks a server whether it wants a certificate takes the request's way: where
+// only the proxy reaches the server, so does the probe, and the network beside the proxy learns
+// nothing of the user. The server's name is known to the proxy alone.
+TEST_F(HttpTlsTest, TheCertificateProbeTakesTheRequestsWay) {
+    setSetting(u"security.network.self_signed_certificate", true);
+    const TlsIdentity identity = test::makeIdentity({"origin.invalid", "DNS:origin.invalid"});
+    QTemporaryDir dir;
+    ASSERT_TRUE(writeOpenSslFolder(identity, dir));
+    for (const char* kind : {"socks5", "connect"}) {
+        test::HostileProxy proxy;
+        ASSERT_TRUE(proxy.start(kind, "relay")) << kind;
+        QNetworkProxyFactory::setApplicationProxyFactory(new HttpsProxies(proxy.proxy()));
+        OpenSslServer server(dir, ClientCertificateWorld::get().dir.filePath(QStringLiteral("ca.pem")));
+        ASSERT_GT(server.port, 0) << kind << ": " << server.output.constData();
+        loader::Request request(QUrl(QStringLiteral("https://origin.invalid:%1/page").arg(server.port)));
+        request.setTimeout(10);
+        const loader::Response response = loader().load(std::move(request));
+        const QByteArray& output = server.finish();
+        EXPECT_EQ(*response.body(), QByteArray("ok")) << kind << ": " << output.constData();
+        EXPECT_TRUE(output.contains("CN = alice")) << kind << ": " << output.constData();
+        const QString way = QStringLiteral("CONNECT origin.invalid %1").arg(server.port);
+        EXPECT_EQ(proxy.asked(), (QStringList{way, way})) << kind;
+    }
+}
+
+// A probe that got no answer in time leaves nothing to remember: the server is asked again with
+// the next request, and only what it said is kept. The proxy holds the first connection, the
+// probe's, unanswered.
+TEST_F(HttpTlsTest, AServerThatDidNotAnswerTheProbeIsAskedAgain) {
+    setSetting(u"security.network.self_signed_certificate", true);
+    const TlsIdentity identity = test::makeIdentity({"origin.invalid", "DNS:origin.invalid"});
+    QTemporaryDir dir;
+    ASSERT_TRUE(writeOpenSslFolder(identity, dir));
+    test::HostileProxy proxy;
+    ASSERT_TRUE(proxy.start("socks5", "first"));
+    QNetworkProxyFactory::setApplicationProxyFactory(new HttpsProxies(proxy.proxy()));
+    OpenSslServer server(dir, ClientCertificateWorld::get().dir.filePath(QStringLiteral("ca.pem")));
+    ASSERT_GT(server.port, 0) << server.output.constData();
+    const QUrl url(QStringLiteral("https://origin.invalid:%1/page").arg(server.port));
+    for (int i = 0; i < 2; ++i) {
+        loader::Request request(url);
+        request.setTimeout(3);
+        EXPECT_EQ(*loader().load(std::move(request)).body(), QByteArray("ok")) << i;
+    }
+    const QByteArray& output = server.finish();
+    // The first request went without, once its probe ran out of time; the second was asked.
+    EXPECT_EQ(output.count("CN = alice"), 1) << output.constData();
+    EXPECT_EQ(proxy.asked().size(), 3) << proxy.asked().join(QLatin1Char('\n')).toStdString();
 }
 
 } // namespace

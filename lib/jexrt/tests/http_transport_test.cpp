@@ -11,6 +11,7 @@
 #include <jexrt/runtime/context_property.h>
 #include <jexrt/runtime/credentials_prompt.h>
 #include <jexrt/runtime/http_request.h>
+#include <jexrt/runtime/loader_future.h>
 #include <jexrt/runtime/locale_manager.h>
 #include <jexrt/runtime/resource_loader.h>
 #include <jexrt/runtime/setting_values.h>
@@ -56,7 +57,8 @@ TEST_F(HttpTransportTest, ARequestCarriesTheRuntimesDefaultHeaders) {
 }
 
 // The request target goes with its "." and ".." segments removed, as a browser sends it, the
-// query as it was; so does the target a redirect names.
+// query as it was; so does the target a redirect names. The URL that answered, and the last
+// URL of the server, is the URL that went out.
 TEST_F(HttpTransportTest, TheRequestTargetGoesWithoutItsDotSegments) {
     LoopbackHttpServer server([](const HttpExchange& e) {
         if (e.target.startsWith("/moved"))
@@ -82,6 +84,10 @@ TEST_F(HttpTransportTest, TheRequestTargetGoesWithoutItsDotSegments) {
             load(loader::Request(QUrl(server.url().toString() + QString::fromLatin1(c.path).mid(1))));
         EXPECT_EQ(response.statusCode(), 200) << c.path;
         EXPECT_EQ(*response.body(), QByteArray(c.target)) << c.path;
+        const QUrl::FormattingOptions target = QUrl::RemoveScheme | QUrl::RemoveAuthority;
+        EXPECT_EQ(response.answeredUrl().toEncoded(target), QByteArray(c.target)) << c.path;
+        EXPECT_EQ(loader().getLastAccessUrl(HostLocator(server.url())).toEncoded(target), QByteArray(c.target))
+            << c.path;
     }
 }
 
@@ -365,6 +371,39 @@ TEST_F(HttpTransportTest, TheTimeLimitEndsAWaitWith408) {
     const loader::Response answered = load(loader::Request(server.url()));
     EXPECT_EQ(answered.statusCode(), 408);
     EXPECT_EQ(answered.waitedInVain(), 0);
+}
+
+// A body that stalls stopped coming; one that keeps coming, if slowly, did not stop: the words of
+// the time-out say which it was, with the bytes that had come.
+TEST_F(HttpTransportTest, ABodyThatKeepsComingSlowlyIsNotSaidToHaveStopped) {
+    struct Case {
+        const char* name;
+        int dripMs;
+        bool stillComing;
+        const char* words;
+    };
+    const Case cases[] = {
+        {"stalls", 0, false, "the server stopped sending after the head and 5 bytes of the body: its answer was not "
+                             "complete within 2 s"},
+        {"a byte every 100 ms", 100, true, "the server's answer was not complete within 2 s, by when the head and "},
+    };
+    for (const Case& c : cases) {
+        LoopbackHttpServer server([&c](const HttpExchange&) {
+            HttpAnswer answer{200, {}, "hello"};
+            answer.withheldBytes = 1000;
+            answer.dripMs = c.dripMs;
+            return answer;
+        });
+        loader::Request request(server.url());
+        request.setTimeout(2);
+        const loader::Response response = load(std::move(request));
+        EXPECT_EQ(response.statusCode(), 408) << c.name;
+        EXPECT_EQ(response.stall().stillComing, c.stillComing) << c.name;
+        EXPECT_GE(response.bodyBeforeStall(), 5) << c.name;
+        const auto [catalogued, text] = failure([&] { loader::checkStatus(response, {200}); },
+                                                exceptions::SYS::is_ResourceLoading_CommunicationError);
+        EXPECT_TRUE(text.contains(QLatin1String(c.words))) << c.name << ": " << text.toStdString();
+    }
 }
 
 // A limit too long for the clock would overflow the deadline into the past, so that the load

@@ -12,6 +12,7 @@
 #include <QSslKey>
 #include <QSslSocket>
 #include <QTcpServer>
+#include <QTimer>
 #include <QUrl>
 
 #include <algorithm>
@@ -41,6 +42,7 @@ struct HttpAnswer {
     qint64 withheldBytes = 0; // counted in Content-Length but never sent: the body stays open
     QByteArray raw{};         // when set, sent as it is instead of all above; the connection then closes
     bool rawHeld = false;     // unless this is set: the connection then stays open, answering nothing more
+    int dripMs = 0;           // when set, the withheld bytes come after all, one every so many ms
 };
 
 class LoopbackHttpServer : public QTcpServer {
@@ -155,6 +157,16 @@ private:
             head += name + ": " + value + "\r\n";
         head += "Content-Length: " + QByteArray::number(answer.body.size() + answer.streamedBytes + answer.withheldBytes) + "\r\n\r\n";
         socket->write(head + answer.body);
+        if (answer.dripMs > 0) {
+            auto* drip = new QTimer(socket);
+            auto left = std::make_shared<qint64>(answer.withheldBytes);
+            QObject::connect(drip, &QTimer::timeout, socket, [socket, drip, left] {
+                socket->write("x", 1);
+                if (--*left == 0)
+                    drip->stop();
+            });
+            drip->start(answer.dripMs);
+        }
         if (answer.streamedBytes > 0) {
             // Chunks follow as the client takes them, so the server never holds the whole body.
             auto left = std::make_shared<qint64>(answer.streamedBytes);

@@ -22,7 +22,7 @@ namespace {
 jex_exception loadFailure(const QUrl& url, std::int64_t status, std::int64_t transportError = 0,
                           std::int64_t waited = 0, const char16_t* refusalNote = u"", std::int64_t stalled = -1) {
     loader::Response response(loader::Request(url), status, binary_t(), transportError, string_t(u"it went wrong"));
-    response.setWaitedInVain(waited, stalled);
+    response.setWaitedInVain(waited, {stalled});
     response.setRefusalNote(string_t(refusalNote));
     loader::Future future(std::move(response));
     try {

@@ -1,4 +1,4 @@
-// The 57 classes in their groups and registration order, and the two tables the entry point's
+// The 58 classes in their groups and registration order, and the two tables the entry point's
 // records read. Within a group every class comes after the classes of the group it names; the
 // importer loads them in this order.
 
@@ -8,6 +8,7 @@
 #include "parts/print_part.h"
 #include "parts/web_part.h"
 
+#include <jex_compat/objects/array_object.h>
 #include <jex_compat/objects/byte_array_object.h>
 #include <jex_compat/objects/date_edit_object.h>
 #include <jex_compat/objects/date_object.h>
@@ -168,6 +169,8 @@ const std::vector<Row>& rows() {
          {&ExceptionObject::spec, &ExceptionObject::makeClass}},
         {0, "RecordObject", u"JEX::Compatible::V51::System::Record", u"JEX::Common::Core::Record", nullptr, M::OnBase,
          {}, {&RecordObject::spec, &RecordObject::makeClass}},
+        {0, "ArrayObject", u"JEX::Compatible::V51::System::Array", u"JEX::Common::Core::Map", nullptr, M::Own,
+         {kObjectBase}, {&ArrayObject::spec, &ArrayObject::makeClass}},
         {0, "RegexMatcherObject", u"JEX::Compatible::V51::System::RegexMatcher", u"JEX::Common::Core::RegexMatcher",
          &core::RegexMatcherObject::spec, M::OnBase, {kObjectBase},
          {&RegexMatcherObject::spec, &RegexMatcherObject::makeClass}},

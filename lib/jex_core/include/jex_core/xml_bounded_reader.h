@@ -15,9 +15,16 @@ namespace jex::objects::core::xml {
 
 class XmlStore;
 
+// Deeper nesting of elements is refused: the reader recurses per element, and Qt's text form of
+// a document needs about 1.6 KB of stack per level, so this keeps both far inside a thread's
+// stack.
+constexpr int kMaxXmlDepth = 1024;
+
 struct ParseFailure {
     int line = 0;
     int column = 0;
+    // The text nests elements deeper than kMaxXmlDepth.
+    bool tooDeep = false;
 };
 
 // Replaces the document's content by the text's. `keepBlankText` keeps text nodes made only

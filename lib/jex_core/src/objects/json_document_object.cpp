@@ -26,6 +26,7 @@
 #include <jexrt/runtime/resource_loader.h>
 #include <jexrt/runtime/typeinfo.h>
 
+#include <jex/logging/log.h>
 #include <jex/types/strings.h>
 
 #include <any>
@@ -42,6 +43,20 @@ JsonDocumentObject& jsonDocumentOf(IJEXObject* object) { return *static_cast<Jso
 // The object an operator's argument refers to when it is a JSON document, or null.
 JsonDocumentObject* jsonOperand(const std::vector<Variant>& args) {
     return !args.empty() && args[0].isReference() ? dynamic_cast<JsonDocumentObject*>(args[0].object()) : nullptr;
+}
+
+// Syntax_ParsingError unless the UTF-8 text is a document. The error names no reason (only an
+// object or an array is a document, and the reader's offset is not reported), so a refused
+// depth, which well-formed text may reach, is told in the log.
+void refuseUnlessJsonDocument(const std::string& bytes) {
+    bool tooDeep = false;
+    if (json::isDocument(bytes.data(), bytes.size(), &tooDeep))
+        return;
+    if (tooDeep)
+        Log::w(LogType::ClsLib, [](QTextStream& s) {
+            s << "JsonDocument: objects and arrays nested deeper than " << json::kMaxJsonDepth << " levels are not read";
+        });
+    throw exceptions::Core::JSON::Syntax_ParsingError(1, 1);
 }
 
 // The live object an argument refers to, or an empty reference.
@@ -114,9 +129,7 @@ std::unique_ptr<Class> JsonDocumentObject::makeClass(ActorContext& context) {
 
 void JsonDocumentObject::readJson(const string_t& text) {
     const std::string bytes = text.toUtf8();
-    // Only an object or an array is a document; the reader's offset is not reported.
-    if (!json::isDocument(bytes.data(), bytes.size()))
-        throw exceptions::Core::JSON::Syntax_ParsingError(1, 1);
+    refuseUnlessJsonDocument(bytes);
     mText = QByteArray(bytes.data(), static_cast<int>(bytes.size()));
     mDocument = QJsonDocument();
 }
@@ -154,8 +167,7 @@ void JsonDocumentObject::setWrittenText(QByteArray&& text) {
 
 Reference::Local<IJEXObject> JsonDocumentObject::parse(ActorContext& context, const string_t& text) {
     const std::string bytes = text.toUtf8();
-    if (!json::isDocument(bytes.data(), bytes.size()))
-        throw exceptions::Core::JSON::Syntax_ParsingError(1, 1);
+    refuseUnlessJsonDocument(bytes);
     Reference::Local<IJEXObject> object = context.classManager().get(spec()).instantiation({}, symbol_t(), symbol_t(), false);
     auto* document = dynamic_cast<JsonDocumentObject*>(object.get());
     JEX_ASSERT_X(document != nullptr, "# the JSON document class makes JSON documents");

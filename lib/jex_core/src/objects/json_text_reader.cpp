@@ -28,9 +28,6 @@ namespace jex::objects::core::json {
 
 namespace {
 
-// Qt's reader refuses deeper nesting.
-constexpr int kMaxDepth = 1024;
-
 bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
 
 // A string's text between its quotes, found and checked.
@@ -201,6 +198,9 @@ public:
         return mAt == mEnd;
     }
 
+    // Whether the reading stopped at a value nested deeper than kMaxJsonDepth.
+    bool tooDeep() const { return mTooDeep; }
+
 private:
     void skipBlanks() {
         while (mAt < mEnd && isBlank(*mAt))
@@ -321,8 +321,10 @@ private:
     // commas up to the closing bracket; at the opening one.
     template <typename Item>
     bool items(char close, int depth, Item&& item) {
-        if (depth > kMaxDepth)
+        if (depth > kMaxJsonDepth) {
+            mTooDeep = true;
             return false;
+        }
         ++mAt;
         skipBlanks();
         if (mAt < mEnd && *mAt == close) {
@@ -386,14 +388,19 @@ private:
     const char* mAt;
     const char* const mEnd;
     Builder& mBuilder;
+    bool mTooDeep = false;
 };
 
 } // namespace
 
-bool isDocument(const char* bytes, std::size_t size) {
+bool isDocument(const char* bytes, std::size_t size, bool* tooDeep) {
     Checker checker;
     Checker::Value value;
-    return Reader<Checker>(bytes, size, checker).document(value);
+    Reader<Checker> reader(bytes, size, checker);
+    const bool read = reader.document(value);
+    if (tooDeep)
+        *tooDeep = reader.tooDeep();
+    return read;
 }
 
 Variant toScriptValues(ActorContext& context, const char* bytes, std::size_t size) {

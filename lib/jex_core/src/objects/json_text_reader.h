@@ -17,8 +17,12 @@ class ActorContext;
 
 namespace jex::objects::core::json {
 
-// Whether the UTF-8 bytes are a document, an object or an array, that Qt's reader accepts.
-bool isDocument(const char* bytes, std::size_t size);
+// Qt's reader refuses deeper nesting of objects and arrays.
+constexpr int kMaxJsonDepth = 1024;
+
+// Whether the UTF-8 bytes are a document, an object or an array, that Qt's reader accepts;
+// `tooDeep`, when given, tells whether they are refused for nesting deeper than kMaxJsonDepth.
+bool isDocument(const char* bytes, std::size_t size, bool* tooDeep = nullptr);
 
 // The document's script values: an object becomes a new Map whose members are in ascending
 // order of their names (the last of a repeated name kept), an array a new Array, every number

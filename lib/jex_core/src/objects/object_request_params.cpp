@@ -40,8 +40,7 @@ std::pair<symbol_t, QString> splitField(const QString& text, const symbol_t& fal
 }
 
 binary_t nativeBytes(ActorContext& context, const QString& text) {
-    QTextCodec* codec = context.getNativeStringCodec();
-    return binary_t(codec != nullptr ? codec->fromUnicode(text) : text.toLocal8Bit());
+    return binary_t(context.getNativeStringCodec()->fromUnicode(text));
 }
 
 // The text of an object's "<default>" property, when it has one.
@@ -70,8 +69,8 @@ void Object::makeRequestParams(loader::Request& request, std::vector<Variant>&& 
         const Primitive value = argument.toPrimitive();
         if (value.type() == Primitive::Type::String || value.type() == Primitive::Type::NativeString) {
             auto [name, text] = splitField(value.toString().q_str(), fallback);
-            request.addParam(name, actor.isCompatMode() ? binary_t(text.toLocal8Bit())
-                                                        : binary_t::fromString(string_t(text)));
+            request.addParam(name,
+                             actor.isCompatMode() ? nativeBytes(actor, text) : binary_t::fromString(string_t(text)));
         } else {
             request.addParam(fallback, argument.toBinary());
         }

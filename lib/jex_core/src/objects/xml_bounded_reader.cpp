@@ -7,6 +7,7 @@ QT_WARNING_DISABLE_DEPRECATED
 #include <jex_core/xml_store.h>
 
 #include "objects/repeated_texts.h"
+#include "objects/xml_reference_source.h"
 
 #include <QBuffer>
 #include <QHash>
@@ -23,10 +24,6 @@ QT_WARNING_DISABLE_DEPRECATED
 namespace jex::objects::core::xml {
 
 namespace {
-
-// Deeper nesting fails: the reader recurses per element, and Qt's text form of a document
-// needs about 1.6 KB of stack per level, so this keeps both far inside a thread's stack.
-constexpr int kMaxDepth = 1024;
 
 // What the document's handler is told, passed on to it, while the delivered size (names,
 // values and texts; without entities never more than the input) and the depth are counted.
@@ -47,6 +44,8 @@ public:
     void setStore(XmlStore* store) { mStore = store; }
     // The store met what it does not keep, and the reading stopped.
     bool unsupported() const { return mUnsupported; }
+    // The reading stopped at an element nested deeper than kMaxXmlDepth.
+    bool tooDeep() const { return mTooDeep; }
 
     QXmlContentHandler* content = nullptr;
     QXmlErrorHandler* errors = nullptr;
@@ -79,8 +78,10 @@ public:
         std::int64_t size = qName.size() + 1;
         for (int i = 0; i < atts.count(); ++i)
             size += atts.qName(i).size() + atts.value(i).size() + 1;
-        if (++mDepth > kMaxDepth)
+        if (++mDepth > kMaxXmlDepth) {
+            mTooDeep = true;
             return refuse(QStringLiteral("elements nested too deeply"));
+        }
         // The declarations reported since the last element are this element's own.
         const bool named = spend(size) && flush() && distinct(given) && wellNamed(atts, ns, qName);
         mAttributeUris.clear();
@@ -354,6 +355,7 @@ private:
     bool mNamespaces = false;
     XmlStore* mStore = nullptr;
     bool mUnsupported = false;
+    bool mTooDeep = false;
     // With namespaces, the document and its elements that are open, innermost last.
     std::vector<QDomNode> mOpen;
     QSet<QString> mNames;
@@ -414,7 +416,7 @@ private:
 
 // With `store`, into a new store of the document's content; it is reset when the store does
 // not keep the document.
-bool parse(QDomDocument& document, QXmlInputSource& source, int inputSize, bool keepBlankText,
+bool parse(QDomDocument& document, ReferenceSource& source, int inputSize, bool keepBlankText,
            ParseFailure& failure, std::shared_ptr<XmlStore>* store = nullptr) {
     // Entities may add a fixed allowance and a few times the text's own size, no more.
     BoundingHandler handler(document, std::int64_t(inputSize) * 4 + (1 << 20), keepBlankText);
@@ -437,6 +439,10 @@ bool parse(QDomDocument& document, QXmlInputSource& source, int inputSize, bool 
         handler.setStore(store->get());
     }
     const bool read = document.setContent(&source, &reader, nullptr, &failure.line, &failure.column);
+    if (!read) {
+        source.correct(failure.line, failure.column);
+        failure.tooDeep = handler.tooDeep();
+    }
     if (store && handler.unsupported())
         store->reset();
     else if (store)
@@ -455,13 +461,13 @@ bool parseBytes(QDomDocument& document, const QByteArray& bytes, bool keepBlankT
     QByteArray shared = bytes;
     QBuffer device(&shared);
     device.open(QIODevice::ReadOnly);
-    QXmlInputSource source(&device);
+    ReferenceSource source(&device);
     return parse(document, source, bytes.size(), keepBlankText, failure, store);
 }
 
 bool parseText(QDomDocument& document, const QString& text, bool keepBlankText, ParseFailure& failure,
                std::shared_ptr<XmlStore>* store) {
-    QXmlInputSource source;
+    ReferenceSource source;
     source.setData(text);
     return parse(document, source, text.size(), keepBlankText, failure, store);
 }

@@ -35,12 +35,23 @@ namespace {
 
 XmlDocumentObject& xmlDocumentOf(IJEXObject* object) { return *static_cast<XmlDocumentObject*>(object); }
 
+// Syntax_ParsingError at the reader's position; the error names no reason, so a refused
+// depth, which well-formed text may reach, is told in the log.
+[[noreturn]] void refuse(const ParseFailure& failure) {
+    if (failure.tooDeep)
+        Log::w(LogType::ClsLib, [&](QTextStream& s) {
+            s << "XmlDocument: elements nested deeper than " << kMaxXmlDepth << " levels are not read (line "
+              << failure.line << ", column " << failure.column << ")";
+        });
+    throw exceptions::Core::XML::Syntax_ParsingError(failure.line, failure.column);
+}
+
 // Reads the text or bytes into the document; Syntax_ParsingError at the reader's position.
 template <typename Text>
 void parseOrThrow(QDomDocument& document, const Text& text, bool keepBlankText) {
     ParseFailure failure;
     if (!parseBounded(document, text, keepBlankText, failure))
-        throw exceptions::Core::XML::Syntax_ParsingError(failure.line, failure.column);
+        refuse(failure);
 }
 
 } // namespace
@@ -276,7 +287,7 @@ void XmlDocumentObject::read(const Text& text, bool keepBlankText) {
     setStored(kept, 0);
     mWasStored = kept != nullptr;
     if (!read)
-        throw exceptions::Core::XML::Syntax_ParsingError(failure.line, failure.column);
+        refuse(failure);
 }
 
 void XmlDocumentObject::setContent(const QByteArray& bytes, bool keepBlankText) { read(bytes, keepBlankText); }

@@ -5,10 +5,12 @@
 
 #include "xml_class_support.h"
 #include "xml_exit_keep.h"
+#include "xml_insertion.h"
 #include "xml_wrap.h"
 
 #include <jexrt/runtime/actor_context.h>
 
+#include <jex/logging/log.h>
 #include <jex/xml/dom_xpath_query.h>
 
 #include <any>
@@ -239,10 +241,27 @@ QDomNode XmlNodeObject::nodeArgument(const Variant& value, bool& isNode) {
     return object ? object->node() : QDomNode();
 }
 
+namespace {
+
+// Whether the insertion is one the DOM must not make; if so, the warning says why.
+bool refusedInsertion(const char* member, const QDomNode& parent, const QDomNode& child,
+                      const QDomNode& replaced = QDomNode()) {
+    const QString why = insertionRefusal(parent, child, replaced);
+    if (why.isEmpty())
+        return false;
+    Log::w(LogType::ClsLib,
+           [&](QTextStream& s) { s << "XmlNode." << member << ": " << why << "; the tree is unchanged"; });
+    return true;
+}
+
+} // namespace
+
 Variant XmlNodeObject::fncAppendChild(std::vector<Variant>&& args) {
     bool isNode = false;
     const QDomNode child = nodeArgument(args[0], isNode);
-    return wrap(isNode ? node().appendChild(child) : QDomNode());
+    if (!isNode || refusedInsertion("appendChild", node(), child))
+        return wrap(QDomNode());
+    return wrap(node().appendChild(child));
 }
 
 Variant XmlNodeObject::fncCloneNode(std::vector<Variant>&& args) {
@@ -264,7 +283,7 @@ Variant XmlNodeObject::fncHasChildNodes(std::vector<Variant>&&) const {
 Variant XmlNodeObject::fncInsertBefore(std::vector<Variant>&& args) {
     bool isNode = false;
     const QDomNode child = nodeArgument(args[0], isNode);
-    if (!isNode)
+    if (!isNode || refusedInsertion("insertBefore", node(), child))
         return wrap(QDomNode());
     bool hasReference = false;
     const QDomNode reference = nodeArgument(args[1], hasReference);
@@ -294,13 +313,32 @@ Variant XmlNodeObject::fncReplaceChild(std::vector<Variant>&& args) {
     bool isOld = false;
     const QDomNode newChild = nodeArgument(args[0], isNew);
     const QDomNode oldChild = nodeArgument(args[1], isOld);
-    return wrap(isNew && isOld ? node().replaceChild(newChild, oldChild) : QDomNode());
+    if (!isNew || !isOld || refusedInsertion("replaceChild", node(), newChild, oldChild))
+        return wrap(QDomNode());
+    return wrap(node().replaceChild(newChild, oldChild));
 }
+
+namespace {
+
+// Runs the path; one that the dialect does not read selects nothing and is told in the log,
+// since the same text may be a fine XPath expression elsewhere.
+bool pathQuery(QDomXPathQuery& query, const QDomNode& from, const QString& path, const char* member) {
+    if (query.query(from, path))
+        return true;
+    Log::w(LogType::ClsLib, [&](QTextStream& s) {
+        s << "XmlNode." << member << ": \"" << path
+          << "\" is outside the path dialect (no functions, unions, axes or tests without a comparison); "
+             "nothing is selected";
+    });
+    return false;
+}
+
+} // namespace
 
 Variant XmlNodeObject::fncSelectNodes(std::vector<Variant>&& args) const {
     QList<QDomNode> found;
     QDomXPathQuery query;
-    if (query.query(node(), args[0].toQString()))
+    if (pathQuery(query, node(), args[0].toQString(), "selectNodes"))
         for (QDomNode n = query.nextNode(); !n.isNull(); n = query.nextNode())
             found.append(n);
     return Variant(XmlNodeListObject::make(const_cast<XmlNodeObject*>(this)->context(), std::move(found)));
@@ -308,7 +346,7 @@ Variant XmlNodeObject::fncSelectNodes(std::vector<Variant>&& args) const {
 
 Variant XmlNodeObject::fncSelectSingleNode(std::vector<Variant>&& args) const {
     QDomXPathQuery query;
-    return wrap(query.query(node(), args[0].toQString()) ? query.nextNode() : QDomNode());
+    return wrap(pathQuery(query, node(), args[0].toQString(), "selectSingleNode") ? query.nextNode() : QDomNode());
 }
 
 Variant XmlNodeObject::fncIsEqualNode(std::vector<Variant>&& args) const {

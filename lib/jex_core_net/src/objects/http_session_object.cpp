@@ -192,7 +192,7 @@ Variant HttpSessionObject::send(Args&& args, loader::Verb verb) {
         // not answered.
         const std::int64_t waited = response.waitedInVain();
         throw exceptions::SYS::ResourceLoading_CommunicationError(
-            string_t(waited > 0 ? loader::timeoutWords(waited, response.bodyBeforeStall())
+            string_t(waited > 0 ? loader::timeoutWords(waited, response.stall())
                                 : tr("the server answered 408 (request timeout)")));
     }
     if (savesToFile)

@@ -74,6 +74,12 @@ QTcpSocket& TcpSocketObject::connected() const {
     return *mSocket;
 }
 
+QTcpSocket& TcpSocketObject::readable() const {
+    if (!mSocket || (!isConnected() && mSocket->bytesAvailable() == 0))
+        throw exceptions::Net::Socket::General_NotOpen();
+    return *mSocket;
+}
+
 void TcpSocketObject::awaitData(QTcpSocket& socket) const {
     if (socket.bytesAvailable() > 0 || mReadTimeout <= 0)
         return;
@@ -106,14 +112,14 @@ Variant TcpSocketObject::fncClose(std::vector<Variant>&& args) {
 }
 
 Variant TcpSocketObject::fncRead(std::vector<Variant>&& args) {
-    QTcpSocket& socket = connected();
+    QTcpSocket& socket = readable();
     awaitData(socket);
     const QByteArray bytes = args.empty() ? socket.readAll() : socket.read(std::max<qint64>(0, args[0].toInteger()));
     return Variant(Primitive::Binary(binary_t(bytes)));
 }
 
 Variant TcpSocketObject::fncReadLine(std::vector<Variant>&&) {
-    QTcpSocket& socket = connected();
+    QTcpSocket& socket = readable();
     awaitData(socket);
     if (socket.bytesAvailable() == 0)
         return Variant();

@@ -13,12 +13,11 @@
 #include <jexrt/runtime/api_info.h>
 #include <jexrt/runtime/class.h>
 #include <jexrt/runtime/class_spec.h>
-#include <jexrt/runtime/context_property.h>
 #include <jexrt/runtime/jex_event_loop.h>
 #include <jexrt/runtime/member_spec.h>
+#include <jexrt/runtime/network_services.h>
 #include <jexrt/runtime/network_setup.h>
 
-#include <jex/logging/log.h>
 
 #include <QNetworkProxyFactory>
 #include <QNetworkProxyQuery>
@@ -39,10 +38,6 @@ using core::sym;
 namespace {
 
 const auto kError = qOverload<QAbstractSocket::SocketError>(&QWebSocket::error);
-
-bool settingIsTrue(const ActorContext& context, const char16_t* key) {
-    return context.property().get(qname_t::fromString(string_t(key)), Primitive()).toBoolean();
-}
 
 } // namespace
 
@@ -103,6 +98,11 @@ QWebSocket& WebSocketObject::connected() const {
     return *mSocket;
 }
 
+void WebSocketObject::readable() const {
+    if (!isConnected() && mMessages.empty())
+        throw exceptions::Net::Socket::General_NotOpen();
+}
+
 void WebSocketObject::wait(int ms, const std::function<void(QObject* scope, const std::function<void()>& quit)>& arm,
                            const std::function<bool()>& done, const std::function<void()>& onTimeout) {
     if (done())
@@ -133,6 +133,7 @@ Variant WebSocketObject::fncOpen(std::vector<Variant>&& args) {
     const int timeout = timeoutArgument(args, 2);
     const QUrl url(args[0].toQString(), QUrl::TolerantMode);
     network_setup::ensure();
+    mTlsRefusal.clear();
     const QList<QNetworkProxy> proxies =
         QNetworkProxyFactory::proxyForQuery(QNetworkProxyQuery(url, QNetworkProxyQuery::UrlRequest));
     if (!proxies.isEmpty())
@@ -180,14 +181,14 @@ bool WebSocketObject::waitForReadyRead(std::int64_t ms) {
             QObject::connect(mSocket, &QWebSocket::binaryMessageReceived, scope, quit);
         },
         [&] { return !mMessages.empty() || !isConnected(); });
-    // A connection that closed while the script waited leaves nothing to read.
-    if (!isConnected())
+    // A connection that closed while the script waited keeps what came before its close.
+    if (mMessages.empty() && !isConnected())
         throw exceptions::Net::Socket::General_NotOpen();
     return !mMessages.empty();
 }
 
 Variant WebSocketObject::fncRead(std::vector<Variant>&& args) {
-    connected();
+    readable();
     if (mMessages.empty() && !waitForReadyRead(milliseconds(mReadTimeout)))
         throw exceptions::Net::Socket::General_OperationTimeOut();
     Message& front = mMessages.front();
@@ -202,7 +203,7 @@ Variant WebSocketObject::fncRead(std::vector<Variant>&& args) {
 }
 
 Variant WebSocketObject::fncReadLine(std::vector<Variant>&&) {
-    connected();
+    readable();
     if (mMessages.empty() && !waitForReadyRead(milliseconds(mReadTimeout)))
         throw exceptions::Net::Socket::General_OperationTimeOut();
     Message& front = mMessages.front();
@@ -251,6 +252,9 @@ Variant WebSocketObject::fncWrite(std::vector<Variant>&& args) {
 Variant WebSocketObject::fncGetError(std::vector<Variant>&&) const {
     if (!mSocket)
         return errorRecord(QAbstractSocket::UnknownSocketError, QString());
+    // Qt's words name the first fault of the certificate, which may be one that was forgiven.
+    if (mSocket->error() == QAbstractSocket::SslHandshakeFailedError && !mTlsRefusal.isEmpty())
+        return errorRecord(mSocket->error(), mTlsRefusal);
     return errorRecord(mSocket->error(), mSocket->errorString());
 }
 
@@ -269,21 +273,14 @@ void WebSocketObject::performOnTextMessageReceived(const QString& message) { que
 void WebSocketObject::performOnBinaryMessageReceived(const QByteArray& message) { queue(QByteArray(message)); }
 
 void WebSocketObject::performOnSslErrors(const QList<QSslError>& errors) {
-    const bool acceptSelfSigned = settingIsTrue(context(), u"security.network.self_signed_certificate") ||
-                                  settingIsTrue(context(), u"security.netwowk.self_signed_certificate");
-    Log::d(LogType::Runtime, [&](QTextStream& s) {
-        s << "SSL Errors";
-        for (const QSslError& error : errors)
-            s << "\n" << int(error.error()) << ":" << error.errorString();
-    });
-    QList<QSslError> ignored;
-    for (const QSslError& error : errors)
-        if (acceptSelfSigned && error.error() == QSslError::SelfSignedCertificate)
-            ignored.push_back(error);
-    // Ignoring only the self-signed error keeps every other one (an expired certificate
-    // among them) fatal to the handshake.
-    if (!ignored.isEmpty())
-        mSocket->ignoreSslErrors(ignored);
+    // The rule and the words of every request's, from the network module; without it nothing
+    // is forgiven.
+    NetworkServices* const services = network_services::get();
+    const QList<QSslError> forgiven = services ? services->forgivenTlsFaults(context(), errors) : QList<QSslError>();
+    if (!forgiven.isEmpty())
+        mSocket->ignoreSslErrors(forgiven);
+    mTlsRefusal = services && forgiven.size() < errors.size() ? services->tlsRefusal(errors, forgiven, QString())
+                                                               : QString();
 }
 
 } // namespace jex::objects::net

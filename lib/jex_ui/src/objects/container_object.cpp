@@ -42,6 +42,14 @@ std::unique_ptr<Class> ContainerObject::makeClass(ActorContext& context) {
     return Class::make(context, spec(), {}, {});
 }
 
+// A widget still to be made (the root's, in the actor's tab) is not made for this: it is a
+// plain widget, which takes no focus either.
+void ContainerObject::onInstancing() {
+    DisplayObject::onInstancing();
+    if (QWidget* own = madeWidget())
+        own->setFocusPolicy(Qt::NoFocus);
+}
+
 QJEXScalableLayout* ContainerObject::containerLayout() const {
     QWidget* container = containerWidget();
     return container ? qobject_cast<QJEXScalableLayout*>(container->layout()) : nullptr;

@@ -101,6 +101,14 @@ void DialogObject::releaseWidget() {
         mScrollArea->deleteLater();
 }
 
+bool DialogObject::performOnCancelKey() {
+    QWidget* window = mDialog;
+    if (!window || !window->isVisible())
+        return false;
+    window->close();
+    return true;
+}
+
 const ClassSpec& DialogObject::spec() {
     constexpr PropertyModifier RW = PropertyModifier::Readable | PropertyModifier::Writable;
     const auto constant = [](const char16_t* name, std::int64_t value) {

@@ -29,6 +29,7 @@
 #include <QCryptographicHash>
 #include <QGraphicsOpacityEffect>
 #include <QGuiApplication>
+#include <QKeySequence>
 #include <QPalette>
 #include <QPointF>
 #include <QRegion>
@@ -1095,6 +1096,18 @@ bool DisplayObject::performAltKey(std::int64_t key, Qt::KeyboardModifiers mods) 
         if (flagged(at->cls().features() & ClassFeature::TopLevelWidget)) {
             auto* container = dynamic_cast<ContainerObject*>(at);
             return container && container->performAltKey(functionKey);
+        }
+    }
+    return false;
+}
+
+bool DisplayObject::performCancelKey(std::int64_t key, Qt::KeyboardModifiers mods) {
+    if (QKeySequence(int(key) | int(mods & ~Qt::KeypadModifier)) != QKeySequence(QKeySequence::Cancel))
+        return false;
+    for (DisplayObject* at = this; at; at = at->parentDisplayObject()) {
+        if (flagged(at->cls().features() & ClassFeature::TopLevelWidget)) {
+            auto* window = dynamic_cast<WindowObject*>(at);
+            return window && window->performOnCancelKey();
         }
     }
     return false;

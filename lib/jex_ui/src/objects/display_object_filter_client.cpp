@@ -47,7 +47,9 @@ void DisplayObject::FilterClient::onLeave() {
 }
 
 bool DisplayObject::FilterClient::onKeyPress(QKeyEvent* event, int_t keyCode, Mods mods) {
-    return inContext([&](DisplayObject& o) { return o.performOnKeyDown(event, keyCode, mods); });
+    return inContext([&](DisplayObject& o) {
+        return o.performOnKeyDown(event, keyCode, mods) || o.performCancelKey(keyCode, mods);
+    });
 }
 
 bool DisplayObject::FilterClient::onKeyRelease(QKeyEvent* event, int_t keyCode, Mods mods) {

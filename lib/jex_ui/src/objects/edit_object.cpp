@@ -294,7 +294,8 @@ std::string EditObject::cutNativeText(const std::string& bytes, std::size_t limi
             break;
         end = next;
     }
-    return bytes.substr(0, std::size_t(end - start));
+    // A UTF-8 character is no double-byte one: where the walk stopped inside one, it goes whole.
+    return bytes.substr(0, characterStart(bytes, std::size_t(end - start)));
 }
 
 Qt::Alignment EditObject::horizontalQtAlignment(std::int64_t align, Primitive::Type subType) {

@@ -5,6 +5,7 @@
 
 #include <jex_ui/objects/flex_data_items.h>
 
+#include <jex_ui/objects/edit_object.h>
 #include <jex_ui/objects/flex_view_object.h>
 #include <jex_ui/widgets/input_mode.h>
 #include <jex_ui/widgets/qjex_text_box.h>
@@ -12,7 +13,6 @@
 #include "flex_declaration.h"
 
 #include <jex/types/assert.h>
-#include <jex/types/mbcs.h>
 #include <jex/types/strings.h>
 
 #include <QClipboard>
@@ -78,15 +78,9 @@ string_t FlexTextBoxObject::getEditString(const FlexCellPtr& cell) const {
     text = const_cast<FlexTextBoxObject*>(this)->applyInputMode(std::move(text));
     const std::int64_t limit = mMaxLength > 0 ? mMaxLength : kFlexEditMaxLength;
     if (isNativeString()) {
-        std::string bytes = string_t(text).toStdString();
-        if (std::int64_t(bytes.size()) > limit) {
-            bytes.resize(std::size_t(limit));
-            // A lead byte at the end is half a character, unless its own lead byte makes a pair.
-            const auto lead = [&](std::size_t i) { return Mbcs::ismbblead(std::uint8_t(bytes[i])) != 0; };
-            if (!bytes.empty() && lead(bytes.size() - 1) && !(bytes.size() > 1 && lead(bytes.size() - 2)))
-                bytes.pop_back();
-            return strings::from(bytes);
-        }
+        const std::string bytes = string_t(text).toStdString();
+        if (std::int64_t(bytes.size()) > limit)
+            return strings::from(EditObject::cutNativeText(bytes, std::size_t(limit)));
         return string_t(text);
     }
     if (text.size() > limit)

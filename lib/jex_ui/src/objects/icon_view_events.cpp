@@ -116,7 +116,12 @@ void IconViewObject::performOnEditingFinished(const QModelIndex& index, bool can
 
 // The last state seen is kept under the user role: an item change that leaves the check state
 // as it was is none of this handler's, and neither is the change that keeping it makes.
+// A changed title may need another cell width, which the next sync gives.
 void IconViewObject::performOnItemChanged(QStandardItem* item) {
+    if (!mGridPending) {
+        mGridPending = true;
+        regSync();
+    }
     const Qt::CheckState seen = item->data(Qt::UserRole).value<Qt::CheckState>();
     const Qt::CheckState state = item->checkState();
     if (seen == state)

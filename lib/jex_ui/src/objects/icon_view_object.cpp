@@ -382,10 +382,14 @@ void IconViewObject::setFont(const QFont& font) {
     updateGridSize();
 }
 
+// A cell holds the icon and, below it, the widest title with the style's text margins, up to
+// sixteen average characters: a longer title is elided.
 void IconViewObject::updateGridSize() {
+    mGridPending = false;
     if (!mListView || !mItemModel)
         return;
-    if (mItemModel->rowCount() == 0) {
+    const int rows = mItemModel->rowCount();
+    if (rows == 0) {
         mListView->setGridSize(QSize(64, 64));
         return;
     }
@@ -394,7 +398,11 @@ void IconViewObject::updateGridSize() {
     const QStyle* style = mListView->style();
     const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, nullptr);
     const int checkBox = mCheckBoxes ? style->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, nullptr) + 4 * (margin + 1) : 0;
-    mListView->setGridSize(QSize(int(checkBox + icon.width() + mHorzIconSpacing),
+    const int longest = 16 * metrics.averageCharWidth();
+    int title = 0;
+    for (int row = 0; row < rows && title < longest; ++row)
+        title = std::max(title, metrics.horizontalAdvance(mItemModel->item(row)->text()) + 2 * (margin + 1));
+    mListView->setGridSize(QSize(int(checkBox + std::max(icon.width(), std::min(title, longest)) + mHorzIconSpacing),
                                  int(metrics.height() + icon.height() + mVertIconSpacing)));
 }
 
@@ -432,6 +440,8 @@ void IconViewObject::recomputeIconSize(const QStandardItem* leaving) {
 
 void IconViewObject::onSyncing(bool& heavy) {
     ensureRows();
+    if (mGridPending)
+        updateGridSize();
     FocusObject::onSyncing(heavy);
 }
 

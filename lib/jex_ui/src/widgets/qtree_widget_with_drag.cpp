@@ -55,10 +55,15 @@ void QTreeWidgetWithDrag::mouseMoveEvent(QMouseEvent* event) {
     QTreeWidget::mouseMoveEvent(event);
 }
 
-// Keys stop here whether the tree used them or not.
+// Keys stop here whether the tree used them or not. Auto-scroll is off so that a drag does not
+// scroll the tree, which also keeps Qt from scrolling to the current item: the item the
+// keyboard makes current is brought into view here, as every list does.
 void QTreeWidgetWithDrag::keyPressEvent(QKeyEvent* event) {
+    const QPersistentModelIndex before = currentIndex();
     QTreeWidget::keyPressEvent(event);
     event->accept();
+    if (const QModelIndex now = currentIndex(); now.isValid() && now != before)
+        scrollTo(now);
 }
 
 void QTreeWidgetWithDrag::keyReleaseEvent(QKeyEvent* event) {

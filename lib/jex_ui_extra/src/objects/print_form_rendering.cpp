@@ -68,6 +68,12 @@ void PrintFormObject::printToDocumentBegin(const Reference::Local<PrintFormDocum
     if (!visible && widget() != nullptr)
         widget()->setVisible(true);
     const std::int64_t n = calculatePageCount();
+    enumChildren(
+        [](LocalReference&& child) {
+            if (const auto* region = dynamic_cast<PrintRegionObject*>(child.get()))
+                region->warnColumnsLeftOut();
+        },
+        EnumChildrenMode::SkipArrayHolders | EnumChildrenMode::WithArrayElements);
     PrintFormDocumentObject& doc = *document;
     doc.setWidth(mPaperWidth);
     doc.setHeight(mPaperHeight);

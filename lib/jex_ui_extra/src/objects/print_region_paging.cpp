@@ -10,10 +10,42 @@
 
 #include <jexrt/interfaces/array_interface.h>
 
+#include <jex/logging/log.h>
+
 #include <QPainter>
 #include <QPen>
+#include <QStringList>
+#include <QTextStream>
 
 namespace jex::objects::printing {
+
+namespace {
+
+// The columns on paper, left to right: a column that does not fit the width W with its borders
+// b opens the next horizontal piece; one whose next column does not fit after it stretches to
+// the right edge. Each column is visited with its piece and the x of its right edge; a visit
+// answering false ends the walk.
+template <typename Visit>
+void placeColumns(const std::vector<std::int64_t>& widths, std::int64_t W, std::int64_t b, Visit visit) {
+    std::int64_t piece = 0;
+    std::int64_t p = b;
+    const auto n = std::int64_t(widths.size());
+    for (std::int64_t i = 0; i < n; ++i) {
+        std::int64_t w = widths[std::size_t(i)];
+        if (p + w + b > W) {
+            ++piece;
+            p = b;
+        }
+        if (i == n - 1 || p + w + 2 * b + widths[std::size_t(i + 1)] > W)
+            w = W - p - b;
+        p += w;
+        if (!visit(i, piece, p))
+            return;
+        p += b;
+    }
+}
+
+} // namespace
 
 QJEXPrintRegionFrame::QJEXPrintRegionFrame(QWidget* parent, Qt::WindowFlags flags) : QFrame(parent, flags) {}
 
@@ -291,24 +323,46 @@ void PrintRegionObject::SvgRender(QPainter* painter, std::int64_t pageNumber, st
         return;
     painter->setPen(QPen(borderColor()));
     painter->drawLine(QPointF(double(x) + half, double(y) + half), QPointF(double(x) + half, double(y + bottom) - half));
-    std::int64_t piece = 0;
-    std::int64_t p = b;
-    for (std::int64_t i = 0; i < n; ++i) {
-        std::int64_t w = columns.widths[std::size_t(i)];
-        if (p + w + b > W) {
-            ++piece;
-            p = b;
-        }
+    placeColumns(columns.widths, W, b, [&](std::int64_t, std::int64_t piece, std::int64_t p) {
         if (piece > horizontalIndex)
-            break;
-        if (i == n - 1 || p + w + 2 * b + columns.widths[std::size_t(i + 1)] > W)
-            w = W - p - b;
-        p += w;
+            return false;
         if (piece == horizontalIndex)
             painter->drawLine(QPointF(double(x + p) + half, double(y) + half),
                               QPointF(double(x + p) + half, double(y + bottom) - half));
-        p += b;
-    }
+        return true;
+    });
+}
+
+void PrintRegionObject::warnColumnsLeftOut() const {
+    const std::vector<std::int64_t>& widths = buildColumnWidth().widths;
+    const std::int64_t W = regionWidth();
+    QStringList left;
+    placeColumns(widths, W, borderSize(), [&](std::int64_t i, std::int64_t piece, std::int64_t) {
+        if (piece == 0)
+            return true;
+        // The column by its number from 1 and the name of the field that gives its width.
+        QString column = QString::number(i + 1);
+        const auto named = [&](PrintRecordObject& record) {
+            const Reference::Local<ui::DisplayObject> field = record.getColumn(i);
+            if (field && record.columnWidth(i) > 0)
+                column += QStringLiteral(" (%1)").arg(field->name().str().q_str());
+            return !field;
+        };
+        eachHeader([&](PrintHeaderObject& header, std::int64_t) { return named(header); }, 0, -1);
+        if (!column.contains(QLatin1Char('(')))
+            eachRow([&](const PrintRegionRow& row, std::int64_t) { return named(row.shape()); }, 0, -1);
+        left << column;
+        return true;
+    });
+    if (left.isEmpty())
+        return;
+    Log::w(LogType::ClsLib, [&](QTextStream& s) {
+        s << "print_region_paging.cpp:" << __LINE__ << " - PrintRegion " << name().str().q_str() << ": "
+          << (left.size() == 1 ? "column " : "columns ") << left.join(QStringLiteral(", "))
+          << (left.size() == 1 ? " does" : " do") << " not fit its width of " << W
+          << " with the borders and a region prints its first horizontal piece only: "
+          << (left.size() == 1 ? "it is" : "they are") << " not printed";
+    });
 }
 
 } // namespace jex::objects::printing

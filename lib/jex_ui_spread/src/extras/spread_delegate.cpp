@@ -50,8 +50,14 @@ bool JEXSpreadDelegate::helpEvent(QHelpEvent* event, QAbstractItemView* view, co
                                   const QModelIndex& index) {
     if (event->type() == QEvent::ToolTip && index.isValid()) {
         const SpreadCell* cell = mModel.look().record(index.row(), index.column());
-        if (cell && !cell->comment().empty()) {
-            QToolTip::showText(event->globalPos(), cell->comment().q_str(), view, QRect(), view->toolTipDuration());
+        QString tip;
+        if (cell && cell->refusedFormula())
+            tip = QStringLiteral("The formula was refused: %1.")
+                      .arg(SpreadFormula::refusal(cell->formula().q_str(), !cell->isFormulaR1C1()));
+        if (cell && !cell->comment().empty())
+            tip += (tip.isEmpty() ? QString() : QStringLiteral("\n")) + cell->comment().q_str();
+        if (!tip.isEmpty()) {
+            QToolTip::showText(event->globalPos(), tip, view, QRect(), view->toolTipDuration());
             return true;
         }
     }
@@ -197,6 +203,27 @@ void JEXSpreadDelegate::paintText(QPainter* painter, const QStyleOptionViewItem&
         painter->setClipping(false);
 }
 
+void JEXSpreadDelegate::paintRefusedFormula(QPainter* painter, const QStyleOptionViewItem& option,
+                                            const QRect& content, std::int64_t row, std::int64_t column,
+                                            const SpreadCell& cell) const {
+    const SpreadStyle& style = mModel.sheet().cellStyle(row, column);
+    painter->save();
+    painter->setClipRect(content, Qt::IntersectClip);
+    painter->setFont(mModel.look().font(style).resolve(option.font));
+    painter->setPen(QColor::fromRgb(cRefusedColour));
+    const QRect layout = content.adjusted(2, 2, -2, 0);
+    const QString text = u'=' + cell.formula().q_str();
+    painter->drawText(layout, Qt::AlignLeft | Qt::AlignVCenter,
+                      painter->fontMetrics().elidedText(text, Qt::ElideRight, layout.width()));
+    // The mark of the refusal in the top left corner, where the comment's is on the right.
+    const QPoint corner = content.topLeft();
+    const QPoint points[3] = {corner, corner + QPoint(6, 0), corner + QPoint(0, 6)};
+    painter->setPen(QColor::fromRgb(cRefusedColour));
+    painter->setBrush(QColor::fromRgb(cRefusedColour));
+    painter->drawPolygon(points, 3);
+    painter->restore();
+}
+
 // The nearest cell beside this empty one whose text runs on into it: past empty cells only, an
 // overflowing text aligned towards this cell (or centred) that is neither a number, a boolean
 // nor an error, that reaches this cell, and no merged cell. The answer is cached per cell and
@@ -215,6 +242,8 @@ std::int64_t JEXSpreadDelegate::overflowSource(const JEXSpreadViewBase& view, st
         if (view.isColumnHidden(int(c)))
             continue;
         const SpreadCell* cell = mModel.look().record(row, c);
+        if (cell && cell->refusedFormula())
+            break;
         if (!cell || cell->dataType() == 0) {
             passed += view.columnWidth(int(c));
             continue;
@@ -314,6 +343,10 @@ void JEXSpreadDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opt
         break;
     case 0:
     case 255: {
+        if (cell && cell->refusedFormula()) {
+            paintRefusedFormula(painter, option, content, row, column, *cell);
+            break;
+        }
         const bool empty = !cell || cell->dataType() == 0;
         if (empty) {
             if (view && !spreadDelegateInMerge(sheet, row, column)) {
@@ -325,7 +358,8 @@ void JEXSpreadDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opt
         // A text that overflows into an empty right neighbour also covers this cell's grid pixel.
         const std::int64_t next = sheet.visibleRightColumn(column);
         const SpreadCell* right = next < sheet.maxColumns() ? look.record(row, next) : nullptr;
-        const bool spills = cell->dataType() == 2 && style.displayStyle == 1 && (!right || right->dataType() == 0) &&
+        const bool spills = cell->dataType() == 2 && style.displayStyle == 1 &&
+                            (!right || (right->dataType() == 0 && !right->refusedFormula())) &&
                             !(look.alignment(row, column) & Qt::AlignRight);
         paintText(painter, option, spills ? wide : content, content, row, column, selected);
         break;

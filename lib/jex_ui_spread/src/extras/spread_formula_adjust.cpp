@@ -76,8 +76,8 @@ std::int64_t shifted(std::int64_t value, bool absolute, std::int64_t offset) {
     return value;
 }
 
-// Whether moving a shared tree's formula by (rows, columns) from the tree's base keeps every
-// reference on the sheet: the tree then reads the same there.
+// Whether a reference of a shared tree stays on the sheet when its formula is moved by (rows,
+// columns) from the tree's base: with every one, the tree reads the same there.
 bool staysOnSheet(const SpreadFormulaNode& node, std::int64_t rows, std::int64_t columns) {
     if (node.kind == SpreadFormulaNode::CellRef) {
         const auto& reference = static_cast<const SpreadFormulaCellRef&>(node);
@@ -87,8 +87,17 @@ bool staysOnSheet(const SpreadFormulaNode& node, std::int64_t rows, std::int64_t
     }
     if (node.kind == SpreadFormulaNode::CellRefRange && static_cast<const SpreadFormulaCellRefRange&>(node).invalid)
         return false;
-    return std::all_of(node.mChildren.begin(), node.mChildren.end(),
-                       [&](const SpreadFormulaNodePtr& child) { return staysOnSheet(*child, rows, columns); });
+    return true;
+}
+
+// Whether every reference of a tree keeps to the rule.
+template <class Keeps>
+bool everyReference(const SpreadFormulaNode& root, Keeps&& keeps) {
+    return walkFormula(root, [&](const SpreadFormulaNode& node) {
+        if (node.kind != SpreadFormulaNode::CellRef && node.kind != SpreadFormulaNode::CellRefRange)
+            return SpreadFormulaWalk::Into;
+        return keeps(node) ? SpreadFormulaWalk::Over : SpreadFormulaWalk::Stop;
+    });
 }
 
 // One axis of an insertion or deletion seen from a shared tree placed at its formula's base:
@@ -117,19 +126,16 @@ struct AxisChange {
     }
 };
 
+// A reference of a shared tree that reads the same after the change.
 bool keepsForm(const SpreadFormulaNode& node, const AxisChange& rows, const AxisChange& columns) {
     if (node.kind == SpreadFormulaNode::CellRef) {
         const auto& reference = static_cast<const SpreadFormulaCellRef&>(node);
         return !reference.invalid && rows.keepsPoint(reference.row, reference.rowAbsolute) &&
                columns.keepsPoint(reference.column, reference.columnAbsolute);
     }
-    if (node.kind == SpreadFormulaNode::CellRefRange) {
-        const auto& range = static_cast<const SpreadFormulaCellRefRange&>(node);
-        return !range.invalid && rows.keepsInterval(range.start(), range.end(), true) &&
-               columns.keepsInterval(range.start(), range.end(), false);
-    }
-    return std::all_of(node.mChildren.begin(), node.mChildren.end(),
-                       [&](const SpreadFormulaNodePtr& child) { return keepsForm(*child, rows, columns); });
+    const auto& range = static_cast<const SpreadFormulaCellRefRange&>(node);
+    return !range.invalid && rows.keepsInterval(range.start(), range.end(), true) &&
+           columns.keepsInterval(range.start(), range.end(), false);
 }
 
 } // namespace
@@ -137,17 +143,13 @@ bool keepsForm(const SpreadFormulaNode& node, const AxisChange& rows, const Axis
 bool SpreadFormulaNode::adjustForInsertDelete(std::int64_t row, std::int64_t column, std::int64_t rowDelta,
                                               std::int64_t columnDelta, std::int64_t lastRow,
                                               std::int64_t lastColumn) {
-    bool ok = true;
-    for (const SpreadFormulaNodePtr& child : mChildren)
-        ok = child->adjustForInsertDelete(row, column, rowDelta, columnDelta, lastRow, lastColumn) && ok;
-    return ok;
+    return eachReference([&](SpreadFormulaNode& reference) {
+        return reference.adjustForInsertDelete(row, column, rowDelta, columnDelta, lastRow, lastColumn);
+    });
 }
 
 bool SpreadFormulaNode::shiftRelative(std::int64_t rowOffset, std::int64_t columnOffset) {
-    bool ok = true;
-    for (const SpreadFormulaNodePtr& child : mChildren)
-        ok = child->shiftRelative(rowOffset, columnOffset) && ok;
-    return ok;
+    return eachReference([&](SpreadFormulaNode& reference) { return reference.shiftRelative(rowOffset, columnOffset); });
 }
 
 bool SpreadFormulaCellRef::adjustForInsertDelete(std::int64_t atRow, std::int64_t atColumn, std::int64_t rowDelta,
@@ -194,8 +196,9 @@ bool SpreadFormulaCellRefRange::shiftRelative(std::int64_t rowOffset, std::int64
 
 // A shared tree that reads the same at the new base stays shared: only the base moves.
 bool SpreadFormula::moveTo(std::int64_t row, std::int64_t column) {
-    if (shared && row > 0 && column > 0 &&
-        staysOnSheet(*shared->root, row - shared->baseRow, column - shared->baseColumn)) {
+    if (shared && row > 0 && column > 0 && everyReference(*shared->root, [&](const SpreadFormulaNode& reference) {
+            return staysOnSheet(reference, row - shared->baseRow, column - shared->baseColumn);
+        })) {
         baseRow = row;
         baseColumn = column;
         return true;
@@ -213,12 +216,15 @@ bool SpreadFormula::insertDelete(std::int64_t row, std::int64_t column, std::int
                                  std::int64_t columnDelta, std::int64_t lastRow, std::int64_t lastColumn) {
     if (shared) {
         std::int64_t r = baseRow, c = baseColumn;
-        if (adjustPoint(r, row, rowDelta, lastRow) && adjustPoint(c, column, columnDelta, lastColumn) &&
-            keepsForm(*shared->root, AxisChange{row, rowDelta, lastRow, baseRow - shared->baseRow, r - baseRow},
-                      AxisChange{column, columnDelta, lastColumn, baseColumn - shared->baseColumn, c - baseColumn})) {
-            baseRow = r;
-            baseColumn = c;
-            return true;
+        if (adjustPoint(r, row, rowDelta, lastRow) && adjustPoint(c, column, columnDelta, lastColumn)) {
+            const AxisChange rows{row, rowDelta, lastRow, baseRow - shared->baseRow, r - baseRow};
+            const AxisChange columns{column, columnDelta, lastColumn, baseColumn - shared->baseColumn, c - baseColumn};
+            if (everyReference(*shared->root,
+                               [&](const SpreadFormulaNode& reference) { return keepsForm(reference, rows, columns); })) {
+                baseRow = r;
+                baseColumn = c;
+                return true;
+            }
         }
         own();
     }

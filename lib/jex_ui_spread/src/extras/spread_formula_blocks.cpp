@@ -60,17 +60,11 @@ bool blocksMoveInterval(std::int64_t& p, std::int64_t& q, std::int64_t s1, std::
 } // namespace
 
 bool SpreadFormulaNode::moveBlock(const SpreadRange& source, const SpreadRange& destination) {
-    bool ok = true;
-    for (const SpreadFormulaNodePtr& child : mChildren)
-        ok = child->moveBlock(source, destination) && ok;
-    return ok;
+    return eachReference([&](SpreadFormulaNode& reference) { return reference.moveBlock(source, destination); });
 }
 
 bool SpreadFormulaNode::swapBlocks(const SpreadRange& first, const SpreadRange& second) {
-    bool ok = true;
-    for (const SpreadFormulaNodePtr& child : mChildren)
-        ok = child->swapBlocks(first, second) && ok;
-    return ok;
+    return eachReference([&](SpreadFormulaNode& reference) { return reference.swapBlocks(first, second); });
 }
 
 bool SpreadFormulaCellRef::moveBlock(const SpreadRange& source, const SpreadRange& destination) {

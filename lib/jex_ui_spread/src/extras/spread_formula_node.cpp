@@ -1,4 +1,7 @@
-// The formula tree written back as A1 or R1C1 text, its references listed and its nodes copied.
+// The formula tree written back as A1 or R1C1 text, its references listed, its nodes copied and
+// released. None of these recurses along a chain of operands, which a formula may hold by the
+// thousand (1+1+...+1): a chain's left operands are walked in a loop, and the other walks keep
+// their own stack.
 
 #include <jex_ui_spread/extras/spread_formula_node.h>
 
@@ -6,23 +9,81 @@
 
 namespace jex::objects::spread {
 
+namespace {
+
+// The operator classes whose chains the walks follow in a loop: the operators that the script
+// writes as infix operators, left to right.
+int chainClass(std::int32_t kind) {
+    using N = SpreadFormulaNode;
+    switch (kind) {
+    case N::AddSubExp: case N::MulDivExp: return 1;
+    case N::StrCatExp: return 2;
+    default: return 0;
+    }
+}
+
+} // namespace
+
+bool SpreadFormulaNode::continuesChain(std::int32_t kind, std::int32_t leftKind) {
+    const int chain = chainClass(kind);
+    return chain != 0 && chain == chainClass(leftKind);
+}
+
 void SpreadFormulaNode::addChild(SpreadFormulaNodePtr child) {
-    mHeight = std::max(mHeight, child->height() + 1);
+    const bool chained = mChildren.empty() && continuesChain(kind, child->kind);
+    mNesting = std::max(mNesting, child->nesting() + (chained ? 0 : 1));
     mChildren.push_back(std::move(child));
 }
 
-SpreadFormulaNodePtr SpreadFormulaNode::clone() const {
+// Released level by level: the destructor takes the children over, so that a node it releases
+// has none of its own left to release in turn.
+SpreadFormulaNode::~SpreadFormulaNode() {
+    if (mChildren.empty())
+        return;
+    std::vector<SpreadFormulaNodePtr> pending = std::move(mChildren);
+    while (!pending.empty()) {
+        SpreadFormulaNodePtr node = std::move(pending.back());
+        pending.pop_back();
+        if (node.use_count() == 1)
+            for (SpreadFormulaNodePtr& child : node->mChildren)
+                pending.push_back(std::move(child));
+    }
+}
+
+void SpreadFormulaNode::copyHead(const SpreadFormulaNode& other) {
+    kind = other.kind;
+    text = other.text;
+    mNesting = other.mNesting;
+}
+
+SpreadFormulaNodePtr SpreadFormulaNode::emptyCopy() const {
     auto node = std::make_shared<SpreadFormulaNode>(kind, QString());
-    node->copyFrom(*this);
+    node->copyHead(*this);
     return node;
 }
 
+SpreadFormulaNodePtr SpreadFormulaNode::clone() const {
+    SpreadFormulaNodePtr top = emptyCopy();
+    // Each copy made is filled with copies of its source's children in turn.
+    QVarLengthArray<std::pair<const SpreadFormulaNode*, SpreadFormulaNode*>, 32> pending;
+    pending.append({this, top.get()});
+    while (!pending.isEmpty()) {
+        const auto [source, copy] = pending.last();
+        pending.removeLast();
+        copy->mChildren.reserve(source->mChildren.size());
+        for (const SpreadFormulaNodePtr& child : source->mChildren) {
+            copy->mChildren.push_back(child->emptyCopy());
+            pending.append({child.get(), copy->mChildren.back().get()});
+        }
+    }
+    return top;
+}
+
 void SpreadFormulaNode::copyFrom(const SpreadFormulaNode& other) {
-    kind = other.kind;
-    text = other.text;
-    mHeight = 1;
+    copyHead(other);
+    mChildren.clear();
     for (const SpreadFormulaNodePtr& child : other.mChildren)
-        addChild(child->clone());
+        mChildren.push_back(child->clone());
 }
 
 namespace {
@@ -35,16 +96,28 @@ QString joined(const std::vector<SpreadFormulaNodePtr>& children, std::int64_t b
     return out;
 }
 
+bool isBinaryOperation(std::int32_t kind) {
+    return kind >= SpreadFormulaNode::EqualityExp && kind <= SpreadFormulaNode::PowerExp;
+}
+
 // One writer for both notations: only references differ between them.
 QString nodeText(const SpreadFormulaNode& n, std::int64_t baseRow, std::int64_t baseColumn, bool a1) {
     using N = SpreadFormulaNode;
-    auto child = [&](std::size_t i) {
-        return a1 ? n.mChildren[i]->toA1Text() : n.mChildren[i]->toR1C1Text(baseRow, baseColumn);
-    };
+    auto text = [&](const N& node) { return a1 ? node.toA1Text() : node.toR1C1Text(baseRow, baseColumn); };
+    auto child = [&](std::size_t i) { return text(*n.mChildren[i]); };
     switch (n.kind) {
     case N::EqualityExp: case N::InequalityExp: case N::StrCatExp: case N::AddSubExp: case N::MulDivExp:
-    case N::PowerExp:
-        return child(0) + u' ' + n.text + u' ' + child(1);
+    case N::PowerExp: {
+        // Down the left operands that are operations too, then each right operand upwards.
+        QVarLengthArray<const N*, 16> chain;
+        chain.append(&n);
+        while (isBinaryOperation(chain.last()->mChildren[0]->kind))
+            chain.append(chain.last()->mChildren[0].get());
+        QString out = text(*chain.last()->mChildren[0]);
+        for (int link = chain.size() - 1; link >= 0; --link)
+            out += u' ' + chain[link]->text + u' ' + text(*chain[link]->mChildren[1]);
+        return out;
+    }
     case N::PercentExp: return child(0) + QStringLiteral(" %");
     case N::UnaryPrefixExp: return n.text + child(0);
     case N::ParenExp: return u'(' + child(0) + u')';
@@ -71,14 +144,22 @@ QString SpreadFormulaNode::toR1C1Text(std::int64_t baseRow, std::int64_t baseCol
 }
 
 void SpreadFormulaNode::collectReferences(SpreadRangeArray& out) const {
-    for (const SpreadFormulaNodePtr& child : mChildren)
-        if (child->kind != ParamSeparator)
-            child->collectReferences(out);
+    walkFormula(*this, [&](const SpreadFormulaNode& node) {
+        if (&node == this || (node.kind != CellRef && node.kind != CellRefRange))
+            return SpreadFormulaWalk::Into;
+        node.collectReferences(out);
+        return SpreadFormulaWalk::Over;
+    });
 }
 
-SpreadFormulaNodePtr SpreadFormulaCellRef::clone() const {
+SpreadFormulaNodePtr SpreadFormulaCellRef::emptyCopy() const {
     auto node = std::make_shared<SpreadFormulaCellRef>();
-    node->copyFrom(*this);
+    node->copyHead(*this);
+    node->row = row;
+    node->rowAbsolute = rowAbsolute;
+    node->column = column;
+    node->columnAbsolute = columnAbsolute;
+    node->invalid = invalid;
     return node;
 }
 
@@ -130,9 +211,10 @@ SpreadFormulaCellRef& SpreadFormulaCellRefRange::end() const {
     return static_cast<SpreadFormulaCellRef&>(*mChildren[1]);
 }
 
-SpreadFormulaNodePtr SpreadFormulaCellRefRange::clone() const {
+SpreadFormulaNodePtr SpreadFormulaCellRefRange::emptyCopy() const {
     auto node = std::make_shared<SpreadFormulaCellRefRange>();
-    node->copyFrom(*this);
+    node->copyHead(*this);
+    node->invalid = invalid;
     return node;
 }
 

@@ -19,7 +19,8 @@ public:
 
     SpreadFormulaNodePtr comparison(bool argument) {
         // Every nesting level passes through here or through a prefix sign: counting both bounds
-        // the parser's own stack whatever the text holds.
+        // the parser's own stack whatever the text holds. The operands of a chain are read in a
+        // loop, so a chain's length costs no depth.
         const Depth guard(*this);
         return binaryLevel(0, argument);
     }
@@ -27,18 +28,34 @@ public:
 private:
     struct Depth {
         explicit Depth(Parser& p) : p(p) {
-            if (++p.depth > Node::maxHeight)
-                fail();
+            if (++p.depth > Node::maxNesting)
+                p.tooDeep();
         }
         ~Depth() { --p.depth; }
         Parser& p;
     };
 
-    [[noreturn]] static void fail() { throw exceptions::UI::Spread::Arithmetic_SpreadFormulaInvalid(); }
+    // A syntax error, with why for the person who wrote the formula.
+    [[noreturn]] void fail(QString why) {
+        refusal = std::move(why);
+        throw exceptions::UI::Spread::Arithmetic_SpreadFormulaInvalid();
+    }
+    // A piece of the formula as a reason names it: a long one cut short.
+    static QString quoted(const QString& piece) {
+        constexpr int longest = 32;
+        return u'\'' + (piece.size() > longest ? piece.left(longest) + QChar(0x2026) : piece) + u'\'';
+    }
+    [[noreturn]] void tooDeep() { fail(QStringLiteral("it nests deeper than %1 levels").arg(Node::maxNesting)); }
+    // The current token where it cannot stand.
+    [[noreturn]] void misplaced() {
+        if (t.currentKind() == Token::End)
+            fail(QStringLiteral("it ends where a value is missing"));
+        fail(QStringLiteral("%1 stands where a value belongs").arg(quoted(t.currentText())));
+    }
 
-    static SpreadFormulaNodePtr checked(SpreadFormulaNodePtr node) {
-        if (node->height() > Node::maxHeight)
-            fail();
+    SpreadFormulaNodePtr checked(SpreadFormulaNodePtr node) {
+        if (node->nesting() > Node::maxNesting)
+            tooDeep();
         return node;
     }
 
@@ -136,7 +153,7 @@ private:
         case Token::CellReference: return referenceExpression(argument);
         case Token::Function: return function();
         case Token::LeftParen: return parenthesised();
-        default: fail();
+        default: misplaced();
         }
     }
 
@@ -175,7 +192,7 @@ private:
             // Whole columns end in whole columns, and only they do.
             if (columns != columnWord() ||
                 (!columns && t.currentKind() != Token::CellReference && t.currentKind() != Token::Integer))
-                fail();
+                misplaced();
             auto second = reference(t.currentText());
             ++t.position;
             node->addChild(std::move(first));
@@ -189,13 +206,13 @@ private:
         return node;
     }
 
-    std::shared_ptr<SpreadFormulaCellRef> reference(const QString& text) const {
+    std::shared_ptr<SpreadFormulaCellRef> reference(const QString& text) {
         auto ref = std::make_shared<SpreadFormulaCellRef>();
         if (a1Style) {
             static const QRegularExpression a1(QStringLiteral("^(?:(\\$?)([A-Za-z]{1,3})(?:(\\$?)([1-9][0-9]*))?|(\\$?)([1-9][0-9]*))$"));
             const QRegularExpressionMatch m = a1.match(text);
             if (!m.hasMatch())
-                fail();
+                noReference(text);
             if (m.capturedLength(2)) {
                 ref->columnAbsolute = m.capturedLength(1) > 0;
                 ref->column = SpreadIndex::columnNameToNumber(m.captured(2).toUpper());
@@ -213,7 +230,7 @@ private:
             "^(?:([rR])(?:\\[(-?[0-9]+)]|([0-9]+))?(?:([cC])(?:\\[(-?[0-9]+)]|([0-9]+))?)?|([cC])(?:\\[(-?[0-9]+)]|([0-9]+))?)$"));
         const QRegularExpressionMatch m = r1c1.match(text);
         if (!m.hasMatch())
-            fail();
+            noReference(text);
         auto part = [&](int letter, int relative, int absolute, std::int64_t base, std::int64_t& value, bool& abs) {
             if (!m.capturedLength(letter))
                 return;
@@ -232,17 +249,24 @@ private:
         return ref;
     }
 
+    [[noreturn]] void noReference(const QString& text) {
+        if (text.isEmpty())
+            misplaced();
+        fail(QStringLiteral("%1 is no cell reference").arg(quoted(text)));
+    }
+
     // Digits past any sheet size would overflow; such a number names no cell.
-    static std::int64_t number(const QString& digits) {
+    std::int64_t number(const QString& digits) {
         bool ok = false;
         const qlonglong value = digits.toLongLong(&ok);
         if (!ok || value > (qlonglong(1) << 40) || value < -(qlonglong(1) << 40))
-            fail();
+            fail(QStringLiteral("%1 lies past every sheet").arg(quoted(digits)));
         return value;
     }
 
     SpreadFormulaNodePtr function() {
-        auto node = std::make_shared<Node>(Node::Function, t.currentText());
+        const QString name = t.currentText();
+        auto node = std::make_shared<Node>(Node::Function, name);
         ++t.position;
         while (t.currentKind() != Token::RightParen && t.currentKind() != Token::End) {
             if (t.currentKind() == Token::Comma) {
@@ -253,7 +277,7 @@ private:
             }
         }
         if (t.currentKind() != Token::RightParen)
-            fail();
+            fail(QStringLiteral("%1 is not closed by ')'").arg(quoted(name)));
         ++t.position;
         return checked(node);
     }
@@ -261,11 +285,13 @@ private:
     SpreadFormulaNodePtr parenthesised() {
         auto node = std::make_shared<Node>(Node::ParenExp, QString());
         ++t.position;
-        if (t.currentKind() == Token::RightParen || t.currentKind() == Token::End)
-            fail();
+        if (t.currentKind() == Token::RightParen)
+            fail(QStringLiteral("the parentheses '()' hold nothing"));
+        if (t.currentKind() == Token::End)
+            misplaced();
         node->addChild(comparison(false));
         if (t.currentKind() != Token::RightParen)
-            fail();
+            unclosed(u'(', u')');
         ++t.position;
         return checked(node);
     }
@@ -282,16 +308,27 @@ private:
             case Token::String: kind = Node::String; break;
             case Token::Boolean: kind = Node::Boolean; break;
             case Token::Error: kind = Node::ErrorVal; break;
-            default: fail();
+            default: fail(QStringLiteral("%1 cannot stand in an array of constants").arg(quoted(t.currentText())));
             }
             node->addChild(term(kind));
         }
         if (t.currentKind() != Token::RightBrace)
-            fail();
+            unclosed(u'{', u'}');
         ++t.position;
         return node;
     }
 
+    // A bracket that is not closed where the current token stands.
+    [[noreturn]] void unclosed(char16_t open, char16_t close) {
+        if (t.currentKind() == Token::End)
+            fail(QStringLiteral("a '%1' is not closed by '%2'").arg(QChar(open)).arg(QChar(close)));
+        fail(QStringLiteral("%1 stands where a '%2' belongs").arg(quoted(t.currentText())).arg(QChar(close)));
+    }
+
+public:
+    QString refusal;
+
+private:
     SpreadFormulaTokenizer& t;
     std::int64_t baseRow;
     std::int64_t baseColumn;
@@ -302,7 +339,7 @@ private:
 } // namespace
 
 bool SpreadFormula::parse(std::shared_ptr<SpreadFormulaTokenizer> tokens, std::int64_t row, std::int64_t column,
-                          bool a1) {
+                          bool a1, QString* refusal) {
     baseRow = row;
     baseColumn = column;
     a1Style = a1 ? 1 : 0;
@@ -312,15 +349,29 @@ bool SpreadFormula::parse(std::shared_ptr<SpreadFormulaTokenizer> tokens, std::i
         root.reset();
         return false;
     }
+    Parser parser(*tokens, row, column, a1);
     try {
-        root = Parser(*tokens, row, column, a1).comparison(false);
+        root = parser.comparison(false);
     } catch (const jex_exception& e) {
         if (!exceptions::UI::Spread::is_Arithmetic_SpreadFormulaInvalid(e))
             throw;
         root.reset();
+        if (refusal)
+            *refusal = parser.refusal;
         return false;
     }
     return true;
+}
+
+QString SpreadFormula::refusal(const QString& text, bool a1Style) {
+    auto tokens = std::make_shared<SpreadFormulaTokenizer>();
+    if (!tokens->tokenize(text, a1Style))
+        return tokens->refusal();
+    SpreadFormula formula;
+    QString why;
+    if (!formula.parse(tokens, 1, 1, a1Style, &why))
+        return why.isEmpty() ? QStringLiteral("it holds nothing to compute") : why;
+    return QString();
 }
 
 // A shared tree is copied by its handle: it is never changed.

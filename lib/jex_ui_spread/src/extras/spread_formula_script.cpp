@@ -7,8 +7,10 @@
 
 #include <jex_ui_spread/extras/spread_formula_node.h>
 #include <jex_ui_spread/extras/spread_reference_functions.h>
+#include <jex_ui_spread/extras/spread_worksheet_function.h>
 
 #include <QHash>
+#include <QSet>
 
 #include <algorithm>
 
@@ -91,6 +93,36 @@ bool needsText(const N& n) {
     }
 }
 
+// A built-in worksheet function gives a plain value or raises its error; only IF passes an
+// argument on as it is, and a function of the sheet's own class may give anything.
+bool givesPlainValue(const N& function) {
+    static const QSet<QString> builtIn = [] {
+        QSet<QString> names;
+        for (const SpreadWorksheetFunction::Declaration& d : SpreadWorksheetFunction::declarations())
+            names.insert(QString::fromUtf16(d.name));
+        names.remove(QStringLiteral("spread_if"));
+        return names;
+    }();
+    const QString name = function.text.left(function.text.size() - 1).toLower();
+    return builtIn.contains(QStringLiteral("spread_") + name);
+}
+
+// Whether a value may be an error value, or another object whose truth is no worksheet truth:
+// an IF's condition of such a kind is read through cellCondition, which raises the error. A
+// comparison, a cell's value, a number, a text or a built-in function's value needs no such
+// reading.
+bool needsCondition(const N& n) {
+    const N& inner = unwrapped(n);
+    switch (inner.kind) {
+    case N::Function: return !givesPlainValue(inner);
+    case N::ErrorVal: case N::Identifier: case N::CellRefRange: case N::CellRefRangeAdd:
+    case N::CellRefRangeAnd:
+        return true;
+    case N::CellRef: return static_cast<const SpreadFormulaCellRef&>(inner).invalid;
+    default: return false;
+    }
+}
+
 QString wrapped(const char* conversion, const QString& inner) {
     return QString::fromLatin1(conversion) + u'(' + inner + u')';
 }
@@ -116,11 +148,14 @@ QString functionCall(const N& n, std::int64_t baseRow, std::int64_t baseColumn, 
         std::vector<const N*> args;
         for (std::size_t i = 0; i < n.mChildren.size(); i += 2)
             args.push_back(n.mChildren[i].get());
-        if (args.size() == 2 || args.size() == 3)
-            return QStringLiteral("( (") + args[0]->toScript(baseRow, baseColumn, flags, functions) + QStringLiteral(") ? (") +
+        if (args.size() == 2 || args.size() == 3) {
+            const QString condition = args[0]->toScript(baseRow, baseColumn, flags, functions);
+            return QStringLiteral("( (") + (needsCondition(*args[0]) ? wrapped("cellCondition", condition) : condition) +
+                   QStringLiteral(") ? (") +
                    args[1]->toScript(baseRow, baseColumn, flags, functions) + QStringLiteral(") : (") +
                    (args.size() == 3 ? args[2]->toScript(baseRow, baseColumn, flags, functions) : QStringLiteral("false")) +
                    QStringLiteral(") )");
+        }
     }
     QString out = QStringLiteral("spread_") + QString(typed).replace(u'.', QStringLiteral("_dot_")) + u'(';
     std::int64_t position = 0;
@@ -140,18 +175,44 @@ QString functionCall(const N& n, std::int64_t baseRow, std::int64_t baseColumn, 
     return out + u')';
 }
 
+// An operand of an arithmetic operation or a concatenation: a cell is read as a number by one
+// call, anything else that may be no number (no text) goes through toExcelNumber (toExcelString).
+QString operandScript(const N& n, std::size_t i, std::int64_t baseRow, std::int64_t baseColumn, std::int32_t flags,
+                      const SpreadReferenceFunctions& functions) {
+    const N& operand = *n.mChildren[i];
+    if (n.kind == N::StrCatExp)
+        return needsText(operand) ? wrapped("toExcelString", operand.toScript(baseRow, baseColumn, flags, functions))
+                                  : operand.toScript(baseRow, baseColumn, flags, functions);
+    if (operand.kind == N::CellRef && !(flags & cellFlag))
+        return operand.toScript(baseRow, baseColumn, flags | numberFlag, functions);
+    return needsNumber(operand) ? wrapped("toExcelNumber", operand.toScript(baseRow, baseColumn, flags, functions))
+                                : operand.toScript(baseRow, baseColumn, flags, functions);
+}
+
+// A chain of infix operators (1+2-3..., a&b&c...) as the script's own infix operators, left to
+// right: down the left operands in a loop, then each operator with its right operand upwards,
+// so that a chain of any length is written without recursing along it.
+QString chainScript(const N& top, std::int64_t baseRow, std::int64_t baseColumn, std::int32_t flags,
+                    const SpreadReferenceFunctions& functions) {
+    QVarLengthArray<const N*, 16> chain;
+    chain.append(&top);
+    while (N::continuesChain(chain.last()->kind, chain.last()->mChildren[0]->kind))
+        chain.append(chain.last()->mChildren[0].get());
+    QString out = operandScript(*chain.last(), 0, baseRow, baseColumn, flags, functions);
+    for (int link = chain.size() - 1; link >= 0; --link) {
+        const N& n = *chain[link];
+        out += n.kind == N::StrCatExp ? QStringLiteral(" + ") : u' ' + n.text + u' ';
+        out += operandScript(n, 1, baseRow, baseColumn, flags, functions);
+    }
+    return out;
+}
+
 } // namespace
 
 QString SpreadFormulaNode::toScript(std::int64_t baseRow, std::int64_t baseColumn, std::int32_t flags,
                                     const SpreadReferenceFunctions& functions) const {
     auto child = [&](std::size_t i, std::int32_t f) { return mChildren[i]->toScript(baseRow, baseColumn, f, functions); };
-    // An arithmetic operand: a cell is read as a number by one call, anything else that may be
-    // no number goes through toExcelNumber.
-    auto number = [&](std::size_t i) {
-        if (mChildren[i]->kind == CellRef && !(flags & cellFlag))
-            return child(i, flags | numberFlag);
-        return needsNumber(*mChildren[i]) ? wrapped("toExcelNumber", child(i, flags)) : child(i, flags);
-    };
+    auto number = [&](std::size_t i) { return operandScript(*this, i, baseRow, baseColumn, flags, functions); };
     // A comparison's left operand: a cell's position when the right one is a literal (so that
     // reading the cell later changes nothing: the literal can neither fail nor change the
     // sheet), or the value of anything else.
@@ -165,18 +226,13 @@ QString SpreadFormulaNode::toScript(std::int64_t baseRow, std::int64_t baseColum
     };
     switch (kind) {
     case AddSubExp:
-    case MulDivExp: return number(0) + u' ' + text + u' ' + number(1);
+    case MulDivExp:
+    case StrCatExp: return chainScript(*this, baseRow, baseColumn, flags, functions);
     case PowerExp: return QStringLiteral("spread_power(") + child(0, flags) + QStringLiteral(", ") + child(1, flags) + u')';
     case PercentExp:
         return needsNumber(*mChildren[0]) ? u'(' + number(0) + QStringLiteral(" * 0.01)")
                                           : QStringLiteral("((") + child(0, flags) + QStringLiteral(") * 0.01)");
     case UnaryPrefixExp: return text + number(0);
-    case StrCatExp: {
-        auto part = [&](std::size_t i) {
-            return needsText(*mChildren[i]) ? wrapped("toExcelString", child(i, flags)) : child(i, flags);
-        };
-        return part(0) + QStringLiteral(" + ") + part(1);
-    }
     case EqualityExp:
         return (text == QLatin1String("<>") ? QStringLiteral("!cellEqual(") : QStringLiteral("cellEqual(")) + compared() +
                QStringLiteral(" , ") + child(1, flags) + u')';

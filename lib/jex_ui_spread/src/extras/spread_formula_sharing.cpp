@@ -10,19 +10,20 @@ namespace {
 
 // References that name no cell before the sheet's first line: a tree without others reads
 // the same at every base its text is valid at.
-bool placeable(const SpreadFormulaNode& node) {
-    if (node.kind == SpreadFormulaNode::CellRef) {
+bool placeable(const SpreadFormulaNode& root) {
+    return walkFormula(root, [](const SpreadFormulaNode& node) {
+        if (node.kind != SpreadFormulaNode::CellRef)
+            return SpreadFormulaWalk::Into;
         const auto& reference = static_cast<const SpreadFormulaCellRef&>(node);
-        return reference.invalid || (reference.row >= 0 && reference.column >= 0);
-    }
-    return std::all_of(node.mChildren.begin(), node.mChildren.end(),
-                       [](const SpreadFormulaNodePtr& child) { return placeable(*child); });
+        return reference.invalid || (reference.row >= 0 && reference.column >= 0) ? SpreadFormulaWalk::Over
+                                                                                  : SpreadFormulaWalk::Stop;
+    });
 }
 
-bool hasRange(const SpreadFormulaNode& node) {
-    return node.kind == SpreadFormulaNode::CellRefRange ||
-           std::any_of(node.mChildren.begin(), node.mChildren.end(),
-                       [](const SpreadFormulaNodePtr& child) { return hasRange(*child); });
+bool hasRange(const SpreadFormulaNode& root) {
+    return !walkFormula(root, [](const SpreadFormulaNode& node) {
+        return node.kind == SpreadFormulaNode::CellRefRange ? SpreadFormulaWalk::Stop : SpreadFormulaWalk::Into;
+    });
 }
 
 // One coordinate of a shared tree's reference at a base moved by `offset`, as shiftRelative
@@ -33,26 +34,28 @@ std::int64_t placedPart(std::int64_t value, bool absolute, std::int64_t offset) 
 
 // The references of a shared tree as collectReferences lists them at a base moved by (rows,
 // columns) from the tree's own.
-void collectPlaced(const SpreadFormulaNode& node, std::int64_t rows, std::int64_t columns, SpreadRangeArray& out) {
-    if (node.kind == SpreadFormulaNode::CellRef) {
-        const auto& reference = static_cast<const SpreadFormulaCellRef&>(node);
-        if (!reference.invalid)
-            out.append(SpreadRange(placedPart(reference.row, reference.rowAbsolute, rows),
-                                   placedPart(reference.column, reference.columnAbsolute, columns)));
-        return;
-    }
-    if (node.kind == SpreadFormulaNode::CellRefRange) {
-        const auto& range = static_cast<const SpreadFormulaCellRefRange&>(node);
-        if (!range.invalid) {
-            const SpreadFormulaCellRef &s = range.start(), &e = range.end();
-            out.append(SpreadRange(placedPart(s.row, s.rowAbsolute, rows), placedPart(s.column, s.columnAbsolute, columns),
-                                   placedPart(e.row, e.rowAbsolute, rows), placedPart(e.column, e.columnAbsolute, columns)));
+void collectPlaced(const SpreadFormulaNode& root, std::int64_t rows, std::int64_t columns, SpreadRangeArray& out) {
+    walkFormula(root, [&](const SpreadFormulaNode& node) {
+        if (node.kind == SpreadFormulaNode::CellRef) {
+            const auto& reference = static_cast<const SpreadFormulaCellRef&>(node);
+            if (!reference.invalid)
+                out.append(SpreadRange(placedPart(reference.row, reference.rowAbsolute, rows),
+                                       placedPart(reference.column, reference.columnAbsolute, columns)));
+            return SpreadFormulaWalk::Over;
         }
-        return;
-    }
-    for (const SpreadFormulaNodePtr& child : node.mChildren)
-        if (child->kind != SpreadFormulaNode::ParamSeparator)
-            collectPlaced(*child, rows, columns, out);
+        if (node.kind == SpreadFormulaNode::CellRefRange) {
+            const auto& range = static_cast<const SpreadFormulaCellRefRange&>(node);
+            if (!range.invalid) {
+                const SpreadFormulaCellRef &s = range.start(), &e = range.end();
+                out.append(SpreadRange(placedPart(s.row, s.rowAbsolute, rows),
+                                       placedPart(s.column, s.columnAbsolute, columns),
+                                       placedPart(e.row, e.rowAbsolute, rows),
+                                       placedPart(e.column, e.columnAbsolute, columns)));
+            }
+            return SpreadFormulaWalk::Over;
+        }
+        return SpreadFormulaWalk::Into;
+    });
 }
 
 } // namespace

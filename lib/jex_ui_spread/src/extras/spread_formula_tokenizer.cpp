@@ -90,9 +90,17 @@ QString SpreadFormulaTokenizer::currentText() const {
     return position < mTokens.size() ? mTokens[position]->text : QString();
 }
 
+bool SpreadFormulaTokenizer::refuse(QString why) {
+    mRefusal = std::move(why);
+    return false;
+}
+
 bool SpreadFormulaTokenizer::tokenize(const QString& text, bool a1Style) {
-    if (text.isEmpty() || !isValidUtf16(text))
+    mRefusal.clear();
+    if (text.isEmpty())
         return false;
+    if (!isValidUtf16(text))
+        return refuse(QStringLiteral("it holds a broken character"));
     mTokens.clear();
     const Patterns& p = patterns();
     const int n = text.size();
@@ -110,7 +118,7 @@ bool SpreadFormulaTokenizer::tokenize(const QString& text, bool a1Style) {
             int j = i + 1;
             for (;;) {
                 if (j >= n)
-                    return false;
+                    return refuse(QStringLiteral("a text in quotes is not closed"));
                 if (text.at(j) == u'"') {
                     if (j + 1 < n && text.at(j + 1) == u'"') {
                         j += 2;
@@ -135,7 +143,7 @@ bool SpreadFormulaTokenizer::tokenize(const QString& text, bool a1Style) {
         if (c == u'#') {
             const int length = matchAt(p.error, text, i);
             if (length < 0)
-                return false;
+                return refuse(QStringLiteral("'#' begins no error value such as #N/A"));
             add(Token::Error, i, length);
             i += length;
             continue;
@@ -163,7 +171,7 @@ bool SpreadFormulaTokenizer::tokenize(const QString& text, bool a1Style) {
             continue;
         }
         if (!isWordStart(c))
-            return false;
+            return refuse(QStringLiteral("the character '%1' cannot stand in a formula").arg(c));
         if (const int length = matchAt(p.function, text, i); length > 0) {
             add(Token::Function, i, length);
             i += length;

@@ -25,7 +25,7 @@ namespace {
 // that a time such as TIME(10, 20, 30), a little below its second in binary, keeps its second.
 bool dateArgument(Variant&& value, QDateTime* out) {
     bool ok = false;
-    const double serial = SpreadFormatter::toExcelSerial(std::move(value).toPrimitive(), &ok);
+    const double serial = SpreadFormatter::toExcelSerial(WorksheetFrame::argumentValue(std::move(value)), &ok);
     constexpr double furthest = 1e10; // days: some 27 million years, inside the calendar's range
     if (!ok || !(serial > -furthest && serial < furthest))
         return false;
@@ -98,9 +98,9 @@ QDate firstOfMonth(std::int64_t year, std::int64_t month) {
 
 Variant SpreadWorksheetFunction::spread_DATE(std::vector<Variant>&& args) {
     JEX_ASSERT(args.size() == 3);
-    const std::int64_t year = args[0].toInteger();
-    const std::int64_t month = args[1].toInteger();
-    const std::int64_t day = args[2].toInteger();
+    const std::int64_t year = argumentValue(std::move(args[0])).toInteger();
+    const std::int64_t month = argumentValue(std::move(args[1])).toInteger();
+    const std::int64_t day = argumentValue(std::move(args[2])).toInteger();
     if (year < 0)
         mathNumError("DATE year invalid");
     // A month or day past its end carries into the next month or year, as the common

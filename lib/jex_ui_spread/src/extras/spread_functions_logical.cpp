@@ -128,7 +128,7 @@ Variant SpreadWorksheetFunction::spread_FALSE(std::vector<Variant>&& args) {
 
 Variant SpreadWorksheetFunction::spread_NOT(std::vector<Variant>&& args) {
     JEX_ASSERT(args.size() == 1);
-    const Primitive value = std::move(args[0]).toPrimitive();
+    const Primitive value = argumentValue(std::move(args[0]));
     bool operand = false;
     if (isTextValue(value)) {
         const string_t text = value.toString();
@@ -164,6 +164,7 @@ Variant SpreadWorksheetFunction::spread_OR(std::vector<Variant>&& args) {
 
 Variant SpreadWorksheetFunction::spread_IF(std::vector<Variant>&& args) {
     JEX_ASSERT(args.size() == 2 || args.size() == 3);
+    SpreadErrorObject::raiseCarried(args[0]);
     if (args[0].toBoolean())
         return args[1];
     return args.size() == 3 ? args[2] : Variant(Primitive::False());

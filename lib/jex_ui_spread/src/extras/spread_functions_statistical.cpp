@@ -6,6 +6,7 @@
 
 #include <jex_ui_spread/extras/spread_cell.h>
 #include <jex_ui_spread/extras/spread_sheet.h>
+#include <jex_ui_spread/objects/spread_error_object.h>
 #include <jex_ui_spread/objects/spread_object.h>
 
 #include <jex/types/assert.h>
@@ -50,7 +51,7 @@ std::optional<double> cellNumber(const SpreadCell& cell, CellRule rule) {
 }
 
 std::optional<double> valueNumber(Variant&& argument, ValueRule rule) {
-    const Primitive value = std::move(argument).toPrimitive();
+    const Primitive value = WorksheetFrame::argumentValue(std::move(argument));
     if (rule == ValueRule::NumberType && SpreadCell::dataTypeOfPrimitive(value) != DATATYPE_NUMBER)
         WorksheetFrame::errorValue();
     bool ok = false;
@@ -64,8 +65,8 @@ std::optional<double> valueNumber(Variant&& argument, ValueRule rule) {
 
 // Hands every number of the arguments, in collection order, to take(number, fromRange), and
 // each run of a range's positions without a cell, which the rule reads as 0 unless it takes
-// numbers only, to zeros(count) in its place. A reference to an object that is not a range
-// writes refWarning when given and is passed over.
+// numbers only, to zeros(count) in its place. An error value raises its error; a reference to
+// any other object that is not a range writes refWarning when given and is passed over.
 template <class Take, class Zeros>
 void eachNumber(std::vector<Variant>& args, CellRule cellRule, ValueRule valueRule, const char* refWarning,
                 Take&& take, Zeros&& zeros) {
@@ -81,8 +82,11 @@ void eachNumber(std::vector<Variant>& args, CellRule cellRule, ValueRule valueRu
                         if (cellRule != CellRule::NumberType)
                             zeros(count);
                     });
-            else if (refWarning)
-                WorksheetFrame::warn(refWarning);
+            else {
+                SpreadErrorObject::raiseCarried(argument);
+                if (refWarning)
+                    WorksheetFrame::warn(refWarning);
+            }
             continue;
         }
         if (const std::optional<double> number = valueNumber(std::move(argument), valueRule))
@@ -161,12 +165,19 @@ Variant finiteResult(double result, const char* returnInvalid) {
 
 // The criterion of COUNTIF and SUMIF from its argument, read with the sheet's two-digit years.
 WorksheetCriterion criterionOf(Variant&& argument, const SpreadObject& spread) {
-    return WorksheetFrame::parseCriterion(SpreadCell::toExcelString(std::move(argument).toPrimitive()).q_str(),
+    return WorksheetFrame::parseCriterion(SpreadCell::toExcelString(WorksheetFrame::argumentValue(std::move(argument))).q_str(),
                                  spread.maxTwoDigitYear());
 }
 
 bool matches(const SpreadCell& cell, const WorksheetCriterion& criterion) {
     return WorksheetFrame::matchesCriterion(cell, criterion.value, criterion.type, criterion.op);
+}
+
+// A range argument that is an error value: its error. A real range keeps its error cells for
+// the walk to judge.
+void raiseUnlessRange(const Variant& argument) {
+    if (!rangeArgument(argument))
+        SpreadErrorObject::raiseCarried(argument);
 }
 
 // What a position without a cell holds.
@@ -307,8 +318,10 @@ Variant SpreadWorksheetFunction::spread_MODE(std::vector<Variant>&& args) {
     for (Variant& argument : args) {
         if (argument.isReference()) {
             const SpreadRangeObject* range = rangeArgument(argument);
-            if (!range)
+            if (!range) {
+                SpreadErrorObject::raiseCarried(argument);
                 continue;
+            }
             // A one-cell range is judged as that cell's value; one outside the sheet has no cell
             // and is passed over as a walk would pass it.
             const SpreadCell* single =
@@ -375,7 +388,7 @@ Variant SpreadWorksheetFunction::spread_VARP(std::vector<Variant>&& args) {
 
 Variant SpreadWorksheetFunction::spread_RANK(std::vector<Variant>&& args) {
     JEX_ASSERT(args.size() == 2 || args.size() == 3);
-    const Primitive x = args[0].toPrimitive();
+    const Primitive x = argumentValue(std::move(args[0]));
     bool ok = false;
     const double number = SpreadCell::toExcelNumber(x, &ok).toNumber();
     if (!ok) {
@@ -394,6 +407,7 @@ Variant SpreadWorksheetFunction::spread_RANK(std::vector<Variant>&& args) {
             errorValue();
         }
     }
+    raiseUnlessRange(args[1]);
     if (!args[1].isReference()) {
         warn("RANK parameter y is not range");
         errorValue();
@@ -436,6 +450,7 @@ Variant SpreadWorksheetFunction::spread_RANK(std::vector<Variant>&& args) {
 Variant SpreadWorksheetFunction::spread_COUNTIF(std::vector<Variant>&& args) {
     JEX_ASSERT(args.size() == 2);
     const WorksheetCriterion criterion = criterionOf(std::move(args[1]), spread());
+    raiseUnlessRange(args[0]);
     if (!args[0].isReference()) {
         warn("COUNTIF parameter x is not range");
         errorValue();
@@ -461,10 +476,12 @@ Variant SpreadWorksheetFunction::spread_SUMIF(std::vector<Variant>&& args) {
     if (args.size() == 3) {
         sumRange = rangeArgument(args[2]);
         if (!sumRange) {
+            SpreadErrorObject::raiseCarried(args[2]);
             warn("SUMIF parameter z is not range");
             errorValue();
         }
     }
+    raiseUnlessRange(args[0]);
     if (!args[0].isReference()) {
         warn("SUMIF parameter x is not range");
         errorValue();

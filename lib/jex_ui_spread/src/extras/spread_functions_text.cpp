@@ -3,9 +3,11 @@
 // code page.
 
 #include "spread_worksheet_families.h"
+#include "spread_worksheet_frame_access.h"
 
 #include <jex_ui_spread/base/dbcs_string.h>
 #include <jex_ui_spread/extras/spread_cell.h>
+#include <jex_ui_spread/objects/spread_error_object.h>
 
 #include <jex/types/assert.h>
 
@@ -29,7 +31,7 @@ constexpr TextSize kTextLimit = 32767;
 // range is invalid, like a text that reads as no number, rather than wrapping to a negative count.
 static std::int64_t textInteger(Variant&& value, bool* ok) {
     bool converted = false;
-    const Primitive number = SpreadCell::toExcelNumber(std::move(value).toPrimitive(), &converted);
+    const Primitive number = SpreadCell::toExcelNumber(WorksheetFrame::argumentValue(std::move(value)), &converted);
     if (converted && !number.isInteger()) {
         const double x = std::trunc(number.toNumber());
         converted = x >= -0x1p63 && x < 0x1p63;
@@ -230,11 +232,13 @@ Variant SpreadWorksheetFunction::spread_RIGHTB(std::vector<Variant>&& args) {
 
 Variant SpreadWorksheetFunction::spread_LEN(std::vector<Variant>&& args) {
     JEX_ASSERT(args.size() == 1);
+    SpreadErrorObject::raiseCarried(args[0]);
     return textIntegerResult(std::int64_t(std::move(args[0]).toString().size()));
 }
 
 Variant SpreadWorksheetFunction::spread_LENB(std::vector<Variant>&& args) {
     JEX_ASSERT(args.size() == 1);
+    SpreadErrorObject::raiseCarried(args[0]);
     return textIntegerResult(std::int64_t(dbcs_string_t(std::move(args[0]).toString()).lenB()));
 }
 

@@ -8,6 +8,7 @@
 namespace jex::objects::spread {
 
 struct WorksheetFrame : SpreadWorksheetFunction {
+    using SpreadWorksheetFunction::argumentValue;
     using SpreadWorksheetFunction::errorDiv0;
     using SpreadWorksheetFunction::errorNa;
     using SpreadWorksheetFunction::errorNum;

@@ -8,6 +8,7 @@
 
 #include <jex_ui_spread/extras/spread_cell.h>
 #include <jex_ui_spread/extras/spread_formatter.h>
+#include <jex_ui_spread/objects/spread_error_object.h>
 #include <jex_ui_spread/objects/spread_object.h>
 
 #include <jex/logging/log.h>
@@ -221,21 +222,26 @@ void SpreadWorksheetFunction::warn(const char* text) {
     Log::w(LogType::ClsLib, [text](QTextStream& s) { s << "worksheet " << text; });
 }
 
+Primitive SpreadWorksheetFunction::argumentValue(Variant&& value) {
+    SpreadErrorObject::raiseCarried(value);
+    return std::move(value).toPrimitive();
+}
+
 double SpreadWorksheetFunction::toExcelNumber(Variant&& value, bool* ok) {
-    return SpreadCell::toExcelNumber(std::move(value).toPrimitive(), ok).toNumber();
+    return SpreadCell::toExcelNumber(argumentValue(std::move(value)), ok).toNumber();
 }
 
 std::int64_t SpreadWorksheetFunction::toExcelInteger(Variant&& value, bool* ok) {
-    return SpreadCell::toExcelNumber(std::move(value).toPrimitive(), ok).toInteger();
+    return SpreadCell::toExcelNumber(argumentValue(std::move(value)), ok).toInteger();
 }
 
 string_t SpreadWorksheetFunction::toExcelString(Variant&& value) {
-    return SpreadCell::toExcelString(std::move(value).toPrimitive());
+    return SpreadCell::toExcelString(argumentValue(std::move(value)));
 }
 
 date_t SpreadWorksheetFunction::toExcelDate(Variant&& value, bool* ok) {
     bool converted = false;
-    const date_t date = SpreadFormatter::fromExcelSerial(std::move(value).toPrimitive(), &converted);
+    const date_t date = SpreadFormatter::fromExcelSerial(argumentValue(std::move(value)), &converted);
     if (ok)
         *ok = converted;
     return date;

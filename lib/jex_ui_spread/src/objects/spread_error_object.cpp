@@ -4,6 +4,7 @@
 #include <jex_ui_spread/objects/spread_error_object.h>
 
 #include <jex_ui_spread/extras/spread_cell.h>
+#include <jex_ui_spread/objects/spread_cell_object.h>
 
 #include <jex_core/declaration_text.h>
 
@@ -74,6 +75,24 @@ Variant SpreadErrorObject::errorValue() const {
     if (mErrorType == 0)
         return Variant();
     SpreadCell::throwError(mErrorType);
+}
+
+constants::ErrorType SpreadErrorObject::carriedError(const Variant& value) {
+    // Most values are primitives: only a reference is looked at.
+    if (!value.isReference())
+        return constants::ERROR_NONE;
+    const IJEXObject* object = value.object();
+    if (const auto* error = dynamic_cast<const SpreadErrorObject*>(object))
+        return error->errorType();
+    if (const auto* cell = dynamic_cast<const SpreadCellObject*>(object))
+        return static_cast<constants::ErrorType>(cell->errorType());
+    return constants::ERROR_NONE;
+}
+
+void SpreadErrorObject::raiseCarried(const Variant& value) {
+    const constants::ErrorType type = carriedError(value);
+    if (type != constants::ERROR_NONE)
+        SpreadCell::throwError(type);
 }
 
 Variant SpreadErrorObject::constructor(std::vector<Variant>&& args) {

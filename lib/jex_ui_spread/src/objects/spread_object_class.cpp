@@ -461,6 +461,7 @@ const std::vector<SpreadStaticRow>& spreadStaticRows() {
         {ApiInfo(1), u"numberToLetter", u"str (int columnIndex)", &SpreadObject::fncNumberToLetter},
         {ApiInfo::hidden(1), u"toExcelNumber", u"_any (_any jexValue)", &SpreadObject::fncToExcelNumber},
         {ApiInfo::hidden(1), u"toExcelString", u"str (_any jexValue)", &SpreadObject::fncToExcelString},
+        {ApiInfo::hidden(1), u"cellCondition", u"bool (_any jexValue)", &SpreadObject::fncCellCondition},
         {ApiInfo(1), u"isFormulaValid", u"bool (str formula)", &SpreadObject::fncIsFormulaValid},
         {ApiInfo(4), u"toDate", u"dt (_any cellValue)", &SpreadObject::fncToDate},
     };

@@ -25,14 +25,6 @@ const qname_t& spreadClassName() {
     return name;
 }
 
-// An error value among the operands ends the formula with its error.
-void raiseErrorOperand(const Variant& value) {
-    if (!value.isReference())
-        return;
-    if (const auto* error = dynamic_cast<const SpreadErrorObject*>(value.object()))
-        SpreadCell::throwError(error->errorType());
-}
-
 // The operand's worksheet data type: 0 empty, 1 number, 2 text, 3 boolean.
 struct Operand {
     Primitive value;
@@ -40,7 +32,7 @@ struct Operand {
 };
 
 Operand operand(const Variant& value) {
-    raiseErrorOperand(value);
+    SpreadErrorObject::raiseCarried(value);
     Primitive primitive = value.toPrimitive();
     const std::int64_t type = SpreadCell::dataTypeOfPrimitive(primitive);
     return Operand{std::move(primitive), type};
@@ -50,7 +42,7 @@ Operand operand(const Variant& value) {
 // with "#VALUE!": an error object handed back would reach the script's arithmetic and give a
 // wrong value.
 Primitive operandNumber(const Variant& value) {
-    raiseErrorOperand(value);
+    SpreadErrorObject::raiseCarried(value);
     bool ok = false;
     Primitive number = SpreadCell::toExcelNumber(value.toPrimitive(), &ok);
     if (!ok)
@@ -172,7 +164,12 @@ Variant SpreadObject::fncCellError(std::vector<Variant>&& args) {
     const std::int64_t type = args[0].toInteger();
     if (type < constants::ERROR_NA || type > constants::ERROR_UNSPT)
         throw exceptions::SYS::MethodAccess_InvalidArgs(spreadClassName(), symbol_t(string_t(u"cellError")));
-    return spreadError(static_cast<constants::ErrorType>(type));
+    Reference::Strong<SpreadErrorObject>& held = mFormulaErrors[std::size_t(type)];
+    if (Reference::Local<SpreadErrorObject> error = held.toLocal())
+        return Variant(Reference::Local<IJEXObject>(std::move(error)));
+    Variant made = spreadError(static_cast<constants::ErrorType>(type));
+    held.assign(handleId(), made.getReference().handleId());
+    return made;
 }
 
 Variant SpreadObject::fncCellRangeAdd(std::vector<Variant>&&) {
@@ -239,8 +236,14 @@ Variant SpreadObject::fncToExcelNumber(ActorContext&, std::vector<Variant>&& arg
     return Variant(operandNumber(args[0]));
 }
 
+// The condition of a formula's IF: the script's truth of the value, an error raising its own.
+Variant SpreadObject::fncCellCondition(ActorContext&, std::vector<Variant>&& args) {
+    SpreadErrorObject::raiseCarried(args[0]);
+    return Variant(Primitive::Boolean(args[0].toBoolean()));
+}
+
 Variant SpreadObject::fncToExcelString(ActorContext&, std::vector<Variant>&& args) {
-    raiseErrorOperand(args[0]);
+    SpreadErrorObject::raiseCarried(args[0]);
     return Variant(Primitive::String(SpreadCell::toExcelString(args[0].toPrimitive())));
 }
 

@@ -81,14 +81,19 @@ int codePageNumber(const QByteArray& name) {
     return ok && value > 0 ? value : 0;
 }
 
-int localeCodePage() {
-    // POSIX precedence of the locale categories that decide the character set.
-    for (const char* var : {"LC_ALL", "LC_CTYPE", "LANG"}) {
-        const QByteArray value = qgetenv(var);
-        if (!value.isEmpty())
-            return ansiCodePageForLocale(QString::fromLatin1(value));
-    }
-    return 1252;
+// Windows' number for the encoding of a codec: 65001 for UTF-8, the East Asian code pages by
+// their IANA numbers, "windows-1252" and the like by name; 0 for an encoding without one.
+int windowsNumberOf(QTextCodec* codec) {
+    static const struct {
+        int mib;
+        int codePage;
+    } known[] = {{106, kUtf8CodePage}, {17, 932},    {2024, 932}, {113, 936},
+                 {2025, 936},           {114, 54936}, {2026, 950}, {38, 949}};
+    const int mib = codec->mibEnum();
+    for (const auto& k : known)
+        if (k.mib == mib)
+            return k.codePage;
+    return codePageNumber(codec->name());
 }
 
 struct LocalCodePage {
@@ -106,25 +111,19 @@ bool mapsAsciiToItself(QTextCodec* codec) {
 }
 
 LocalCodePage chooseLocalCodePage() {
-    int number = 0;
-    QTextCodec* codec = nullptr;
+    // A Windows code page only when one is asked for: that is what scripts written for the
+    // previous generation count their bytes in. Otherwise the locale's own encoding, as Qt
+    // converts to and from local 8-bit text, which keeps every character where it is UTF-8.
     const QByteArray override = qgetenv("JEX_ANSI_CODEPAGE");
     if (!override.isEmpty()) {
-        number = codePageNumber(override);
-        codec = number ? codecForCodePage(number) : nullptr;
-        if (!codec)
-            qWarning("JEX_ANSI_CODEPAGE=%s names no code page available here; using the locale's",
-                     override.constData());
+        const int number = codePageNumber(override);
+        if (QTextCodec* codec = number ? codecForCodePage(number) : nullptr)
+            return {number, codec, mapsAsciiToItself(codec)};
+        qWarning("JEX_ANSI_CODEPAGE=%s names no code page available here; using the locale's encoding",
+                 override.constData());
     }
-    if (!codec) {
-        number = localeCodePage();
-        codec = codecForCodePage(number);
-    }
-    if (!codec) { // a Qt without ICU: Latin-1 is the nearest single-byte table it always has
-        number = 1252;
-        codec = QTextCodec::codecForName("ISO-8859-1");
-    }
-    return {number, codec, mapsAsciiToItself(codec)};
+    QTextCodec* codec = QTextCodec::codecForLocale();
+    return {windowsNumberOf(codec), codec, mapsAsciiToItself(codec)};
 }
 
 const LocalCodePage& localCodePage() {
@@ -176,6 +175,7 @@ int ansiCodePageForLocale(const QString& localeName) {
 
 QTextCodec* codecForCodePage(int codePage) {
     switch (codePage) {
+    case kUtf8CodePage: return QTextCodec::codecForMib(106);
     case 932: return windowsCp932();
     case 936: return QTextCodec::codecForName("GBK");
     case 949: return QTextCodec::codecForName("windows-949");
@@ -216,6 +216,20 @@ QString fromLocal8(const char* bytes, std::size_t length) {
     if (cp.asciiTransparent && isAscii(bytes, length))
         return QString::fromLatin1(bytes, n);
     return cp.codec->toUnicode(bytes, n);
+}
+
+std::size_t characterStart(const std::string& bytes, std::size_t at) {
+    if (at >= bytes.size() || ansiCodePage() != kUtf8CodePage)
+        return at;
+    const auto byte = [&bytes](std::size_t i) { return static_cast<unsigned char>(bytes[i]); };
+    // A character goes on in bytes 10xxxxxx, at most three of them after its first byte, which
+    // tells how many belong to it. A byte that goes on with nothing is a character of its own.
+    std::size_t start = at;
+    while (start > 0 && at - start < 3 && (byte(start) & 0xC0) == 0x80)
+        --start;
+    const unsigned char first = byte(start);
+    const std::size_t length = first >= 0xF0 ? 4 : first >= 0xE0 ? 3 : first >= 0xC0 ? 2 : 1;
+    return start + length > at ? start : at;
 }
 
 } // namespace jex

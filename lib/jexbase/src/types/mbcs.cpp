@@ -79,7 +79,10 @@ bool isLevelKanji(std::uint32_t c, std::uint32_t first, std::uint32_t last) {
 } // namespace
 
 int Mbcs::initialize(const QLocale& locale) {
-    const State* next = &mbcs::stateFor(ansiCodePageForLocale(locale.name()));
+    // UTF-8 native strings have no double-byte characters: their bytes read as lead and trail
+    // bytes of the locale's Windows code page would cut characters and hide matches.
+    const int page = ansiCodePage() == kUtf8CodePage ? 0 : ansiCodePageForLocale(locale.name());
+    const State* next = &mbcs::stateFor(page);
     // Callers re-select the same page constantly; skipping that store keeps readers' cache warm.
     if (mbcs::activeState.load(std::memory_order_relaxed) != next)
         mbcs::activeState.store(next, std::memory_order_release);

@@ -1,5 +1,7 @@
 #include <jexrt/runtime/client_certificates.h>
 
+#include "way_opening.h"
+
 #include <jexrt/runtime/app_context.h>
 #include <jexrt/runtime/global_settings.h>
 
@@ -10,6 +12,7 @@
 #include <QDir>
 #include <QFile>
 #include <QHostAddress>
+#include <QNetworkProxy>
 #include <QTcpSocket>
 #include <QTextStream>
 #include <QTimer>
@@ -136,20 +139,20 @@ ClientCertificateList importFolder(const QString& folder) {
     return result;
 }
 
-std::optional<QList<QByteArray>> requestedIssuers(const QUrl& url, std::chrono::steady_clock::time_point requestLimit) {
+ProbeAnswer requestedIssuers(const QUrl& url, const ProbeWay& way, std::chrono::steady_clock::time_point requestLimit) {
     const auto start = std::chrono::steady_clock::now();
     const auto limit =
         start + std::min<std::chrono::steady_clock::duration>(kLongestProbe, (requestLimit - start) / 3);
     std::unique_ptr<SSL_CTX, decltype(&SSL_CTX_free)> ctx(JEX_OPENSSL(SSL_CTX_new)(JEX_OPENSSL(TLS_client_method)()),
                                                               JEX_OPENSSL(SSL_CTX_free));
     if (!ctx)
-        return std::nullopt;
+        return {};
     // Only the server's request is wanted here; its certificate is checked by the real request.
     JEX_OPENSSL(SSL_CTX_set_verify)(ctx.get(), SSL_VERIFY_NONE, nullptr);
     JEX_OPENSSL(SSL_CTX_set_client_cert_cb)(ctx.get(), onCertificateRequested);
     std::unique_ptr<SSL, decltype(&SSL_free)> ssl(JEX_OPENSSL(SSL_new)(ctx.get()), JEX_OPENSSL(SSL_free));
     if (!ssl)
-        return std::nullopt;
+        return {};
     BIO* in = JEX_OPENSSL(BIO_new)(JEX_OPENSSL(BIO_s_mem)());
     BIO* out = JEX_OPENSSL(BIO_new)(JEX_OPENSSL(BIO_s_mem)());
     JEX_OPENSSL(SSL_set_bio)(ssl.get(), in, out);
@@ -161,10 +164,37 @@ std::optional<QList<QByteArray>> requestedIssuers(const QUrl& url, std::chrono::
         JEX_OPENSSL(SSL_ctrl)(ssl.get(), SSL_CTRL_SET_TLSEXT_HOSTNAME, TLSEXT_NAMETYPE_host_name,
                               const_cast<char*>(host.toUtf8().constData()));
 
+    // The way is opened as the request opens it, and only the proxy's answers come on it until
+    // it is open (way_opening.h).
+    const std::unique_ptr<loader::WayOpening> opening = way.opening ? way.opening() : nullptr;
     QTcpSocket socket;
-    socket.connectToHost(host, quint16(url.port(443)));
+    socket.setProxy(QNetworkProxy(QNetworkProxy::NoProxy));
+    if (opening)
+        socket.connectToHost(way.proxyHost, way.proxyPort);
+    else
+        socket.connectToHost(host, quint16(url.port(443)));
+    bool greeted = false;
+    bool done = false; // the handshake went past the point where a server asks
     for (;;) {
-        if (socket.state() == QAbstractSocket::ConnectedState) {
+        if (socket.state() == QAbstractSocket::ConnectedState && opening &&
+            opening->state() != loader::WayOpening::State::Open) {
+            if (!greeted) {
+                socket.write(opening->greeting());
+                greeted = true;
+            }
+            const QByteArray next = opening->take(socket.readAll());
+            if (!next.isEmpty())
+                socket.write(next);
+            if (opening->state() == loader::WayOpening::State::Failed) {
+                Log::d(LogType::Runtime, [&](QTextStream& ts) {
+                    ts << "ResourceLoader : client certificate probe of " << host << " not made - "
+                       << opening->failure();
+                });
+                break;
+            }
+        }
+        if (socket.state() == QAbstractSocket::ConnectedState &&
+            (!opening || opening->state() == loader::WayOpening::State::Open)) {
             const QByteArray received = socket.readAll();
             if (!received.isEmpty())
                 JEX_OPENSSL(BIO_write)(in, received.constData(), received.size());
@@ -173,7 +203,8 @@ std::optional<QList<QByteArray>> requestedIssuers(const QUrl& url, std::chrono::
             int pending;
             while ((pending = JEX_OPENSSL(BIO_read)(out, buffer, sizeof buffer)) > 0)
                 socket.write(buffer, pending);
-            if (state.asked || rc == 1)
+            done = rc == 1;
+            if (state.asked || done)
                 break;
             const int error = JEX_OPENSSL(SSL_get_error)(ssl.get(), rc);
             if (error != SSL_ERROR_WANT_READ && error != SSL_ERROR_WANT_WRITE)
@@ -186,9 +217,9 @@ std::optional<QList<QByteArray>> requestedIssuers(const QUrl& url, std::chrono::
         waitForEvents(limit);
     }
     socket.abort();
-    if (!state.asked)
-        return std::nullopt;
-    return state.issuers;
+    if (state.asked)
+        return {ProbeAnswer::Kind::Asked, state.issuers};
+    return {done ? ProbeAnswer::Kind::NotAsked : ProbeAnswer::Kind::Unknown, {}};
 }
 
 bool isIssuerRequested(const ClientCertificateEntry& entry, const QList<QByteArray>& issuers) {

@@ -21,6 +21,9 @@
 
 namespace jex {
 struct ClientCertificateEntry;
+namespace client_certificates {
+struct ProbeWay;
+}
 }
 
 namespace jex::loader {
@@ -67,13 +70,15 @@ public:
     // as one more answer to their challenge.
     std::optional<Preemptive> credentialsFor(const QString& site, const QString& path);
 
-    // The client certificate that an "https" server gets to see, by the loader's rule; asking
-    // may wait on the thread's events, no longer than the limit. Without a chooser, none.
-    using CertificateChooser =
-        std::function<const ClientCertificateEntry*(const QUrl& url, std::chrono::steady_clock::time_point limit)>;
+    // The client certificate that an "https" server gets to see, by the loader's rule, asked by
+    // way of the request's own way; asking may wait on the thread's events, no longer than the
+    // limit. Without a chooser, none.
+    using CertificateChooser = std::function<const ClientCertificateEntry*(
+        const QUrl& url, const client_certificates::ProbeWay& way, std::chrono::steady_clock::time_point limit)>;
     void setCertificateChooser(CertificateChooser chooser) { mCertificateChooser = std::move(chooser); }
-    const ClientCertificateEntry* certificateFor(const QUrl& url, std::chrono::steady_clock::time_point limit) const {
-        return mCertificateChooser ? mCertificateChooser(url, limit) : nullptr;
+    const ClientCertificateEntry* certificateFor(const QUrl& url, const client_certificates::ProbeWay& way,
+                                                 std::chrono::steady_clock::time_point limit) const {
+        return mCertificateChooser ? mCertificateChooser(url, way, limit) : nullptr;
     }
 
     void askCredentials(QNetworkReply* reply, QAuthenticator* authenticator) {

@@ -2,6 +2,7 @@
 
 #include "content_decoder.h"
 #include "http_authentication.h"
+#include "http_wire_reply.h"
 
 #include <jexrt/exceptions/sys_errors.h>
 #include <jexrt/runtime/actor_context.h>
@@ -29,6 +30,9 @@ namespace {
 // while it is full, so a body that never ends is not held in memory meanwhile and
 // the size limit stops the transfer when it is reached.
 constexpr qint64 kReplyBufferSize = 1 << 20;
+// A server that sent nothing for this long stopped sending; one that sent within it was still
+// sending, if slowly.
+constexpr std::chrono::seconds kStopped{1};
 
 } // namespace
 
@@ -179,13 +183,24 @@ void HttpAsyncPromise::stopFollowing() {
     }
 }
 
-Response HttpAsyncPromise::makeTimeoutResponse() {
+Stall HttpAsyncPromise::stall() const {
+    Stall stall;
+    const auto* wire = dynamic_cast<const HttpWireReply*>(mReply.data());
+    if (mReply && mReply->attribute(QNetworkRequest::HttpStatusCodeAttribute).isValid()) {
+        // A head came: the server answered, and its body did not come whole.
+        stall.bodyBytes = mReceived;
+        stall.stillComing = wire && Clock::now() - wire->lastReceived() < kStopped;
+    } else if (wire) {
+        stall.onTheWay = string_t(wire->awaitedOnTheWay());
+    }
+    return stall;
+}
+
+Response HttpAsyncPromise::makeTimeoutResponse(Stall stall) {
     std::unique_ptr<ResponseBody> body = mRequest.createResponseBody(binary_t());
     body->finalize();
     Response response(mRequest, 408, std::move(body));
-    // A head came, and the body stalled: the server answered, then stopped sending.
-    const bool headCame = mReply && mReply->attribute(QNetworkRequest::HttpStatusCodeAttribute).isValid();
-    response.setWaitedInVain(mLimitSeconds, headCame ? mReceived : -1);
+    response.setWaitedInVain(mLimitSeconds, std::move(stall));
     postToDebugger(response);
     return response;
 }
@@ -218,8 +233,10 @@ Response HttpAsyncPromise::get() {
         if (update())
             break;
         if (Clock::now() >= mLimit) {
+            // Where it stood, before the abort ends the way.
+            Stall stood = stall();
             mReply->abort();
-            return makeTimeoutResponse();
+            return makeTimeoutResponse(std::move(stood));
         }
         try {
             waitForEvents();

@@ -2,12 +2,10 @@
 
 #include <jexrt/runtime/actor_context.h>
 #include <jexrt/runtime/app_info.h>
-#include <jexrt/runtime/client_certificates.h>
 #include <jexrt/runtime/locale_manager.h>
 #include <jexrt/runtime/resource_loader.h>
 
 #include <QDateTime>
-#include <QSslConfiguration>
 
 namespace jex::loader {
 
@@ -63,13 +61,8 @@ std::pair<QNetworkRequest, QByteArray> makeRequest(const Request& request, const
     if (viaServer)
         wire.setAttribute(kCookieUrlAttribute, request.url());
     QByteArray body;
-
-    if (const ClientCertificateEntry* certificate = context.resourceLoader().network().clientCertificateFor(request)) {
-        QSslConfiguration tls = wire.sslConfiguration();
-        tls.setLocalCertificateChain(QList<QSslCertificate>{certificate->pair.first} + certificate->chain);
-        tls.setPrivateKey(certificate->pair.second);
-        wire.setSslConfiguration(tls);
-    }
+    // The client certificate is chosen for each hop on its way, the first one too
+    // (http_wire_reply.h).
 
     if (!hasNonEmptyHeader(request, u"User-Agent"))
         wire.setRawHeader(QByteArrayLiteral("User-Agent"), defaultUserAgent(context));

@@ -20,28 +20,14 @@ constexpr int kMostFields = 1000;
 // A chunk size takes at most 63 bits: sixteen hexadecimal digits, the first below 8.
 constexpr int kMostSizeDigits = 16;
 constexpr std::uint64_t kMostChunkSize = std::uint64_t(std::numeric_limits<std::int64_t>::max());
-// What a failure quotes of the bytes that caused it.
+// As much of a line as a failure quotes (http_fields::quoted).
 constexpr int kQuoted = 40;
 
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
 bool isBlank(char c) { return c == ' ' || c == '\t'; }
 
-// The bytes as a failure quotes them, in single quotes: printable ASCII as it is, every other
-// byte escaped.
-QString quoted(const QByteArray& bytes) {
-    QString out = QStringLiteral("'");
-    for (const char c : bytes.left(kQuoted)) {
-        const auto b = static_cast<unsigned char>(c);
-        if (b >= 0x20 && b < 0x7f && c != '\'' && c != '\\')
-            out += QLatin1Char(c);
-        else
-            out += QStringLiteral("\\x%1").arg(unsigned(b), 2, 16, QLatin1Char('0'));
-    }
-    if (bytes.size() > kQuoted)
-        out += QStringLiteral("...");
-    return out + QLatin1Char('\'');
-}
+using http_fields::quoted;
 
 // The line as far as it came: what was read of it, and the rest of it that is at hand.
 QString quotedLine(const QByteArray& read, const char* rest, const char* end) {

@@ -40,10 +40,11 @@ public:
     void setSslClientCertificate(const symbol_t& digest) override;
     SslClientCertificate usingSslClientCertificate() override;
     symbol_t usingSslClientCertificateDigest() override;
-    const ClientCertificateEntry* clientCertificateFor(const Request& request) override;
-    // The same rule for a server that a request reaches on its way (a redirect's target),
-    // asked no longer than the limit.
-    const ClientCertificateEntry* certificateFor(const QUrl& url, std::chrono::steady_clock::time_point limit);
+    // The certificate in use when the "https" server of a request's hop asks for a certificate
+    // of its issuer, asked by way of the hop's own way no longer than the limit; null
+    // otherwise.
+    const ClientCertificateEntry* certificateFor(const QUrl& url, const client_certificates::ProbeWay& way,
+                                                 std::chrono::steady_clock::time_point limit);
 
     NetworkAccessBroker& broker();
 
@@ -60,7 +61,7 @@ private:
     bool mCertificatesTaken = false;
     ClientCertificateList mCertificates;
     int mCertificateIndex = -1;
-    // Per server: whether it asks for the certificate in use.
+    // Per server that answered: whether it asks for the certificate in use.
     std::unordered_map<HostLocator, bool> mIssuerRequested;
 };
 

@@ -1,5 +1,9 @@
 #include "http_wire_reply.h"
 
+#include "connect_opening.h"
+#include "socks5_opening.h"
+#include "tls_rule.h"
+
 #include <jexrt/runtime/client_certificates.h>
 #include <jexrt/runtime/dot_segments.h>
 #include <jexrt/runtime/http_fields.h>
@@ -13,7 +17,6 @@
 #include <QNetworkCookieJar>
 #include <QNetworkProxyFactory>
 #include <QSslSocket>
-#include <QStringList>
 #include <QTcpSocket>
 #include <QTextStream>
 
@@ -117,9 +120,11 @@ bool isFramingField(const QByteArray& name) {
            name.compare("Transfer-Encoding", Qt::CaseInsensitive) == 0;
 }
 
-// The fields of a request that speak for its user to the server it was meant for.
-bool isCredentialField(const QByteArray& name) {
-    return name.compare("Authorization", Qt::CaseInsensitive) == 0 || name.compare("Cookie", Qt::CaseInsensitive) == 0;
+// The fields of a request that are the server's it was meant for: those that speak for its user
+// there, and the name it goes by there.
+bool isOriginField(const QByteArray& name) {
+    return name.compare("Authorization", Qt::CaseInsensitive) == 0 || name.compare("Cookie", Qt::CaseInsensitive) == 0 ||
+           name.compare("Host", Qt::CaseInsensitive) == 0;
 }
 
 // The error that Qt's replies give a status of 400 or more.
@@ -158,26 +163,12 @@ QString nameOf(const QNetworkProxy& proxy) {
     return QStringLiteral("%1:%2").arg(proxy.hostName()).arg(proxy.port());
 }
 
-// Why a handshake failed: the faults of the server's certificate that were not forgiven, as Qt's
-// words name the first fault of all, which may be one that was.
-QString handshakeFailure(const QSslSocket& socket, const QList<QSslError>& forgiven) {
-    QStringList left;
-    for (const QSslError& error : socket.sslHandshakeErrors())
-        if (!forgiven.contains(error))
-            left << error.errorString();
-    if (left.isEmpty())
-        return socket.errorString();
-    QStringList pardoned;
-    for (const QSslError& error : forgiven)
-        pardoned << error.errorString();
-    return left.join(QStringLiteral("; ")) +
-           (pardoned.isEmpty() ? QString() : QStringLiteral(" (forgiven: %1)").arg(pardoned.join(QStringLiteral("; "))));
-}
-
 // The reply's error for the connection's, with the words of Qt's replies; `forgiven`: the TLS
-// errors the reply was told to ignore.
+// errors the reply was told to ignore; `proxy`: the proxy whose tunnel the connection is, as
+// the words name it, for a handshake that may have met the proxy's bytes instead of the server's.
 std::pair<QNetworkReply::NetworkError, QString> connectionFailure(const QAbstractSocket& socket, const QUrl& url,
-                                                                  const QList<QSslError>& forgiven) {
+                                                                  const QList<QSslError>& forgiven,
+                                                                  const QString& proxy) {
     switch (socket.error()) {
     case QAbstractSocket::ConnectionRefusedError:
         return {QNetworkReply::ConnectionRefusedError, QStringLiteral("Connection refused")};
@@ -187,7 +178,8 @@ std::pair<QNetworkReply::NetworkError, QString> connectionFailure(const QAbstrac
         return {QNetworkReply::TimeoutError, QStringLiteral("Socket operation timed out")};
     case QAbstractSocket::SslHandshakeFailedError:
         return {QNetworkReply::SslHandshakeFailedError,
-                QStringLiteral("SSL handshake failed: ") + handshakeFailure(static_cast<const QSslSocket&>(socket), forgiven)};
+                tls_rule::refusal(static_cast<const QSslSocket&>(socket).sslHandshakeErrors(), forgiven,
+                                  socket.errorString(), proxy)};
     case QAbstractSocket::ProxyConnectionRefusedError:
         return {QNetworkReply::ProxyConnectionRefusedError, socket.errorString()};
     case QAbstractSocket::ProxyConnectionClosedError:
@@ -211,10 +203,10 @@ HttpWireReply::HttpWireReply(HttpAccessManager& manager, const QNetworkRequest& 
                              QNetworkAccessManager::Operation operation, QByteArray verb,
                              std::optional<QByteArray> body)
     : QNetworkReply(&manager), mManager(manager), mVerb(std::move(verb)), mBody(std::move(body)),
-      mCurrent(withoutDotSegments(request.url())), mCertificateSite(siteOfUrl(request.url())),
-      mRedirectsLeft(request.maximumRedirectsAllowed()) {
+      mCurrent(withoutDotSegments(request.url())), mRedirectsLeft(request.maximumRedirectsAllowed()) {
     setRequest(request);
-    setUrl(request.url());
+    // The URL that answers is the one that goes out: without its dot segments.
+    setUrl(mCurrent);
     setOperation(operation);
     QIODevice::open(QIODevice::ReadOnly);
     mPassingBound.setSingleShot(true);
@@ -234,14 +226,15 @@ HttpWireReply::HttpWireReply(HttpAccessManager& manager, const QNetworkRequest& 
 HttpWireReply::~HttpWireReply() { leaveConnection(false); }
 
 void HttpWireReply::beginExchange(bool freshConnection) {
+    mWay = wayTo(mCurrent);
+    takeKnownCredentials();
     if (!chooseCertificate())
         return;
+    mWay.key = wayKey(mCurrent);
     mReader = std::make_unique<HttpResponseReader>(mVerb == "HEAD");
     mHeadHandled = false;
     mConnectionEnded = false;
     mCloseNotified = false;
-    mWay = wayTo(mCurrent);
-    takeKnownCredentials();
     QTcpSocket* idle = freshConnection ? nullptr : mManager.connections().take(mWay.key);
     mReused = idle != nullptr;
     if (mReused) {
@@ -253,18 +246,14 @@ void HttpWireReply::beginExchange(bool freshConnection) {
     mOpening.reset();
     follow(isTls(mCurrent) ? new QSslSocket(&mManager) : new QTcpSocket(&mManager));
     mSocket->setReadBufferSize(kSocketBuffer);
-    if (mWay.toProxy || mWay.socks) {
-        if (mWay.socks) {
-            const HttpAccessManager::Credentials credentials = socksCredentials();
-            mOpening = std::make_unique<Socks5Opening>(nameOf(mWay.proxy), mCurrent.host(),
-                                                       quint16(mCurrent.port(isTls(mCurrent) ? 443 : 80)),
-                                                       credentials.user, credentials.password);
-        }
-        mSocket->setProxy(QNetworkProxy(QNetworkProxy::NoProxy));
+    // Every way is opened here, a proxy's tunnel too: what comes on it before it carried
+    // anything is known for the proxy's (way_opening.h).
+    mSocket->setProxy(QNetworkProxy(QNetworkProxy::NoProxy));
+    if (mWay.toProxy || mWay.socks || mWay.tunnel) {
+        mOpening = opening();
         mSocket->connectToHost(mWay.proxy.hostName(), mWay.proxy.port());
         return;
     }
-    mSocket->setProxy(mWay.proxy);
     const QString host = mCurrent.host();
     if (auto* tls = qobject_cast<QSslSocket*>(mSocket.data())) {
         tls->setSslConfiguration(tlsConfiguration());
@@ -275,7 +264,6 @@ void HttpWireReply::beginExchange(bool freshConnection) {
 }
 
 bool HttpWireReply::chooseCertificate() {
-    // The request came with the certificate of its own server, chosen by the same rule.
     const QString site = siteOfUrl(mCurrent);
     if (!isTls(mCurrent) || site == mCertificateSite)
         return true;
@@ -288,9 +276,10 @@ bool HttpWireReply::chooseCertificate() {
         // reply aborted (or gone) by then asks nothing more.
         const QPointer<HttpWireReply> alive(this);
         chosen = mManager.certificateFor(
-            mCurrent, limit.isValid() ? std::chrono::steady_clock::time_point(
-                                            std::chrono::steady_clock::duration(limit.toLongLong()))
-                                      : std::chrono::steady_clock::time_point::max());
+            mCurrent, probeWay(),
+            limit.isValid()
+                ? std::chrono::steady_clock::time_point(std::chrono::steady_clock::duration(limit.toLongLong()))
+                : std::chrono::steady_clock::time_point::max());
         if (!alive || mEnded)
             return false;
     }
@@ -327,7 +316,7 @@ void HttpWireReply::takeKnownCredentials() {
     if (!request().hasRawHeader("Authorization"))
         take(mServerAuth, false,
              {mCurrent.userName(QUrl::FullyDecoded), mCurrent.password(QUrl::FullyDecoded)});
-    if (mWay.toProxy)
+    if (mWay.toProxy || mWay.tunnel)
         take(mProxyAuth, true, {});
 }
 
@@ -348,18 +337,47 @@ HttpWireReply::Way HttpWireReply::wayTo(const QUrl& url) {
         way.proxy = proxy;
         way.toProxy = !tls && (type == QNetworkProxy::HttpProxy || type == QNetworkProxy::HttpCachingProxy);
         way.socks = type == QNetworkProxy::Socks5Proxy;
+        way.tunnel = tls && type == QNetworkProxy::HttpProxy;
         break;
     }
-    way.key = QStringLiteral("%1://%2:%3 %4 %5:%6 %7")
-                  .arg(url.scheme().toLower(), url.host().toLower())
-                  .arg(url.port(tls ? 443 : 80))
-                  .arg(int(way.proxy.type()))
-                  .arg(way.proxy.hostName())
-                  .arg(way.proxy.port())
-                  .arg(way.proxy.user());
+    return way;
+}
+
+QString HttpWireReply::wayKey(const QUrl& url) {
+    const bool tls = isTls(url);
+    QString key = QStringLiteral("%1://%2:%3 %4 %5:%6 %7")
+                      .arg(url.scheme().toLower(), url.host().toLower())
+                      .arg(url.port(tls ? 443 : 80))
+                      .arg(int(mWay.proxy.type()))
+                      .arg(mWay.proxy.hostName())
+                      .arg(mWay.proxy.port())
+                      .arg(mWay.proxy.user());
     // Only a secure request reads its TLS configuration: a plain one never loads TLS.
     if (tls)
-        way.key += QLatin1Char(' ') + QString::fromLatin1(tlsConfiguration().localCertificate().digest().toHex());
+        key += QLatin1Char(' ') + QString::fromLatin1(tlsConfiguration().localCertificate().digest().toHex());
+    return key;
+}
+
+std::unique_ptr<WayOpening> HttpWireReply::opening() const {
+    const QString host = mCurrent.host();
+    const auto port = quint16(mCurrent.port(isTls(mCurrent) ? 443 : 80));
+    if (mWay.socks) {
+        const HttpAccessManager::Credentials credentials = socksCredentials();
+        return std::make_unique<Socks5Opening>(nameOf(mWay.proxy), host, port, credentials.user, credentials.password);
+    }
+    if (mWay.tunnel)
+        return std::make_unique<ConnectOpening>(
+            nameOf(mWay.proxy), host, port, proxyAuthorization("CONNECT", WayOpening::wayEnd(host, port).toLatin1()));
+    return nullptr;
+}
+
+client_certificates::ProbeWay HttpWireReply::probeWay() const {
+    client_certificates::ProbeWay way;
+    if (mWay.socks || mWay.tunnel) {
+        way.proxyHost = mWay.proxy.hostName();
+        way.proxyPort = mWay.proxy.port();
+        way.opening = [this] { return opening(); };
+    }
     return way;
 }
 
@@ -374,10 +392,6 @@ void HttpWireReply::follow(QTcpSocket* socket) {
     mFollowing.push_back(connect(socket, &QTcpSocket::readyRead, this, [this] { pump(); }));
     mFollowing.push_back(connect(socket, &QTcpSocket::disconnected, this, [this] { onConnectionEnded(); }));
     mFollowing.push_back(connect(socket, &QTcpSocket::errorOccurred, this, [this] { onSocketError(); }));
-    mFollowing.push_back(connect(socket, &QTcpSocket::proxyAuthenticationRequired, this,
-                                 [this](const QNetworkProxy& proxy, QAuthenticator* authenticator) {
-                                     mManager.askProxyCredentials(proxy, authenticator);
-                                 }));
 }
 
 void HttpWireReply::onConnected() {
@@ -388,16 +402,24 @@ void HttpWireReply::onConnected() {
 }
 
 void HttpWireReply::advanceOpening() {
-    const QByteArray next = mOpening->advance(*mSocket);
+    // Everything that came is the proxy's: an answer, or bytes beyond it that fail the opening.
+    // None is left on the connection for the way's exchange, nor for TLS to take as decrypted.
+    const QByteArray next = mOpening->take(mSocket->readAll());
     if (!next.isEmpty())
         mSocket->write(next);
+    // Credentials that took CONNECT past the call for them open the next tunnel from the start.
+    if (mWay.tunnel) {
+        const int status = static_cast<const ConnectOpening&>(*mOpening).status();
+        if (status != 0 && status != 407)
+            rememberAccepted(mProxyAuth, true);
+    }
     switch (mOpening->state()) {
-    case Socks5Opening::State::Going:
+    case WayOpening::State::Going:
         return;
-    case Socks5Opening::State::Failed:
+    case WayOpening::State::Failed:
         openingFailed(mOpening->error(), mOpening->failure(), mOpening->wantsCredentials());
         return;
-    case Socks5Opening::State::Open:
+    case WayOpening::State::Open:
         break;
     }
     mOpening.reset();
@@ -412,8 +434,22 @@ void HttpWireReply::advanceOpening() {
 }
 
 void HttpWireReply::openingFailed(NetworkError error, QString words, bool wantsCredentials) {
+    const QByteArray challenges =
+        mWay.tunnel ? static_cast<const ConnectOpening&>(*mOpening).challenges() : QByteArray();
     mOpening.reset();
-    if (wantsCredentials) {
+    if (wantsCredentials && mWay.tunnel) {
+        // The tunnel's call for credentials is answered as an HTTP proxy's, on a new connection.
+        leaveConnection(false);
+        switch (chooseCredentials(true, challenges)) {
+        case Turn::Left:
+            return;
+        case Turn::PassOver:
+            beginExchange(true);
+            return;
+        case Turn::Stands:
+            break;
+        }
+    } else if (wantsCredentials) {
         const HttpAccessManager::Credentials refused = socksCredentials();
         leaveConnection(false);
         // Whoever answers may run the event loop meanwhile, as a dialog does; the reply may be
@@ -438,30 +474,29 @@ HttpAccessManager::Credentials HttpWireReply::socksCredentials() const {
 }
 
 void HttpWireReply::proxyConnectionFailed() {
-    const QString proxy = nameOf(mWay.proxy);
+    const QString& proxy = mOpening->proxy();
     switch (mConnectionEnded ? QAbstractSocket::RemoteHostClosedError : mSocket->error()) {
     case QAbstractSocket::ConnectionRefusedError:
-        openingFailed(ProxyConnectionRefusedError, QStringLiteral("the SOCKS5 proxy %1 refused the connection").arg(proxy),
-                      false);
+        openingFailed(ProxyConnectionRefusedError, QStringLiteral("%1 refused the connection").arg(proxy), false);
         return;
     case QAbstractSocket::HostNotFoundError:
         openingFailed(ProxyNotFoundError,
-                      QStringLiteral("the host of the SOCKS5 proxy %1 is unknown").arg(mWay.proxy.hostName()), false);
+                      QStringLiteral("the host of %1 is unknown")
+                          .arg(WayOpening::named(mWay.socks ? "SOCKS5" : "HTTP", mWay.proxy.hostName())),
+                      false);
         return;
     case QAbstractSocket::SocketTimeoutError:
-        openingFailed(ProxyTimeoutError, QStringLiteral("the SOCKS5 proxy %1 did not answer in time").arg(proxy), false);
+        openingFailed(ProxyTimeoutError, QStringLiteral("%1 did not answer in time").arg(proxy), false);
         return;
     case QAbstractSocket::RemoteHostClosedError:
         openingFailed(ProxyConnectionClosedError,
-                      QStringLiteral("the SOCKS5 proxy %1 closed the connection before the way to %2:%3 was open")
-                          .arg(proxy, mCurrent.host())
-                          .arg(mCurrent.port(isTls(mCurrent) ? 443 : 80)),
+                      QStringLiteral("%1 closed the connection before the way to %2 was open")
+                          .arg(proxy, WayOpening::wayEnd(mCurrent.host(), quint16(mCurrent.port(isTls(mCurrent) ? 443 : 80)))),
                       false);
         return;
     default:
         openingFailed(UnknownProxyError,
-                      QStringLiteral("the connection to the SOCKS5 proxy %1 failed: %2").arg(proxy, mSocket->errorString()),
-                      false);
+                      QStringLiteral("the connection to %1 failed: %2").arg(proxy, mSocket->errorString()), false);
     }
 }
 
@@ -476,15 +511,15 @@ QByteArray HttpWireReply::requestHead(const QByteArray& target) const {
     const QNetworkRequest& wire = request();
     const QByteArray cookies = cookieField();
     const bool authorizes = mServerAuth.challenge && mServerAuth.credentials;
-    // A redirect to another origin leaves the request's own credentials behind.
+    // A redirect to another origin leaves the request's own credentials and Host behind.
     const bool ownOrigin = sameOrigin(wire.url(), mCurrent);
     QByteArray head = mVerb + ' ' + target + " HTTP/1.1\r\n";
-    if (!wire.hasRawHeader("Host"))
+    if (!ownOrigin || !wire.hasRawHeader("Host"))
         appendField(head, "Host", hostField(mCurrent));
     for (const QByteArray& name : wire.rawHeaderList()) {
         // The framing of the exchange is its own, and so are the jar's cookies and the
         // credentials it answers with.
-        if (isFramingField(name) || (!ownOrigin && isCredentialField(name)) ||
+        if (isFramingField(name) || (!ownOrigin && isOriginField(name)) ||
             (!cookies.isEmpty() && name.compare("Cookie", Qt::CaseInsensitive) == 0) ||
             (authorizes && name.compare("Authorization", Qt::CaseInsensitive) == 0) ||
             (mBodyDropped && name.compare("Content-Type", Qt::CaseInsensitive) == 0))
@@ -506,12 +541,20 @@ QByteArray HttpWireReply::requestHead(const QByteArray& target) const {
                     http_authentication::answer(*mServerAuth.challenge, mServerAuth.credentials->user,
                                                 mServerAuth.credentials->password, mVerb, target,
                                                 http_authentication::newClientNonce(), mServerAuth.nonceCount));
-    if (mWay.toProxy && mProxyAuth.challenge && mProxyAuth.credentials)
-        appendField(head, "Proxy-Authorization",
-                    http_authentication::answer(*mProxyAuth.challenge, mProxyAuth.credentials->user,
-                                                mProxyAuth.credentials->password, mVerb, target,
-                                                http_authentication::newClientNonce(), mProxyAuth.nonceCount));
+    if (mWay.toProxy) {
+        const QByteArray authorization = proxyAuthorization(mVerb, target);
+        if (!authorization.isEmpty())
+            appendField(head, "Proxy-Authorization", authorization);
+    }
     return head + "\r\n";
+}
+
+QByteArray HttpWireReply::proxyAuthorization(const QByteArray& method, const QByteArray& target) const {
+    if (!mProxyAuth.challenge || !mProxyAuth.credentials)
+        return QByteArray();
+    return http_authentication::answer(*mProxyAuth.challenge, mProxyAuth.credentials->user,
+                                       mProxyAuth.credentials->password, method, target,
+                                       http_authentication::newClientNonce(), mProxyAuth.nonceCount);
 }
 
 QUrl HttpWireReply::cookieUrl() const {
@@ -561,6 +604,7 @@ void HttpWireReply::pump() {
         const QByteArray bytes = mSocket->read(std::min(room, kPiece));
         if (bytes.isEmpty())
             break;
+        mLastReceived = std::chrono::steady_clock::now();
         QByteArray body;
         const qint64 taken = mReader->read(bytes.constData(), bytes.size(), body);
         if (!mHeadHandled && mReader->hasHead()) {
@@ -620,8 +664,14 @@ void HttpWireReply::onSocketError() {
         lostBeforeAnswer();
         return;
     }
-    const auto [error, text] = connectionFailure(*mSocket, mCurrent, mForgiven);
+    const auto [error, text] = connectionFailure(*mSocket, mCurrent, mForgiven, tunnelOf());
     finishWithError(error, text);
+}
+
+QString HttpWireReply::tunnelOf() const {
+    if (!mWay.socks && !mWay.tunnel)
+        return QString();
+    return WayOpening::named(mWay.socks ? "SOCKS5" : "HTTP", nameOf(mWay.proxy));
 }
 
 void HttpWireReply::onConnectionEnded() {
@@ -708,8 +758,12 @@ void HttpWireReply::rememberAccepted(Authentication& auth, bool proxy) {
 }
 
 HttpWireReply::Turn HttpWireReply::answerCredentials(bool proxy) {
-    const std::optional<http_authentication::Challenge> challenge =
-        http_authentication::strongest(mReader->field(proxy ? "Proxy-Authenticate" : "WWW-Authenticate"));
+    const Turn turn = chooseCredentials(proxy, mReader->field(proxy ? "Proxy-Authenticate" : "WWW-Authenticate"));
+    return turn == Turn::PassOver ? passOver() : turn;
+}
+
+HttpWireReply::Turn HttpWireReply::chooseCredentials(bool proxy, const QByteArray& challenges) {
+    const std::optional<http_authentication::Challenge> challenge = http_authentication::strongest(challenges);
     if (!challenge)
         return Turn::Stands;
     Authentication& auth = proxy ? mProxyAuth : mServerAuth;
@@ -766,7 +820,7 @@ HttpWireReply::Turn HttpWireReply::answerCredentials(bool proxy) {
     auth.realm = realm;
     auth.nonceCount = 1;
     auth.remembered = false;
-    return passOver();
+    return Turn::PassOver;
 }
 
 HttpWireReply::Turn HttpWireReply::followRedirect() {
@@ -777,6 +831,12 @@ HttpWireReply::Turn HttpWireReply::followRedirect() {
     if (!isRedirect(status) || location.isEmpty() || policy == QNetworkRequest::ManualRedirectPolicy)
         return Turn::Stands;
     QUrl named = QUrl::fromEncoded(location);
+    if (!named.isValid()) {
+        // Followed, it would fail as a server with no name, or a name of the URL's pieces.
+        finishWithError(ProtocolFailure, QStringLiteral("the server redirected to %1, which is no URL")
+                                             .arg(http_fields::quoted(location)));
+        return Turn::Left;
+    }
     if (!named.userInfo().isEmpty()) {
         // A server would have the runtime speak for it, with credentials of its choosing, to
         // whichever server it names.
@@ -797,6 +857,11 @@ HttpWireReply::Turn HttpWireReply::followRedirect() {
     }
     if (!isHttp(target)) {
         finishWithError(ProtocolUnknownError, QStringLiteral("Unknown protocol specified"));
+        return Turn::Left;
+    }
+    if (target.host().isEmpty()) {
+        finishWithError(ProtocolFailure, QStringLiteral("the server redirected to %1, which names no server")
+                                             .arg(http_fields::quoted(location)));
         return Turn::Left;
     }
     if ((isTls(mCurrent) && !isTls(target)) ||
@@ -914,7 +979,7 @@ void HttpWireReply::finish() {
             status, mReader->field(status == 407 ? "Proxy-Authenticate" : "WWW-Authenticate"));
         if (text.isEmpty())
             text = QStringLiteral("Error transferring %1 - server replied: %2")
-                       .arg(mCurrent.toString(QUrl::RemovePassword), QString::fromLatin1(mReader->reason()));
+                       .arg(mCurrent.toString(QUrl::RemoveUserInfo), QString::fromLatin1(mReader->reason()));
         setError(statusError(status), text);
         emit errorOccurred(error());
     }
@@ -963,6 +1028,14 @@ void HttpWireReply::leaveConnection(bool keep) {
     }
     socket->abort();
     socket->deleteLater();
+}
+
+QString HttpWireReply::awaitedOnTheWay() const {
+    if (!mOpening || !mSocket)
+        return QString();
+    if (mSocket->state() != QAbstractSocket::ConnectedState)
+        return QStringLiteral("%1 did not take the connection").arg(mOpening->proxy());
+    return mOpening->awaited();
 }
 
 qint64 HttpWireReply::bytesAvailable() const {

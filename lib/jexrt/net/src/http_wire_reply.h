@@ -6,13 +6,16 @@
 // policy, a server's or an HTTP proxy's call for credentials is answered once credentials are
 // known or given, and cookies go to and come from the manager's jar. The body is handed on as
 // it arrives and no faster than it is taken: past the read buffer's size, the connection is
-// left unread. A hop to another server presents the client certificate that the loader's rule
-// chooses for that server, never the one chosen for the server before it.
+// left unread. Each hop to an "https" server presents the client certificate that the loader's
+// rule chooses for that server, asked by way of the hop's own way, never the one chosen for the
+// server before it.
 
 #include "http_access_manager.h"
 #include "http_authentication.h"
+
+#include <jexrt/runtime/client_certificates.h>
 #include "http_response_reader.h"
-#include "socks5_opening.h"
+#include "way_opening.h"
 
 #include <QNetworkProxy>
 #include <QNetworkReply>
@@ -21,6 +24,7 @@
 #include <QSslConfiguration>
 #include <QTimer>
 
+#include <chrono>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -40,6 +44,12 @@ public:
     void close() override;
     qint64 bytesAvailable() const override;
     bool isSequential() const override { return true; }
+
+    // What a time-out says was awaited on the way to the server, a proxy's answer (as "the
+    // SOCKS5 proxy H:P sent no reply to CONNECT ..."); empty when the way was open.
+    QString awaitedOnTheWay() const;
+    // When bytes of the answer last came off the connection; the epoch while none came.
+    std::chrono::steady_clock::time_point lastReceived() const noexcept { return mLastReceived; }
 
 protected:
     qint64 readData(char* data, qint64 maxSize) override;
@@ -67,13 +77,14 @@ private:
         Left,     // the reply finished, or was deleted: nothing of it may be touched
     };
 
-    // The way to the current URL: straight, through a tunnel of the proxy (a SOCKS5 proxy's is
-    // opened by the reply itself, socks5_opening.h), or to an HTTP proxy that takes the whole URL
-    // as its target.
+    // The way to the current URL: straight, through a tunnel of the proxy (a SOCKS5 proxy's, or
+    // an HTTP proxy's by CONNECT; each opened by the reply itself, way_opening.h), or to an HTTP
+    // proxy that takes the whole URL as its target.
     struct Way {
         QNetworkProxy proxy{QNetworkProxy::NoProxy};
         bool toProxy = false;
         bool socks = false;
+        bool tunnel = false; // an HTTP proxy's
         QString key;
     };
 
@@ -83,20 +94,32 @@ private:
     // may be touched then).
     bool chooseCertificate();
     QSslConfiguration& tlsConfiguration();
+    // The proxy of the way to the URL; its key (wayKey) once the certificate is chosen.
     Way wayTo(const QUrl& url);
+    // Idle connections are kept by the way they take and the certificate they present.
+    QString wayKey(const QUrl& url);
+    // The opening of the current way's tunnel; none for other ways.
+    std::unique_ptr<WayOpening> opening() const;
+    // The way the certificate probe takes: the current way.
+    client_certificates::ProbeWay probeWay() const;
     void follow(QTcpSocket* socket);
     void onConnected();
-    // Reads the SOCKS5 proxy's answers; once the way is open, the exchange goes through it.
+    // Reads the proxy's answers; once the way is open, the exchange goes through it.
     void advanceOpening();
     // The proxy refused, or its connection failed, before the way was open: new credentials
     // are asked for when it wants them, else the reply fails with what the proxy answered.
     void openingFailed(QNetworkReply::NetworkError error, QString words, bool wantsCredentials);
-    // The connection to the SOCKS5 proxy failed, or ended, before the way was open.
+    // The connection to the proxy failed, or ended, before the way was open.
     void proxyConnectionFailed();
+    // The proxy whose tunnel the way is, as the words name it; empty for other ways.
+    QString tunnelOf() const;
     // What the SOCKS5 proxy is offered: the user's answer, else the proxy's own credentials.
     HttpAccessManager::Credentials socksCredentials() const;
     void sendRequest();
     QByteArray requestHead(const QByteArray& target) const;
+    // What answers the proxy's challenge for a request of `method` to `target`; empty when none
+    // was answered.
+    QByteArray proxyAuthorization(const QByteArray& method, const QByteArray& target) const;
     void pump();
     void onSocketError();
     void onConnectionEnded();
@@ -107,6 +130,10 @@ private:
     // nothing of it may be touched then).
     bool headRead();
     Turn answerCredentials(bool proxy);
+    // Chooses the credentials that answer the strongest of the challenges: PassOver when they
+    // were chosen, Stands when the refusal stands, Left when the reply was deleted or ended
+    // while they were asked for.
+    Turn chooseCredentials(bool proxy, const QByteArray& challenges);
     Turn followRedirect();
     // Credentials known for the space of the current URL go with its first request.
     void takeKnownCredentials();
@@ -140,14 +167,14 @@ private:
     bool mBodyDropped = false; // a redirect turned the request into a GET without its body
     QUrl mCurrent;
     // The request's TLS configuration with the client certificate chosen for the server of
-    // mCertificateSite ("scheme://host:port"); read at the first secure hop only, as a plain
-    // request never loads TLS.
+    // mCertificateSite ("scheme://host:port"), empty before the first secure hop; read at that
+    // hop only, as a plain request never loads TLS.
     std::optional<QSslConfiguration> mTls;
     QString mCertificateSite;
     int mRedirectsLeft;
     Way mWay;
     QPointer<QTcpSocket> mSocket;
-    std::unique_ptr<Socks5Opening> mOpening; // while a SOCKS5 proxy opens the way
+    std::unique_ptr<WayOpening> mOpening; // while a proxy opens the way
     std::optional<HttpAccessManager::Credentials> mSocksCredentials; // given in place of the proxy's own
     std::vector<QMetaObject::Connection> mFollowing;
     bool mReused = false;
@@ -167,6 +194,7 @@ private:
     qint64 mTaken = 0;
     qint64 mDelivered = 0;
     bool mHeld = false;        // the buffer was full: reading goes on once it is taken
+    std::chrono::steady_clock::time_point mLastReceived{};
     bool mPumpQueued = false;
     bool mEnded = false;
 };

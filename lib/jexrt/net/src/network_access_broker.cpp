@@ -1,10 +1,10 @@
 #include <jexrt/runtime/network_access_broker.h>
 
 #include "http_access_manager.h"
+#include "tls_rule.h"
 
 #include <jexrt/runtime/actor_context.h>
 #include <jexrt/runtime/app_context.h>
-#include <jexrt/runtime/context_property.h>
 #include <jexrt/runtime/credentials_prompt.h>
 #include <jexrt/runtime/network_cookie_jar.h>
 #include <jexrt/runtime/network_setup.h>
@@ -20,14 +20,6 @@
 #include <QTextStream>
 
 namespace jex {
-
-namespace {
-
-bool settingOn(const ActorContext& context, const char16_t* key) {
-    return context.property().get(qname_t::fromString(string_t(key)), Primitive::False()).toBoolean();
-}
-
-} // namespace
 
 NetworkAccessBroker::NetworkAccessBroker(ActorContext& context, std::shared_ptr<std::atomic<bool>> canceled)
     : mContext(context), mCanceled(std::move(canceled)), mQNAM(new loader::HttpAccessManager()) {
@@ -83,15 +75,7 @@ void NetworkAccessBroker::onProxyAuthenticationRequired(const QNetworkProxy& pro
 
 void NetworkAccessBroker::onSslErrors(const ActorContext& context, QNetworkReply* reply,
                                       const QList<QSslError>& errors) {
-    const bool selfSignedAllowed = settingOn(context, u"security.network.self_signed_certificate") ||
-                                   settingOn(context, u"security.netwowk.self_signed_certificate");
-    Log::d(LogType::Runtime, u"SSL Errors");
-    QList<QSslError> accepted;
-    for (const QSslError& error : errors) {
-        Log::d(LogType::Runtime, [&](QTextStream& ts) { ts << int(error.error()) << ":" << error.errorString(); });
-        if (selfSignedAllowed && error.error() == QSslError::SelfSignedCertificate)
-            accepted.append(error);
-    }
+    const QList<QSslError> accepted = tls_rule::forgiven(context, errors);
     // Only the listed errors are forgiven: an expired or mismatched certificate still fails.
     if (!accepted.isEmpty())
         reply->ignoreSslErrors(accepted);

@@ -1,6 +1,7 @@
 // The network module's table of services, handed to the runtime when it opens the module.
 
 #include "http_source.h"
+#include "tls_rule.h"
 
 #include <jexrt/runtime/cache_database.h>
 #include <jexrt/runtime/debug_client.h>
@@ -33,6 +34,15 @@ public:
 
     symbol_t certificateDigest(const QSslCertificate& certificate) override {
         return client_certificates::digest(certificate);
+    }
+
+    QList<QSslError> forgivenTlsFaults(const ActorContext& context, const QList<QSslError>& faults) override {
+        return tls_rule::forgiven(context, faults);
+    }
+
+    QString tlsRefusal(const QList<QSslError>& faults, const QList<QSslError>& forgiven,
+                       const QString& otherwise) override {
+        return tls_rule::refusal(faults, forgiven, otherwise);
     }
 
     void setUpProcess(ProxyChoice choice, const QUrl& proxy, bool importCertificates) override {

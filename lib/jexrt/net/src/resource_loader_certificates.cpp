@@ -127,24 +127,22 @@ symbol_t HttpSource::usingSslClientCertificateDigest() {
                                        : client_certificates::digest(mCertificates.at(mCertificateIndex).pair.first);
 }
 
-const ClientCertificateEntry* HttpSource::clientCertificateFor(const Request& request) {
-    if (!request.internalProxy()->isEmpty())
-        return nullptr;
-    return certificateFor(request.url(), mLoader.calcLimitTime(request, std::chrono::steady_clock::now()));
-}
-
-const ClientCertificateEntry* HttpSource::certificateFor(const QUrl& url, std::chrono::steady_clock::time_point limit) {
+const ClientCertificateEntry* HttpSource::certificateFor(const QUrl& url, const client_certificates::ProbeWay& way,
+                                                        std::chrono::steady_clock::time_point limit) {
     takeClientCertificates();
     if (mCertificateIndex < 0 || url.scheme().compare(QLatin1String("https"), Qt::CaseInsensitive) != 0)
         return nullptr;
     const ClientCertificateEntry& entry = mCertificates.at(mCertificateIndex);
     // Only a server that asks for a certificate of this issuer gets to see it; the answer of
-    // each server is asked once.
+    // each server is asked once, and a server that did not answer is asked again next time.
     const HostLocator locator(url);
     auto found = mIssuerRequested.find(locator);
     if (found == mIssuerRequested.end()) {
-        const auto issuers = client_certificates::requestedIssuers(url, limit);
-        const bool requested = issuers && client_certificates::isIssuerRequested(entry, *issuers);
+        using Kind = client_certificates::ProbeAnswer::Kind;
+        const client_certificates::ProbeAnswer answer = client_certificates::requestedIssuers(url, way, limit);
+        if (answer.kind == Kind::Unknown)
+            return nullptr;
+        const bool requested = answer.kind == Kind::Asked && client_certificates::isIssuerRequested(entry, answer.issuers);
         found = mIssuerRequested.emplace(locator, requested).first;
     }
     return found->second ? &entry : nullptr;

@@ -66,10 +66,11 @@ NetworkAccessBroker& HttpSource::broker() {
     // Made on first use, which is on the actor's thread that then owns the manager.
     if (!mNAB) {
         mNAB = std::make_unique<NetworkAccessBroker>(mLoader.context(), mLoader.mCanceled);
-        // Each hop of a request to another server chooses its certificate by the same rule.
+        // Each hop of a request to an "https" server chooses its certificate by the same rule.
         static_cast<HttpAccessManager*>(mNAB->manager())
-            ->setCertificateChooser([this](const QUrl& url, std::chrono::steady_clock::time_point limit) {
-                return certificateFor(url, limit);
+            ->setCertificateChooser([this](const QUrl& url, const client_certificates::ProbeWay& way,
+                                           std::chrono::steady_clock::time_point limit) {
+                return certificateFor(url, way, limit);
             });
     }
     return *mNAB;
@@ -82,7 +83,6 @@ std::unique_ptr<HttpAsyncPromise> HttpSource::startHttp(Request&& request) {
     const auto id = request.id().id();
     if (url.scheme().compare(QLatin1String("https"), Qt::CaseInsensitive) == 0)
         logTlsSupportOnce();
-    mLoader.recordAccess(url);
     Log::i(LogType::Runtime, [&](QTextStream& ts) {
         ts << "Req[" << id << "] Load from http - " << verbText(request.verb()) << " "
            << urlForLog(url);
@@ -133,9 +133,11 @@ std::unique_ptr<HttpAsyncPromise> HttpSource::startHttp(Request&& request) {
         throw exceptions::SYS::ResourceLoading_RequestFailed(string_t(u"invalid HTTP method"));
     }
     promise->start(reply);
-    // Each URL a redirect leads to is loaded from its server too: the last one of a server is
-    // the one that answered. Through the internal web server, the server's own URLs are no
-    // such URLs; a disposed loader records nothing more.
+    // The URL asked for is the reply's, as it goes out (without dot segments); each URL a
+    // redirect leads to is loaded from its server too: the last one of a server is the one that
+    // answered. Through the internal web server, the server's own URLs are no such URLs; a
+    // disposed loader records nothing more.
+    mLoader.recordAccess(request.internalProxy()->isEmpty() ? reply->url() : url);
     if (request.internalProxy()->isEmpty())
         QObject::connect(reply, &QNetworkReply::redirected, reply,
                          [loader = &mLoader, canceled = mLoader.mCanceled](const QUrl& target) {

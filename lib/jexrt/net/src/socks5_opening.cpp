@@ -1,7 +1,6 @@
 #include "socks5_opening.h"
 
 #include <QHostAddress>
-#include <QIODevice>
 #include <QUrl>
 
 namespace jex::loader {
@@ -40,11 +39,17 @@ QNetworkReply::NetworkError replyError(quint8 reply) {
     }
 }
 
+// What each answer answers, as the words name it.
+const char* answerName(int step) {
+    static const char* const names[] = {"its answer to the greeting", "its answer to the user name and password",
+                                        "its reply to CONNECT"};
+    return names[step];
+}
+
 } // namespace
 
-Socks5Opening::Socks5Opening(QString proxy, QString host, quint16 port, QString user, QString password)
-    : mProxy(std::move(proxy)), mHost(std::move(host)), mPort(port), mUser(std::move(user)),
-      mPassword(std::move(password)) {}
+Socks5Opening::Socks5Opening(const QString& proxy, QString host, quint16 port, QString user, QString password)
+    : WayOpening("SOCKS5", proxy, std::move(host), port), mUser(std::move(user)), mPassword(std::move(password)) {}
 
 QByteArray Socks5Opening::greeting() const {
     QByteArray bytes;
@@ -58,12 +63,6 @@ QByteArray Socks5Opening::greeting() const {
         bytes += char(kUserAndPassword);
     }
     return bytes;
-}
-
-void Socks5Opening::fail(QNetworkReply::NetworkError error, const QString& words) {
-    mState = State::Failed;
-    mError = error;
-    mFailure = words;
 }
 
 QByteArray Socks5Opening::connectRequest() {
@@ -99,103 +98,110 @@ QByteArray Socks5Opening::connectRequest() {
     return bytes;
 }
 
-QByteArray Socks5Opening::advance(QIODevice& connection) {
-    if (mState != State::Going)
-        return QByteArray();
-    const QString notSocks =
-        QStringLiteral("the SOCKS5 proxy %1 answered with what is no SOCKS5 answer").arg(mProxy);
-    switch (mStep) {
-    case Step::Method: {
-        if (connection.bytesAvailable() < 2)
-            return QByteArray();
-        const QByteArray answer = connection.read(2);
-        const auto method = quint8(answer.at(1));
-        if (answer.at(0) != kVersion) {
-            fail(QNetworkReply::UnknownProxyError, notSocks);
-        } else if (method == kNoAuthentication) {
-            return connectRequest();
-        } else if (method == kUserAndPassword && !mUser.isEmpty()) {
-            const QByteArray user = mUser.toUtf8();
-            const QByteArray password = mPassword.toUtf8();
-            if (user.size() > 255 || password.size() > 255) {
-                fail(QNetworkReply::ProxyAuthenticationRequiredError,
-                     QStringLiteral("the user name or password for the SOCKS5 proxy %1 is longer than it takes (255 "
-                                    "bytes)")
-                         .arg(mProxy));
-                return QByteArray();
-            }
-            mStep = Step::Credentials;
-            return char(1) + QByteArray(1, char(user.size())) + user + QByteArray(1, char(password.size())) + password;
-        } else if (method == kNoMethodAccepted || method == kUserAndPassword) {
-            mWantsCredentials = true;
-            fail(QNetworkReply::ProxyAuthenticationRequiredError,
-                 mUser.isEmpty() ? QStringLiteral("the SOCKS5 proxy %1 asks for a user name and password, and none was "
-                                                  "given")
-                                       .arg(mProxy)
-                                 : QStringLiteral("the SOCKS5 proxy %1 takes neither no credentials nor a user name and "
-                                                  "password")
-                                       .arg(mProxy));
+qint64 Socks5Opening::answerLength() const {
+    if (mStep != Step::Reply)
+        return 2;
+    if (mPending.size() < 5)
+        return 0;
+    // A refusal may bind no address worth reading: its code is all that counts.
+    if (mPending.at(0) != kVersion || mPending.at(1) != 0)
+        return 5;
+    // The address the proxy bound, of its kind's length, and the port.
+    switch (mPending.at(3)) {
+    case 1: return 4 + 4 + 2;
+    case 4: return 4 + 16 + 2;
+    case 3: return 4 + 1 + quint8(mPending.at(4)) + 2;
+    default: return 5;
+    }
+}
+
+QByteArray Socks5Opening::take(const QByteArray& bytes) {
+    QByteArray next;
+    mPending += bytes;
+    while (state() == State::Going) {
+        const qint64 length = answerLength();
+        if (length == 0 || mPending.size() < length)
+            break;
+        const QByteArray answer = mPending.left(int(length));
+        mPending.remove(0, int(length));
+        const int step = int(mStep);
+        const QString notSocks = QStringLiteral("%1 answered with what is no SOCKS5 answer").arg(mProxy);
+        if (mStep == Step::Method) {
+            if (answer.at(0) != kVersion)
+                fail(QNetworkReply::UnknownProxyError, notSocks);
+            else
+                next = methodAnswered(quint8(answer.at(1)));
+        } else if (mStep == Step::Credentials) {
+            if (answer.at(0) != 1)
+                fail(QNetworkReply::UnknownProxyError, notSocks);
+            else
+                next = credentialsAnswered(quint8(answer.at(1)));
         } else {
-            fail(QNetworkReply::UnknownProxyError,
-                 QStringLiteral("the SOCKS5 proxy %1 asks for a way of authenticating that this runtime does not speak "
-                                "(method %2)")
-                     .arg(mProxy)
-                     .arg(int(method)));
+            replied(answer);
         }
-        return QByteArray();
+        // The proxy answers once and waits: what else came is its own.
+        if (state() != State::Failed && refusedBeyond(mPending, answerName(step)))
+            next.clear();
     }
-    case Step::Credentials: {
-        if (connection.bytesAvailable() < 2)
-            return QByteArray();
-        const QByteArray answer = connection.read(2);
-        if (answer.at(0) != 1) {
-            fail(QNetworkReply::UnknownProxyError, notSocks);
-        } else if (answer.at(1) == 0) {
-            return connectRequest();
-        } else {
-            mWantsCredentials = true;
+    return state() == State::Failed ? QByteArray() : next;
+}
+
+QByteArray Socks5Opening::methodAnswered(quint8 method) {
+    if (method == kNoAuthentication)
+        return connectRequest();
+    if (method == kUserAndPassword && !mUser.isEmpty()) {
+        const QByteArray user = mUser.toUtf8();
+        const QByteArray password = mPassword.toUtf8();
+        if (user.size() > 255 || password.size() > 255) {
             fail(QNetworkReply::ProxyAuthenticationRequiredError,
-                 QStringLiteral("the SOCKS5 proxy %1 refused the user name and password (status %2)")
-                     .arg(mProxy)
-                     .arg(int(quint8(answer.at(1)))));
+                 QStringLiteral("the user name or password for %1 is longer than it takes (255 bytes)").arg(mProxy));
+            return QByteArray();
         }
-        return QByteArray();
+        mStep = Step::Credentials;
+        return char(1) + QByteArray(1, char(user.size())) + user + QByteArray(1, char(password.size())) + password;
     }
-    case Step::Reply: {
-        const QByteArray head = connection.peek(5);
-        if (head.size() < 5)
-            return QByteArray();
-        const auto reply = quint8(head.at(1));
-        if (head.at(0) != kVersion) {
-            fail(QNetworkReply::UnknownProxyError, notSocks);
-            return QByteArray();
-        }
-        if (reply != 0) {
-            fail(replyError(reply), QStringLiteral("the SOCKS5 proxy %1 did not connect to %2:%3: %4 (reply %5)")
-                                        .arg(mProxy, mHost)
-                                        .arg(mPort)
-                                        .arg(replyWords(reply))
-                                        .arg(int(reply)));
-            return QByteArray();
-        }
-        // The address the proxy bound, of its kind's length, and the port.
-        qint64 length = 0;
-        switch (head.at(3)) {
-        case 1: length = 4 + 4 + 2; break;
-        case 4: length = 4 + 16 + 2; break;
-        case 3: length = 4 + 1 + quint8(head.at(4)) + 2; break;
-        default:
-            fail(QNetworkReply::UnknownProxyError, notSocks);
-            return QByteArray();
-        }
-        if (connection.bytesAvailable() < length)
-            return QByteArray();
-        connection.read(length);
-        mState = State::Open;
-        return QByteArray();
-    }
-    }
+    if (method == kNoMethodAccepted || method == kUserAndPassword)
+        fail(QNetworkReply::ProxyAuthenticationRequiredError,
+             mUser.isEmpty()
+                 ? QStringLiteral("%1 asks for a user name and password, and none was given").arg(mProxy)
+                 : QStringLiteral("%1 takes neither no credentials nor a user name and password").arg(mProxy),
+             true);
+    else
+        fail(QNetworkReply::UnknownProxyError,
+             QStringLiteral("%1 asks for a way of authenticating that this runtime does not speak (method %2)")
+                 .arg(mProxy)
+                 .arg(int(method)));
     return QByteArray();
+}
+
+QByteArray Socks5Opening::credentialsAnswered(quint8 status) {
+    if (status == 0)
+        return connectRequest();
+    fail(QNetworkReply::ProxyAuthenticationRequiredError,
+         QStringLiteral("%1 refused the user name and password (status %2)").arg(mProxy).arg(int(status)), true);
+    return QByteArray();
+}
+
+void Socks5Opening::replied(const QByteArray& reply) {
+    const auto code = quint8(reply.at(1));
+    if (reply.at(0) != kVersion || (code == 0 && reply.size() == 5))
+        fail(QNetworkReply::UnknownProxyError, QStringLiteral("%1 answered with what is no SOCKS5 answer").arg(mProxy));
+    else if (code != 0)
+        fail(replyError(code), QStringLiteral("%1 did not connect to %2: %3 (reply %4)")
+                                   .arg(mProxy, target(), replyWords(code))
+                                   .arg(int(code)));
+    else
+        open();
+}
+
+QString Socks5Opening::awaited() const {
+    const char* answer = answerName(int(mStep));
+    if (mPending.isEmpty())
+        return QStringLiteral("%1 sent no %2 on the way to %3").arg(mProxy, QLatin1String(answer).mid(4), target());
+    return QStringLiteral("%1 sent %2 of %3 on the way to %4, and no more")
+        .arg(mProxy,
+             mPending.size() == 1 ? QStringLiteral("1 byte") : QStringLiteral("%1 bytes").arg(mPending.size()),
+             QLatin1String(answer), target());
 }
 
 } // namespace jex::loader

@@ -15,6 +15,7 @@
 #include <jexc/jex5/parser.h>
 
 #include <jex/logging/log.h>
+#include <jex/types/codepage.h>
 #include <jex/types/strings.h>
 
 #include <QTextCodec>
@@ -54,8 +55,8 @@ string_t decodeSource(const ActorContext& ctx, const binary_t& source, const str
         fixed = true;
         return strings::from(bytes + 2, size - 2, QTextCodec::codecForMib(1013)); // UTF-16BE
     }
-    // The previous generation's scripts are in the local code page; UTF-8 otherwise.
-    return strings::from(bytes, size, ctx.isCompatMode() ? QTextCodec::codecForLocale() : nullptr);
+    // The previous generation's scripts are in the local 8-bit encoding; UTF-8 otherwise.
+    return strings::from(bytes, size, ctx.isCompatMode() ? localCodec() : nullptr);
 }
 
 } // namespace

@@ -16,7 +16,24 @@ bool isTokenChar(char c) {
            (c != '\0' && std::strchr("!#$%&'*+-.^_`|~", c) != nullptr);
 }
 
+// What a failure quotes of the bytes that caused it.
+constexpr int kQuoted = 40;
+
 } // namespace
+
+QString quoted(const QByteArray& bytes) {
+    QString out = QStringLiteral("'");
+    for (const char c : bytes.left(kQuoted)) {
+        const auto b = static_cast<unsigned char>(c);
+        if (b >= 0x20 && b < 0x7f && c != '\'' && c != '\\')
+            out += QLatin1Char(c);
+        else
+            out += QStringLiteral("\\x%1").arg(unsigned(b), 2, 16, QLatin1Char('0'));
+    }
+    if (bytes.size() > kQuoted)
+        out += QStringLiteral("...");
+    return out + QLatin1Char('\'');
+}
 
 QByteArray value(const Fields& fields, const char* name) {
     QByteArray joined;

@@ -64,8 +64,8 @@ void checkStatus(const Response& response, const std::set<int>& accepted) {
     }
     // The transport gave up waiting: no server sent this status.
     if (const std::int64_t waited = response.waitedInVain(); waited > 0)
-        throw statusFailure({status, false, waited, {}, response.bodyBeforeStall()},
-                            string_t(timeoutWords(waited, response.bodyBeforeStall())));
+        throw statusFailure({status, false, waited, {}, response.stall()},
+                            string_t(timeoutWords(waited, response.stall())));
     if (status != 0) {
         const string_t& note = response.refusalNote();
         throw statusFailure({status, false, 0, note},

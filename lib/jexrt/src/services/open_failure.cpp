@@ -52,7 +52,7 @@ QString statusWords(const loader::RefusedStatus& refused) {
     if (refused.file)
         return status == 404 ? QStringLiteral("no such file") : QStringLiteral("the file cannot be read");
     if (refused.waitedInVain > 0)
-        return loader::timeoutWords(refused.waitedInVain, refused.bodyBeforeStall);
+        return loader::timeoutWords(refused.waitedInVain, refused.stall);
     const char* reason = reasonOf(status);
     const QString answered = reason ? QStringLiteral("the server answered %1 (%2)").arg(status).arg(QLatin1String(reason))
                                     : QStringLiteral("the server answered %1").arg(status);

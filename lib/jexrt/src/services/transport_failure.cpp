@@ -51,13 +51,19 @@ std::optional<Response> transportFailureResponse(const jex_exception& failure, c
 
 namespace jex::loader {
 
-QString timeoutWords(std::int64_t seconds, std::int64_t bodyBeforeStall) {
-    if (bodyBeforeStall < 0)
+QString timeoutWords(std::int64_t seconds, const Stall& stall) {
+    if (!stall.onTheWay.empty())
+        return QStringLiteral("%1 within %2 s").arg(stall.onTheWay.q_str()).arg(seconds);
+    if (stall.bodyBytes < 0)
         return QStringLiteral("the server did not answer within %1 s").arg(seconds);
-    const QString came = bodyBeforeStall == 0 ? QStringLiteral("the head")
-                         : bodyBeforeStall == 1
+    const QString came = stall.bodyBytes == 0 ? QStringLiteral("the head")
+                         : stall.bodyBytes == 1
                              ? QStringLiteral("the head and 1 byte of the body")
-                             : QStringLiteral("the head and %1 bytes of the body").arg(bodyBeforeStall);
+                             : QStringLiteral("the head and %1 bytes of the body").arg(stall.bodyBytes);
+    if (stall.stillComing)
+        return QStringLiteral("the server's answer was not complete within %1 s, by when %2 had come")
+            .arg(seconds)
+            .arg(came);
     return QStringLiteral("the server stopped sending after %1: its answer was not complete within %2 s")
         .arg(came)
         .arg(seconds);

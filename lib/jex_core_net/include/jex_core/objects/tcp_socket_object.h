@@ -37,6 +37,9 @@ public:
 private:
     // General_NotOpen unless connected; a connection deleted with its server counts as closed.
     QTcpSocket& connected() const;
+    // The same, but what the peer sent before the connection ended stays readable: the end
+    // shows as General_NotOpen once all of it has been read.
+    QTcpSocket& readable() const;
     // Waits for data up to readTimeout when none is buffered: General_OperationTimeOut when
     // none came, General_NotOpen when the connection ended meanwhile.
     void awaitData(QTcpSocket& socket) const;

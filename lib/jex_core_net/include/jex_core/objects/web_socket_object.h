@@ -58,9 +58,13 @@ private:
     void performOnSslErrors(const QList<QSslError>& errors);
     void queue(QByteArray&& bytes);
     // Waits for a message up to the milliseconds (0: no limit, but never past the end of the
-    // connection); whether one is queued afterwards. General_NotOpen when the connection ended.
+    // connection); whether one is queued afterwards. General_NotOpen when the connection ended
+    // with none queued.
     bool waitForReadyRead(std::int64_t ms);
     QWebSocket& connected() const;
+    // General_NotOpen unless connected or messages that came before the end wait to be read:
+    // the end shows once all of them have been read.
+    void readable() const;
     // Runs a nested loop of the actor until `done` holds, `ms` pass (-1: no limit) or the
     // connection closes; `arm` connects the notifications that may end the wait to `quit`,
     // with `scope` as their context object.
@@ -68,6 +72,7 @@ private:
               const std::function<bool()>& done, const std::function<void()>& onTimeout = {});
 
     QPointer<QWebSocket> mSocket;
+    QString mTlsRefusal; // the words of a refused handshake, by the rule of every request's
     std::deque<Message> mMessages;
     qint64 mQueuedBytes = 0;
 

@@ -81,6 +81,9 @@ public:
 protected:
     // Whether the container deletes its widget when it goes (the root's belongs to the shell).
     virtual bool ownsWidget() const { return true; }
+    // The container's widget never takes the focus itself: a click on its background leaves
+    // the focus where it was, and Tab passes it by.
+    void onInstancing() override;
     void onDestroying() override;
     void onSyncing(bool& heavy) override;
     bool showWaits() override;

@@ -38,6 +38,8 @@ public:
     // The bars are those of the dialog's scroll area around its Form.
     void setScroll(constants::ScrollBarType type) override;
     void setScrollBarSize(std::int64_t size) override;
+    // Escape asks the shown window to close, as its close button does: its Close event decides.
+    bool performOnCancelKey() override;
 
 protected:
     // The first child Form, or null.

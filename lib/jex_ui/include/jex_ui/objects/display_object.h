@@ -505,6 +505,9 @@ protected:
     bool sendKeyDownEvent(std::int64_t key, Qt::KeyboardModifiers mods);
     // Clicks the button of the same top-level container whose access key the key is.
     bool performAltKey(std::int64_t key, Qt::KeyboardModifiers mods);
+    // Escape that the object and its handlers left is the window's it stands in: a dialog
+    // closes, as a dialog's Escape does wherever its focus is.
+    bool performCancelKey(std::int64_t key, Qt::KeyboardModifiers mods);
     virtual bool performOnKeyRelease(std::int64_t key, Qt::KeyboardModifiers mods);
     // The same two with the key's event, for classes that hand it on; by default the above.
     virtual bool performOnKeyDown(QKeyEvent*, std::int64_t key, Qt::KeyboardModifiers mods) {

@@ -131,6 +131,8 @@ private:
     bool mSelectionProcessed = false;
     // Newly linked items wait for their rows.
     bool mRowsPending = false;
+    // An item changed since the grid size was last computed.
+    bool mGridPending = false;
     bool mMakingRows = false;
 
     JEX_CORE_CLASS_GLUE(IconViewObject)

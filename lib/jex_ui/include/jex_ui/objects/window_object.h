@@ -39,6 +39,9 @@ public:
     void updateWindowFlags();
     // Sends "WindowStateChanged" with 8 (activated) or 16 (deactivated) to the object.
     static void postWindowActivate(const LocalReference& object, bool activate);
+    // Escape that nothing inside the window took: true when the window used it. Only a
+    // dialog does, by closing.
+    virtual bool performOnCancelKey() { return false; }
 
 protected:
     // After new window flags were applied: a derived window re-applies what they reset.

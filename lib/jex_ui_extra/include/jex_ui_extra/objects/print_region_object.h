@@ -103,6 +103,9 @@ public:
     virtual void recalcSize(bool now);
     // The vertical page pieces, each the first row (low half) and the row count (high half).
     const std::vector<std::int64_t>& pagePieces() const;
+    // A column that does not fit the width with its borders opens the next horizontal piece,
+    // which no page prints: a warning names every such column, once for each print run.
+    void warnColumnsLeftOut() const;
 
     void addWidget(ui::DisplayObject& child) override;
     void removeWidget(ui::DisplayObject& child) override;

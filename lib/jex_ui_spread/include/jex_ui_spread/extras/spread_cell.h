@@ -103,6 +103,8 @@ public:
     bool isFormulaR1C1() const { return mFormulaR1C1; }
     // The parsed part, null without a valid formula; the script text (empty likewise).
     const SpreadFormula* parsedFormula() const { return mLinks && mLinks->parsed.valid() ? &mLinks->parsed : nullptr; }
+    // A formula text that did not parse: the cell keeps it, and never computes it.
+    bool refusedFormula() const { return isFormula() && !parsedFormula(); }
     // Translated when first read after the formula changed, with the functions of the table
     // given taking cell references.
     const string_t& script(const SpreadReferenceFunctions& functions) const;

@@ -28,6 +28,8 @@ class JEXSpreadDelegate : public QStyledItemDelegate {
     Q_OBJECT
 public:
     static constexpr QRgb cSelectionOverlay = 0x39000000; // black at alpha 57
+    // The text and the corner mark of a formula that was refused.
+    static constexpr QRgb cRefusedColour = 0xFFC00000;
     static constexpr QRgb cButtonFace = 0xffe1e1e1;       // 225, 225, 225
 
     explicit JEXSpreadDelegate(JEXSpreadModel& model, QObject* parent = nullptr);
@@ -114,6 +116,9 @@ private:
                                 bool fromLeft) const;
     void paintOverflow(QPainter* painter, const QStyleOptionViewItem& option, const JEXSpreadViewBase& view,
                        std::int64_t row, std::int64_t column, bool fromLeft, bool selected) const;
+    // A refused formula's text, with the mark of its refusal; why is its tool tip.
+    void paintRefusedFormula(QPainter* painter, const QStyleOptionViewItem& option, const QRect& content,
+                             std::int64_t row, std::int64_t column, const SpreadCell& cell) const;
     void paintLabel(QPainter* painter, const QStyleOptionViewItem& option, const QRect& content, std::int64_t row,
                     std::int64_t column, bool selected) const;
     void paintComboBox(QPainter* painter, const QStyleOptionViewItem& option, const QRect& content,

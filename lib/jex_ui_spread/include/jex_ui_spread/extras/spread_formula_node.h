@@ -8,6 +8,7 @@
 
 #include <QHash>
 #include <QString>
+#include <QVarLengthArray>
 
 #include <cstdint>
 #include <memory>
@@ -31,6 +32,8 @@ public:
 
     // Cuts the text (without its leading "=") into tokens; false for text that starts no token.
     bool tokenize(const QString& text, bool a1Style);
+    // After a failed tokenize, why the text is no formula (for a person to read).
+    const QString& refusal() const { return mRefusal; }
     std::int32_t currentKind() const;
     QString currentText() const;
     std::size_t size() const { return mTokens.size(); }
@@ -39,7 +42,10 @@ public:
     std::size_t position = 0;
 
 private:
+    bool refuse(QString why);
+
     std::vector<std::shared_ptr<SpreadFormulaToken>> mTokens;
+    QString mRefusal;
 };
 
 class SpreadFormulaNode;
@@ -58,9 +64,10 @@ public:
     };
 
     SpreadFormulaNode(std::int32_t kind, QString text) : kind(kind), text(std::move(text)) {}
-    virtual ~SpreadFormulaNode() = default;
+    virtual ~SpreadFormulaNode();
 
-    virtual SpreadFormulaNodePtr clone() const;
+    // A deep copy, made without recursion as every walk of a tree is (see nesting()).
+    SpreadFormulaNodePtr clone() const;
     virtual QString toScript(std::int64_t baseRow, std::int64_t baseColumn, std::int32_t flags,
                              const SpreadReferenceFunctions& functions) const;
     virtual QString toA1Text() const;
@@ -77,25 +84,76 @@ public:
     virtual bool swapBlocks(const SpreadRange& first, const SpreadRange& second);
     virtual void copyFrom(const SpreadFormulaNode& other);
 
-    // Nesting height of the subtree (1 for a leaf); the parser refuses trees beyond maxHeight, so
-    // every walk of a tree stays within a small native stack.
-    static constexpr std::uint32_t maxHeight = 256;
-    std::uint32_t height() const { return mHeight; }
+    // How deep the subtree nests (1 for a leaf): parentheses, calls, signs, percents and operators
+    // of different precedence each add a level, while the left operand of a chain of one
+    // operator class (1+2-3+..., a*b/c*..., x&y&z...) adds none, since the walks go along a chain
+    // without nesting. The parser refuses a tree beyond maxNesting, so that every walk that does
+    // nest stays within a small native stack whatever the length of the formula.
+    static constexpr std::uint32_t maxNesting = 256;
+    std::uint32_t nesting() const { return mNesting; }
     void addChild(SpreadFormulaNodePtr child);
+    // Whether an operator node of this kind takes a left operand of that kind as the earlier
+    // part of its own chain.
+    static bool continuesChain(std::int32_t kind, std::int32_t leftKind);
 
 
     std::int32_t kind;
     QString text;
     std::vector<SpreadFormulaNodePtr> mChildren;
 
+protected:
+    // A node of the same class with the same fields and nesting, without children.
+    virtual SpreadFormulaNodePtr emptyCopy() const;
+    // Kind, text and nesting taken from the other node.
+    void copyHead(const SpreadFormulaNode& other);
+    // Calls op on every reference below this node (cells and ranges, whose own operations go
+    // into their ends), each even after another failed; true when every call was.
+    template <class Op>
+    bool eachReference(Op&& op);
+
 private:
-    std::uint32_t mHeight = 1;
+    std::uint32_t mNesting = 1;
 };
+
+// How a walk goes on from a node: into its children, past them, or not at all.
+enum class SpreadFormulaWalk : std::uint8_t { Into, Over, Stop };
+
+// Calls visit on the node and every node below it, each node before its children and the
+// children in order, without recursion: a chain of operands is as deep as it is long. False
+// when a visit stopped the walk.
+template <class Node, class Visit>
+bool walkFormula(Node& root, Visit&& visit) {
+    // Room for the nodes pending in an ordinary formula without taking any from the heap.
+    QVarLengthArray<Node*, 32> pending;
+    pending.append(&root);
+    while (!pending.isEmpty()) {
+        Node* node = pending.last();
+        pending.removeLast();
+        const SpreadFormulaWalk next = visit(*node);
+        if (next == SpreadFormulaWalk::Stop)
+            return false;
+        if (next == SpreadFormulaWalk::Into)
+            for (auto child = node->mChildren.rbegin(); child != node->mChildren.rend(); ++child)
+                pending.append(child->get());
+    }
+    return true;
+}
+
+template <class Op>
+bool SpreadFormulaNode::eachReference(Op&& op) {
+    bool ok = true;
+    walkFormula(*this, [&](SpreadFormulaNode& node) {
+        if (&node == this || (node.kind != CellRef && node.kind != CellRefRange))
+            return SpreadFormulaWalk::Into;
+        ok = op(node) && ok;
+        return SpreadFormulaWalk::Over;
+    });
+    return ok;
+}
 
 class SpreadFormulaCellRef : public SpreadFormulaNode {
 public:
     SpreadFormulaCellRef() : SpreadFormulaNode(CellRef, QString()) {}
-    SpreadFormulaNodePtr clone() const override;
     QString toScript(std::int64_t baseRow, std::int64_t baseColumn, std::int32_t flags,
                              const SpreadReferenceFunctions& functions) const override;
     QString toA1Text() const override;
@@ -113,12 +171,14 @@ public:
     bool rowAbsolute = false;
     bool columnAbsolute = false;
     bool invalid = false;
+
+protected:
+    SpreadFormulaNodePtr emptyCopy() const override;
 };
 
 class SpreadFormulaCellRefRange : public SpreadFormulaNode {
 public:
     SpreadFormulaCellRefRange() : SpreadFormulaNode(CellRefRange, QStringLiteral(":")) {}
-    SpreadFormulaNodePtr clone() const override;
     QString toScript(std::int64_t baseRow, std::int64_t baseColumn, std::int32_t flags,
                              const SpreadReferenceFunctions& functions) const override;
     QString toA1Text() const override;
@@ -135,6 +195,9 @@ public:
     SpreadFormulaCellRef& end() const;
 
     bool invalid = false;
+
+protected:
+    SpreadFormulaNodePtr emptyCopy() const override;
 };
 
 // One parsed tree that the formulas of the same relative text share, as it stands at the cell
@@ -164,9 +227,13 @@ public:
     bool isShared() const { return bool(shared); }
     void collectReferences(SpreadRangeArray& out) const;
 
-    // Builds the tree from the tokens; false (and no tree) on a syntax error or no tokens.
+    // Builds the tree from the tokens; false (and no tree) on a syntax error or no tokens, with
+    // why in `refusal` when given.
     bool parse(std::shared_ptr<SpreadFormulaTokenizer> tokens, std::int64_t baseRow, std::int64_t baseColumn,
-               bool a1Style);
+               bool a1Style, QString* refusal = nullptr);
+    // Why a formula text (without its "=") does not parse, for a person to read: the empty text
+    // when it parses, and for the empty text.
+    static QString refusal(const QString& text, bool a1Style);
     // The script text; the functions that take references are those of the table given.
     QString toScript(const SpreadReferenceFunctions& functions) const;
     // The script as the one statement the sheet compiles (empty without a tree); formulas that

@@ -214,6 +214,9 @@ protected:
     // warnings of the class-library category are on.
     static void warn(const char* text);
 
+    // A value argument's primitive; an argument that carries an error (an error value, a cell
+    // object on an error cell) raises that error instead, as every conversion below does.
+    static Primitive argumentValue(Variant&& value);
     // The worksheet's conversions of a value argument; ok (when given) tells success.
     static double toExcelNumber(Variant&& value, bool* ok);
     static std::int64_t toExcelInteger(Variant&& value, bool* ok);

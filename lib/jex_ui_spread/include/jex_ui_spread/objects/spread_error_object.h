@@ -32,6 +32,13 @@ public:
     // Void for no error; otherwise raises the formula failure of the type.
     Variant errorValue() const;
 
+    // The error a value carries into a worksheet function or operator: an error value's own, or
+    // that of the error cell a cell object names; none for any other value. An error is no text
+    // and no truth value, so whatever reads a value as one asks this first.
+    static constants::ErrorType carriedError(const Variant& value);
+    // Raises the error the value carries; returns for a value that carries none.
+    static void raiseCarried(const Variant& value);
+
 protected:
     // The script constructor: the first argument's low 8 bits become the type.
     virtual Variant constructor(std::vector<Variant>&& args);

@@ -39,6 +39,7 @@ class JEXSpreadView;
 class JEXSpreadHeaderView;
 class JEXSpreadViewBase;
 class SpreadCellObject;
+class SpreadErrorObject;
 class SpreadColumnObject;
 class SpreadRangeObject;
 class SpreadRowObject;
@@ -325,6 +326,7 @@ public:
     Variant fncUpdate(std::vector<Variant>&& args);
     static Variant fncToExcelNumber(ActorContext& context, std::vector<Variant>&& args);
     static Variant fncToExcelString(ActorContext& context, std::vector<Variant>&& args);
+    static Variant fncCellCondition(ActorContext& context, std::vector<Variant>&& args);
     static Variant fncToDate(ActorContext& context, std::vector<Variant>&& args);
     static Variant fncIsFormulaValid(ActorContext& context, std::vector<Variant>&& args);
 
@@ -711,6 +713,9 @@ private:
     JEXSpreadDelegate* mDelegate = nullptr;
     SpreadSheet mSheet;
     SpreadIndex mUpdatingCellIndex;
+    // The error values of formulas' error literals, one a type, made on first use: a formula
+    // that gives an error is evaluated without making an object each time.
+    std::array<Reference::Strong<SpreadErrorObject>, constants::ERROR_UNSPT + 1> mFormulaErrors;
     SpreadIndex mTargetCellIndex;
     SpreadIndex mTopLeftCellIndex{1, 1};
     bool mEditChangeMade = false;

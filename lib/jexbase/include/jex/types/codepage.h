@@ -1,8 +1,11 @@
 #pragma once
 
-// The local 8-bit ("ANSI") code page: the Windows code page that the user's locale implies.
-// Scripts count bytes and exchange native strings in it, so it is never UTF-8. Byte strings
-// (std::string, const char*) convert to and from text through these functions only.
+// The local 8-bit encoding: the bytes of native strings and of every byte string (std::string,
+// const char*) that becomes text, which converts to and from text through these functions only.
+// It is the locale's own encoding as Qt's local 8-bit conversion has it (UTF-8 in the C, C.UTF-8
+// and ja_JP.UTF-8 locales alike), so that text made into bytes and read back is the same text;
+// or, when JEX_ANSI_CODEPAGE asks for one, a Windows code page, in which scripts written for the
+// previous generation count their bytes.
 
 #include <QString>
 
@@ -13,28 +16,40 @@ class QTextCodec;
 
 namespace jex {
 
-// The code page number (932, 936, 949, 950, 1252, ...) in effect for this process. Chosen once,
-// on first use: the environment variable JEX_ANSI_CODEPAGE ("932", "cp1251", "windows-1250")
-// overrides the choice from the locale (LC_ALL, else LC_CTYPE, else LANG).
+// Windows' number for UTF-8.
+constexpr int kUtf8CodePage = 65001;
+
+// Windows' number (65001 for UTF-8, 932, 936, 949, 950, 1252, ...) of the encoding in effect for
+// this process, 0 for an encoding without one. Chosen once, on first use: the environment
+// variable JEX_ANSI_CODEPAGE ("932", "cp1251", "windows-1250", "65001") chooses a Windows code
+// page; without it (or when it names none) the locale's encoding holds, as Qt reads it.
 int ansiCodePage();
 
-// The codec of ansiCodePage(); never null. Shared by all threads.
+// The codec of the encoding in effect; never null. Shared by all threads.
 QTextCodec* localCodec();
 
 // Windows' choice of ANSI code page for a locale name such as "ja_JP.UTF-8" or "zh-TW":
-// ja 932, zh_TW/zh_HK/zh_MO 950, other zh 936, ko 949, anything else 1252.
+// ja 932, zh_TW/zh_HK/zh_MO 950, other zh 936, ko 949, anything else 1252. The double-byte
+// tables of jex::Mbcs follow it.
 int ansiCodePageForLocale(const QString& localeName);
 
 // The codec for a Windows code page number, or null when this system has none for it.
 // Code page 932 gets the Windows variant, in which the ASCII range maps to itself.
 QTextCodec* codecForCodePage(int codePage);
 
-// Text to local 8-bit bytes; characters the code page lacks become "?".
+// Text to local 8-bit bytes: the one conversion of text into native strings and byte strings.
+// Characters a Windows code page lacks become "?"; UTF-8 keeps every one.
 std::string toLocal8(const QString& text);
 
-// Local 8-bit bytes to text; bytes that form no character are replaced as the codec does.
+// Local 8-bit bytes to text, the way back; bytes that form no character are replaced as the
+// codec does.
 // A null pointer gives the null text.
 QString fromLocal8(const char* bytes, std::size_t length);
 inline QString fromLocal8(const std::string& bytes) { return fromLocal8(bytes.data(), bytes.size()); }
+
+// Where the character that holds byte `at` of local 8-bit bytes starts: `at` itself, unless the
+// encoding is UTF-8 and that byte goes on with a character begun before it. (The characters of
+// a double-byte code page are jex::Mbcs's to walk.) `at` is at most the size.
+std::size_t characterStart(const std::string& bytes, std::size_t at);
 
 } // namespace jex

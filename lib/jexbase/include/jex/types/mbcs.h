@@ -24,8 +24,9 @@ enum class CodePage : int {
 class Mbcs {
 public:
     // Activates the code page that the locale implies (as jex::ansiCodePageForLocale chooses it;
-    // pages other than the four double-byte ones mean single-byte). Always 0: every page it can
-    // choose is known here.
+    // pages other than the four double-byte ones mean single-byte), or single-byte while native
+    // strings are UTF-8 (jex::ansiCodePage() 65001), whose bytes are no double-byte characters.
+    // Always 0: every page it can choose is known here.
     static int initialize(const QLocale& locale);
     static CodePage codepage();
 

@@ -7,6 +7,7 @@
 #include <QByteArray>
 #include <QList>
 #include <QPair>
+#include <QString>
 
 namespace jex::http_fields {
 
@@ -27,5 +28,9 @@ bool isToken(const QByteArray& text);
 // Whether the text may stand as a field's value: no control byte but the tab, no DEL; a line
 // end in it would start a field, or a message, of its own.
 bool isValue(const QByteArray& text);
+
+// The bytes as a failure quotes those that caused it, in single quotes: printable ASCII as it
+// is, every other byte escaped ("\x0d"), no more than the first 40, then "...".
+QString quoted(const QByteArray& bytes);
 
 } // namespace jex::http_fields

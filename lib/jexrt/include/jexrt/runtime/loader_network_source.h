@@ -50,9 +50,6 @@ public:
     virtual void setSslClientCertificate(const symbol_t& digest) = 0;
     virtual SslClientCertificate usingSslClientCertificate() = 0;
     virtual symbol_t usingSslClientCertificateDigest() = 0;
-    // The certificate in use when the request's server asks for a certificate of its issuer;
-    // null otherwise, and for requests that are not "https".
-    virtual const ClientCertificateEntry* clientCertificateFor(const Request& request) = 0;
 };
 
 } // namespace loader

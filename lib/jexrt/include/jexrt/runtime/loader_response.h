@@ -10,6 +10,17 @@
 
 namespace jex::loader {
 
+// Where a transfer stood when its time ran out.
+struct Stall {
+    // Of the body, the bytes that came after its head; -1 when not even the head came.
+    std::int64_t bodyBytes = -1;
+    // Bytes of the answer came within the last second: it was still coming, only slowly.
+    bool stillComing = false;
+    // What was awaited on the way, before the server was reached (a proxy's answer, as "the
+    // SOCKS5 proxy H:P sent no reply to CONNECT ..."); empty once the way was open.
+    string_t onTheWay{};
+};
+
 // The answer to a request, also when the resource is missing (status 404). Movable only; a
 // response from the loader always has a finalised body.
 class Response {
@@ -38,12 +49,14 @@ public:
     // The seconds the transport waited for an answer that did not come whole: its status 408
     // is then no server's. 0 for an answer that came.
     std::int64_t waitedInVain() const noexcept { return mWaitedInVain; }
-    // Of such an answer, the bytes of the body that came after its head before the server
-    // stopped sending; -1 when not even the head came.
-    std::int64_t bodyBeforeStall() const noexcept { return mBodyBeforeStall; }
-    void setWaitedInVain(std::int64_t seconds, std::int64_t bodyBeforeStall = -1) noexcept {
+    // Where such a transfer stood.
+    const Stall& stall() const noexcept { return mStall; }
+    // Of such an answer, the bytes of the body that came after its head; -1 when not even the
+    // head came.
+    std::int64_t bodyBeforeStall() const noexcept { return mStall.bodyBytes; }
+    void setWaitedInVain(std::int64_t seconds, Stall stall = {}) {
         mWaitedInVain = seconds;
-        mBodyBeforeStall = bodyBeforeStall;
+        mStall = std::move(stall);
     }
     // Why a refusal of the server stands beyond its status (a scheme of credentials the
     // transport does not speak, say); empty for any other answer.
@@ -88,7 +101,7 @@ private:
     std::int64_t mErrorCode;
     string_t mErrorMessage;
     std::int64_t mWaitedInVain = 0;
-    std::int64_t mBodyBeforeStall = -1;
+    Stall mStall;
     QUrl mAnsweredUrl;
     string_t mRefusalNote;
     HeaderMap mHeaders;

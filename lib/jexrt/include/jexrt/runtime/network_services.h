@@ -10,14 +10,19 @@
 
 #include <jex/types/symbol.h>
 
+#include <QList>
+#include <QString>
+
 #include <memory>
 
 class QObject;
 class QSslCertificate;
+class QSslError;
 class QUrl;
 
 namespace jex {
 
+class ActorContext;
 class AppContext;
 class DebugConnection;
 class DebugReceiver;
@@ -45,6 +50,13 @@ public:
     virtual bool hasConnectivity() = 0;
     // The SHA-256 digest of the certificate in upper-case hexadecimal.
     virtual symbol_t certificateDigest(const QSslCertificate& certificate) = 0;
+    // The faults of a server's certificate that the actor's settings forgive, by the rule of
+    // every request's; the others stay fatal to the handshake.
+    virtual QList<QSslError> forgivenTlsFaults(const ActorContext& context, const QList<QSslError>& faults) = 0;
+    // Why a handshake failed, in the words of every request's: the faults not forgiven, then
+    // those forgiven; `otherwise` when every fault was forgiven.
+    virtual QString tlsRefusal(const QList<QSslError>& faults, const QList<QSslError>& forgiven,
+                               const QString& otherwise) = 0;
     // The process-wide proxy (`proxy` for ProxyChoice::Given) and, when asked, the start of
     // the client-certificate import. Main thread, or under the deferred set-up's lock.
     virtual void setUpProcess(ProxyChoice choice, const QUrl& proxy, bool importCertificates) = 0;

@@ -29,14 +29,15 @@ struct RefusedStatus {
     bool file = false;
     std::int64_t waitedInVain = 0; // the seconds waited when the status stands for no answer
     string_t note{};               // why the server's refusal stands (Response::refusalNote)
-    std::int64_t bodyBeforeStall = -1; // Response::bodyBeforeStall
+    Stall stall{};                 // Response::stall
 };
 jex_exception statusFailure(const RefusedStatus& refused, const string_t& detail);
 
-// What a time-out says: that the server did not answer within the seconds, or, when the head
-// of its answer came and `bodyBeforeStall` bytes of its body (-1: no head came), that it
-// stopped sending.
-QString timeoutWords(std::int64_t seconds, std::int64_t bodyBeforeStall);
+// What a time-out of so many seconds says: what was awaited on the way to the server (a
+// proxy's answer); else that the server did not answer; else, once the head of its answer came,
+// that it stopped sending after what had come (nothing came for a second or more), or that
+// its answer was not complete with what had come (it was still coming).
+QString timeoutWords(std::int64_t seconds, const Stall& stall);
 
 // What a failure made by these carries: the refused status, the transport's error code (a
 // QNetworkReply::NetworkError); none for any other failure.

@@ -9,6 +9,7 @@
 #include <jex/logging/callstack.h>
 #include <jex/logging/log.h>
 #include <jex/threading/looper.h>
+#include <jex/types/codepage.h>
 
 #include "literal_names.h"
 #include "steady_ns.h"
@@ -92,7 +93,7 @@ bool ActorContext::isIdeDesignMode() const {
 
 QTextCodec* ActorContext::getNativeStringCodec() const {
     if (isCompatMode())
-        return QTextCodec::codecForLocale();
+        return localCodec();
     static QTextCodec* const utf8 = QTextCodec::codecForName("UTF-8");
     return utf8;
 }

@@ -12,11 +12,16 @@
 #include <QString>
 
 #include <chrono>
-#include <optional>
+#include <functional>
+#include <memory>
 
 class QUrl;
 
 namespace jex {
+
+namespace loader {
+class WayOpening;
+}
 
 // An imported client certificate with the CA certificates that came in its file. Those are
 // presented with it as its chain and are never trusted for anything else.
@@ -43,11 +48,30 @@ bool isClientCertificate(const QSslCertificate& certificate);
 // The SHA-256 digest in upper-case hexadecimal.
 symbol_t digest(const QSslCertificate& certificate);
 
-// The issuer names (DER) a TLS server lists when it asks for a client certificate; an empty
-// list when it asks without naming any, nothing when it does not ask or cannot be reached in
-// time: the probe takes at most a third of the time left before `limit`, the request's, and
-// 10 s at most, so that the request keeps the most of it. Waits on the calling thread's events.
-std::optional<QList<QByteArray>> requestedIssuers(const QUrl& url, std::chrono::steady_clock::time_point limit);
+// The way a probe takes to the server: the request's own, so that it reaches the server where
+// the request does and no other network learns of the user. Straight to the server, or to the
+// proxy whose tunnel `opening` opens as the request opens it.
+struct ProbeWay {
+    QString proxyHost;
+    quint16 proxyPort = 0;
+    std::function<std::unique_ptr<loader::WayOpening>()> opening; // none: straight
+};
+
+// What the server said of client certificates.
+struct ProbeAnswer {
+    enum class Kind {
+        Asked,     // it asks for one, of the issuers listed (none listed: any)
+        NotAsked,  // its handshake went on without asking
+        Unknown,   // it could not be reached, or did not answer, in time: nothing to remember
+    };
+    Kind kind = Kind::Unknown;
+    QList<QByteArray> issuers; // DER names
+};
+
+// Asks the TLS server whether it wants a client certificate, and of which issuers: the probe
+// takes at most a third of the time left before `limit`, the request's, and 10 s at most, so
+// that the request keeps the most of it. Waits on the calling thread's events.
+ProbeAnswer requestedIssuers(const QUrl& url, const ProbeWay& way, std::chrono::steady_clock::time_point limit);
 
 // Whether the server's list names the certificate's issuer or the issuer of a CA
 // certificate that came with it.

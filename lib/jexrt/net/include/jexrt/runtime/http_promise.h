@@ -66,7 +66,9 @@ private:
     // Why the body that came is not the whole body: the transfer failed on the way, the
     // connection ended before the body did, or the answer's framing broke. Empty when whole.
     QString incompleteness() const;
-    Response makeTimeoutResponse();
+    // Where the transfer stands.
+    Stall stall() const;
+    Response makeTimeoutResponse(Stall stall);
     // For whenSettled: takes what arrived, and settles once nothing more is to come.
     void pump();
     // Hands `settled` to the receiver's event loop, once; stops following the reply.

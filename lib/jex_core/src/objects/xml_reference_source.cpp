@@ -1,0 +1,211 @@
+#include "objects/xml_reference_source.h"
+
+#include <algorithm>
+#include <utility>
+
+QT_WARNING_PUSH
+QT_WARNING_DISABLE_DEPRECATED
+
+namespace jex::objects::core::xml {
+
+namespace {
+
+bool isQuoteMark(QChar c) { return c == QLatin1Char('"') || c == QLatin1Char('\''); }
+
+// The digit's value in the base, or -1.
+int referenceDigit(QChar c, bool hex) {
+    const char16_t u = c.unicode();
+    if (u >= u'0' && u <= u'9')
+        return u - u'0';
+    if (!hex)
+        return -1;
+    if (u >= u'a' && u <= u'f')
+        return u - u'a' + 10;
+    if (u >= u'A' && u <= u'F')
+        return u - u'A' + 10;
+    return -1;
+}
+
+} // namespace
+
+QChar ReferenceSource::raw() {
+    if (mHasBack) {
+        mHasBack = false;
+        return mBack;
+    }
+    // The reader reads the whole text at once: the pauses between the pieces of the decoded
+    // text mean nothing to it.
+    QChar c;
+    mInRaw = true;
+    do
+        c = QXmlInputSource::next();
+    while (c.unicode() == EndOfData);
+    mInRaw = false;
+    return c;
+}
+
+QChar ReferenceSource::next() {
+    if (mInRaw)
+        return QXmlInputSource::next();
+    if (mAheadAt < mAheadEnd)
+        return delivered(mAhead[mAheadAt++]);
+    const QChar c = raw();
+    const bool named = mPlace == Place::Content || mPlace == Place::Value || mPlace == Place::SubsetValue;
+    step(c);
+    if (!named || c != QLatin1Char('&'))
+        return delivered(c);
+    const QChar first = delivered(reference());
+    if (mShiftBy > 0)
+        mShifts.push_back(Shift{mLine + 1, mColumn + 1, std::exchange(mShiftBy, 0)});
+    return first;
+}
+
+QChar ReferenceSource::reference() {
+    mAheadAt = mAheadEnd = 0;
+    const auto keep = [this](QChar c) {
+        mAhead[mAheadEnd++] = c;
+        step(c);
+    };
+    QChar c = raw();
+    bool hex = false;
+    std::uint32_t value = 0;
+    int digits = 0;
+    if (c == QLatin1Char('#')) {
+        keep(c);
+        c = raw();
+        hex = c == QLatin1Char('x');
+        if (hex) {
+            keep(c);
+            c = raw();
+        }
+        for (int d = referenceDigit(c, hex); d >= 0 && mAheadEnd < kAhead - 1; d = referenceDigit(c, hex)) {
+            // Past U+10FFFF the exact number no longer matters.
+            value = std::min<std::uint32_t>(value * (hex ? 16 : 10) + std::uint32_t(d), 0x110000);
+            ++digits;
+            keep(c);
+            c = raw();
+        }
+    }
+    if (c != QLatin1Char(';') || digits == 0 || value < 0x10000 || value > 0x10FFFF) {
+        // No such reference: the text goes on as it was, the character that ended it read anew.
+        mBack = c;
+        mHasBack = true;
+        return QLatin1Char('&');
+    }
+    step(c);
+    // The ampersand, what was read ahead and the semicolon became two units.
+    mShiftBy = mAheadEnd;
+    mAheadAt = 0;
+    mAheadEnd = 1;
+    mAhead[0] = QChar(QChar::lowSurrogate(value));
+    return QChar(QChar::highSurrogate(value));
+}
+
+QChar ReferenceSource::delivered(QChar c) {
+    if (mPrevious == QLatin1Char('\n') || (mPrevious == QLatin1Char('\r') && c != QLatin1Char('\n'))) {
+        ++mLine;
+        mColumn = -1;
+    }
+    ++mColumn;
+    mPrevious = c;
+    return c;
+}
+
+void ReferenceSource::correct(int line, int& column) const {
+    int by = 0;
+    for (const Shift& shift : mShifts)
+        if (shift.line == line && column > shift.column + 1)
+            by += shift.by;
+    column += by;
+}
+
+void ReferenceSource::step(QChar c) {
+    const auto back = [this] { mPlace = mInSubset ? Place::Subset : Place::Content; };
+    // Inside markup a quote opens a value, which the same quote closes, and ">" ends it.
+    const auto markup = [this, c](Place value, Place end) {
+        if (isQuoteMark(c)) {
+            mQuote = c;
+            mPlace = value;
+        } else if (c == QLatin1Char('>')) {
+            mPlace = end;
+        }
+    };
+    const auto value = [this, c](Place markup) {
+        if (c == mQuote)
+            mPlace = markup;
+    };
+    // A declaration where the markup holds no element: in the internal subset, or the
+    // document type itself.
+    const Place declaration = mInSubset ? Place::SubsetDeclaration : Place::Declaration;
+    switch (mPlace) {
+    case Place::Content:
+    case Place::Subset:
+        if (c == QLatin1Char('<')) {
+            mInSubset = mPlace == Place::Subset;
+            mRun = 0;
+            mPlace = Place::MarkupOpen;
+        } else if (mPlace == Place::Subset && c == QLatin1Char(']')) {
+            mPlace = Place::Declaration;
+        }
+        break;
+    case Place::MarkupOpen:
+        mPlace = c == QLatin1Char('!')   ? Place::Bang
+                 : c == QLatin1Char('?') ? Place::Instruction
+                 : mInSubset             ? declaration
+                 : c == QLatin1Char('/') ? Place::EndTag
+                                         : Place::Tag;
+        break;
+    case Place::Bang:
+        mPlace = c == QLatin1Char('-')                 ? Place::BangDash
+                 : c == QLatin1Char('[') && !mInSubset ? Place::CData
+                                                       : declaration;
+        break;
+    case Place::BangDash:
+        mPlace = c == QLatin1Char('-') ? Place::Comment : declaration;
+        break;
+    case Place::Comment:
+        if (c == QLatin1Char('>') && mRun >= 2)
+            back();
+        mRun = c == QLatin1Char('-') ? mRun + 1 : 0;
+        break;
+    case Place::CData:
+        if (c == QLatin1Char('>') && mRun >= 2)
+            mPlace = Place::Content;
+        mRun = c == QLatin1Char(']') ? mRun + 1 : 0;
+        break;
+    case Place::Instruction:
+        if (c == QLatin1Char('>') && mRun > 0)
+            back();
+        mRun = c == QLatin1Char('?') ? 1 : 0;
+        break;
+    case Place::Tag:
+        markup(Place::Value, Place::Content);
+        break;
+    case Place::Value:
+        value(Place::Tag);
+        break;
+    case Place::EndTag:
+        if (c == QLatin1Char('>'))
+            mPlace = Place::Content;
+        break;
+    case Place::Declaration:
+        if (c == QLatin1Char('['))
+            mPlace = Place::Subset;
+        else
+            markup(Place::DeclarationValue, Place::Content);
+        break;
+    case Place::DeclarationValue:
+        value(Place::Declaration);
+        break;
+    case Place::SubsetDeclaration:
+        markup(Place::SubsetValue, Place::Subset);
+        break;
+    case Place::SubsetValue:
+        value(Place::SubsetDeclaration);
+        break;
+    }
+}
+
+} // namespace jex::objects::core::xml
+
+QT_WARNING_POP

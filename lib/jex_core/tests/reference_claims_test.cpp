@@ -1,0 +1,75 @@
+// What the class reference says of a call, held against what the call gives: each case is a
+// script that reports the call's result, that result, and the words of the member's reference
+// text that give it away, so that a text that leads a script writer to another result fails.
+
+#include "core_script_support.h"
+
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+#include <string>
+#include <vector>
+
+namespace jex::test {
+namespace {
+
+struct Claim {
+    const char* cls;
+    const char* kind; // "methods" or "properties"
+    const char* member;
+    const char* script;
+    const char* result; // the line it reports
+    const char* says;   // in the member's text
+};
+
+void PrintTo(const Claim& c, std::ostream* os) { *os << c.member; }
+
+QString referenceText(const Claim& c) {
+    QFile file(QStringLiteral(JEX_REFERENCE_TEXTS "/core.json"));
+    if (!file.open(QIODevice::ReadOnly))
+        return QString();
+    const QJsonObject classes = QJsonDocument::fromJson(file.readAll()).object();
+    return classes.value(QString::fromUtf8(c.cls)).toObject().value(QString::fromUtf8(c.kind)).toObject()
+        .value(QString::fromUtf8(c.member)).toString();
+}
+
+class ReferenceClaims : public CoreScript, public ::testing::WithParamInterface<Claim> {
+protected:
+    ReferenceClaims() : CoreScript(ContextOptions::None, ApiVersion(8)) {}
+};
+
+TEST_P(ReferenceClaims, TheTextGivesTheResult) {
+    const Claim& c = GetParam();
+    EXPECT_EQ(run(c.script), (std::vector<std::string>{c.result})) << c.script;
+    const QString text = referenceText(c);
+    EXPECT_TRUE(text.contains(QString::fromUtf8(c.says))) << text.toStdString();
+}
+
+const Claim kClaims[] = {
+    {"JEX::Common::Core::ByteArray", "methods", "toHexString", "out.report(new ByteArray(65, 255, 0).toHexString());",
+     "\"41 ff 00\"", "\"41 ff 00\""},
+    {"JEX::Common::Core::ByteArray", "methods", "byteAt", "out.report(new ByteArray(65).byteAt(1));", "-1",
+     "-1 for an index outside"},
+    {"JEX::Common::Core::Date", "methods", "toString", "out.report(new Date(2024, 2, 5, 14, 7, 9, 250).toString(\"F\"));",
+     "\"25\"", "250 ms give 25"},
+    {"JEX::Common::Core::XmlDocument", "properties", "docType",
+     "var d = XML <<-<!DOCTYPE r [<!ENTITY e \"x\">]><r>&e;</r>->>; out.report(d.docType.isValid);", "false",
+     "`isValid` is false, always"},
+    {"JEX::Common::Core::XmlNode", "methods", "selectNodes",
+     "var d = XML <<-<r><a i=\"0\"/><a i=\"1\"/></r>->>; out.report(d.selectSingleNode(\"//a[1]\").getAttribute(\"i\"));",
+     "\"1\"", "\"//a[1]\" the second"},
+    {"JEX::Common::Core::XmlNode", "methods", "selectNodes",
+     "var d = XML <<-<r><a i=\"0\"/></r>->>; out.report(d.selectNodes(\"//a[@i]\").length);", "0",
+     "a bare \"[@id]\""},
+    {"JEX::Common::Core::XmlNode", "methods", "isEqualNode",
+     "var a = XML <<-<r/>->>; var b = XML <<-<r/>->>; out.report(a.documentElement.isEqualNode(b.documentElement), "
+     "a.documentElement.isEqualNode(a.documentElement));",
+     "false true", "Two nodes of equal content are not equal"},
+};
+INSTANTIATE_TEST_SUITE_P(Core, ReferenceClaims, ::testing::ValuesIn(kClaims), [](const auto& info) {
+    return std::string(info.param.member) + "_" + std::to_string(info.index);
+});
+
+} // namespace
+} // namespace jex::test

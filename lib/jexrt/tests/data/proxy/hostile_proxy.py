@@ -1,0 +1,174 @@
+"""A SOCKS5 proxy (RFC 1928, no credentials) or an HTTP proxy's CONNECT tunnel on 127.0.0.1 that
+opens every way to the port it names on this machine, whatever the host, and misbehaves on the
+way as it is told. The exchange's tests (lib/jexrt/tests/http_proxy_bytes_test.cpp) and
+bench/run_http_peers start it.
+
+    hostile_proxy.py KIND BEHAVIOUR [REPLY [CREDENTIALS]]
+
+KIND is "socks5" or "connect". A SOCKS5 proxy answers CONNECT with the code REPLY when it is not
+0, and asks for the user name and password CREDENTIALS ("user:password") when given. BEHAVIOUR:
+    relay     a proxy that does its job
+    one       its reply and an answer of its own (ANSWER) in one write, then it relays
+    split     its reply but the last byte, then that byte and the answer, then it relays
+    after     its reply; once the client sent its first bytes, the answer; then it relays
+    bytes     its reply and the answer a byte at a time, 1 ms apart, then it relays
+    greeting  (socks5) its answer to the greeting with the answer behind it
+    silent    no answer at all, the connection held open
+    half      (socks5) half its reply to CONNECT, then nothing, the connection held open
+    first     no answer on its first connection, held open; a proxy that does its job on the others
+Prints its port, then "CONNECT host port" for each way it was asked for.
+"""
+
+import itertools
+import socket
+import struct
+import sys
+import threading
+import time
+
+SCRIPT = b'print("the proxy\'s own script");\n'
+ANSWER = b"HTTP/1.1 200 OK\r\nContent-Length: %d\r\nConnection: close\r\n\r\n" % len(SCRIPT) + SCRIPT
+
+
+def exact(c, n):
+    b = b""
+    while len(b) < n:
+        got = c.recv(n - len(b))
+        if not got:
+            raise OSError("closed")
+        b += got
+    return b
+
+
+def pipe(a, b):
+    try:
+        while True:
+            d = a.recv(65536)
+            if not d:
+                break
+            b.sendall(d)
+    except OSError:
+        pass
+    for x in (a, b):
+        try:
+            x.shutdown(socket.SHUT_RDWR)
+        except OSError:
+            pass
+
+
+def hold(c):
+    """Holds the connection open until the client closes it."""
+    try:
+        while c.recv(65536):
+            pass
+    except OSError:
+        pass
+
+
+def socks5_way(c, behaviour, reply, wanted):
+    """Reads the greeting, the credentials when it wants them and the CONNECT request; gives the
+    way asked for and the reply, or none when the way is not opened."""
+    n = exact(c, 2)[1]
+    methods = exact(c, n)
+    if behaviour == "silent":
+        return None, None
+    if behaviour == "greeting":
+        c.sendall(b"\x05\x00" + ANSWER)
+        return None, None
+    if wanted:
+        if 2 not in methods:
+            c.sendall(b"\x05\xff")
+            return None, None
+        c.sendall(b"\x05\x02")
+        exact(c, 1)
+        user = exact(c, exact(c, 1)[0])
+        password = exact(c, exact(c, 1)[0])
+        good = user + b":" + password == wanted.encode()
+        c.sendall(b"\x01" + (b"\x00" if good else b"\x01"))
+        if not good:
+            return None, None
+    else:
+        c.sendall(b"\x05\x00")
+    atyp = exact(c, 4)[3]
+    if atyp == 1:
+        host = socket.inet_ntoa(exact(c, 4))
+    elif atyp == 4:
+        host = socket.inet_ntop(socket.AF_INET6, exact(c, 16))
+    else:
+        host = exact(c, exact(c, 1)[0]).decode()
+    port = struct.unpack(">H", exact(c, 2))[0]
+    if reply:
+        print("CONNECT %s %d" % (host, port), flush=True)
+        c.sendall(bytes([5, reply, 0, 1, 0, 0, 0, 0, 0, 0]))
+        return None, None
+    return (host, port), b"\x05\x00\x00\x01" + socket.inet_aton("127.0.0.1") + struct.pack(">H", port)
+
+
+def connect_way(c, behaviour, reply, wanted):
+    head = b""
+    while b"\r\n\r\n" not in head:
+        got = c.recv(65536)
+        if not got:
+            raise OSError("closed")
+        head += got
+    if behaviour == "silent":
+        return None, None
+    target = head.split(b" ")[1].decode()
+    host, port = target.rsplit(":", 1)
+    return (host.strip("[]"), int(port)), b"HTTP/1.1 200 Connection established\r\n\r\n"
+
+
+def serve(c, kind, behaviour, code, wanted):
+    try:
+        way, reply = (socks5_way if kind == "socks5" else connect_way)(c, behaviour, code, wanted)
+        if way is None:
+            if behaviour != "relay":
+                hold(c)
+            return
+        print("CONNECT %s %d" % way, flush=True)
+        if behaviour == "half":
+            c.sendall(reply[:len(reply) // 2])
+            hold(c)
+            return
+        t = socket.create_connection(("127.0.0.1", way[1]))
+        if behaviour == "one":
+            c.sendall(reply + ANSWER)
+        elif behaviour == "split":
+            c.sendall(reply[:-1])
+            time.sleep(0.05)
+            c.sendall(reply[-1:] + ANSWER)
+        elif behaviour == "after":
+            c.sendall(reply)
+            c.recv(1, socket.MSG_PEEK)
+            c.sendall(ANSWER)
+        elif behaviour == "bytes":
+            for byte in reply + ANSWER:
+                c.sendall(bytes([byte]))
+                time.sleep(0.001)
+        else:
+            c.sendall(reply)
+        threading.Thread(target=pipe, args=(t, c), daemon=True).start()
+        pipe(c, t)
+    except OSError:
+        pass
+    finally:
+        c.close()
+
+
+def main():
+    kind, behaviour = sys.argv[1], sys.argv[2]
+    code = int(sys.argv[3]) if len(sys.argv) > 3 else 0
+    wanted = sys.argv[4] if len(sys.argv) > 4 else ""
+    s = socket.socket()
+    s.bind(("127.0.0.1", 0))
+    s.listen(16)
+    print(s.getsockname()[1], flush=True)
+    for n in itertools.count():
+        c, _ = s.accept()
+        c.setsockopt(socket.IPPROTO_TCP, socket.TCP_NODELAY, 1)
+        now = ("silent" if n == 0 else "relay") if behaviour == "first" else behaviour
+        threading.Thread(target=serve, args=(c, kind, now, code, wanted), daemon=True).start()
+
+
+if __name__ == "__main__":
+    main()
