@@ -162,6 +162,26 @@ TEST(ExcelWorkbook, OpenpyxlReadsTheCellsWeWrite) {
     }
 }
 
+// setText writes a text cell whatever the text begins with, escaped as setCell escapes texts,
+// and an address with its link as setCell makes one.
+TEST(ExcelWorkbook, ATextWrittenAsTextNeverBecomesAFormula) {
+    auto document = documentWith({QStringLiteral("S")});
+    ExcelSheet* sheet = document->getSheet(0);
+    const QStringList texts = {QStringLiteral("=1+1"), QStringLiteral("=_x0041_"),
+                               QStringLiteral("https://example.org/")};
+    for (int i = 0; i < texts.size(); ++i)
+        sheet->setText(i + 1, 1, texts[i], ExcelFormat());
+    for (int i = 0; i < texts.size(); ++i) {
+        EXPECT_FALSE(sheet->cellHasFormula(i + 1, 1)) << i;
+        EXPECT_EQ(sheet->getCell(i + 1, 1).toString(), texts[i]) << i;
+    }
+    const PeerRun read = openpyxl("ws = openpyxl.load_workbook(src).active\n"
+                                  "print([(c.data_type, c.value) for (c,) in ws.iter_rows()], ws['A3'].hyperlink.target)",
+                                  savedBytes(*document));
+    EXPECT_EQ(read.out.toStdString(),
+              "[('s', '=1+1'), ('s', '=_x0041_'), ('s', 'https://example.org/')] https://example.org/");
+}
+
 TEST(ExcelWorkbook, WeReadTheCellsOpenpyxlWrites) {
     for (const bool date1904 : {false, true}) {
         const PeerRun made = openpyxl(std::string("import datetime\nwb = openpyxl.Workbook()\n") +

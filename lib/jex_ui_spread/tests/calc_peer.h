@@ -9,6 +9,7 @@
 #include <QProcessEnvironment>
 #include <QStandardPaths>
 #include <QString>
+#include <QStringList>
 #include <QTemporaryDir>
 
 #include <chrono>
@@ -20,19 +21,21 @@ inline QString sofficeProgram() {
     return QStandardPaths::findExecutable(QStringLiteral("soffice"));
 }
 
-// `filter` is the CSV filter's option list (separator, quote, charset, first line, ...).
+// `filter` is the CSV filter's option list (separator, quote, charset, first line, ...);
+// `textFilter`, when given, the options with which Calc reads `book` as delimited text.
 inline ProgramRun convertedToCsv(const QString& soffice, const QTemporaryDir& folder, const QString& book,
-                                 const QString& filter) {
+                                 const QString& filter, const QString& textFilter = QString()) {
     QProcess calc;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
     calc.setProcessEnvironment(environment);
-    return runProgram(calc, soffice,
-                      {QStringLiteral("-env:UserInstallation=file://") + folder.filePath(QStringLiteral("profile")),
-                       QStringLiteral("--headless"), QStringLiteral("--convert-to"),
-                       QStringLiteral("csv:Text - txt - csv (StarCalc):") + filter, QStringLiteral("--outdir"),
-                       folder.path(), book},
-                      std::chrono::minutes(2));
+    QStringList arguments = {QStringLiteral("-env:UserInstallation=file://") + folder.filePath(QStringLiteral("profile")),
+                             QStringLiteral("--headless")};
+    if (!textFilter.isEmpty())
+        arguments << QStringLiteral("--infilter=Text - txt - csv (StarCalc):") + textFilter;
+    arguments << QStringLiteral("--convert-to") << QStringLiteral("csv:Text - txt - csv (StarCalc):") + filter
+              << QStringLiteral("--outdir") << folder.path() << book;
+    return runProgram(calc, soffice, arguments, std::chrono::minutes(2));
 }
 
 } // namespace jex::test

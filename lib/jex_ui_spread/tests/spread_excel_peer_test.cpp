@@ -34,6 +34,21 @@ protected:
     Reference::Local<ExcelSheetObject> worksheet() {
         return ExcelSheetObject::fromExcelSheet(context(), document.getSheet(0));
     }
+    // What Calc shows of the document's workbook, as comma-separated text.
+    std::string shownByCalc(const QString& soffice) {
+        QTemporaryDir folder;
+        QFile in(folder.filePath(QStringLiteral("sheet.xlsx")));
+        if (!in.open(QIODevice::WriteOnly))
+            return "(the workbook could not be written)";
+        in.write(savedBytes(document));
+        in.close();
+        const ProgramRun converted =
+            convertedToCsv(soffice, folder, in.fileName(), QStringLiteral("44,34,76,1,,0,false,true,true"));
+        QFile csv(folder.filePath(QStringLiteral("sheet.csv")));
+        if (converted.code != 0 || !csv.open(QIODevice::ReadOnly))
+            return "(Calc failed: " + converted.err.toStdString() + ")";
+        return QString::fromUtf8(csv.readAll()).trimmed().toStdString();
+    }
 
     ExcelDocument document;
 };
@@ -230,17 +245,39 @@ TEST_F(SpreadExcelPeer, CalcShowsWhatTheSheetWrote) {
     sheet.merge(SpreadRange(string_t(u"B3:C3")));
     s->exportToExcel(*worksheet());
 
-    QTemporaryDir folder;
-    QFile in(folder.filePath(QStringLiteral("sheet.xlsx")));
-    ASSERT_TRUE(in.open(QIODevice::WriteOnly));
-    in.write(savedBytes(document));
-    in.close();
-    const ProgramRun converted =
-        convertedToCsv(soffice, folder, in.fileName(), QStringLiteral("44,34,76,1,,0,false,true,true"));
-    ASSERT_EQ(converted.code, 0) << converted.err.toStdString();
-    QFile csv(folder.filePath(QStringLiteral("sheet.csv")));
-    ASSERT_TRUE(csv.open(QIODevice::ReadOnly));
-    EXPECT_EQ(QString::fromUtf8(csv.readAll()).trimmed().toStdString(), "3,7,text\n-1.50,,\n,merged,");
+    EXPECT_EQ(shownByCalc(soffice), "3,7,text\n-1.50,,\n,merged,");
+}
+
+// A text that begins with "=" goes into the file as a text and a formula as a formula: openpyxl
+// reads their kinds, Calc shows the texts and the formula's result (no Err:509, no 2 for the
+// text "=1+1"), and the sheet reads them back as it wrote them.
+TEST_F(SpreadExcelPeer, ATextThatBeginsWithAnEqualsSignStaysAText) {
+    SpreadObject* s = spread(2, 3);
+    run("s.cell(1, 1).value = \"=1+1\"; s.cell(1, 2).value = \"=not a formula?\"; s.cell(2, 1).value = 3;\n"
+        "s.cell(1, 3).formula = \"=A2*2\";\n");
+    ASSERT_TRUE(s->sheet().cellRef(0, 0)->formula().empty());
+    s->exportToExcel(*worksheet());
+    const PeerRun read = openpyxl("ws = openpyxl.load_workbook(src).active\n"
+                                  "print([(c.data_type, c.value) for c in ws[1]])\n",
+                                  savedBytes(document));
+    EXPECT_EQ(read.out.toStdString(), "[('s', '=1+1'), ('s', '=not a formula?'), ('f', '=A2*2')]");
+
+    run("Spread t { maxRows = 1; maxColumns = 1; }\n");
+    auto* t = dynamic_cast<SpreadObject*>(object("t"));
+    ASSERT_NE(t, nullptr);
+    t->importFromExcel(*worksheet());
+    sync();
+    const SpreadSheet& back = t->sheet();
+    EXPECT_TRUE(back.cellRef(0, 0)->formula().empty());
+    EXPECT_EQ(back.cellRef(0, 0)->value().toString(), string_t(u"=1+1"));
+    EXPECT_EQ(back.cellRef(0, 1)->value().toString(), string_t(u"=not a formula?"));
+    EXPECT_EQ(back.cellRef(0, 2)->formula(), string_t(u"A2*2"));
+    EXPECT_EQ(back.cellRef(0, 2)->value().toNumber(), 6);
+
+    const QString soffice = sofficeProgram();
+    if (soffice.isEmpty())
+        GTEST_SKIP() << "soffice (LibreOffice) is not installed: the written file is not opened in Calc";
+    EXPECT_EQ(shownByCalc(soffice), "=1+1,=not a formula?,6\n3,,");
 }
 
 } // namespace

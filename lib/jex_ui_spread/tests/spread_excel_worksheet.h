@@ -63,6 +63,9 @@ public:
     void setCellData(std::int64_t row, std::int64_t column, QVariant value, std::any format) override {
         mReal.setCellData(row, column, std::move(value), std::move(format));
     }
+    void setCellText(std::int64_t row, std::int64_t column, const QString& text, std::any format) override {
+        mReal.setCellText(row, column, text, std::move(format));
+    }
     void setCellRichStringHtml(std::int64_t row, std::int64_t column, const string_t& html,
                                std::any format) override {
         mReal.setCellRichStringHtml(row, column, html, std::move(format));

@@ -51,8 +51,8 @@ QByteArray copyBuffer(const SpreadSheet& sheet, const SpreadRange& range) {
 // The names of the body's groups, in order.
 std::vector<std::string> groups(const QString& xml) {
     std::vector<std::string> names;
-    for (QDomElement e = parsedXml(xml).firstChildElement(); !e.isNull(); e = e.nextSiblingElement())
-        names.push_back(e.tagName().toStdString());
+    for (SpreadXmlElement e = parsedXml(xml).firstChildElement(); !e.isNull(); e = e.nextSiblingElement())
+        names.push_back(e.tagName().toString().toStdString());
     return names;
 }
 
@@ -404,7 +404,7 @@ TEST_F(SpreadRangeXmlInActor, AStyleElementMakesAStyleOfItsCellType) {
         {"x", constants::None, false, constants::Text},        {"", constants::None, false, constants::Text},
     };
     for (const StyleTypeCase& c : cases) {
-        const QDomElement element =
+        const SpreadXmlElement element =
             parsedXml(QStringLiteral("<style cellType=\"%1\" subType=\"s\"/>").arg(QLatin1String(c.attribute)));
         const Reference::Local<SpreadStyleObject> made = SpreadSheet::createStyleFromXml(owner(), element).get();
         SCOPED_TRACE(c.attribute);
@@ -420,7 +420,7 @@ TEST_F(SpreadRangeXmlInActor, AStyleElementMakesAStyleOfItsCellType) {
 // skipped, spans reaching past the sheet are dropped, and a missing default is a fresh record.
 TEST_F(SpreadRangeXmlInActor, ABodyFromOutsideIsReadDefensively) {
     SpreadSheet sheet = sized(5, 3);
-    const QDomElement container = parsedXml(QStringLiteral(
+    const SpreadXmlElement container = parsedXml(QStringLiteral(
         "<spread><rows><row pos=\"7\"><size>90</size></row><row pos=\"2\" span=\"99999999999\"><size>30</size></row>"
         "<row pos=\"x\"><size>60</size></row></rows>"
         "<cells><cellLine><cell pos=\"B1\"><value type=\"integer\">1</value></cell>"

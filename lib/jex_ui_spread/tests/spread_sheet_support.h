@@ -1,7 +1,7 @@
 #pragma once
 
-// What the sheet's tests share: an empty sheet of a size, a list of ranges and the bytes the
-// heap holds.
+// What the sheet's tests share: an empty sheet of a size, a list of ranges, the bytes the
+// heap holds and the exact text of doubles.
 
 #include <jex_ui_spread/extras/spread_sheet.h>
 
@@ -9,7 +9,10 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <initializer_list>
+#include <string>
+#include <vector>
 
 namespace jex::test {
 
@@ -30,6 +33,18 @@ inline objects::spread::SpreadRangeArray rangesOf(std::initializer_list<objects:
 inline std::size_t heapInUse() {
     const struct mallinfo2 info = mallinfo2();
     return info.uordblks + info.hblkhd;
+}
+
+// The doubles in C's hexadecimal form, blank-separated: every bit, as Python's float.fromhex
+// reads them.
+inline std::string hexDoubles(const std::vector<double>& values) {
+    std::string out;
+    for (double value : values) {
+        char text[40];
+        std::snprintf(text, sizeof text, "%a ", value);
+        out += text;
+    }
+    return out;
 }
 
 } // namespace jex::test

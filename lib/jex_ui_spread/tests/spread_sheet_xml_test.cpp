@@ -22,6 +22,8 @@
 #include <QTemporaryDir>
 
 #include <algorithm>
+#include <cstring>
+#include <limits>
 #include <functional>
 #include <set>
 #include <string>
@@ -501,6 +503,178 @@ print(base64.b64decode(root.findtext('theme')))
         QStringLiteral("b'theme\\x00data'"),
     };
     EXPECT_EQ(printed.join(QLatin1Char('\n')).toStdString(), expected.join(QLatin1Char('\n')).toStdString());
+}
+
+// A document in another order than the sheet writes loads as the same content in the written
+// order does: settings after the body still size and lock the sheet before the cells come, a
+// default record after the records is the default of all of them, and the groups may come in
+// any order.
+TEST_F(SpreadSheetXml, ADocumentInAnotherOrderLoadsAsTheWrittenOrder) {
+    const QString settings = QStringLiteral("<maxRows>3</maxRows><maxColumns>4</maxColumns><defaultLock>true</defaultLock>"
+                                            "<defaultRowHeight>30</defaultRowHeight>");
+    const QString rows = QStringLiteral("<rows><default><size>-1</size></default><row pos=\"2\"><size>44</size></row></rows>");
+    const QString columns = QStringLiteral("<columns><column pos=\"D\"><visible>false</visible></column></columns>");
+    const QString cellDefault = QStringLiteral("<default><tag>t</tag></default>");
+    const QString cellLines = QStringLiteral("<cellLine><cell pos=\"A1\"><value type=\"integer\">1</value></cell>"
+                                             "<cell pos=\"D3\" colspan=\"1\" rowspan=\"1\"><value type=\"string\">x</value>"
+                                             "</cell></cellLine>");
+    const QString written = settings + rows + columns + "<cells>" + cellDefault + cellLines + "</cells>";
+    SpreadSheet expected = styled(1, 1);
+    ASSERT_TRUE(load(expected, written));
+    ASSERT_EQ(expected.maxRows(), 3);
+    ASSERT_EQ(expected.cellRef(2, 3)->value(), Primitive::String(u"x"));
+    ASSERT_EQ(expected.cellRef(0, 0)->tag(), string_t(u"t"));
+    const QString reordered[] = {
+        rows + columns + "<cells>" + cellDefault + cellLines + "</cells>" + settings,
+        settings + rows + columns + "<cells>" + cellLines + cellDefault + "</cells>",
+        settings + "<cells>" + cellDefault + cellLines + "</cells>" + columns + rows,
+    };
+    for (const QString& children : reordered) {
+        SCOPED_TRACE(children.toStdString());
+        SpreadSheet sheet = styled(1, 1);
+        ASSERT_TRUE(load(sheet, children));
+        EXPECT_EQ(saved(sheet), saved(expected));
+    }
+}
+
+// A document that breaks off, or turns out not to be XML only after its body, leaves the sheet as
+// it was: its settings, cells, style objects and pictures untouched, and one warning.
+TEST_F(SpreadSheetXml, ADocumentFoundBrokenAfterItsBodyChangesNothing) {
+    SpreadSheet source = styled(300, 4);
+    for (std::int64_t r = 0; r < 300; ++r)
+        source.cell(r, r % 4)->setValue(Primitive::Integer(r));
+    source.setImage(3, filledPixmap(2, 2, Qt::blue));
+    const QByteArray whole = saved(source);
+    const QByteArray brokenTails[] = {
+        whole.left(whole.indexOf("<images>") + 20),
+        whole.left(whole.size() - 3),
+        whole + "<spread/>",
+        QByteArray(whole).replace("</cells>", "</cells><protect>true</wrong>"),
+        // Refused for a setting too, but reported as what it is first.
+        QByteArray(whole).replace("<referenceStyle>0<", "<referenceStyle>7<").left(whole.size() - 3),
+    };
+    for (const QByteArray& bytes : brokenTails) {
+        SCOPED_TRACE(bytes.right(40).toStdString());
+        SpreadSheet sheet = everything();
+        const QByteArray kept = saved(sheet);
+        LogRecorder log;
+        EXPECT_FALSE(sheet.loadXml(owner(), SpreadRange(), bytes));
+        EXPECT_EQ(log.find(LogLevel::Warning, LogType::ClsLib, QStringLiteral("not an XML document")).size(), 1u);
+        EXPECT_EQ(log.find(LogLevel::Warning, LogType::ClsLib, QStringLiteral("Spread.load")).size(), 1u);
+        EXPECT_EQ(saved(sheet), kept);
+        EXPECT_EQ(sheet.defaultStyle()->style().numberFormat, string_t(u"0.0"));
+    }
+}
+
+// A text made of white space is a value like any other and comes back; so does one with an
+// ampersand or a line break, one outside the Basic Multilingual Plane and one of four megabytes.
+TEST_F(SpreadSheetXml, TextsOfWhiteSpaceComeBack) {
+    const std::vector<string_t> texts = {string_t(u"  "), string_t(u"\n"), string_t(u" \t "), string_t(u"a & b\nc"),
+                                         string_t(u"\U0001F600 "), string_t(QString(4 << 20, QLatin1Char('x')))};
+    SpreadSheet sheet = sized(std::int64_t(texts.size()), 1);
+    for (std::size_t i = 0; i < texts.size(); ++i)
+        sheet.cell(std::int64_t(i), 0)->setValue(Primitive::String(texts[i]));
+    SpreadSheet back = sized(1, 1);
+    ASSERT_TRUE(back.loadXml(owner(), SpreadRange(), saved(sheet)));
+    for (std::size_t i = 0; i < texts.size(); ++i)
+        EXPECT_EQ(back.cellRef(std::int64_t(i), 0)->value(), Primitive::String(texts[i])) << i;
+}
+
+// No sheet document declares entities, and their expansion is what a few bytes could blow up
+// into while the document streams: such a document is refused, with a warning, and changes
+// nothing.
+TEST_F(SpreadSheetXml, ADocumentThatDeclaresEntitiesIsRefused) {
+    SpreadSheet sheet = everything();
+    const QByteArray kept = saved(sheet);
+    LogRecorder log;
+    EXPECT_FALSE(sheet.loadXml(owner(), SpreadRange(),
+                               "<!DOCTYPE spread [<!ENTITY a \"aaaaaaaaaa\"><!ENTITY b \"&a;&a;&a;&a;&a;\">]>"
+                               "<spread><maxRows>9</maxRows><cells><cellLine><cell pos=\"A1\">"
+                               "<value type=\"string\">&b;&b;</value></cell></cellLine></cells></spread>"));
+    EXPECT_EQ(log.find(LogLevel::Warning, LogType::ClsLib, QStringLiteral("declares entities")).size(), 1u);
+    EXPECT_EQ(saved(sheet), kept);
+}
+
+// The document streams: reading one costs what the sheet keeps of it and the record at hand,
+// not a tree of the whole document. Three hundred thousand rows listed at the default size
+// store nothing, and their document of some ten megabytes raises the process's resident peak
+// by less than two megabytes (a tree of the document took over a hundred).
+TEST_F(SpreadSheetXml, ADocumentIsReadInTheMemoryOfWhatItKeeps) {
+    constexpr std::int64_t rows = 300000;
+    SpreadSheet source = sized(rows, 2);
+    source.editRow(7)->setSize(40);
+    const QByteArray bytes = saved(source);
+    ASSERT_GT(bytes.size(), 9 * 1024 * 1024);
+    SpreadSheet sheet = sized(0, 0);
+    const auto residentKb = [](const char* key) -> std::int64_t {
+        QFile status(QStringLiteral("/proc/self/status"));
+        if (!status.open(QIODevice::ReadOnly))
+            return -1;
+        for (const QByteArray& line : status.readAll().split('\n'))
+            if (line.startsWith(key))
+                return line.mid(int(std::strlen(key))).trimmed().split(' ').front().toLongLong();
+        return -1;
+    };
+    // The peak is reset to the resident set of the moment.
+    {
+        QFile refs(QStringLiteral("/proc/self/clear_refs"));
+        if (!refs.open(QIODevice::WriteOnly) || refs.write("5") != 1)
+            GTEST_SKIP() << "the resident peak cannot be reset here";
+    }
+    const std::int64_t before = residentKb("VmRSS:");
+    if (residentKb("VmHWM:") > before + 1024)
+        GTEST_SKIP() << "the resident peak cannot be reset here";
+    ASSERT_TRUE(sheet.loadXml(owner(), SpreadRange(), bytes));
+    EXPECT_LT(residentKb("VmHWM:") - before, 2 * 1024);
+    EXPECT_EQ(sheet.maxRows(), rows);
+    EXPECT_EQ(sheet.row(7)->size(), 40);
+    EXPECT_EQ(sheet.row(8)->size(), 25);
+}
+
+// Every double comes back as itself, read by the sheet and by Python's float: the document
+// holds the shortest text that reads back as the value, also for the tiny, the huge and the
+// values that need seventeen digits.
+TEST_F(SpreadSheetXml, NumbersComeBackAsTheSameDouble) {
+    const std::vector<double> numbers = {1e-300,  5e-324, 0.1 + 0.2, 1.0 / 3, -1.7976931348623157e308, 1e21,
+                                         -2.5e-20, 123456.789, -0.0, std::numeric_limits<double>::infinity()};
+    SpreadSheet sheet = sized(std::int64_t(numbers.size()), 1);
+    for (std::size_t i = 0; i < numbers.size(); ++i)
+        sheet.cell(std::int64_t(i), 0)->setValue(Primitive::Number(numbers[i]));
+    sheet.setScale(1.0 / 3);
+    const QByteArray document = saved(sheet);
+    SpreadSheet back = sized(1, 1);
+    ASSERT_TRUE(back.loadXml(owner(), SpreadRange(), document));
+    const auto bits = [](double value) {
+        std::uint64_t out = 0;
+        std::memcpy(&out, &value, sizeof out);
+        return out;
+    };
+    for (std::size_t i = 0; i < numbers.size(); ++i) {
+        const Primitive& value = back.cellRef(std::int64_t(i), 0)->value();
+        ASSERT_TRUE(value.isNumber()) << i;
+        EXPECT_EQ(bits(value.getNumber()), bits(numbers[i])) << numbers[i];
+    }
+    EXPECT_EQ(bits(back.scale()), bits(1.0 / 3));
+
+    QTemporaryDir dir;
+    QFile file(dir.filePath(QStringLiteral("numbers.xml")));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(document);
+    file.close();
+    const QString expected = QString::fromStdString(hexDoubles(numbers));
+    QProcess process;
+    const ProgramRun run = runProgram(
+        process, QStringLiteral("/usr/bin/python3"),
+        {QStringLiteral("-c"),
+         QStringLiteral("import sys, xml.etree.ElementTree as ET\n"
+                        "root = ET.parse(sys.argv[1]).getroot()\n"
+                        "got = [float(c.findtext('value')) for c in root.iter('cell') if c.find('value') is not None]\n"
+                        "want = [float.fromhex(x) for x in sys.argv[2].split()]\n"
+                        "print(all(repr(a) == repr(b) for a, b in zip(got, want)) and len(got) == len(want),\n"
+                        "      [c.findtext('value') for c in root.iter('cell') if c.find('value') is not None][:3])\n"),
+         file.fileName(), expected});
+    ASSERT_EQ(run.code, 0) << run.err.toStdString();
+    EXPECT_EQ(run.out.trimmed().toStdString(), "True ['1e-300', '5e-324', '0.30000000000000004']");
 }
 
 } // namespace

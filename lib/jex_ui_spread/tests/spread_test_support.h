@@ -3,7 +3,8 @@
 // What several of the library's tests share: one fixed time zone (serials and stored dates
 // count local days), and XML written to a text and read back as the library's readers meet it.
 
-#include <QDomDocument>
+#include <jex_ui_spread/extras/spread_xml_element.h>
+
 #include <QString>
 #include <QXmlStreamWriter>
 
@@ -27,10 +28,9 @@ inline QString writtenXml(const std::function<void(QXmlStreamWriter&)>& write) {
 }
 
 // The document element of the text; it stays valid until the next call.
-inline QDomElement parsedXml(const QString& xml) {
-    static QDomDocument document;
-    document.setContent(xml);
-    return document.documentElement();
+inline objects::spread::SpreadXmlElement parsedXml(const QString& xml) {
+    static objects::spread::SpreadXmlTree tree;
+    return tree.parse(xml);
 }
 
 } // namespace jex::test

@@ -3,6 +3,7 @@
 // that Python's csv module reads back, titles, check boxes).
 
 #include "ui_script_support.h"
+#include "calc_peer.h"
 #include "spread_csv_peer.h"
 #include "spread_sheet_support.h"
 
@@ -11,6 +12,9 @@
 #include <jex_ui_spread/extras/spread_undo.h>
 #include <jex_ui_spread/objects/spread_object.h>
 
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
 
 #include <string>
 #include <vector>
@@ -150,6 +154,70 @@ TEST_F(SpreadText, PythonCsvReadsTheSavedCellsBack) {
     ASSERT_EQ(read.code, 0) << read.err.toStdString();
     EXPECT_EQ(read.out.trimmed().toStdString(),
               R"([["say \"hi\"", "tab\there", "7"], ["two\nlines", "\"", ""], ["", "", " x "]])");
+}
+
+// Stored numbers are written as the shortest text that reads back as the same double: Python's
+// float and the sheet's own loadText get every bit back, and LibreOffice reads the tiny and the
+// huge as the numbers they are (it keeps fifteen digits itself and flushes subnormals).
+TEST_F(SpreadText, SavedNumbersReadBackAsTheSameDouble) {
+    ASSERT_NE(sheet, nullptr);
+    const std::vector<double> numbers = {1e-300, 0.1 + 0.2, 1.0 / 3, -1.7976931348623157e308,
+                                         6.02214076e23, -2.5e-20, 5e-324};
+    SpreadSheet& model = sheet->sheet();
+    model.setMaxRows(1);
+    model.setMaxColumns(std::int64_t(numbers.size()));
+    for (std::size_t i = 0; i < numbers.size(); ++i)
+        model.cell(0, std::int64_t(i))->setValue(Primitive::Number(numbers[i]));
+    QString text;
+    model.saveText(
+        context(), SpreadRange(1, 1, 1, std::int64_t(numbers.size())), [&text](const QString& line) { text += line; },
+        TextDelimiters(), true, false, false, false);
+    EXPECT_EQ(text.section(QLatin1Char('\t'), 0, 1).toStdString(), "1e-300\t0.30000000000000004");
+
+    const QString hex = QString::fromStdString(hexDoubles(numbers));
+    QProcess python;
+    const ProgramRun read = runProgram(
+        python, QStringLiteral("/usr/bin/python3"),
+        {QStringLiteral("-c"), QStringLiteral("import sys\n"
+                                              "got = [float(x) for x in sys.argv[1].rstrip('\\n').split('\\t')]\n"
+                                              "want = [float.fromhex(x) for x in sys.argv[2].split()]\n"
+                                              "print([repr(a) == repr(b) for a, b in zip(got, want)])"),
+         text, hex});
+    ASSERT_EQ(read.code, 0) << read.err.toStdString();
+    EXPECT_EQ(read.out.trimmed().toStdString(), "[True, True, True, True, True, True, True]");
+
+    SpreadSheet back = sized(1, 1);
+    ASSERT_TRUE(back.loadText(SpreadRange(), string_t(text), TextDelimiters(), false, false, false, true, false,
+                              UNDOPUSH_CLEAR, 8)
+                    .loaded);
+    for (std::size_t i = 0; i < numbers.size(); ++i) {
+        const Primitive& value = back.cellRef(0, std::int64_t(i))->value();
+        EXPECT_TRUE(value.isNumber() && hexDoubles({value.getNumber()}) == hexDoubles({numbers[i]}))
+            << numbers[i] << " read back as " << value.toQString().toStdString();
+    }
+
+    const QString soffice = sofficeProgram();
+    if (soffice.isEmpty())
+        GTEST_SKIP() << "soffice (LibreOffice) is not installed: the text is not opened in Calc";
+    // Without the subnormal, which Calc reads as 0.
+    QString shown;
+    model.saveText(
+        context(), SpreadRange(1, 1, 1, std::int64_t(numbers.size()) - 1),
+        [&shown](const QString& line) { shown += line; }, TextDelimiters(), true, false, false, false);
+    QTemporaryDir folder;
+    QFile file(folder.filePath(QStringLiteral("numbers.txt")));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(shown.toUtf8());
+    file.close();
+    // Read as tab-separated text, written back as comma-separated stored values.
+    const ProgramRun converted = convertedToCsv(soffice, folder, file.fileName(),
+                                                QStringLiteral("44,34,76,1,,0,false,true,false"),
+                                                QStringLiteral("9,34,76,1"));
+    ASSERT_EQ(converted.code, 0) << converted.err.toStdString();
+    QFile csv(folder.filePath(QStringLiteral("numbers.csv")));
+    ASSERT_TRUE(csv.open(QIODevice::ReadOnly));
+    EXPECT_EQ(QString::fromUtf8(csv.readAll()).trimmed().toStdString(),
+              "1E-300,0.3,0.333333333333333,-1.7976931348623157E+308,6.02214076E+023,-2.5E-020");
 }
 
 TEST_F(SpreadText, SavedTitlesAndCheckBoxes) {

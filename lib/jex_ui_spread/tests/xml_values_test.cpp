@@ -22,14 +22,14 @@ using test::kPinnedZone;
 // The element the writer produced, as text and as the reader meets it.
 struct Written {
     QString xml;
-    QDomElement element() const { return test::parsedXml(xml); }
+    SpreadXmlElement element() const { return test::parsedXml(xml); }
 };
 
 Written write(const std::function<void(QXmlStreamWriter&)>& writeOne) {
     return Written{test::writtenXml(writeOne)};
 }
 
-QDomElement element(const QString& xml) {
+SpreadXmlElement element(const QString& xml) {
     return test::parsedXml(xml);
 }
 
@@ -48,7 +48,7 @@ TEST(XmlValues, ReadsBooleansAsNumbersOrWords) {
         EXPECT_EQ(value, r.value);
     }
     bool untouched = true;
-    EXPECT_FALSE(SpreadSheet::readXmlBoolean(QDomElement(), untouched));
+    EXPECT_FALSE(SpreadSheet::readXmlBoolean(SpreadXmlElement(), untouched));
     EXPECT_EQ(write([](QXmlStreamWriter& w) { SpreadSheet::writeXmlBoolean(w, QStringLiteral("b"), false); }).xml,
               QStringLiteral("<b>false</b>"));
 }
@@ -161,10 +161,9 @@ TEST(XmlValues, PictureTextPastItsLimitIsNotDecoded) {
     const QString base64 = w.element().text();
     ASSERT_FALSE(base64.isEmpty());
     for (const int extra : {0, 1}) {
-        QDomDocument document;
-        QDomElement p = document.createElement(QStringLiteral("p"));
-        p.appendChild(document.createTextNode(
-            base64 + QString(SpreadSheet::MAX_XML_IMAGE_TEXT - base64.size() + extra, QLatin1Char(' '))));
+        const SpreadXmlElement p = test::parsedXml(
+            "<p>" + base64 + QString(SpreadSheet::MAX_XML_IMAGE_TEXT - base64.size() + extra, QLatin1Char(' ')) +
+            "</p>");
         QPixmap back;
         EXPECT_EQ(SpreadSheet::readXmlImage(p, back), extra == 0) << extra;
         EXPECT_EQ(back.isNull(), extra == 1) << extra;

@@ -10,10 +10,12 @@
 
 #include <jex_core/extras/excel_document.h>
 #include <jex_core/extras/excel_sheet.h>
+#include <jex_core/objects/file_object.h>
 
 #include <QBuffer>
 #include <QDate>
 #include <QTime>
+#include <QUrl>
 #include <QVariant>
 
 #include <algorithm>
@@ -43,12 +45,23 @@ constexpr std::int16_t kOptionProtect = 0;
 // A border style meaning "left as it is".
 constexpr std::int16_t kBorderKept = 6;
 
-std::unique_ptr<ExcelDocument> workbookOf(const QByteArray& bytes) {
+// `source`, when given, is named in the warning about bytes that hold no workbook.
+std::unique_ptr<ExcelDocument> workbookOf(const QByteArray& bytes, const QString& source = QString()) {
     auto document = std::make_unique<ExcelDocument>();
     QBuffer buffer;
     buffer.setData(bytes);
-    document->load(buffer);
+    document->load(buffer, source);
     return document;
+}
+
+// What a workbook argument names: a reader object's source, or the path or address given,
+// without a user name or password it may hold.
+QString workbookSource(const Variant& value) {
+    if (const IJEXObject* object = value.object())
+        return core::FileObject::sourceName(*object);
+    const QString text = value.toString().q_str();
+    const QUrl url(text);
+    return url.userInfo().isEmpty() ? text : url.toString(QUrl::RemoveUserInfo);
 }
 
 // The library's redraw option, off while a workbook fills the sheet and back as it was on every
@@ -82,15 +95,10 @@ std::optional<QString> wholeText(std::int32_t (*get)(SS_HWND, std::int32_t, std:
     return QString::fromUtf16(text.data(), length);
 }
 
-// A cell's text, none for the empty one. The sheet escapes texts as workbooks store them, but
-// reads one beginning with "=" as a formula: such a text goes unescaped, so it stays a text.
+// A cell's text, none for the empty one; a text beginning with "=" stays a text.
 void writeText(ExcelSheet& sheet, int row, int col, const QString& text, const ExcelFormat& format) {
-    if (text.isEmpty())
-        return;
-    if (text.startsWith(QLatin1Char('=')))
-        sheet.setString(row, col, text, format);
-    else
-        sheet.setCellData(row, col, QVariant(text), format);
+    if (!text.isEmpty())
+        sheet.setText(row, col, text, format);
 }
 
 // A workbook value as the text the cell holds: date and time cells hold their digits
@@ -164,7 +172,7 @@ Variant SSpreadBaseObject::fncOpenExcel2007File(std::vector<Variant>&& args) {
     const auto index = std::int16_t(args[3].toInteger() & 0xFFFF);
     if (index < 0)
         exception_methodarg(u"OpenExcel2007File");
-    const std::unique_ptr<ExcelDocument> document = workbookOf(*bytes);
+    const std::unique_ptr<ExcelDocument> document = workbookOf(*bytes, workbookSource(args[0]));
     const ExcelSheet* sheet = document->getSheet(int(index));
     if (!sheet)
         exception_methoderror(u"OpenExcel2007File", string_t());
@@ -255,7 +263,7 @@ Variant SSpreadBaseObject::fncSaveExcel2007File(std::vector<Variant>&& args) {
             exception_methoderror(u"SaveExcel2007File", string_t());
         QBuffer buffer;
         buffer.setData(*bytes);
-        document.load(buffer);
+        document.load(buffer, workbookSource(args[4]));
     }
     while (document.sheetExist(name))
         name = QStringLiteral("%1 (%2)").arg(name).arg(1);

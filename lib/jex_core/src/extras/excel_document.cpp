@@ -2,7 +2,10 @@
 
 #include <jex_core/xlsx/xlsx_workbook.h>
 
+#include <jex/logging/log.h>
 #include <jex/types/assert.h>
+
+#include <QTextStream>
 
 namespace jex::objects::core {
 
@@ -20,7 +23,7 @@ void ExcelDocument::deleteWrappers() {
             delete sheet;
 }
 
-void ExcelDocument::load(QBuffer& buffer) {
+void ExcelDocument::load(QBuffer& buffer, const QString& source) {
     deleteWrappers();
     QByteArray bytes;
     if (buffer.isOpen() || buffer.open(QIODevice::ReadOnly)) {
@@ -28,7 +31,12 @@ void ExcelDocument::load(QBuffer& buffer) {
         bytes = buffer.readAll();
     }
     mWorkbook = std::make_unique<xlsx::Workbook>();
-    mWorkbook->load(bytes);
+    QString fault;
+    if (!mWorkbook->load(bytes, &fault) && !source.isEmpty())
+        Log::w(LogType::ClsLib, [&](QTextStream& s) {
+            s << "ExcelDocument.load: \"" << source << "\" is no workbook that can be read: " << fault
+              << "; it loads as a workbook without sheets";
+        });
 }
 
 bool ExcelDocument::save(QBuffer& buffer) {

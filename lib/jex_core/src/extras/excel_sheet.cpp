@@ -61,6 +61,10 @@ void ExcelSheet::setCellData(int row, int column, const QVariant& value, const E
         mWorksheet->write(row, column, value, format.toQxlsxFormat());
 }
 
+void ExcelSheet::setText(int row, int column, const QString& text, const ExcelFormat& format) {
+    mWorksheet->writeText(row, column, escapeExcelString(text), format.toQxlsxFormat());
+}
+
 void ExcelSheet::setBlank(int row, int column, const ExcelFormat& format) {
     mWorksheet->writeBlank(row, column, format.toQxlsxFormat());
 }

@@ -1,5 +1,6 @@
 // The worksheet part: writing a worksheet as SpreadsheetML and reading one back.
 
+#include <jex_core/xlsx/xlsx_number_text.h>
 #include <jex_core/xlsx/xlsx_workbook.h>
 #include <jex_core/xlsx/xlsx_worksheet.h>
 
@@ -9,7 +10,6 @@
 #include "xlsx_values.h"
 
 #include <QHash>
-#include <QLocale>
 #include <QXmlStreamWriter>
 
 #include <algorithm>
@@ -18,8 +18,6 @@
 namespace jex::xlsx {
 
 namespace {
-
-QString number(double value) { return QString::number(value, 'g', QLocale::FloatingPointShortest); }
 
 const QString kOne = QStringLiteral("1");
 
@@ -50,7 +48,7 @@ void writeCell(QXmlStreamWriter& w, int row, int column, const Cell& cell, Share
                                                         ? cell.value.toString()
                                                         : cell.type == CellType::Boolean
                                                               ? QString::number(cell.value.toBool() ? 1 : 0)
-                                                              : number(cell.value.toDouble()));
+                                                              : numberText(cell.value.toDouble()));
     } else if (cell.isString()) {
         w.writeAttribute(QStringLiteral("t"), QStringLiteral("s"));
         w.writeTextElement(QStringLiteral("v"), QString::number(strings.add(cell.rich)));
@@ -61,7 +59,7 @@ void writeCell(QXmlStreamWriter& w, int row, int column, const Cell& cell, Share
         w.writeAttribute(QStringLiteral("t"), QStringLiteral("e"));
         w.writeTextElement(QStringLiteral("v"), cell.value.toString());
     } else if (cell.value.isValid()) {
-        w.writeTextElement(QStringLiteral("v"), number(cell.value.toDouble()));
+        w.writeTextElement(QStringLiteral("v"), numberText(cell.value.toDouble()));
     }
     w.writeEndElement();
 }
@@ -76,7 +74,7 @@ void startRow(QXmlStreamWriter& w, int row, const LineRecord* record, Styles& st
         w.writeAttribute(QStringLiteral("customFormat"), kOne);
     }
     if (record->size > 0) {
-        w.writeAttribute(QStringLiteral("ht"), number(record->size));
+        w.writeAttribute(QStringLiteral("ht"), numberText(record->size));
         w.writeAttribute(QStringLiteral("customHeight"), kOne);
     }
     if (record->hidden)
@@ -133,9 +131,9 @@ void Worksheet::writeXml(QXmlStreamWriter& w, SharedStrings& strings, Styles& st
     w.writeEndElement();
 
     w.writeEmptyElement(QStringLiteral("sheetFormatPr"));
-    w.writeAttribute(QStringLiteral("baseColWidth"), number(mDefaults.baseColumnWidth));
-    w.writeAttribute(QStringLiteral("defaultColWidth"), number(mDefaults.defaultColumnWidth));
-    w.writeAttribute(QStringLiteral("defaultRowHeight"), number(mDefaults.defaultRowHeight));
+    w.writeAttribute(QStringLiteral("baseColWidth"), numberText(mDefaults.baseColumnWidth));
+    w.writeAttribute(QStringLiteral("defaultColWidth"), numberText(mDefaults.defaultColumnWidth));
+    w.writeAttribute(QStringLiteral("defaultRowHeight"), numberText(mDefaults.defaultRowHeight));
     if (mDefaults.customHeight)
         w.writeAttribute(QStringLiteral("customHeight"), kOne);
     if (mDefaults.zeroHeight)
@@ -158,7 +156,7 @@ void Worksheet::writeXml(QXmlStreamWriter& w, SharedStrings& strings, Styles& st
             w.writeAttribute(QStringLiteral("min"), QString::number(it->first));
             w.writeAttribute(QStringLiteral("max"), QString::number(last));
             w.writeAttribute(QStringLiteral("width"),
-                             number(record.size > 0 ? record.size : mDefaults.defaultColumnWidth));
+                             numberText(record.size > 0 ? record.size : mDefaults.defaultColumnWidth));
             if (record.size > 0)
                 w.writeAttribute(QStringLiteral("customWidth"), kOne);
             if (record.hidden)
@@ -225,12 +223,12 @@ void Worksheet::writeXml(QXmlStreamWriter& w, SharedStrings& strings, Styles& st
         w.writeEndElement();
     }
     w.writeEmptyElement(QStringLiteral("pageMargins"));
-    w.writeAttribute(QStringLiteral("left"), number(print.marginLeft));
-    w.writeAttribute(QStringLiteral("right"), number(print.marginRight));
-    w.writeAttribute(QStringLiteral("top"), number(print.marginTop));
-    w.writeAttribute(QStringLiteral("bottom"), number(print.marginBottom));
-    w.writeAttribute(QStringLiteral("header"), number(print.marginHeader));
-    w.writeAttribute(QStringLiteral("footer"), number(print.marginFooter));
+    w.writeAttribute(QStringLiteral("left"), numberText(print.marginLeft));
+    w.writeAttribute(QStringLiteral("right"), numberText(print.marginRight));
+    w.writeAttribute(QStringLiteral("top"), numberText(print.marginTop));
+    w.writeAttribute(QStringLiteral("bottom"), numberText(print.marginBottom));
+    w.writeAttribute(QStringLiteral("header"), numberText(print.marginHeader));
+    w.writeAttribute(QStringLiteral("footer"), numberText(print.marginFooter));
     w.writeEmptyElement(QStringLiteral("pageSetup"));
     w.writeAttribute(QStringLiteral("paperSize"), QString::number(print.paperSize));
     if (!print.paperWidth.isEmpty())
@@ -262,8 +260,10 @@ bool Worksheet::readXml(PartReader& reader, const SharedStrings& strings, const 
         if (name == QLatin1String("c")) {
             const QString ref = reader.attribute(QLatin1String("r"));
             int r = row, c = column + 1;
-            if (!ref.isEmpty() && !parseCellReference(ref, r, c))
+            if (!ref.isEmpty() && !parseCellReference(ref, r, c)) {
+                reader.raiseError(QStringLiteral("the cell reference \"%1\" names no cell of a sheet").arg(ref));
                 return false;
+            }
             column = c;
             Cell cell;
             cell.format = styles.cellFormat(reader.attribute(QLatin1String("s")).toInt());
@@ -330,10 +330,15 @@ bool Worksheet::readXml(PartReader& reader, const SharedStrings& strings, const 
             }
             setCellAt(r, c, std::move(cell));
         } else if (name == QLatin1String("row")) {
-            row = reader.attribute(QLatin1String("r")).isEmpty() ? row + 1 : reader.attribute(QLatin1String("r")).toInt();
+            const QString number = reader.attribute(QLatin1String("r"));
+            row = number.isEmpty() ? row + 1 : number.toInt();
             column = 0;
-            if (row < 1 || row > kMaxRows)
+            if (row < 1 || row > kMaxRows) {
+                reader.raiseError(QStringLiteral("row %1 lies outside a sheet's rows 1 to %2")
+                                      .arg(number.isEmpty() ? QString::number(row) : number)
+                                      .arg(kMaxRows));
                 return false;
+            }
             LineRecord record;
             if (flag(reader, "customHeight", false))
                 record.size = reader.attribute(QLatin1String("ht")).toDouble();

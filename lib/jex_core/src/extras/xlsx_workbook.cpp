@@ -202,40 +202,60 @@ bool Workbook::selectSheet(const QString& name) {
     return true;
 }
 
-bool Workbook::load(const QByteArray& bytes) {
+bool Workbook::load(const QByteArray& bytes, QString* fault) {
     mSheets.clear();
     mCurrent = 0;
     date1904 = false;
     theme.reset();
-    if (readPackage(bytes))
+    QString wrong;
+    if (readPackage(bytes, wrong))
         return true;
     // Nothing of an unreadable workbook stays.
     mSheets.clear();
     mCurrent = 0;
     date1904 = false;
     theme.reset();
+    if (fault)
+        *fault = wrong;
     return false;
 }
 
-bool Workbook::readPackage(const QByteArray& bytes) {
+bool Workbook::readPackage(const QByteArray& bytes, QString& fault) {
     archive::ZipReader zip{binary_t(bytes), sPartLimit.load(), sTotalLimit.load()};
-    if (!zip.open())
+    if (!zip.open()) {
+        // A package begins with the header of its first entry.
+        fault = bytes.startsWith("PK\x03\x04") ? QStringLiteral("its ZIP package is cut short or damaged")
+                                               : QStringLiteral("it is no ZIP package, as a workbook file is");
         return false;
-    const auto readPart = [&zip](const QString& name, QByteArray& out) {
+    }
+    const auto readPart = [&zip, &fault](const QString& name, QByteArray& out) {
         binary_t body;
-        if (!zip.read(name, body))
+        if (!zip.read(name, body)) {
+            fault = zip.contains(name) ? QStringLiteral("its part %1 is damaged or inflates past the limit").arg(name)
+                                       : QStringLiteral("its part %1 is missing").arg(name);
             return false;
+        }
         out = *body;
         return true;
+    };
+    const auto unreadable = [&fault](const QString& name, const PartReader& reader) {
+        fault = reader.hasError() ? QStringLiteral("its part %1 cannot be read (line %2: %3)")
+                                        .arg(name)
+                                        .arg(reader.lineNumber())
+                                        .arg(reader.errorString())
+                                  : QStringLiteral("its part %1 cannot be read").arg(name);
+        return false;
     };
 
     QByteArray data;
     QString workbookPart = QStringLiteral("xl/workbook.xml");
-    if (readPart(QStringLiteral("_rels/.rels"), data)) {
+    // The relationships are optional: without them the parts have their usual names.
+    const QString packageRels = QStringLiteral("_rels/.rels");
+    if (readPart(packageRels, data)) {
         QHash<QString, Relationship> rels;
         PartReader reader(data);
         if (!readRelationships(reader, QString(), rels))
-            return false;
+            return unreadable(packageRels, reader);
         for (const Relationship& rel : rels)
             if (rel.type.endsWith(QLatin1String("/officeDocument")))
                 workbookPart = rel.target;
@@ -244,7 +264,7 @@ bool Workbook::readPackage(const QByteArray& bytes) {
     if (readPart(relsOf(workbookPart), data)) {
         PartReader reader(data);
         if (!readRelationships(reader, workbookPart, rels))
-            return false;
+            return unreadable(relsOf(workbookPart), reader);
     }
     if (!readPart(workbookPart, data))
         return false;
@@ -269,7 +289,7 @@ bool Workbook::readPackage(const QByteArray& bytes) {
             }
         }
         if (reader.hasError())
-            return false;
+            return unreadable(workbookPart, reader);
     }
 
     Styles styles;
@@ -292,9 +312,9 @@ bool Workbook::readPackage(const QByteArray& bytes) {
         if (isTheme) {
             theme.xml = data;
             if (!theme.parse())
-                return false;
+                return unreadable(rel.target, reader);
         } else if (!(isStyles ? styles.readXml(reader) : strings.readXml(reader))) {
-            return false;
+            return unreadable(rel.target, reader);
         }
     }
 
@@ -308,7 +328,7 @@ bool Workbook::readPackage(const QByteArray& bytes) {
             QHash<QString, Relationship> sheetRels;
             PartReader reader(data);
             if (!readRelationships(reader, rel.target, sheetRels))
-                return false;
+                return unreadable(relsOf(rel.target), reader);
             for (auto it = sheetRels.constBegin(); it != sheetRels.constEnd(); ++it)
                 if (it->external && it->type.endsWith(QLatin1String("/hyperlink")))
                     links.insert(it.key(), it->target);
@@ -318,7 +338,7 @@ bool Workbook::readPackage(const QByteArray& bytes) {
         auto sheet = std::make_unique<Worksheet>(*this, entry.name);
         PartReader reader(data);
         if (!sheet->readXml(reader, strings, styles, links))
-            return false;
+            return unreadable(rel.target, reader);
         mSheets.push_back(std::move(sheet));
     }
     mCurrent = std::clamp(activeTab, 0, std::max(0, sheetCount() - 1));

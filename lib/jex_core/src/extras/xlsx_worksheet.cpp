@@ -117,14 +117,8 @@ bool Worksheet::write(int row, int column, const QVariant& value, const Format& 
     switch (value.userType()) {
     case QMetaType::QString: {
         const QString text = value.toString();
-        if (text.startsWith(QLatin1Char('=')))
-            return writeFormula(row, column, text, format);
-        static const QRegularExpression address(QStringLiteral("^([fh]tt?ps?://)|(mailto:)|(file://)"));
-        if (!writeString(row, column, text, format))
-            return false;
-        if (address.match(text).hasMatch())
-            mHyperlinks[key(row, column)] = text;
-        return true;
+        return text.startsWith(QLatin1Char('=')) ? writeFormula(row, column, text, format)
+                                                 : writeText(row, column, text, format);
     }
     case QMetaType::QUrl: {
         const QString target = value.toUrl().toString();
@@ -151,6 +145,15 @@ bool Worksheet::write(int row, int column, const QVariant& value, const Format& 
     default:
         return false;
     }
+}
+
+bool Worksheet::writeText(int row, int column, const QString& text, const Format& format) {
+    static const QRegularExpression address(QStringLiteral("^([fh]tt?ps?://)|(mailto:)|(file://)"));
+    if (!writeString(row, column, text, format))
+        return false;
+    if (address.match(text).hasMatch())
+        mHyperlinks[key(row, column)] = text;
+    return true;
 }
 
 bool Worksheet::writeBlank(int row, int column, const Format& format) {

@@ -4,6 +4,7 @@
 #include <jex_core/objects/writer_target.h>
 
 #include <jex_core/objects/excel_sheet_object.h>
+#include <jex_core/objects/file_object.h>
 
 #include <jex_core/exceptions/core_errors.h>
 
@@ -130,10 +131,10 @@ Variant ExcelDocumentObject::sheetObject(ExcelSheet* sheet) {
     return Variant(Reference::Local<IJEXObject>(ExcelSheetObject::fromExcelSheet(context(), sheet)));
 }
 
-void ExcelDocumentObject::loadBytes(const QByteArray& bytes) {
+void ExcelDocumentObject::loadBytes(const QByteArray& bytes, const QString& source) {
     QBuffer buffer;
     buffer.setData(bytes);
-    document().load(buffer);
+    document().load(buffer, source);
 }
 
 Variant ExcelDocumentObject::constructor(std::vector<Variant>&& args) {
@@ -173,7 +174,7 @@ Variant ExcelDocumentObject::fncLoad(std::vector<Variant>&& args) {
     Variant result = read.first.invoke({}, false);
     if (result.isNull() || result.isNullReference())
         throw exceptions::Core::Stream::General_IOError();
-    loadBytes(*std::move(result).toBinary());
+    loadBytes(*std::move(result).toBinary(), FileObject::sourceName(*reader));
     return Variant();
 }
 
@@ -195,7 +196,7 @@ Variant ExcelDocumentObject::fncGet(std::vector<Variant>&& args) {
         makeRequestParams(request, std::move(args));
     const loader::Response response = context().resourceLoader().load(std::move(request));
     checkHttpStatus(response);
-    loadBytes(*response.body());
+    loadBytes(*response.body(), response.url().toString(QUrl::RemoveUserInfo));
     return Variant();
 }
 

@@ -74,6 +74,10 @@ void ExcelSheetObject::setCellData(std::int64_t row, std::int64_t column, QVaria
     const ExcelFormat f = formatOf(format);
     sheet().setCellData(at(row), at(column), value, f);
 }
+void ExcelSheetObject::setCellText(std::int64_t row, std::int64_t column, const QString& text, std::any format) {
+    const ExcelFormat f = formatOf(format);
+    sheet().setText(at(row), at(column), text, f);
+}
 void ExcelSheetObject::setCellRichStringHtml(std::int64_t row, std::int64_t column, const string_t& html,
                                              std::any format) {
     const ExcelFormat f = formatOf(format);

@@ -151,6 +151,12 @@ std::unique_ptr<Class> FileObject::makeClass(ActorContext& context) {
 
 const QFileDevice& FileObject::getFile() const { return *mFile; }
 
+QString FileObject::sourceName(const IJEXObject& reader) {
+    if (const auto* file = dynamic_cast<const FileObject*>(&reader))
+        return file->mPathName;
+    return QStringLiteral("a ") + reader.cls().name().str(u"::").q_str() + QStringLiteral(" object");
+}
+
 void FileObject::setPathName(const QString& path) { mPathName = mFileName = path; }
 
 void FileObject::checkAccess(QIODevice::OpenModeFlag needed) const {

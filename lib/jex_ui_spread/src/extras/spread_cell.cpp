@@ -378,7 +378,7 @@ bool SpreadCell::saveToXmlNode(QXmlStreamWriter& writer, const QString& name, co
     return wrote;
 }
 
-void SpreadCell::loadFromXmlNode(const QDomElement& element, std::int64_t kind) {
+void SpreadCell::loadFromXmlNode(const SpreadXmlElement& element, std::int64_t kind) {
     Primitive value;
     if (SpreadSheet::readXmlPrimitive(element.firstChildElement(kValue), value))
         setValue(std::move(value));
@@ -395,7 +395,7 @@ void SpreadCell::loadFromXmlNode(const QDomElement& element, std::int64_t kind) 
     bool r1c1 = false;
     SpreadSheet::readXmlBoolean(element.firstChildElement(kFormulaR1C1), r1c1);
     SpreadSheet::readXmlBoolean(element.firstChildElement(kLock), mLock);
-    const QDomElement styleElement = element.firstChildElement(kStyle);
+    const SpreadXmlElement styleElement = element.firstChildElement(kStyle);
     if (const Reference::Local<SpreadStyleObject> own = style(); own && !styleElement.isNull())
         own->style().loadFromXmlNode(styleElement);
     std::int64_t type = 0;

@@ -41,11 +41,11 @@ void SpreadHeader::saveToXmlNode(QXmlStreamWriter& writer, const QString& name) 
     writer.writeEndElement();
 }
 
-QString SpreadHeader::refusedXmlSetting(const QDomElement& element) {
+QString SpreadHeader::refusedXmlSetting(const SpreadXmlElement& element) {
     const std::pair<const QString*, bool (*)(std::int64_t)> enumerations[] = {{&kAutoText, autoTextAccepted},
                                                                               {&kVerticalAlignment, alignmentAccepted}};
     for (const auto& [name, accepts] : enumerations) {
-        const QDomElement node = element.firstChildElement(*name);
+        const SpreadXmlElement node = element.firstChildElement(*name);
         std::int64_t integer = 0;
         if (!node.isNull() && !(SpreadSheet::readXmlInteger(node, integer) && accepts(integer)))
             return *name;
@@ -53,7 +53,7 @@ QString SpreadHeader::refusedXmlSetting(const QDomElement& element) {
     return QString();
 }
 
-void SpreadHeader::loadFromXmlNode(const QDomElement& element) {
+void SpreadHeader::loadFromXmlNode(const SpreadXmlElement& element) {
     const auto child = [&element](const QString& name) { return element.firstChildElement(name); };
     std::int64_t integer = 0;
     // Loaded documents come from anywhere: values outside the enumerations and negative sizes

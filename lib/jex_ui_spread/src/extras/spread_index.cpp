@@ -83,7 +83,43 @@ string_t SpreadIndex::columnRowToName(std::int64_t row, std::int64_t column) {
 }
 
 bool SpreadIndex::columnRowToNumber(std::int64_t* row, std::int64_t* column, const string_t& text) {
-    const QString& s = text.q_str();
+    return columnRowToNumber(row, column, QStringView(text.q_str()));
+}
+
+bool SpreadIndex::columnRowToNumber(std::int64_t* row, std::int64_t* column, QStringView text) {
+    const bool ascii = std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 0x80; });
+    if (!ascii)
+        return unicodeColumnRowToNumber(row, column, text.toString());
+    // The addresses documents hold, read where they lie.
+    qsizetype i = 0;
+    std::int64_t letters = 0;
+    bool tooLong = false;
+    for (; i < text.size() && text[i].isLetter(); ++i) {
+        tooLong = tooLong || letters > (std::numeric_limits<std::int64_t>::max() - 26) / 26;
+        if (!tooLong)
+            letters = letters * 26 + (text[i].toUpper().unicode() - u'A' + 1);
+    }
+    std::int64_t number = i == text.size() ? -1 : 0;
+    for (qsizetype d = i; d < text.size(); ++d) {
+        const char16_t c = text[d].unicode();
+        if (c < u'0' || c > u'9')
+            return false;
+        // A row number beyond 64 bits is no address, rather than row 0.
+        if (number > (std::numeric_limits<std::int64_t>::max() - (c - u'0')) / 10)
+            return false;
+        number = number * 10 + (c - u'0');
+    }
+    // A name beyond 64 bits names no column.
+    if (tooLong)
+        return false;
+    if (row)
+        *row = number;
+    if (column)
+        *column = i == 0 ? -1 : letters;
+    return true;
+}
+
+bool SpreadIndex::unicodeColumnRowToNumber(std::int64_t* row, std::int64_t* column, const QString& s) {
     int i = 0;
     while (i < s.size() && s[i].isLetter())
         ++i;

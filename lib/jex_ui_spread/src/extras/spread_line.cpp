@@ -91,7 +91,7 @@ bool SpreadLine::saveToXmlNode(QXmlStreamWriter& writer, const QString& name, co
     return wrote;
 }
 
-void SpreadLine::loadFromXmlNode(const QDomElement& element) {
+void SpreadLine::loadFromXmlNode(const SpreadXmlElement& element) {
     const auto child = [&element](const QString& name) { return element.firstChildElement(name); };
     std::int64_t integer = 0;
     if (SpreadSheet::readXmlInteger(child(kAutoMerge), integer))
@@ -107,7 +107,7 @@ void SpreadLine::loadFromXmlNode(const QDomElement& element) {
         mDefaultLock = flag;
     if (SpreadSheet::readXmlBoolean(child(kResizable), flag))
         mResizable = flag;
-    const QDomElement styleElement = child(kStyle);
+    const SpreadXmlElement styleElement = child(kStyle);
     if (const Reference::Local<SpreadStyleObject> style = mStyle.get(); style && !styleElement.isNull())
         style->style().loadFromXmlNode(styleElement);
     if (SpreadSheet::readXmlBoolean(child(kSortable), flag))

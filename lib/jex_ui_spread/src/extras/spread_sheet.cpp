@@ -66,6 +66,9 @@ SpreadSheet& SpreadSheet::operator=(SpreadSheet&& other) {
     mMerges = std::move(other.mMerges);
     mMaxRows = other.mMaxRows;
     mMaxColumns = other.mMaxColumns;
+    // The formulas that came along keep their shared trees and their wide references.
+    mFormulaPool = std::move(other.mFormulaPool);
+    mHasWideReferences = other.mHasWideReferences;
 #define JEX_MOVE_SETTING(type, name, setter, fallback) m_##name = std::move(other.m_##name);
     JEX_SPREAD_SHEET_SETTINGS(JEX_MOVE_SETTING)
 #undef JEX_MOVE_SETTING

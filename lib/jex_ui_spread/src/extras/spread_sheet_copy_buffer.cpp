@@ -1,29 +1,18 @@
 // The copy buffer, the document in which a copied block travels between sheets and programs (the
-// clipboard, drag and drop): the block's address, then its range body; and its paste.
+// clipboard, drag and drop): the block's address, then its range body; and its paste. A buffer
+// comes from other programs: it is read in two passes, the first through the whole text before
+// anything changes, the second taking the body's records one at a time.
 
 #include <jex_ui_spread/extras/spread_sheet.h>
 
 #include "extras/spread_xml_names.h"
-
-#include <jex_core/xml_bounded_reader.h>
+#include "extras/spread_xml_stream.h"
 
 #include <jex/logging/log.h>
 
 #include <QBuffer>
-#include <QDomDocument>
 
 namespace jex::objects::spread {
-
-namespace {
-
-// A buffer comes from other programs: it is read within the bounds of nesting and entity expansion
-// that such text cannot break.
-bool readCopyBufferXml(const QString& text, QDomDocument& document) {
-    core::xml::ParseFailure failure;
-    return core::xml::parseBounded(document, text, false, failure);
-}
-
-} // namespace
 
 void SpreadSheet::saveToCopyBufferXml(const SpreadRange& range, QByteArray& bytes) const {
     bytes.clear();
@@ -44,10 +33,10 @@ void SpreadSheet::saveToCopyBufferXml(const SpreadRange& range, const Reference:
     writeToObject(writer, [this, &range](QByteArray& bytes) { saveToCopyBufferXml(range, bytes); });
 }
 
-SpreadSheet::PasteRangeInfo SpreadSheet::pasteRangeInfo(const QDomElement& root, const SpreadRange& target,
+SpreadSheet::PasteRangeInfo SpreadSheet::pasteRangeInfo(const SpreadXmlElement& root, const SpreadRange& target,
                                                         bool extend) const {
     PasteRangeInfo info;
-    const QDomElement copied = root.firstChildElement(kCopyRange);
+    const SpreadXmlElement copied = root.firstChildElement(kCopyRange);
     if (!copied.isNull())
         info.sourceRange.set(string_t(copied.text()));
     info.wholeRows = !root.firstChildElement(kRangeRows).isNull();
@@ -58,10 +47,10 @@ SpreadSheet::PasteRangeInfo SpreadSheet::pasteRangeInfo(const QDomElement& root,
 
 SpreadSheet::PasteRangeInfo SpreadSheet::getPasteRangeInfo(const SpreadRange& target, const QString& text,
                                                            bool extend) const {
-    QDomDocument document;
-    if (!readCopyBufferXml(text, document))
-        return PasteRangeInfo();
-    return pasteRangeInfo(document.firstChildElement(kCopyBuffer), target, extend);
+    SpreadXmlStream stream(text);
+    SpreadXmlTree skeleton;
+    const SpreadXmlElement root = readXmlSkeleton(stream, skeleton);
+    return root.tagName() == kCopyBuffer ? pasteRangeInfo(root, target, extend) : PasteRangeInfo();
 }
 
 SpreadSheet::LoadResult SpreadSheet::loadFromCopyBufferXml(const IJEXObject& owner, const SpreadRange& target,
@@ -69,10 +58,14 @@ SpreadSheet::LoadResult SpreadSheet::loadFromCopyBufferXml(const IJEXObject& own
                                                            const RowColumnCellIndices& locked, std::int64_t push) {
     LoadResult result;
     result.range = target;
-    QDomDocument document;
-    const bool parsed = readCopyBufferXml(text, document);
-    const QDomElement root = document.firstChildElement(kCopyBuffer);
-    const PasteRangeInfo info = parsed ? pasteRangeInfo(root, target, extend) : PasteRangeInfo();
+    SpreadXmlTree skeleton;
+    SpreadXmlElement root;
+    {
+        SpreadXmlStream stream(text);
+        root = readXmlSkeleton(stream, skeleton);
+    }
+    const bool parsed = !root.isNull();
+    const PasteRangeInfo info = root.tagName() == kCopyBuffer ? pasteRangeInfo(root, target, extend) : PasteRangeInfo();
     if (!info.placeable()) {
         Log::w(LogType::ClsLib, [parsed](QTextStream& s) {
             s << "Spread: the copy buffer is " << (parsed ? "not a sheet's copy buffer" : "not an XML document")
@@ -103,7 +96,9 @@ SpreadSheet::LoadResult SpreadSheet::loadFromCopyBufferXml(const IJEXObject& own
         clearColumns(paste.column1() - 1, paste.column2() - 1, modify, locked, UNDOPUSH_NONE);
     // Read onto the paste range, which has grown already, and cut to it: a cell that a buffer
     // places outside its own range lands nowhere that was not checked and recorded.
-    result.range = loadRangeFromXmlNode(owner, root, source, paste, false, modify, locked);
+    SpreadXmlStream stream(text);
+    stream.documentElement();
+    result.range = loadRangeFromXmlStream(owner, root, stream, source, paste, false, modify, locked);
     return result;
 }
 

@@ -211,8 +211,11 @@ void SpreadSheet::saveExcel(IJEXExcelSheetObject& sheet) const {
                 sheet.setCellData(i + 1, j + 1, QVariant(QLatin1Char('=') + text), format);
             } else if (stored.hasHtml()) {
                 sheet.setCellRichStringHtml(i + 1, j + 1, stored.html(), format);
+            } else if (const Primitive value = stored.cellValue(); value.isString() || value.isNativeString()) {
+                // A text stays a text, also one that begins with "=".
+                sheet.setCellText(i + 1, j + 1, value.toQString(), format);
             } else {
-                sheet.setCellData(i + 1, j + 1, core::ExcelSheet::primitiveToQVariant(stored.cellValue()), format);
+                sheet.setCellData(i + 1, j + 1, core::ExcelSheet::primitiveToQVariant(value), format);
             }
         }
     }

@@ -1,12 +1,14 @@
 // Reading a range's XML body into the sheet where its source range lands on a target: the line
 // records and the cells are rebuilt from each group's default record and then take what their own
-// elements hold; formulas are re-based by the distance they moved.
+// elements hold; formulas are re-based by the distance they moved. The body comes as a whole
+// tree or as a stream of its records.
 
-#include <jex_ui_spread/extras/spread_sheet.h>
+#include "extras/spread_range_xml_load.h"
 
 #include "extras/spread_xml_names.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace jex::objects::spread {
 
@@ -14,148 +16,267 @@ namespace {
 
 // An element's "pos" as a one-based position; parts that are missing, or lie past the worksheet
 // limits, read as -1, so that the element is skipped rather than placed by a wrapped offset.
-SpreadIndex rangeXmlPosition(const QDomElement& element) {
-    const SpreadIndex pos(string_t(element.attribute(kRangePos)));
-    return SpreadIndex(pos.row() <= SpreadSheet::MAX_ROWS ? pos.row() : -1,
-                       pos.column() <= SpreadSheet::MAX_COLUMNS ? pos.column() : -1);
+SpreadIndex rangeXmlPosition(const SpreadXmlElement& element) {
+    std::int64_t row = -1, column = -1;
+    if (!SpreadIndex::columnRowToNumber(&row, &column, element.attributeRef(kRangePos)))
+        row = column = -1;
+    return SpreadIndex(row <= SpreadSheet::MAX_ROWS ? row : -1, column <= SpreadSheet::MAX_COLUMNS ? column : -1);
 }
 
 // A span attribute; 0 when it is absent or does not parse.
-std::int64_t rangeXmlSpan(const QDomElement& element, const QString& name) {
+std::int64_t rangeXmlSpan(const SpreadXmlElement& element, const QString& name) {
     bool ok = false;
-    const std::int64_t span = element.attribute(name).toLongLong(&ok);
+    const std::int64_t span = element.attributeRef(name).toLongLong(&ok);
     return ok ? span : 0;
 }
 
 } // namespace
 
-SpreadStyleObject::CStrongRef SpreadSheet::createStyleFromXml(const IJEXObject& owner, const QDomElement& element) {
+SpreadStyleObject::CStrongRef SpreadSheet::createStyleFromXml(const IJEXObject& owner, const SpreadXmlElement& element) {
     const auto type = constants::CellType(SpreadStyle::cellTypeOfXml(element));
     const symbol_t subType = symbol_t::fromString(string_t(element.attribute(QStringLiteral("subType"))));
     return SpreadStyleObject::CStrongRef(owner, SpreadStyleObject::createObject(owner.context(), type, subType));
 }
 
-SpreadRange SpreadSheet::loadRangeFromXmlNode(const IJEXObject& owner, const QDomElement& container,
+std::optional<SpreadSheet::RangeXmlLoad::Group> SpreadSheet::RangeXmlLoad::groupNamed(QStringView name) {
+    if (name == kRangeRows)
+        return Group::Rows;
+    if (name == kRangeColumns)
+        return Group::Columns;
+    if (name == kRangeCells)
+        return Group::Cells;
+    return std::nullopt;
+}
+
+SpreadSheet::RangeXmlLoad::RangeXmlLoad(SpreadSheet& sheet, const IJEXObject& owner, const SpreadRange& source,
+                                        const SpreadRange& destination, bool unclipped, std::int64_t modify,
+                                        const RowColumnCellIndices& skip)
+    : mSheet(sheet), mOwner(owner), mSource(source), mDestination(destination), mUnclipped(unclipped),
+      mModify(modify & 0xffff), mSkip(skip) {}
+
+void SpreadSheet::RangeXmlLoad::begin(Group group) {
+    mGroup = group;
+    mHadRecord = false;
+    if (group == Group::Cells) {
+        mCell = SpreadCell();
+        const bool valuesOnly = mModify == constants::MODIFY_VALUE;
+        const SpreadRange& d = mDestination;
+        // What the body lands on loses its formulas and, unless values only are read, all else;
+        // positions where no cell was made hold nothing already.
+        for (auto it = mSheet.mCells.lower_bound(d.row1() - 1); it != mSheet.mCells.end() && it->first < d.row2();
+             ++it) {
+            const std::int64_t r = it->first;
+            const std::int64_t end = std::min<std::int64_t>(d.column2(), std::int64_t(it->second.size()));
+            for (std::int64_t c = std::max<std::int64_t>(d.column1() - 1, 0); c < end; ++c) {
+                if (mSkip.cells.count(SpreadIndex(r + 1, c + 1)))
+                    continue;
+                if (!valuesOnly)
+                    mSheet.resetCell(r, c);
+                else if (it->second[std::size_t(c)].isFormula())
+                    mSheet.installFormula(r, c, string_t(), false);
+            }
+        }
+        return;
+    }
+    mLine = SpreadLine();
+    const bool rows = group == Group::Rows;
+    SpreadLines& lines = rows ? mSheet.mRows : mSheet.mColumns;
+    const std::int64_t first = rows ? mDestination.row1() : mDestination.column1();
+    const std::int64_t last = rows ? mDestination.row2() : mDestination.column2();
+    lines.reset(std::max<std::int64_t>(first, 1) - 1, std::min(last, lines.size()) - 1,
+                SpreadLine(rows ? mSheet.m_defaultRowHeight : mSheet.m_defaultColumnWidth, mSheet.mDefaultLock),
+                rows ? mSkip.rows : mSkip.columns);
+    (rows ? mSheet.mRowHeader : mSheet.mColumnHeader).merges().eraseContained(first - 1, last - 1);
+}
+
+void SpreadSheet::RangeXmlLoad::defaults(const SpreadXmlElement& element) {
+    if (element.isNull())
+        return;
+    if (mGroup == Group::Cells)
+        mCell.loadFromXmlNode(element, constants::MODIFY_ALL);
+    else
+        mLine.loadFromXmlNode(element);
+}
+
+void SpreadSheet::RangeXmlLoad::record(const SpreadXmlElement& element) {
+    mHadRecord = true;
+    if (mGroup == Group::Cells)
+        cellRecord(element);
+    else
+        lineRecord(element);
+}
+
+void SpreadSheet::RangeXmlLoad::end() {
+    if (mGroup != Group::Cells)
+        (mGroup == Group::Rows ? mSheet.mRowHeader : mSheet.mColumnHeader).merges().rebuildLineInfo();
+}
+
+SpreadRange SpreadSheet::RangeXmlLoad::finish() {
+    mSheet.emptyCaches();
+    return mDestination;
+}
+
+void SpreadSheet::RangeXmlLoad::lineRecord(const SpreadXmlElement& element) {
+    const bool rows = mGroup == Group::Rows;
+    SpreadLines& lines = rows ? mSheet.mRows : mSheet.mColumns;
+    const std::int64_t count = lines.size();
+    const std::int64_t first = rows ? mDestination.row1() : mDestination.column1();
+    const std::int64_t last = rows ? mDestination.row2() : mDestination.column2();
+    const SpreadIndex pos = rangeXmlPosition(element);
+    const std::int64_t n = rows ? pos.row() : pos.column();
+    const std::int64_t k = n - (rows ? mSource.row1() : mSource.column1()) + first;
+    if (n < 1 || (rows ? mSkip.rows : mSkip.columns).count(k) || k < 1 || k > count || (!mUnclipped && k > last))
+        return;
+    SpreadLine line = mLine;
+    const SpreadXmlElement style = element.firstChildElement(kStyle);
+    if (!style.isNull())
+        line.setStyle(createStyleFromXml(mOwner, style));
+    line.loadFromXmlNode(element);
+    // An element that says what the line holds already (as a document written with every
+    // line of the default size does) stores nothing.
+    if (!(line == lines[k - 1]))
+        lines.edit(k - 1) = std::move(line);
+    // A span reaching past the last line is dropped, as a merge leaving the sheet is.
+    const std::int64_t span = rangeXmlSpan(element, kRangeSpan);
+    if (span > 1 && span <= count - (k - 1))
+        (rows ? mSheet.mRowHeader : mSheet.mColumnHeader).merges().insert(k - 1, k - 2 + span);
+}
+
+void SpreadSheet::RangeXmlLoad::cellRecord(const SpreadXmlElement& element) {
+    const SpreadRange& d = mDestination;
+    const SpreadIndex pos = rangeXmlPosition(element);
+    const SpreadIndex at(pos.row() + d.row1() - mSource.row1(), pos.column() + d.column1() - mSource.column1());
+    if (pos.row() < 1 || pos.column() < 1 || mSkip.cells.count(at) || at.row() < 1 || at.row() > mSheet.mMaxRows ||
+        (!mUnclipped && at.row() > d.row2()) || at.column() < 1 || at.column() > mSheet.mMaxColumns ||
+        (!mUnclipped && at.column() > d.column2()))
+        return;
+    const std::int64_t r = at.row() - 1, c = at.column() - 1;
+    SpreadCell* target = mSheet.cell(r, c);
+    if (mModify == constants::MODIFY_ALL) {
+        mSheet.unlinkCell(r, c);
+        *target = mCell;
+        const SpreadXmlElement style = element.firstChildElement(kStyle);
+        if (!style.isNull())
+            target->setStyle(createStyleFromXml(mOwner, style));
+    } else {
+        target->setValue(Primitive::String(string_t()));
+        target->clearHtml();
+    }
+    target->loadFromXmlNode(element, mModify);
+    if (mModify != constants::MODIFY_VALUE) {
+        const string_t text = target->formula();
+        mSheet.installMovedFormula(r, c, text, target->isFormulaR1C1(), pos.row() - 1, pos.column() - 1);
+    }
+    if (mModify != constants::MODIFY_ALL)
+        return;
+    const std::int64_t colspan = std::min(rangeXmlSpan(element, kRangeColspan), mSheet.mMaxColumns);
+    const std::int64_t rowspan = std::min(rangeXmlSpan(element, kRangeRowspan), mSheet.mMaxRows);
+    if (colspan > 1 || rowspan > 1)
+        mSheet.merge(SpreadRange(at.row(), at.column(), at.row() + std::max<std::int64_t>(rowspan, 1) - 1,
+                                 at.column() + std::max<std::int64_t>(colspan, 1) - 1));
+}
+
+bool SpreadSheet::RangeXmlLoad::stream(Group group, SpreadXmlStream& stream, SpreadXmlTree& records,
+                                       bool defaultsInStream) {
+    const QString& lineName = group == Group::Rows ? kRangeRow : kRangeColumn;
+    bool hadDefault = false;
+    const auto take = [&](void (RangeXmlLoad::*use)(const SpreadXmlElement&)) {
+        records.clear();
+        const SpreadXmlElement element = stream.read(records);
+        if (element.isNull())
+            return false;
+        (this->*use)(element);
+        return true;
+    };
+    while (stream.nextChild()) {
+        const QStringRef name = stream.name();
+        if (name == kRangeDefault) {
+            if (!defaultsInStream || hadDefault) {
+                stream.skip();
+                continue;
+            }
+            // A default after a record would have been the start of the records before it.
+            if (mHadRecord)
+                return false;
+            hadDefault = true;
+            if (!take(&RangeXmlLoad::defaults))
+                return false;
+        } else if (group != Group::Cells) {
+            if (name != lineName)
+                stream.skip();
+            else if (!take(&RangeXmlLoad::record))
+                return false;
+        } else if (name != kRangeCellLine) {
+            stream.skip();
+        } else {
+            while (stream.nextChild()) {
+                if (stream.name() != kRangeCell)
+                    stream.skip();
+                else if (!take(&RangeXmlLoad::record))
+                    return false;
+            }
+        }
+    }
+    return !stream.failed();
+}
+
+SpreadRange SpreadSheet::loadRangeFromXmlNode(const IJEXObject& owner, const SpreadXmlElement& container,
                                               const SpreadRange& source, const SpreadRange& target, bool unclipped,
                                               std::int64_t modify, const RowColumnCellIndices& skip) {
-    const QDomElement rows = container.firstChildElement(kRangeRows);
-    const QDomElement columns = container.firstChildElement(kRangeColumns);
-    const QDomElement cells = container.firstChildElement(kRangeCells);
-    const SpreadRange destination = getPasteRange(source, !rows.isNull(), !columns.isNull(), target, unclipped);
-    const std::int64_t kind = modify & 0xffff;
-    if (kind == constants::MODIFY_ALL) {
-        if (!rows.isNull())
-            loadLinesFromXml(owner, rows, true, source.row1(), destination, unclipped, skip.rows);
-        if (!columns.isNull())
-            loadLinesFromXml(owner, columns, false, source.column1(), destination, unclipped, skip.columns);
-    }
-    if (!cells.isNull())
-        loadCellsFromXml(owner, cells, source, destination, unclipped, kind, skip.cells);
-    emptyCaches();
-    return destination;
-}
-
-void SpreadSheet::loadLinesFromXml(const IJEXObject& owner, const QDomElement& group, bool rows,
-                                   std::int64_t sourceFirst, const SpreadRange& destination, bool unclipped,
-                                   const std::unordered_set<std::int64_t>& skip) {
-    SpreadLines& lines = rows ? mRows : mColumns;
-    SpreadHeaderMerge& spans = (rows ? mRowHeader : mColumnHeader).merges();
-    const std::int64_t count = lines.size();
-    const std::int64_t first = rows ? destination.row1() : destination.column1();
-    const std::int64_t last = rows ? destination.row2() : destination.column2();
-    lines.reset(std::max<std::int64_t>(first, 1) - 1, std::min(last, count) - 1,
-                SpreadLine(rows ? m_defaultRowHeight : m_defaultColumnWidth, mDefaultLock), skip);
-    spans.eraseContained(first - 1, last - 1);
-    SpreadLine fresh;
-    const QDomElement defaults = group.firstChildElement(kRangeDefault);
-    if (!defaults.isNull())
-        fresh.loadFromXmlNode(defaults);
-    const QString& name = rows ? kRangeRow : kRangeColumn;
-    for (QDomElement element = group.firstChildElement(name); !element.isNull();
-         element = element.nextSiblingElement(name)) {
-        const SpreadIndex pos = rangeXmlPosition(element);
-        const std::int64_t n = rows ? pos.row() : pos.column();
-        const std::int64_t k = n - sourceFirst + first;
-        if (n < 1 || skip.count(k) || k < 1 || k > count || (!unclipped && k > last))
+    const SpreadXmlElement rows = container.firstChildElement(kRangeRows);
+    const SpreadXmlElement columns = container.firstChildElement(kRangeColumns);
+    const SpreadXmlElement cells = container.firstChildElement(kRangeCells);
+    RangeXmlLoad load(*this, owner, source, getPasteRange(source, !rows.isNull(), !columns.isNull(), target, unclipped),
+                      unclipped, modify, skip);
+    using Group = RangeXmlLoad::Group;
+    const std::pair<Group, SpreadXmlElement> groups[] = {{Group::Rows, rows}, {Group::Columns, columns}, {Group::Cells, cells}};
+    for (const auto& [group, element] : groups) {
+        if (element.isNull() || !load.reads(group))
             continue;
-        SpreadLine line = fresh;
-        const QDomElement style = element.firstChildElement(kStyle);
-        if (!style.isNull())
-            line.setStyle(createStyleFromXml(owner, style));
-        line.loadFromXmlNode(element);
-        // An element that says what the line holds already (as a document written with every
-        // line of the default size does) stores nothing.
-        if (!(line == lines[k - 1]))
-            lines.edit(k - 1) = std::move(line);
-        // A span reaching past the last line is dropped, as a merge leaving the sheet is.
-        const std::int64_t span = rangeXmlSpan(element, kRangeSpan);
-        if (span > 1 && span <= count - (k - 1))
-            spans.insert(k - 1, k - 2 + span);
+        load.begin(group);
+        load.defaults(element.firstChildElement(kRangeDefault));
+        if (group == Group::Cells) {
+            for (SpreadXmlElement line = element.firstChildElement(kRangeCellLine); !line.isNull();
+                 line = line.nextSiblingElement(kRangeCellLine))
+                for (SpreadXmlElement cell = line.firstChildElement(kRangeCell); !cell.isNull();
+                     cell = cell.nextSiblingElement(kRangeCell))
+                    load.record(cell);
+        } else {
+            const QString& name = group == Group::Rows ? kRangeRow : kRangeColumn;
+            for (SpreadXmlElement line = element.firstChildElement(name); !line.isNull();
+                 line = line.nextSiblingElement(name))
+                load.record(line);
+        }
+        load.end();
     }
-    spans.rebuildLineInfo();
+    return load.finish();
 }
 
-void SpreadSheet::loadCellsFromXml(const IJEXObject& owner, const QDomElement& group, const SpreadRange& source,
-                                   const SpreadRange& destination, bool unclipped, std::int64_t modify,
-                                   const std::set<SpreadIndex>& skip) {
-    const bool valuesOnly = modify == constants::MODIFY_VALUE;
-    // What the body lands on loses its formulas and, unless values only are read, all else;
-    // positions where no cell was made hold nothing already.
-    for (auto it = mCells.lower_bound(destination.row1() - 1); it != mCells.end() && it->first < destination.row2();
-         ++it) {
-        const std::int64_t r = it->first;
-        const std::int64_t end = std::min<std::int64_t>(destination.column2(), std::int64_t(it->second.size()));
-        for (std::int64_t c = std::max<std::int64_t>(destination.column1() - 1, 0); c < end; ++c) {
-            if (skip.count(SpreadIndex(r + 1, c + 1)))
-                continue;
-            if (!valuesOnly)
-                resetCell(r, c);
-            else if (it->second[std::size_t(c)].isFormula())
-                installFormula(r, c, string_t(), false);
+SpreadRange SpreadSheet::loadRangeFromXmlStream(const IJEXObject& owner, const SpreadXmlElement& container,
+                                                SpreadXmlStream& stream, const SpreadRange& source,
+                                                const SpreadRange& target, bool unclipped, std::int64_t modify,
+                                                const RowColumnCellIndices& skip) {
+    RangeXmlLoad load(*this, owner, source,
+                      getPasteRange(source, !container.firstChildElement(kRangeRows).isNull(),
+                                    !container.firstChildElement(kRangeColumns).isNull(), target, unclipped),
+                      unclipped, modify, skip);
+    SpreadXmlTree records;
+    bool seen[3] = {false, false, false};
+    while (stream.nextChild()) {
+        const std::optional<RangeXmlLoad::Group> group = RangeXmlLoad::groupNamed(stream.name());
+        // Of several groups of a name the first counts.
+        if (!group || std::exchange(seen[int(*group)], true) || !load.reads(*group)) {
+            stream.skip();
+            continue;
         }
+        load.begin(*group);
+        load.defaults(container.firstChildElement(stream.name()).firstChildElement(kRangeDefault));
+        const bool read = load.stream(*group, stream, records, false);
+        load.end();
+        if (!read)
+            break;
     }
-    SpreadCell fresh;
-    const QDomElement defaults = group.firstChildElement(kRangeDefault);
-    if (!defaults.isNull())
-        fresh.loadFromXmlNode(defaults, constants::MODIFY_ALL);
-    const std::int64_t rowOffset = destination.row1() - source.row1();
-    const std::int64_t columnOffset = destination.column1() - source.column1();
-    for (QDomElement line = group.firstChildElement(kRangeCellLine); !line.isNull();
-         line = line.nextSiblingElement(kRangeCellLine)) {
-        for (QDomElement element = line.firstChildElement(kRangeCell); !element.isNull();
-             element = element.nextSiblingElement(kRangeCell)) {
-            const SpreadIndex pos = rangeXmlPosition(element);
-            const SpreadIndex at(pos.row() + rowOffset, pos.column() + columnOffset);
-            if (pos.row() < 1 || pos.column() < 1 || skip.count(at) || at.row() < 1 || at.row() > mMaxRows ||
-                (!unclipped && at.row() > destination.row2()) || at.column() < 1 || at.column() > mMaxColumns ||
-                (!unclipped && at.column() > destination.column2()))
-                continue;
-            const std::int64_t r = at.row() - 1, c = at.column() - 1;
-            SpreadCell* target = cell(r, c);
-            if (modify == constants::MODIFY_ALL) {
-                unlinkCell(r, c);
-                *target = fresh;
-                const QDomElement style = element.firstChildElement(kStyle);
-                if (!style.isNull())
-                    target->setStyle(createStyleFromXml(owner, style));
-            } else {
-                target->setValue(Primitive::String(string_t()));
-                target->clearHtml();
-            }
-            target->loadFromXmlNode(element, modify);
-            if (!valuesOnly) {
-                const string_t text = target->formula();
-                installMovedFormula(r, c, text, target->isFormulaR1C1(), pos.row() - 1, pos.column() - 1);
-            }
-            if (modify != constants::MODIFY_ALL)
-                continue;
-            const std::int64_t colspan = std::min(rangeXmlSpan(element, kRangeColspan), mMaxColumns);
-            const std::int64_t rowspan = std::min(rangeXmlSpan(element, kRangeRowspan), mMaxRows);
-            if (colspan > 1 || rowspan > 1)
-                merge(SpreadRange(at.row(), at.column(), at.row() + std::max<std::int64_t>(rowspan, 1) - 1,
-                                  at.column() + std::max<std::int64_t>(colspan, 1) - 1));
-        }
-    }
+    return load.finish();
 }
 
 } // namespace jex::objects::spread

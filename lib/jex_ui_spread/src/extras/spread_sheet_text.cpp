@@ -9,6 +9,7 @@
 #include <jex_core/declaration_text.h>
 #include <jex_core/exceptions/core_errors.h>
 #include <jex_core/objects/writer_target.h>
+#include <jex_core/xlsx/xlsx_number_text.h>
 
 #include <jexrt/runtime/actor_context.h>
 #include <jexrt/runtime/engine.h>
@@ -189,7 +190,11 @@ void SpreadSheet::saveText(const ActorContext& context, const SpreadRange& range
         }
         if (!rawValues)
             return text(r, c, context).q_str();
-        return made ? cellRef(r, c)->value().toQString() : QString();
+        if (!made)
+            return QString();
+        // A number's stored value is the one that reads back as the same double.
+        const Primitive& value = cellRef(r, c)->value();
+        return value.isNumber() ? xlsx::numberText(value.getNumber()) : value.toQString();
     };
     QString out;
     if (columnTitles) {

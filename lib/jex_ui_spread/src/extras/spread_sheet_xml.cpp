@@ -2,13 +2,18 @@
 // images and theme data) as one document with the root "spread", and its loading. A loaded
 // document comes from anywhere: every setting is checked against the values the sheet's script
 // properties accept, sizes are capped at the worksheet limits and pictures at the image limits,
-// so that no document can leave the sheet in a state its other operations do not expect.
+// so that no document can leave the sheet in a state its other operations do not expect. A
+// document is read as a stream, element by element, into a sheet made aside: what it costs beyond
+// the sheet it makes is the record being read, whatever the document's size.
 
 #include <jex_ui_spread/extras/spread_sheet.h>
 
+#include "extras/spread_range_xml_load.h"
+#include "extras/spread_xml_names.h"
+#include "extras/spread_xml_stream.h"
+
 #include <jex_core/declaration_text.h>
 #include <jex_core/exceptions/core_errors.h>
-#include <jex_core/xml_bounded_reader.h>
 #include <jex_core/objects/writer_target.h>
 
 #include <jexrt/runtime/engine.h>
@@ -17,12 +22,13 @@
 #include <jex/logging/log.h>
 
 #include <QBuffer>
-#include <QDomDocument>
 
 #include <algorithm>
 #include <cmath>
 #include <functional>
 #include <map>
+#include <optional>
+#include <utility>
 
 namespace jex::objects::spread {
 
@@ -248,35 +254,206 @@ bool SpreadSheet::loadXml(const IJEXObject& owner, const SpreadRange& range,
     return loadXml(owner, range, *bytes, accepted);
 }
 
+// The document goes into a sheet made aside, of this one's size, pictures, theme, selection and
+// style objects, which takes this one's place only once the whole document has been read and
+// found well-formed; the style objects' data, which the load writes, is given back otherwise.
 bool SpreadSheet::loadXml(const IJEXObject& owner, const SpreadRange& range, const QByteArray& bytes,
                           const std::function<void()>& accepted) {
-    QDomDocument document;
-    core::xml::ParseFailure failure;
-    if (!core::xml::parseBounded(document, bytes, false, failure)) {
-        Log::w(LogType::ClsLib, [&failure](QTextStream& s) {
-            s << "Spread.load: not an XML document (line " << failure.line << ", column " << failure.column
-              << "); the sheet is left as it was";
-        });
-        return false;
+    std::vector<std::pair<Reference::Local<SpreadStyleObject>, SpreadStyle>> styles;
+    for (const SpreadStyleObject::CStrongRef* holder : {&mDefaultStyle, &mEvenRowStyle, &mOddRowStyle})
+        if (Reference::Local<SpreadStyleObject> style = holder->get())
+            styles.emplace_back(style, std::as_const(*style).style());
+    const auto giveStylesBack = [&styles] {
+        for (auto& [style, data] : styles)
+            style->style() = data;
+    };
+    std::optional<SpreadSheet> aside;
+    const auto makeAside = [this, &aside]() -> SpreadSheet& {
+        SpreadSheet& sheet = aside.emplace();
+        sheet.mDefaultStyle = mDefaultStyle;
+        sheet.mEvenRowStyle = mEvenRowStyle;
+        sheet.mOddRowStyle = mOddRowStyle;
+        sheet.mSelectedRanges = mSelectedRanges;
+        sheet.mActiveCellIndex = mActiveCellIndex;
+        sheet.mImages = mImages;
+        sheet.mTheme = mTheme;
+        return sheet;
+    };
+    XmlLoad outcome = makeAside().loadXmlInOnePass(owner, range, bytes, mMaxRows, mMaxColumns);
+    if (outcome == XmlLoad::Reordered) {
+        giveStylesBack();
+        outcome = makeAside().loadXmlInTwoPasses(owner, range, bytes, mMaxRows, mMaxColumns);
     }
-    const QDomElement root = document.firstChildElement(kSpread);
-    // Checked before anything is cleared, so that a refused document leaves the sheet as it was.
-    if (const QString refused = refusedXmlSetting(root); !refused.isEmpty()) {
-        Log::w(LogType::ClsLib, [&refused](QTextStream& s) {
-            s << "Spread.load: the setting \"" << refused << "\" holds a value the sheet does not accept; "
-              << "the sheet is left as it was";
-        });
+    if (outcome != XmlLoad::Loaded) {
+        giveStylesBack();
         return false;
     }
     if (accepted)
         accepted();
-    loadFromXmlNode(owner, root, range, false, constants::MODIFY_ALL);
+    *this = std::move(*aside);
     return true;
 }
 
-QString SpreadSheet::refusedXmlSetting(const QDomElement& element) {
+namespace {
+
+void warnNotXml(const SpreadXmlStream& stream) {
+    Log::w(LogType::ClsLib, [&stream](QTextStream& s) {
+        s << "Spread.load: not an XML document (" << stream.failure() << "); the sheet is left as it was";
+    });
+}
+
+} // namespace
+
+bool SpreadSheet::isXmlSettingName(QStringView name) {
+    const std::vector<XmlSetting>& settings = xmlSettings();
+    return std::any_of(settings.begin(), settings.end(), [name](const XmlSetting& s) { return s.name == name; });
+}
+
+void SpreadSheet::warnRefusedXmlSetting(const QString& refused) {
+    Log::w(LogType::ClsLib, [&refused](QTextStream& s) {
+        s << "Spread.load: the setting \"" << refused << "\" holds a value the sheet does not accept; "
+          << "the sheet is left as it was";
+    });
+}
+
+// The settings come first and the body after them, as the sheet writes its documents: the body
+// is read into the sheet as it streams. A document in another order (a setting after the body,
+// a default record after the records it is the default of) or a body of part of the sheet is
+// left to the reading in two passes.
+SpreadSheet::XmlLoad SpreadSheet::loadXmlInOnePass(const IJEXObject& owner, const SpreadRange& range,
+                                                   const QByteArray& bytes, std::int64_t rows,
+                                                   std::int64_t columns) {
+    SpreadXmlStream stream(bytes);
+    SpreadXmlTree settings;
+    const auto failed = [&stream] {
+        warnNotXml(stream);
+        return XmlLoad::Failed;
+    };
+    if (!stream.documentElement())
+        return failed();
+    const SpreadXmlElement root = stream.start(settings);
+    if (root.tagName() != kSpread) {
+        stream.skip();
+        if (!stream.finish())
+            return failed();
+        loadFromXmlNode(owner, SpreadXmlElement(), range, false, constants::MODIFY_ALL, rows, columns);
+        return XmlLoad::Loaded;
+    }
+    const RowColumnCellIndices none;
+    std::optional<RangeXmlLoad> body;
+    SpreadXmlTree records;
+    bool seen[3] = {false, false, false};
+    // The settings read so far are applied at the body's first group (or the document's end).
+    const auto begin = [&]() -> XmlLoad {
+        if (const QString refused = refusedXmlSetting(root); !refused.isEmpty()) {
+            // A document that is no XML is reported as such rather than for a setting.
+            stream.skip();
+            if (!stream.finish())
+                return failed();
+            warnRefusedXmlSetting(refused);
+            return XmlLoad::Refused;
+        }
+        beginXmlLoad(root, rows, columns);
+        const SpreadRange whole = loopRange(SpreadRange());
+        if (loopRange(range) != whole)
+            return XmlLoad::Reordered;
+        body.emplace(*this, owner, whole, getPasteRange(whole, true, true, whole, false), false,
+                     constants::MODIFY_ALL, none);
+        return XmlLoad::Loaded;
+    };
+    while (stream.nextChild()) {
+        const QStringRef name = stream.name();
+        if (const std::optional<RangeXmlLoad::Group> group = RangeXmlLoad::groupNamed(name)) {
+            if (!body)
+                if (const XmlLoad begun = begin(); begun != XmlLoad::Loaded)
+                    return begun;
+            // Of several groups of a name the first counts.
+            if (std::exchange(seen[int(*group)], true)) {
+                stream.skip();
+                continue;
+            }
+            body->begin(*group);
+            const bool read = body->stream(*group, stream, records, true);
+            body->end();
+            if (!read)
+                return stream.failed() ? failed() : XmlLoad::Reordered;
+        } else {
+            // A setting after the body would have applied to it.
+            if (body && root.firstChildElement(name).isNull() && isXmlSettingName(name))
+                return XmlLoad::Reordered;
+            if (stream.read(settings, root).isNull())
+                return failed();
+        }
+    }
+    if (stream.failed() || !stream.finish())
+        return failed();
+    if (!body)
+        if (const XmlLoad begun = begin(); begun != XmlLoad::Loaded)
+            return begun;
+    body->finish();
+    endXmlLoad(root);
+    return XmlLoad::Loaded;
+}
+
+SpreadSheet::XmlLoad SpreadSheet::loadXmlInTwoPasses(const IJEXObject& owner, const SpreadRange& range,
+                                                     const QByteArray& bytes, std::int64_t rows,
+                                                     std::int64_t columns) {
+    SpreadXmlTree skeleton;
+    SpreadXmlElement root;
+    {
+        SpreadXmlStream stream(bytes);
+        root = readXmlSkeleton(stream, skeleton);
+        if (root.isNull()) {
+            warnNotXml(stream);
+            return XmlLoad::Failed;
+        }
+    }
+    if (root.tagName() != kSpread) {
+        loadFromXmlNode(owner, SpreadXmlElement(), range, false, constants::MODIFY_ALL, rows, columns);
+        return XmlLoad::Loaded;
+    }
+    if (const QString refused = refusedXmlSetting(root); !refused.isEmpty()) {
+        warnRefusedXmlSetting(refused);
+        return XmlLoad::Refused;
+    }
+    beginXmlLoad(root, rows, columns);
+    const SpreadRange body = loopRange(range);
+    SpreadXmlStream stream(bytes);
+    stream.documentElement();
+    loadRangeFromXmlStream(owner, root, stream, body, body, false, constants::MODIFY_ALL, {});
+    endXmlLoad(root);
+    return XmlLoad::Loaded;
+}
+
+SpreadXmlElement SpreadSheet::readXmlSkeleton(SpreadXmlStream& stream, SpreadXmlTree& tree) {
+    if (!stream.documentElement())
+        return SpreadXmlElement();
+    const SpreadXmlElement root = stream.start(tree);
+    while (stream.nextChild()) {
+        if (!RangeXmlLoad::groupNamed(stream.name())) {
+            if (stream.read(tree, root).isNull())
+                return SpreadXmlElement();
+            continue;
+        }
+        // A group without its records: the first default record is all that is read of it.
+        const SpreadXmlElement group = stream.start(tree, root);
+        bool defaults = false;
+        while (stream.nextChild()) {
+            if (defaults || stream.name() != kRangeDefault) {
+                stream.skip();
+            } else {
+                defaults = true;
+                if (stream.read(tree, group).isNull())
+                    return SpreadXmlElement();
+            }
+        }
+    }
+    return stream.finish() ? root : SpreadXmlElement();
+}
+
+QString SpreadSheet::refusedXmlSetting(const SpreadXmlElement& element) {
     for (const XmlSetting& s : xmlSettings()) {
-        const QDomElement node = element.firstChildElement(s.name);
+        const SpreadXmlElement node = element.firstChildElement(s.name);
         if (node.isNull())
             continue;
         std::int64_t integer = 0;
@@ -289,12 +466,25 @@ QString SpreadSheet::refusedXmlSetting(const QDomElement& element) {
     return QString();
 }
 
-SpreadRange SpreadSheet::loadFromXmlNode(const IJEXObject& owner, const QDomElement& element,
+SpreadRange SpreadSheet::loadFromXmlNode(const IJEXObject& owner, const SpreadXmlElement& element,
                                          const SpreadRange& range, bool unclipped, std::int64_t modify) {
-    const std::int64_t oldRows = mMaxRows, oldColumns = mMaxColumns;
+    return loadFromXmlNode(owner, element, range, unclipped, modify, mMaxRows, mMaxColumns);
+}
+
+SpreadRange SpreadSheet::loadFromXmlNode(const IJEXObject& owner, const SpreadXmlElement& element,
+                                         const SpreadRange& range, bool unclipped, std::int64_t modify,
+                                         std::int64_t rows, std::int64_t columns) {
+    beginXmlLoad(element, rows, columns);
+    const SpreadRange body = loopRange(range);
+    const SpreadRange written = loadRangeFromXmlNode(owner, element, body, body, unclipped, modify, {});
+    endXmlLoad(element);
+    return written;
+}
+
+void SpreadSheet::beginXmlLoad(const SpreadXmlElement& element, std::int64_t rows, std::int64_t columns) {
     clear();
     const auto child = [&element](const QString& name) { return element.firstChildElement(name); };
-    std::int64_t rows = oldRows, columns = oldColumns, integer = 0;
+    std::int64_t integer = 0;
     if (readXmlInteger(child(QStringLiteral("maxRows")), integer))
         rows = std::max(rows, std::min(integer, MAX_ROWS));
     if (readXmlInteger(child(QStringLiteral("maxColumns")), integer))
@@ -302,7 +492,7 @@ SpreadRange SpreadSheet::loadFromXmlNode(const IJEXObject& owner, const QDomElem
     allocate(rows, columns);
 
     for (const XmlSetting& s : xmlSettings()) {
-        const QDomElement node = child(s.name);
+        const SpreadXmlElement node = child(s.name);
         if (node.isNull())
             continue;
         bool flag = false;
@@ -334,7 +524,7 @@ SpreadRange SpreadSheet::loadFromXmlNode(const IJEXObject& owner, const QDomElem
         case XmlSetting::Columns: break;
         case XmlSetting::Selection: {
             SpreadRangeArray selection;
-            for (QDomElement r = node.firstChildElement(kSelectionRange); !r.isNull();
+            for (SpreadXmlElement r = node.firstChildElement(kSelectionRange); !r.isNull();
                  r = r.nextSiblingElement(kSelectionRange)) {
                 SpreadRange selected(-1, -1, -1, -1);
                 selected.set(string_t(r.text()));
@@ -351,14 +541,13 @@ SpreadRange SpreadSheet::loadFromXmlNode(const IJEXObject& owner, const QDomElem
         m_lastSortIndex = -1;
         m_lastSortOrder = constants::SORTORDER_NONE;
     }
+}
 
-    const SpreadRange body = loopRange(range);
-    const SpreadRange written = loadRangeFromXmlNode(owner, element, body, body, unclipped, modify, {});
-
-    const QDomElement images = child(kImages);
+void SpreadSheet::endXmlLoad(const SpreadXmlElement& element) {
+    const SpreadXmlElement images = element.firstChildElement(kImages);
     if (!images.firstChildElement(kImage).isNull()) {
         QHash<std::int64_t, QPixmap> table;
-        for (QDomElement image = images.firstChildElement(kImage); !image.isNull();
+        for (SpreadXmlElement image = images.firstChildElement(kImage); !image.isNull();
              image = image.nextSiblingElement(kImage)) {
             std::int64_t index = 0;
             QPixmap pixmap;
@@ -368,10 +557,9 @@ SpreadRange SpreadSheet::loadFromXmlNode(const IJEXObject& owner, const QDomElem
         }
         mImages = std::move(table);
     }
-    const QDomElement theme = child(kTheme);
+    const SpreadXmlElement theme = element.firstChildElement(kTheme);
     if (!theme.isNull())
         mTheme = QByteArray::fromBase64(theme.text().toLatin1());
-    return written;
 }
 
 } // namespace jex::objects::spread

@@ -9,7 +9,7 @@ namespace {
 
 using S = SpreadSheet;
 
-QDomElement childElement(const QDomElement& element, const char* name) {
+SpreadXmlElement childElement(const SpreadXmlElement& element, const char* name) {
     return element.firstChildElement(QLatin1String(name));
 }
 
@@ -114,14 +114,14 @@ void SpreadStyle::saveToXmlNode(QXmlStreamWriter& writer, const QString& name) c
     writer.writeEndElement();
 }
 
-std::uint8_t SpreadStyle::cellTypeOfXml(const QDomElement& element) {
+std::uint8_t SpreadStyle::cellTypeOfXml(const SpreadXmlElement& element) {
     bool ok = false;
-    const std::int64_t type = element.attribute(QStringLiteral("cellType")).toLongLong(&ok);
+    const std::int64_t type = element.attributeRef(QStringLiteral("cellType")).toLongLong(&ok);
     // 4 is the button, the last cell type.
     return ok && type >= 0 && type <= 4 ? std::uint8_t(type) : std::uint8_t(255);
 }
 
-void SpreadStyle::loadFromXmlNode(const QDomElement& element) {
+void SpreadStyle::loadFromXmlNode(const SpreadXmlElement& element) {
     setSubType(symbol_t::fromString(string_t(element.attribute(QStringLiteral("subType")))));
     // The cell type goes with the data, also into a style object of another class (the sheet's
     // own styles): the object is re-typed where it is used.
@@ -159,7 +159,7 @@ void SpreadStyle::loadFromXmlNode(const QDomElement& element) {
     };
     const auto numbers = [&](const char* tag, void (SpreadStyle::*set)(std::vector<std::int64_t>&&)) {
         const QString name = QLatin1String(tag);
-        QDomElement item = element.firstChildElement(name);
+        SpreadXmlElement item = element.firstChildElement(name);
         if (item.isNull())
             return;
         std::vector<std::int64_t> values;
@@ -220,10 +220,10 @@ void SpreadStyle::loadFromXmlNode(const QDomElement& element) {
     integer("selectionMode", &SpreadStyle::setSelectionMode);
     integer("dispLines", &SpreadStyle::setDispLines);
     boolean("editable", &SpreadStyle::setEditable);
-    const QDomElement listElement = childElement(element, "list");
+    const SpreadXmlElement listElement = childElement(element, "list");
     if (!listElement.firstChildElement(QStringLiteral("text")).isNull()) {
         std::vector<string_t> items;
-        for (QDomElement item = listElement.firstChildElement(QStringLiteral("text")); !item.isNull();
+        for (SpreadXmlElement item = listElement.firstChildElement(QStringLiteral("text")); !item.isNull();
              item = item.nextSiblingElement(QStringLiteral("text"))) {
             string_t value;
             S::readXmlString(item, value);

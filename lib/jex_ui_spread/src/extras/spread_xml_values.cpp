@@ -5,6 +5,8 @@
 
 #include <jex_ui/objects/image_object.h>
 
+#include <jex_core/xlsx/xlsx_number_text.h>
+
 #include <QBuffer>
 #include <QImageReader>
 
@@ -14,38 +16,34 @@ namespace {
 
 const QString kType = QStringLiteral("type");
 
-QString childText(const QDomElement& element, const char* name) {
+QString childText(const SpreadXmlElement& element, const char* name) {
     return element.firstChildElement(QLatin1String(name)).text();
 }
 
-bool hasChild(const QDomElement& element, const char* name) {
+bool hasChild(const SpreadXmlElement& element, const char* name) {
     return !element.firstChildElement(QLatin1String(name)).isNull();
 }
 
 // Applies an integer child only when its text parses.
 template <typename Apply>
-void applyInteger(const QDomElement& element, const char* name, Apply apply) {
+void applyInteger(const SpreadXmlElement& element, const char* name, Apply apply) {
     std::int64_t value = 0;
     if (hasChild(element, name) && SpreadSheet::readXmlInteger(element.firstChildElement(QLatin1String(name)), value))
         apply(value);
 }
 
 template <typename Apply>
-void applyBoolean(const QDomElement& element, const char* name, Apply apply) {
+void applyBoolean(const SpreadXmlElement& element, const char* name, Apply apply) {
     bool value = false;
     if (SpreadSheet::readXmlBoolean(element.firstChildElement(QLatin1String(name)), value))
         apply(value);
 }
 
 template <typename Apply>
-void applyNumber(const QDomElement& element, const char* name, Apply apply) {
+void applyNumber(const SpreadXmlElement& element, const char* name, Apply apply) {
     double value = 0;
     if (hasChild(element, name) && SpreadSheet::readXmlNumber(element.firstChildElement(QLatin1String(name)), value))
         apply(value);
-}
-
-QString numberText(double value) {
-    return strings::from(value).q_str();
 }
 
 } // namespace
@@ -59,7 +57,7 @@ void SpreadSheet::writeXmlInteger(QXmlStreamWriter& writer, const QString& name,
 }
 
 void SpreadSheet::writeXmlNumber(QXmlStreamWriter& writer, const QString& name, double value) {
-    writer.writeTextElement(name, numberText(value));
+    writer.writeTextElement(name, xlsx::numberText(value));
 }
 
 void SpreadSheet::writeXmlString(QXmlStreamWriter& writer, const QString& name, const string_t& value) {
@@ -152,7 +150,7 @@ void SpreadSheet::writeXmlPrimitive(QXmlStreamWriter& writer, const QString& nam
         break;
     case Primitive::Type::Number:
         writer.writeAttribute(kType, QStringLiteral("number"));
-        writer.writeCharacters(numberText(value.getNumber()));
+        writer.writeCharacters(xlsx::numberText(value.getNumber()));
         break;
     case Primitive::Type::Fixed:
         writer.writeAttribute(kType, QStringLiteral("fixed"));
@@ -182,10 +180,11 @@ void SpreadSheet::writeXmlPrimitive(QXmlStreamWriter& writer, const QString& nam
     writer.writeEndElement();
 }
 
-bool SpreadSheet::readXmlBoolean(const QDomElement& element, bool& value) {
+bool SpreadSheet::readXmlBoolean(const SpreadXmlElement& element, bool& value) {
     if (element.isNull())
         return false;
-    const QString text = element.text();
+    QString joined;
+    const QStringRef text = element.text(joined);
     bool isInteger = false;
     const qlonglong number = text.toLongLong(&isInteger, 10);
     if (isInteger) {
@@ -203,30 +202,32 @@ bool SpreadSheet::readXmlBoolean(const QDomElement& element, bool& value) {
     return false;
 }
 
-bool SpreadSheet::readXmlInteger(const QDomElement& element, std::int64_t& value) {
+bool SpreadSheet::readXmlInteger(const SpreadXmlElement& element, std::int64_t& value) {
     if (element.isNull())
         return false;
+    QString joined;
     bool parsed = false;
-    value = element.text().toLongLong(&parsed, 10);
+    value = element.text(joined).toLongLong(&parsed, 10);
     return parsed;
 }
 
-bool SpreadSheet::readXmlNumber(const QDomElement& element, double& value) {
+bool SpreadSheet::readXmlNumber(const SpreadXmlElement& element, double& value) {
     if (element.isNull())
         return false;
+    QString joined;
     bool parsed = false;
-    value = element.text().toDouble(&parsed);
+    value = element.text(joined).toDouble(&parsed);
     return parsed;
 }
 
-bool SpreadSheet::readXmlString(const QDomElement& element, string_t& value) {
+bool SpreadSheet::readXmlString(const SpreadXmlElement& element, string_t& value) {
     if (element.isNull())
         return false;
     value = element.text();
     return true;
 }
 
-bool SpreadSheet::readXmlColor(const QDomElement& element, QColor& value) {
+bool SpreadSheet::readXmlColor(const SpreadXmlElement& element, QColor& value) {
     if (element.isNull())
         return false;
     const QString text = element.text();
@@ -236,10 +237,11 @@ bool SpreadSheet::readXmlColor(const QDomElement& element, QColor& value) {
     return true;
 }
 
-bool SpreadSheet::readXmlImage(const QDomElement& element, QPixmap& value) {
+bool SpreadSheet::readXmlImage(const SpreadXmlElement& element, QPixmap& value) {
     if (element.isNull())
         return false;
-    const QString text = element.text();
+    QString joined;
+    const QStringRef text = element.text(joined);
     if (text.size() > MAX_XML_IMAGE_TEXT)
         return false;
     QBuffer buffer;
@@ -257,7 +259,7 @@ bool SpreadSheet::readXmlImage(const QDomElement& element, QPixmap& value) {
     return true;
 }
 
-bool SpreadSheet::readXmlFont(const QDomElement& element, QFont& value) {
+bool SpreadSheet::readXmlFont(const SpreadXmlElement& element, QFont& value) {
     if (element.isNull())
         return false;
     QFont font;
@@ -280,8 +282,8 @@ bool SpreadSheet::readXmlFont(const QDomElement& element, QFont& value) {
     std::int64_t spacingType = 0;
     double spacing = 0;
     if (hasChild(element, "letterSpacingType") && hasChild(element, "letterSpacing") &&
-        readXmlInteger(element.firstChildElement(QStringLiteral("letterSpacingType")), spacingType) &&
-        readXmlNumber(element.firstChildElement(QStringLiteral("letterSpacing")), spacing))
+        readXmlInteger(element.firstChildElement(QLatin1String("letterSpacingType")), spacingType) &&
+        readXmlNumber(element.firstChildElement(QLatin1String("letterSpacing")), spacing))
         font.setLetterSpacing(QFont::SpacingType(spacingType), spacing);
     applyNumber(element, "wordSpacing", [&font](double v) { font.setWordSpacing(v); });
     applyInteger(element, "hintingPreference",
@@ -292,7 +294,7 @@ bool SpreadSheet::readXmlFont(const QDomElement& element, QFont& value) {
     return true;
 }
 
-bool SpreadSheet::readXmlRegex(const QDomElement& element, QRegularExpression& value) {
+bool SpreadSheet::readXmlRegex(const SpreadXmlElement& element, QRegularExpression& value) {
     if (element.isNull())
         return false;
     QRegularExpression regex;
@@ -305,11 +307,12 @@ bool SpreadSheet::readXmlRegex(const QDomElement& element, QRegularExpression& v
     return true;
 }
 
-bool SpreadSheet::readXmlPrimitive(const QDomElement& element, Primitive& value) {
-    if (element.isNull() || !element.hasAttribute(kType))
+bool SpreadSheet::readXmlPrimitive(const SpreadXmlElement& element, Primitive& value) {
+    const QStringRef type = element.attributeRef(kType);
+    if (type.isNull())
         return false;
-    const QString type = element.attribute(kType);
-    const QString text = element.text();
+    QString joined;
+    const QStringRef text = element.text(joined);
     bool parsed = false;
     if (type == QLatin1String("void")) {
         value = Primitive::Void();
@@ -347,11 +350,11 @@ bool SpreadSheet::readXmlPrimitive(const QDomElement& element, Primitive& value)
         return parsed;
     }
     if (type == QLatin1String("string")) {
-        value = Primitive::String(string_t(text));
+        value = Primitive::String(string_t(text.toString()));
         return true;
     }
     if (type == QLatin1String("native_string")) {
-        value = Primitive::NativeString(string_t(text).toStdString());
+        value = Primitive::NativeString(text.toString().toStdString());
         return true;
     }
     if (type == QLatin1String("binary")) {

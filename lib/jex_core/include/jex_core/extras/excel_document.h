@@ -194,8 +194,9 @@ public:
     ExcelDocument();
     ~ExcelDocument() override;
 
-    // Bytes that hold no workbook leave one without sheets.
-    void load(QBuffer& buffer);
+    // Bytes that hold no workbook leave one without sheets; when the name of their source (a
+    // file, an address) is given, a warning names it and what is wrong with the bytes.
+    void load(QBuffer& buffer, const QString& source = QString());
     bool save(QBuffer& buffer);
     // One empty sheet "Sheet1".
     void clear();

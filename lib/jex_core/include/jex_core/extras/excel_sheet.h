@@ -109,6 +109,8 @@ public:
     QVariant getCell(int row, int column) const;
     void setCell(int row, int column, const QVariant& value);
     void setCellData(int row, int column, const QVariant& value, const ExcelFormat& format);
+    // A text cell, escaped as setCellData stores texts, also for a text that begins with "=".
+    void setText(int row, int column, const QString& text, const ExcelFormat& format);
     void setBlank(int row, int column, const ExcelFormat& format);
     void setBoolean(int row, int column, bool value, const ExcelFormat& format);
     void setNumeric(int row, int column, double value, const ExcelFormat& format);

@@ -33,7 +33,8 @@ private:
     // The sheet name an argument names: a sheet object's title, a position, or a text.
     QString sheetName(const Variant& argument) const;
     Variant sheetObject(ExcelSheet* sheet);
-    void loadBytes(const QByteArray& bytes);
+    // `source` names where the bytes came from, for the warning about bytes that hold no workbook.
+    void loadBytes(const QByteArray& bytes, const QString& source);
 
     Variant constructor(std::vector<Variant>&& args);
     Variant fncLoad(std::vector<Variant>&& args);

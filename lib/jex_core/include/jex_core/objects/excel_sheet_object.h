@@ -67,6 +67,7 @@ public:
     void setColumnFormat(std::int64_t column, std::any format) override;
     void setColumnHidden(std::int64_t column, bool hidden) override;
     void setCellData(std::int64_t row, std::int64_t column, QVariant value, std::any format) override;
+    void setCellText(std::int64_t row, std::int64_t column, const QString& text, std::any format) override;
     void setCellRichStringHtml(std::int64_t row, std::int64_t column, const string_t& html, std::any format) override;
     QList<QColor> themeColors() override;
     QString themeMajorFontName() override;

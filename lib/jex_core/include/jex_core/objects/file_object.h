@@ -40,6 +40,9 @@ public:
     const QFileDevice& getFile() const;
     // Both names become the path; the open file stays as it is.
     void setPathName(const QString& path);
+    // What a reader object reads, as a log line names it: the path of a file object, the
+    // class of any other object.
+    static QString sourceName(const IJEXObject& reader);
 
 private:
     using Args = std::vector<Variant>;

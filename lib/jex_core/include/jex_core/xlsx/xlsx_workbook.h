@@ -44,9 +44,9 @@ public:
     static void setInflateLimits(std::size_t perPart, std::size_t total);
 
     // Replaces everything by the workbook in the bytes; bytes that hold none (or that pass a
-    // limit, or whose parts are unreadable) leave a workbook without sheets and give false.
-    // Chart sheets are left out.
-    bool load(const QByteArray& bytes);
+    // limit, or whose parts are unreadable) leave a workbook without sheets and give false,
+    // with what is wrong with them in `fault`. Chart sheets are left out.
+    bool load(const QByteArray& bytes, QString* fault = nullptr);
     bool save(QIODevice& device) const;
 
     int sheetCount() const { return static_cast<int>(mSheets.size()); }
@@ -80,7 +80,7 @@ public:
     Theme theme;
 
 private:
-    bool readPackage(const QByteArray& bytes);
+    bool readPackage(const QByteArray& bytes, QString& fault);
     std::vector<std::unique_ptr<Worksheet>> mSheets;
     int mCurrent = 0;
 };

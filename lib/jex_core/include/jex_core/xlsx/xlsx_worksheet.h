@@ -98,9 +98,11 @@ public:
     void visitCells(const std::function<void(int row, int column)>& visit) const;
 
     // Writers of the cell kinds; false outside the limits or for a value they cannot store.
-    // The general writer turns a text that starts like a web, mail or file address, and a URL,
-    // into a text cell with a hyperlink to it.
+    // The general writer turns a text that starts with "=" into a formula, and one that starts
+    // like a web, mail or file address, and a URL, into a text cell with a hyperlink to it.
     bool write(int row, int column, const QVariant& value, const Format& format);
+    // A text cell whatever the text begins with; an address gets its hyperlink as above.
+    bool writeText(int row, int column, const QString& text, const Format& format);
     bool writeBlank(int row, int column, const Format& format);
     bool writeBool(int row, int column, bool value, const Format& format);
     bool writeNumeric(int row, int column, double value, const Format& format);

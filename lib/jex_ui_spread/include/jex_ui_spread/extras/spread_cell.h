@@ -7,12 +7,12 @@
 #include <jex_ui_spread/extras/spread_constants.h>
 #include <jex_ui_spread/extras/spread_formula_node.h>
 #include <jex_ui_spread/extras/spread_index.h>
+#include <jex_ui_spread/extras/spread_xml_element.h>
 #include <jex_ui_spread/objects/spread_style_object.h>
 
 #include <jex/types/primitive.h>
 #include <jex/types/string.h>
 
-#include <QDomElement>
 #include <QXmlStreamAttributes>
 #include <QXmlStreamWriter>
 
@@ -158,7 +158,7 @@ public:
                        bool skipDefaults) const;
     // Children that are missing or unreadable leave their fields; the formula text is kept as
     // read, unparsed.
-    void loadFromXmlNode(const QDomElement& element, std::int64_t kind);
+    void loadFromXmlNode(const SpreadXmlElement& element, std::int64_t kind);
 
     // Same data type and equal values, dates as serials.
     friend bool operator==(const SpreadCell& a, const SpreadCell& b);

@@ -6,9 +6,9 @@
 
 #include <jex_ui_spread/extras/spread_line.h>
 #include <jex_ui_spread/extras/spread_merge.h>
+#include <jex_ui_spread/extras/spread_xml_element.h>
 
 #include <QColor>
-#include <QDomElement>
 #include <QXmlStreamWriter>
 
 #include <cstdint>
@@ -50,10 +50,10 @@ public:
 
     // The seven settings, always all of them; the merged runs belong to the sheet's document.
     void saveToXmlNode(QXmlStreamWriter& writer, const QString& name) const;
-    void loadFromXmlNode(const QDomElement& element);
+    void loadFromXmlNode(const SpreadXmlElement& element);
     // The name of the first enumerated setting of a header element outside what the header
     // accepts, or empty: such a document is refused as a whole.
-    static QString refusedXmlSetting(const QDomElement& element);
+    static QString refusedXmlSetting(const SpreadXmlElement& element);
 
 private:
     std::int64_t mAutoText = defaultAutoText;

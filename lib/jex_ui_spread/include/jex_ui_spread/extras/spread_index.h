@@ -6,6 +6,8 @@
 
 #include <jex/types/string.h>
 
+#include <QStringView>
+
 #include <cstdint>
 #include <functional>
 #include <set>
@@ -47,6 +49,7 @@ public:
     static string_t columnRowToName(std::int64_t row, std::int64_t column);
     // Letters then digits, either run possibly empty; an absent run gives -1.
     static bool columnRowToNumber(std::int64_t* row, std::int64_t* column, const string_t& text);
+    static bool columnRowToNumber(std::int64_t* row, std::int64_t* column, QStringView text);
 
     friend bool operator==(const SpreadIndex& a, const SpreadIndex& b) {
         return a.mRow == b.mRow && a.mColumn == b.mColumn;
@@ -60,6 +63,9 @@ public:
     friend bool operator>=(const SpreadIndex& a, const SpreadIndex& b) { return !(a < b); }
 
 private:
+    // The reading of a text with letters outside ASCII, whose capitals may be longer.
+    static bool unicodeColumnRowToNumber(std::int64_t* row, std::int64_t* column, const QString& text);
+
     std::int64_t mRow = -1;
     std::int64_t mColumn = -1;
 };

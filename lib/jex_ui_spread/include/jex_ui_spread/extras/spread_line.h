@@ -3,13 +3,13 @@
 // The settings of one row or one column of a sheet: its size (height or width), visibility,
 // locks, automatic merging, identification, title and the style layer of all its cells.
 
+#include <jex_ui_spread/extras/spread_xml_element.h>
 #include <jex_ui_spread/objects/spread_style_object.h>
 
 #include <jex/types/primitive.h>
 #include <jex/types/string.h>
 
 #include <QColor>
-#include <QDomElement>
 #include <QFont>
 #include <QXmlStreamAttributes>
 #include <QXmlStreamWriter>
@@ -87,7 +87,7 @@ public:
                        bool changedOnly) const;
     // Children that are missing or unreadable leave their fields; a "style" child reaches an
     // existing style object only.
-    void loadFromXmlNode(const QDomElement& element);
+    void loadFromXmlNode(const SpreadXmlElement& element);
 
     // The same in every field, the same style object included.
     friend bool operator==(const SpreadLine& a, const SpreadLine& b);

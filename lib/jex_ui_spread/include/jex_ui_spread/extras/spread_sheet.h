@@ -22,6 +22,7 @@
 #include <jex_ui_spread/extras/spread_cell_style_cache.h>
 #include <jex_ui_spread/extras/spread_style.h>
 #include <jex_ui_spread/extras/spread_undo.h>
+#include <jex_ui_spread/extras/spread_xml_element.h>
 #include <jex_ui_spread/objects/spread_style_object.h>
 
 #include <jexrt/runtime/validator.h>
@@ -31,7 +32,6 @@
 
 #include <QByteArray>
 #include <QColor>
-#include <QDomElement>
 #include <QFont>
 #include <QHash>
 #include <QPixmap>
@@ -59,6 +59,8 @@ class IJEXExcelSheetObject;
 }
 
 namespace jex::objects::spread {
+
+class SpreadXmlStream;
 
 struct TextDelimiters;
 
@@ -570,7 +572,8 @@ public:
     LoadResult preCheckloadText(const SpreadRange& range, const string_t& text, const TextDelimiters& delimiters,
                                 bool columnTitles, bool rowTitles, bool extend, bool ignoreLocks) const;
     // A range (all four bounds given) written line by line, each line ended by the row
-    // delimiter: display texts or the stored values, with a title line and title cells taken
+    // delimiter: display texts or the stored values (a number as the shortest text that reads
+    // back as the same double), with a title line and title cells taken
     // from the lines or, where those are empty, from the headers' automatic texts. A check box
     // writes its state; unchecked is "0" or the empty text.
     void saveText(const ActorContext& context, const SpreadRange& range, const std::function<void(const QString&)>& line,
@@ -602,7 +605,7 @@ public:
     void saveToXmlNode(QXmlStreamWriter& writer, const QString& name, const SpreadRange& range) const;
     // The sheet cleared, grown (never shrunk) to the document's size and given its settings as
     // far as they read and lie inside their ranges; the range the body was written to.
-    SpreadRange loadFromXmlNode(const IJEXObject& owner, const QDomElement& element, const SpreadRange& range,
+    SpreadRange loadFromXmlNode(const IJEXObject& owner, const SpreadXmlElement& element, const SpreadRange& range,
                                 bool unclipped, std::int64_t modify);
 
     // --- the range XML body (spread_sheet_range_xml_save.cpp, spread_sheet_range_xml_load.cpp)
@@ -614,12 +617,12 @@ public:
     // A body read into the sheet where the source range lands on the target (growing to the
     // source's size when unclipped); `modify` MODIFY_VALUE takes values only. What `skip` names is
     // left alone. Formulas are re-based by the distance they moved. The range written.
-    SpreadRange loadRangeFromXmlNode(const IJEXObject& owner, const QDomElement& container, const SpreadRange& source,
+    SpreadRange loadRangeFromXmlNode(const IJEXObject& owner, const SpreadXmlElement& container, const SpreadRange& source,
                                      const SpreadRange& target, bool unclipped, std::int64_t modify,
                                      const RowColumnCellIndices& skip);
     // A new style object of the element's cell type and sub-type, held by the owner; its
     // properties are left to the record that loads the element.
-    static SpreadStyleObject::CStrongRef createStyleFromXml(const IJEXObject& owner, const QDomElement& element);
+    static SpreadStyleObject::CStrongRef createStyleFromXml(const IJEXObject& owner, const SpreadXmlElement& element);
 
     // --- moving and swapping blocks (spread_sheet_move.cpp)
     // A block (0-based, inclusive) moved so its corner lands on (dTop, dLeft): what lay there is
@@ -657,6 +660,7 @@ public:
     // --- the XML encoding of single values (spread_xml_values.cpp)
     static void writeXmlBoolean(QXmlStreamWriter& writer, const QString& name, bool value);
     static void writeXmlInteger(QXmlStreamWriter& writer, const QString& name, std::int64_t value);
+    // A number as the shortest text that reads back as the same double ("1e-300").
     static void writeXmlNumber(QXmlStreamWriter& writer, const QString& name, double value);
     static void writeXmlString(QXmlStreamWriter& writer, const QString& name, const string_t& value);
     static void writeXmlColor(QXmlStreamWriter& writer, const QString& name, const QColor& value);
@@ -665,19 +669,19 @@ public:
     static void writeXmlRegex(QXmlStreamWriter& writer, const QString& name, const QRegularExpression& value);
     static void writeXmlPrimitive(QXmlStreamWriter& writer, const QString& name, const Primitive& value);
 
-    static bool readXmlBoolean(const QDomElement& element, bool& value);
+    static bool readXmlBoolean(const SpreadXmlElement& element, bool& value);
     // These two store the parsed value (0 when it does not parse) and answer the success.
-    static bool readXmlInteger(const QDomElement& element, std::int64_t& value);
-    static bool readXmlNumber(const QDomElement& element, double& value);
-    static bool readXmlString(const QDomElement& element, string_t& value);
-    static bool readXmlColor(const QDomElement& element, QColor& value);
+    static bool readXmlInteger(const SpreadXmlElement& element, std::int64_t& value);
+    static bool readXmlNumber(const SpreadXmlElement& element, double& value);
+    static bool readXmlString(const SpreadXmlElement& element, string_t& value);
+    static bool readXmlColor(const SpreadXmlElement& element, QColor& value);
     // The picture's Base64 text is refused past MAX_XML_IMAGE_TEXT characters, and the picture
     // past the image size limit of the UI library, both before anything is decoded.
     static constexpr int MAX_XML_IMAGE_TEXT = 64 << 20;
-    static bool readXmlImage(const QDomElement& element, QPixmap& value);
-    static bool readXmlFont(const QDomElement& element, QFont& value);
-    static bool readXmlRegex(const QDomElement& element, QRegularExpression& value);
-    static bool readXmlPrimitive(const QDomElement& element, Primitive& value);
+    static bool readXmlImage(const SpreadXmlElement& element, QPixmap& value);
+    static bool readXmlFont(const SpreadXmlElement& element, QFont& value);
+    static bool readXmlRegex(const SpreadXmlElement& element, QRegularExpression& value);
+    static bool readXmlPrimitive(const SpreadXmlElement& element, Primitive& value);
 
 private:
     struct CellContentSize {
@@ -757,7 +761,7 @@ private:
     // The visible rows (SORTBY_ROW) or columns of the range, 0-based and ascending.
     std::vector<std::int64_t> getRangeIndices(const SpreadRange& range, constants::SortByType lines) const;
     // What the root of a copy-buffer document would paste where.
-    PasteRangeInfo pasteRangeInfo(const QDomElement& root, const SpreadRange& target, bool extend) const;
+    PasteRangeInfo pasteRangeInfo(const SpreadXmlElement& root, const SpreadRange& target, bool extend) const;
     // The bytes `make` fills handed to the writer object's "write"; Exchange_InvalidWriterObject,
     // before anything is made, when it has none (spread_sheet_xml.cpp).
     static void writeToObject(const Reference::Local<IJEXObject>& writer,
@@ -767,15 +771,40 @@ private:
     static const std::vector<XmlSetting>& xmlSettings();
     // The first enumerated setting of a sheet element (a header's as "rowHeader/autoText") that
     // holds a value the sheet does not accept, or empty.
-    static QString refusedXmlSetting(const QDomElement& element);
+    static QString refusedXmlSetting(const SpreadXmlElement& element);
     // The range body's groups of line records and of cells.
     void saveLinesToXml(QXmlStreamWriter& writer, QBuffer& buffer, bool rows, const SpreadRange& range) const;
     void saveCellsToXml(QXmlStreamWriter& writer, QBuffer& buffer, const SpreadRange& range) const;
-    void loadLinesFromXml(const IJEXObject& owner, const QDomElement& group, bool rows, std::int64_t sourceFirst,
-                          const SpreadRange& destination, bool unclipped, const std::unordered_set<std::int64_t>& skip);
-    void loadCellsFromXml(const IJEXObject& owner, const QDomElement& group, const SpreadRange& source,
-                          const SpreadRange& destination, bool unclipped, std::int64_t modify,
-                          const std::set<SpreadIndex>& skip);
+    static bool isXmlSettingName(QStringView name);
+    // What a load of a document came to: false results are logged.
+    enum class XmlLoad { Loaded, Failed, Refused, Reordered };
+    // A document read into this sheet (a fresh one, made aside) of the size given at least. In
+    // one pass, as the sheet writes its documents (settings, then the body): Reordered, for
+    // the other pass, when the document is in another order. In two passes: the document read
+    // without its body's records first, then the records.
+    XmlLoad loadXmlInOnePass(const IJEXObject& owner, const SpreadRange& range, const QByteArray& bytes,
+                             std::int64_t rows, std::int64_t columns);
+    XmlLoad loadXmlInTwoPasses(const IJEXObject& owner, const SpreadRange& range, const QByteArray& bytes,
+                               std::int64_t rows, std::int64_t columns);
+    // The document element with every child but the body's groups, and of each group its first
+    // default record; null (the stream failed) unless the whole document is well-formed.
+    static SpreadXmlElement readXmlSkeleton(SpreadXmlStream& stream, SpreadXmlTree& tree);
+    // The warning for a document refused for a setting (refusedXmlSetting's answer).
+    static void warnRefusedXmlSetting(const QString& refused);
+    SpreadRange loadFromXmlNode(const IJEXObject& owner, const SpreadXmlElement& element, const SpreadRange& range,
+                                bool unclipped, std::int64_t modify, std::int64_t rows, std::int64_t columns);
+    // A load's steps before and after the body: the sheet cleared, sized and given the settings;
+    // then its pictures and theme.
+    void beginXmlLoad(const SpreadXmlElement& element, std::int64_t rows, std::int64_t columns);
+    void endXmlLoad(const SpreadXmlElement& element);
+    // The range body read group by group (spread_range_xml_load.h).
+    class RangeXmlLoad;
+    // A body whose groups' presence and default records come from the container of a
+    // document's skeleton (readXmlSkeleton), and its records from a stream of the document
+    // that stands inside its document element.
+    SpreadRange loadRangeFromXmlStream(const IJEXObject& owner, const SpreadXmlElement& container,
+                                       SpreadXmlStream& stream, const SpreadRange& source, const SpreadRange& target,
+                                       bool unclipped, std::int64_t modify, const RowColumnCellIndices& skip);
     // Moving or swapping a block; false when refused.
     bool relocateBlock(std::int64_t top, std::int64_t left, std::int64_t bottom, std::int64_t right,
                        std::int64_t dTop, std::int64_t dLeft, bool swap, std::int64_t push,

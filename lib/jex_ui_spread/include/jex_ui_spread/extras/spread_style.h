@@ -5,13 +5,13 @@
 // the script getters. Style objects share one value copy-on-write, hence QSharedData.
 
 #include <jex_ui_spread/extras/spread_theme_color.h>
+#include <jex_ui_spread/extras/spread_xml_element.h>
 
 #include <jex/types/primitive.h>
 #include <jex/types/string.h>
 #include <jex/types/symbol.h>
 
 #include <QColor>
-#include <QDomElement>
 #include <QFont>
 #include <QRegularExpression>
 #include <QSharedData>
@@ -168,9 +168,9 @@ public:
 
     // The style element: the specified properties as children of an element of the given name.
     void saveToXmlNode(QXmlStreamWriter& writer, const QString& name) const;
-    void loadFromXmlNode(const QDomElement& element);
+    void loadFromXmlNode(const SpreadXmlElement& element);
     // The cell type an element's "cellType" attribute names (0 to 4), or 255 for none.
-    static std::uint8_t cellTypeOfXml(const QDomElement& element);
+    static std::uint8_t cellTypeOfXml(const SpreadXmlElement& element);
 
     std::uint64_t specified = 0;
     symbol_t subType;

@@ -56,7 +56,10 @@ public:
     virtual void setColumnWidth(std::int64_t column, double width) = 0;
     virtual void setColumnFormat(std::int64_t column, std::any format) = 0;
     virtual void setColumnHidden(std::int64_t column, bool hidden) = 0;
+    // A text that begins with "=" is written as a formula.
     virtual void setCellData(std::int64_t row, std::int64_t column, QVariant value, std::any format) = 0;
+    // A text cell, whatever the text begins with.
+    virtual void setCellText(std::int64_t row, std::int64_t column, const QString& text, std::any format) = 0;
     virtual void setCellRichStringHtml(std::int64_t row, std::int64_t column, const string_t& html,
                                        std::any format) = 0;
 

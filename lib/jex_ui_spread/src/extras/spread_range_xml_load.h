@@ -1,0 +1,62 @@
+#pragma once
+
+// A range's XML body read into the sheet group by group, each record as it comes: a group
+// begins (what its records land on is reset), takes its default record and then its rows,
+// columns or cells one element at a time, and ends. A whole tree and a stream of elements are
+// read by the same steps; the stream holds one record in memory at a time.
+
+#include <jex_ui_spread/extras/spread_sheet.h>
+
+#include "extras/spread_xml_stream.h"
+
+#include <optional>
+
+namespace jex::objects::spread {
+
+class SpreadSheet::RangeXmlLoad {
+public:
+    enum class Group { Rows, Columns, Cells };
+    // The group an element of the body's container names.
+    static std::optional<Group> groupNamed(QStringView name);
+
+    // `destination` is where the source range lands (getPasteRange).
+    RangeXmlLoad(SpreadSheet& sheet, const IJEXObject& owner, const SpreadRange& source, const SpreadRange& destination,
+                 bool unclipped, std::int64_t modify, const RowColumnCellIndices& skip);
+
+    // Line records are read only when everything is (MODIFY_ALL).
+    bool reads(Group group) const { return group == Group::Cells || mModify == constants::MODIFY_ALL; }
+    // Resets what the group's records land on; its records start from a fresh record.
+    void begin(Group group);
+    // The group's default record, which every record then starts from.
+    void defaults(const SpreadXmlElement& element);
+    // One row, column or cell element of the group begun.
+    void record(const SpreadXmlElement& element);
+    void end();
+    // After the last group: what depended on the old content is emptied. The destination.
+    SpreadRange finish();
+
+    // The group whose start the stream stands at, record by record, each read into `records`
+    // (emptied for each). A "default" element is taken only with `defaultsInStream` (the
+    // stream's first pass) and only before the first record: false, and nothing more read, for
+    // one after a record (the body then has to be read in two passes). False on the stream's
+    // error as well.
+    bool stream(Group group, SpreadXmlStream& stream, SpreadXmlTree& records, bool defaultsInStream);
+
+private:
+    void lineRecord(const SpreadXmlElement& element);
+    void cellRecord(const SpreadXmlElement& element);
+
+    SpreadSheet& mSheet;
+    const IJEXObject& mOwner;
+    const SpreadRange mSource;
+    const SpreadRange mDestination;
+    const bool mUnclipped;
+    const std::int64_t mModify;
+    const RowColumnCellIndices& mSkip;
+    Group mGroup = Group::Cells;
+    SpreadLine mLine;
+    SpreadCell mCell;
+    bool mHadRecord = false;
+};
+
+} // namespace jex::objects::spread
