@@ -44,6 +44,35 @@ TEST(SpreadSheetInput, TheFirstApiKeepsTextUnlessItIsACanonicalNumber) {
     }
 }
 
+// What the sheet writes for a number (the shortest text that reads back as it) is that number
+// again under the first API too, while texts no number is written as stay texts.
+TEST(SpreadSheetInput, TheFirstApiReadsTheSheetsOwnNumberTextsAsTheirNumbers) {
+    struct Case {
+        const char16_t* text;
+        double number; // NaN: the text stays a text
+    };
+    const double text = std::nan("");
+    const Case cases[] = {
+        {u"1e-300", 1e-300},           {u"0.30000000000000004", 0.1 + 0.2}, {u"0.14285714285714285", 1.0 / 7},
+        {u"-2.5e-20", -2.5e-20},       {u"6.02214076e+23", 6.02214076e23},  {u"5e-324", 5e-324},
+        {u"1e-300 ", text},            {u"-0", text},                       {u"1.0e-300", text},
+        {u"0.10", text},
+    };
+    SpreadSheet sheet = sized(3, 3);
+    for (const Case& c : cases) {
+        const QString written = QString::fromUtf16(c.text);
+        sheet.setCell(SpreadRange(), 1, 1, string_t(c.text), 1);
+        const Primitive& value = sheet.cellRef(1, 1)->value();
+        if (std::isnan(c.number)) {
+            EXPECT_EQ(value.type(), Primitive::Type::String) << written.toStdString();
+            EXPECT_EQ(value.toString(), string_t(c.text));
+        } else {
+            ASSERT_TRUE(value.isNumber()) << written.toStdString();
+            EXPECT_EQ(value.getNumber(), c.number) << written.toStdString();
+        }
+    }
+}
+
 TEST(SpreadSheetInput, AFormulaIsInstalledAndALaterValueRemovesIt) {
     SpreadSheet sheet = sized(3, 3);
     sheet.setCell(SpreadRange(), 0, 0, string_t(u"=A2+1"), 1);

@@ -4,7 +4,10 @@
 #include <jex_ui_spread/extras/spread_formatter.h>
 #include <jex_ui_spread/extras/spread_sheet.h>
 
+#include <jex_core/xlsx/xlsx_number_text.h>
+
 #include <algorithm>
+#include <cmath>
 
 namespace jex::objects::spread {
 
@@ -26,7 +29,9 @@ std::int64_t numberTypeOf(const symbol_t& subType) {
 }
 
 // The first API generation keeps text unless it is an integer or a number in its own text form,
-// so that "007" and "1.50" stay as typed.
+// so that "007" and "1.50" stay as typed. A number's own form is its fifteen-digit text or the
+// shortest text that reads back as it, which the sheet's files are written in: a value the
+// sheet saved comes back as the number it was.
 Primitive canonicalValue(const string_t& text) {
     const Primitive typed = Primitive::String(text);
     Primitive integer = Primitive::Integer(typed.toInteger());
@@ -34,6 +39,9 @@ Primitive canonicalValue(const string_t& text) {
         return integer;
     Primitive number = Primitive::Number(typed.toNumber());
     if (number.toString() == text)
+        return number;
+    const double value = number.getNumber();
+    if (std::isfinite(value) && value != 0 && xlsx::numberText(value) == text.q_str())
         return number;
     return typed;
 }
