@@ -436,22 +436,29 @@ TEST_F(VeskProgramTest, OutputStaysAsItWasUntilTheRunSucceeds) {
     damaged[firstData + 1] = static_cast<char>(damaged[firstData + 1] ^ 0x55);
     writeTree(work, {{QStringLiteral("damaged.vesk"), damaged}});
     const QString missing = temp.filePath(QStringLiteral("nothing"));
+    // Extraction never replaces a file (see ExtractNeverReplacesWhatIsAtTheOutput): its
+    // failures must leave no output at all.
     const struct {
         QStringList args;
         int code;
+        bool replacesAFile;
     } cases[] = {
-        {{QStringLiteral("-x"), QStringLiteral("nothere.vesk")}, ExitReadFailed},
-        {{QStringLiteral("-x"), QStringLiteral("junk.vesk")}, ExitReadFailed},
-        {{QStringLiteral("-x"), QStringLiteral("damaged.vesk")}, ExitExtractFailed},
-        {{missing}, ExitArchiveFailed},
-        {{QStringLiteral("-e"), missing}, ExitExportFailed},
+        {{QStringLiteral("-x"), QStringLiteral("nothere.vesk")}, ExitReadFailed, false},
+        {{QStringLiteral("-x"), QStringLiteral("junk.vesk")}, ExitReadFailed, false},
+        {{QStringLiteral("-x"), QStringLiteral("damaged.vesk")}, ExitExtractFailed, false},
+        {{missing}, ExitArchiveFailed, true},
+        {{QStringLiteral("-e"), missing}, ExitExportFailed, true},
     };
     for (const auto& c : cases) {
         const QString old = inWork("old");
-        writeTree(work, {{QStringLiteral("old"), QByteArray("precious")}});
+        if (c.replacesAFile)
+            writeTree(work, {{QStringLiteral("old"), QByteArray("precious")}});
         const ProgramRun run = vesk(c.args + QStringList{QStringLiteral("-o"), old});
         EXPECT_EQ(run.code, c.code) << c.args.join(' ').toStdString() << lines(run).toStdString();
-        EXPECT_EQ(readBytes(old), QByteArray("precious")) << c.args.join(' ').toStdString();
+        if (c.replacesAFile)
+            EXPECT_EQ(readBytes(old), QByteArray("precious")) << c.args.join(' ').toStdString();
+        else
+            EXPECT_FALSE(QFileInfo::exists(old)) << c.args.join(' ').toStdString();
     }
     // Nothing is left beside the output either.
     EXPECT_EQ(QDir(work).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).size(), 4);
@@ -465,6 +472,39 @@ TEST_F(VeskProgramTest, OutputStaysAsItWasUntilTheRunSucceeds) {
     ASSERT_TRUE(QFile::copy(inWork("good.vesk"), self));
     run = vesk({QStringLiteral("-o"), self, project});
     EXPECT_EQ(run.code, ExitSuccess) << lines(run).toStdString();
+}
+
+// "vesk -x -o main.jex app.vesk", a slip of the finger, must not cost the script: whatever is
+// at the output of an extraction (a file, a link, a folder) stays, and the run is refused.
+TEST_F(VeskProgramTest, ExtractNeverReplacesWhatIsAtTheOutput) {
+    ASSERT_EQ(vesk({QStringLiteral("-o"), QStringLiteral("app.vesk"), project}).code, ExitSuccess);
+    writeTree(work, {{QStringLiteral("main.jex"), QByteArray("print(1);")}});
+    ASSERT_TRUE(QDir(work).mkpath(QStringLiteral("folder")));
+    ASSERT_TRUE(QFile::link(inWork("main.jex"), inWork("link.jex")));
+    ASSERT_TRUE(QFile::link(inWork("nothing"), inWork("dangling.jex")));
+    const struct {
+        const char* output;
+        const char* words;
+    } cases[] = {
+        {"main.jex", "は既にあるファイルです。展開先にはまだないフォルダを指定して下さい"},
+        {"link.jex", "は既にあるファイルです。"},
+        {"dangling.jex", "は既にあるファイルです。"},
+        {"folder", "は既にあるフォルダです。"},
+    };
+    for (const auto& c : cases) {
+        const ProgramRun run = vesk({QStringLiteral("-x"), QStringLiteral("-o"), QString::fromUtf8(c.output), QStringLiteral("app.vesk")});
+        EXPECT_EQ(run.code, ExitCommandLine) << c.output << lines(run).toStdString();
+        EXPECT_TRUE(run.out.contains(QString::fromUtf8("Error : 展開先") + QString::fromUtf8(c.output) + QString::fromUtf8(c.words)))
+            << run.out.toStdString();
+        EXPECT_FALSE(run.out.contains(QString::fromUtf8("解凍が完了しました"))) << c.output;
+    }
+    EXPECT_EQ(readBytes(inWork("main.jex")), QByteArray("print(1);"));
+    EXPECT_TRUE(QFileInfo(inWork("link.jex")).isSymLink());
+    EXPECT_TRUE(QFileInfo(inWork("dangling.jex")).isSymLink());
+    EXPECT_TRUE(QDir(inWork("folder")).isEmpty());
+    // A new name is extracted into as before.
+    ASSERT_EQ(vesk({QStringLiteral("-x"), QStringLiteral("-o"), QStringLiteral("fresh"), QStringLiteral("app.vesk")}).code, ExitSuccess);
+    EXPECT_EQ(readTree(inWork("fresh")), visibleProject());
 }
 
 TEST_F(VeskProgramTest, OutputThatCannotBeRemovedExitsWithTwo) {
