@@ -52,6 +52,16 @@ struct MeasuredRun {
     int code = -1;
 };
 
+QString lines(const ProgramRun& run) { return run.out + run.err; }
+
+// A tree as lines of its paths and bodies, readable where two trees differ.
+std::string listing(const Tree& tree) {
+    std::string text;
+    for (const auto& [path, bytes] : tree)
+        text += path.toStdString() + " = " + bytes.toPercentEncoding().toStdString() + "\n";
+    return text;
+}
+
 class VeskProgramTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -100,6 +110,74 @@ print(usage.ru_maxrss, os.waitstatus_to_exitcode(status))
 
     QString inWork(const char* name) const { return QDir(work).filePath(QString::fromUtf8(name)); }
 
+    // Another program run in the work folder, in the locale the archiver runs in.
+    ProgramRun peer(const QString& program, const QStringList& args) {
+        QProcess process;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("LANG"), QStringLiteral("C.UTF-8"));
+        env.remove(QStringLiteral("LC_ALL"));
+        process.setProcessEnvironment(env);
+        process.setWorkingDirectory(work);
+        return jex::test::runProgram(process, program, args);
+    }
+
+    // The files that unzip and python's zipfile extract from an archive of the work folder
+    // (each after testing every entry's CRC), by the program's name.
+    std::vector<std::pair<QString, Tree>> extractedByPeers(const char* archive) {
+        std::vector<std::pair<QString, Tree>> trees;
+        const QString name = inWork(archive);
+        const QString byUnzip = temp.filePath(QStringLiteral("by-unzip"));
+        const QString byPython = temp.filePath(QStringLiteral("by-python"));
+        QDir(byUnzip).removeRecursively();
+        QDir(byPython).removeRecursively();
+        const ProgramRun tested = peer(QStringLiteral("/usr/bin/unzip"), {QStringLiteral("-tq"), name});
+        EXPECT_EQ(tested.code, 0) << lines(tested).toStdString();
+        const ProgramRun unzipped = peer(QStringLiteral("/usr/bin/unzip"), {QStringLiteral("-q"), name, QStringLiteral("-d"), byUnzip});
+        EXPECT_EQ(unzipped.code, 0) << lines(unzipped).toStdString();
+        trees.emplace_back(QStringLiteral("unzip"), readTree(byUnzip));
+        const ProgramRun python = peer(QStringLiteral("/usr/bin/python3"),
+                                       {QStringLiteral("-c"),
+                                        QStringLiteral("import sys, zipfile\n"
+                                                       "z = zipfile.ZipFile(sys.argv[1])\n"
+                                                       "assert z.testzip() is None\n"
+                                                       "z.extractall(sys.argv[2])\n"),
+                                        name, byPython});
+        EXPECT_EQ(python.code, 0) << lines(python).toStdString();
+        trees.emplace_back(QStringLiteral("python3 zipfile"), readTree(byPython));
+        return trees;
+    }
+
+    // The names that zip, zipinfo and python's zipfile list in an archive of the work folder,
+    // sorted, by the program's name.
+    std::vector<std::pair<QString, QStringList>> listedByPeers(const char* archive) {
+        const QString name = inWork(archive);
+        const auto listed = [](const ProgramRun& run, const QString& indent) {
+            QStringList names;
+            for (const QString& line : run.out.split(QLatin1Char('\n'))) {
+                if (line.startsWith(indent) && !line.trimmed().isEmpty() && !line.startsWith(indent + QLatin1Char(' ')))
+                    names << line.mid(indent.size());
+            }
+            names.sort();
+            return names;
+        };
+        return {
+            {QStringLiteral("zip -sf"), listed(peer(QStringLiteral("/usr/bin/zip"), {QStringLiteral("-sf"), name}), QStringLiteral("  "))},
+            {QStringLiteral("zipinfo -1"), listed(peer(QStringLiteral("/usr/bin/zipinfo"), {QStringLiteral("-1"), name}), QString())},
+            {QStringLiteral("python3 namelist"),
+             listed(peer(QStringLiteral("/usr/bin/python3"),
+                         {QStringLiteral("-c"),
+                          QStringLiteral("import sys, zipfile\nprint('\\n'.join(zipfile.ZipFile(sys.argv[1]).namelist()))"), name}),
+                    QString())},
+        };
+    }
+
+    static bool havePeers() {
+        for (const char* program : {"/usr/bin/zip", "/usr/bin/unzip", "/usr/bin/zipinfo", "/usr/bin/python3"})
+            if (!QFileInfo::exists(QString::fromLatin1(program)))
+                return false;
+        return true;
+    }
+
     // The project as archive and export modes see it: no hidden files.
     static Tree visibleProject() {
         Tree tree = kProject;
@@ -112,8 +190,6 @@ print(usage.ru_maxrss, os.waitstatus_to_exitcode(status))
     QString work;
     QString project;
 };
-
-QString lines(const ProgramRun& run) { return run.out + run.err; }
 
 // ----- command line refusals -----
 
@@ -589,6 +665,72 @@ TEST(VeskExtraction, TheBudgetIsAHundredTimesTheArchiveFromOneGiB) {
     EXPECT_EQ(extractionBudget(10'000'000), std::uint64_t(1) << 30);
     EXPECT_EQ(extractionBudget(100'000'000), std::uint64_t(10'000'000'000));
     EXPECT_EQ(extractionBudget(UINT64_MAX), UINT64_MAX / 100 * 100);
+}
+
+// Links to folders of the project never take a folder's place: the real folder is packed
+// under its own path whichever name sorts or lists first, and each link to it is said. A
+// link to a folder that nothing else packs (a hidden one) is followed, once.
+TEST_F(VeskProgramTest, EveryFolderIsPackedUnderItsOwnPathAndLinksToItAreSaid) {
+    if (!havePeers())
+        GTEST_SKIP() << "no zip, unzip, zipinfo or python3";
+    const Tree added = {{QStringLiteral("real/mod.jex"), QByteArray("class Mod {}")},
+                        {QStringLiteral("real/deep/x.jex"), QByteArray("x")},
+                        {QStringLiteral("a_real/a.txt"), QByteArray("a")},
+                        {QStringLiteral(".shared/util.jex"), QByteArray("u")}};
+    writeTree(project, added);
+    const QDir dir(project);
+    const struct {
+        const char* link;
+        QString target;
+    } links[] = {
+        {"aa_link", QStringLiteral("real")},
+        {"zz_link", dir.filePath(QStringLiteral("real"))},
+        {"b_link", QStringLiteral("a_real")},
+        {"img/deep_link", QStringLiteral("../real/deep")},
+        {"lib1", QStringLiteral(".shared")},
+        {"lib2", QStringLiteral(".shared")},
+    };
+    for (const auto& l : links)
+        ASSERT_TRUE(QFile::link(l.target, dir.filePath(QString::fromLatin1(l.link)))) << l.link;
+    Tree expected = visibleProject();
+    for (const char* name : {"real/mod.jex", "real/deep/x.jex", "a_real/a.txt"})
+        expected[QString::fromLatin1(name)] = added.at(QString::fromLatin1(name));
+    expected[QStringLiteral("lib1/util.jex")] = added.at(QStringLiteral(".shared/util.jex"));
+    const auto said = [&](const ProgramRun& run, const char* link, const char* target, const char* packedAs) {
+        return run.out.contains(QStringLiteral("gather : skipped link = ") + dir.filePath(QString::fromLatin1(link)) +
+                                QStringLiteral(" -> ") + dir.filePath(QString::fromLatin1(target)) +
+                                QStringLiteral(", packed as ") + QString::fromLatin1(packedAs));
+    };
+
+    for (const bool exporting : {false, true}) {
+        SCOPED_TRACE(exporting ? "export" : "archive");
+        const QString out = inWork(exporting ? "exported" : "linked.vesk");
+        QStringList args{QStringLiteral("-o"), out, project};
+        if (exporting)
+            args.prepend(QStringLiteral("-e"));
+        const ProgramRun run = vesk(args);
+        ASSERT_EQ(run.code, ExitSuccess) << lines(run).toStdString();
+        EXPECT_TRUE(said(run, "aa_link", "real", "real")) << run.out.toStdString();
+        EXPECT_TRUE(said(run, "zz_link", "real", "real")) << run.out.toStdString();
+        EXPECT_TRUE(said(run, "b_link", "a_real", "a_real")) << run.out.toStdString();
+        EXPECT_TRUE(said(run, "img/deep_link", "real/deep", "real/deep")) << run.out.toStdString();
+        EXPECT_TRUE(said(run, "lib2", ".shared", "lib1")) << run.out.toStdString();
+        EXPECT_FALSE(run.out.contains(QStringLiteral("skipped link = ") + dir.filePath(QStringLiteral("lib1"))));
+        if (exporting) {
+            EXPECT_EQ(listing(readTree(out)), listing(expected));
+            continue;
+        }
+        ASSERT_EQ(vesk({QStringLiteral("-x"), QStringLiteral("-o"), QStringLiteral("unpacked"), out}).code, ExitSuccess);
+        EXPECT_EQ(listing(readTree(inWork("unpacked"))), listing(expected));
+        for (const auto& [tool, tree] : extractedByPeers("linked.vesk"))
+            EXPECT_EQ(listing(tree), listing(expected)) << tool.toStdString();
+        QStringList names;
+        for (const auto& item : expected)
+            names << item.first;
+        names.sort();
+        for (const auto& [tool, listed] : listedByPeers("linked.vesk"))
+            EXPECT_EQ(listed.join('\n').toStdString(), names.join('\n').toStdString()) << tool.toStdString();
+    }
 }
 
 TEST_F(VeskProgramTest, LinkCycleInProjectEnds) {
