@@ -12,6 +12,7 @@
 #include <jex/crypto/cipher.h>
 
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QtEndian>
 
@@ -132,7 +133,9 @@ print(usage.ru_maxrss, os.waitstatus_to_exitcode(status))
         QDir(byPython).removeRecursively();
         const ProgramRun tested = peer(QStringLiteral("/usr/bin/unzip"), {QStringLiteral("-tq"), name});
         EXPECT_EQ(tested.code, 0) << lines(tested).toStdString();
-        const ProgramRun unzipped = peer(QStringLiteral("/usr/bin/unzip"), {QStringLiteral("-q"), name, QStringLiteral("-d"), byUnzip});
+        // -n: a second entry of one name is left out rather than asked about.
+        const ProgramRun unzipped =
+            peer(QStringLiteral("/usr/bin/unzip"), {QStringLiteral("-qn"), name, QStringLiteral("-d"), byUnzip});
         EXPECT_EQ(unzipped.code, 0) << lines(unzipped).toStdString();
         trees.emplace_back(QStringLiteral("unzip"), readTree(byUnzip));
         const ProgramRun python = peer(QStringLiteral("/usr/bin/python3"),
@@ -148,14 +151,22 @@ print(usage.ru_maxrss, os.waitstatus_to_exitcode(status))
     }
 
     // The names that zip, zipinfo and python's zipfile list in an archive of the work folder,
-    // sorted, by the program's name.
+    // sorted, by the program's name. zip shows a name that the archive flags as UTF-8 with its
+    // characters as "#U" and four hexadecimal digits, or "#L" and six beyond the BMP.
     std::vector<std::pair<QString, QStringList>> listedByPeers(const char* archive) {
         const QString name = inWork(archive);
         const auto listed = [](const ProgramRun& run, const QString& indent) {
+            static const QRegularExpression escaped(QStringLiteral("#U([0-9a-f]{4})|#L([0-9a-f]{6})"));
             QStringList names;
             for (const QString& line : run.out.split(QLatin1Char('\n'))) {
-                if (line.startsWith(indent) && !line.trimmed().isEmpty() && !line.startsWith(indent + QLatin1Char(' ')))
-                    names << line.mid(indent.size());
+                if (!line.startsWith(indent) || line.trimmed().isEmpty() || line.startsWith(indent + QLatin1Char(' ')))
+                    continue;
+                QString shown = line.mid(indent.size());
+                for (QRegularExpressionMatch m; (m = escaped.match(shown)).hasMatch();) {
+                    const char32_t code = m.captured(1).isEmpty() ? m.captured(2).toUInt(nullptr, 16) : m.captured(1).toUInt(nullptr, 16);
+                    shown.replace(m.capturedStart(), m.capturedLength(), QString::fromUcs4(&code, 1));
+                }
+                names << shown;
             }
             names.sort();
             return names;
@@ -731,6 +742,120 @@ TEST_F(VeskProgramTest, EveryFolderIsPackedUnderItsOwnPathAndLinksToItAreSaid) {
         for (const auto& [tool, listed] : listedByPeers("linked.vesk"))
             EXPECT_EQ(listed.join('\n').toStdString(), names.join('\n').toStdString()) << tool.toStdString();
     }
+}
+
+// ----- entry names -----
+
+// Names outside ASCII, two of which the C locales once wrote as one name "??.txt": whatever
+// the locale the archiver runs in, every file reads back under its own name in unzip,
+// python's zipfile and the archiver itself, and zip, zipinfo and python list them so.
+TEST_F(VeskProgramTest, NamesOutsideAsciiReadBackInEveryLocaleAndPeer) {
+    if (!havePeers())
+        GTEST_SKIP() << "no zip, unzip, zipinfo or python3";
+    const Tree named = {{QString::fromUtf16(u"\u65e5\u672c.txt"), QByteArray("nihon")},
+                        {QString::fromUtf16(u"\u4e2d\u56fd.txt"), QByteArray("chuugoku")},
+                        {QString::fromUtf16(u"sub/\u00fc \u00e9.jex"), QByteArray("latin")},
+                        {QString::fromUtf16(u"\U0001F600.txt"), QByteArray("beyond the BMP")}};
+    writeTree(project, named);
+    Tree expected = visibleProject();
+    expected.insert(named.begin(), named.end());
+    QStringList names;
+    for (const auto& item : expected)
+        names << item.first;
+    names.sort();
+    for (const char* locale : {"C.UTF-8", "C", "ja_JP.UTF-8"}) {
+        SCOPED_TRACE(locale);
+        QProcessEnvironment env;
+        env.insert(QStringLiteral("LANG"), QString::fromLatin1(locale));
+        QFile::remove(inWork("names.vesk"));
+        const ProgramRun run = vesk({QStringLiteral("-o"), QStringLiteral("names.vesk"), project}, env);
+        ASSERT_EQ(run.code, ExitSuccess) << lines(run).toStdString();
+        for (const auto& [tool, tree] : extractedByPeers("names.vesk"))
+            EXPECT_EQ(listing(tree), listing(expected)) << tool.toStdString();
+        for (const auto& [tool, listed] : listedByPeers("names.vesk"))
+            EXPECT_EQ(listed.join('\n').toStdString(), names.join('\n').toStdString()) << tool.toStdString();
+        QDir(inWork("unpacked")).removeRecursively();
+        ASSERT_EQ(vesk({QStringLiteral("-x"), QStringLiteral("-o"), QStringLiteral("unpacked"), QStringLiteral("names.vesk")}, env).code,
+                  ExitSuccess);
+        EXPECT_EQ(listing(readTree(inWork("unpacked"))), listing(expected));
+    }
+}
+
+// What zip writes (the names' bytes as they are on the disk, UTF-8 without the flag) and what
+// python's zipfile writes (UTF-8 with the flag) the archiver extracts under the same names.
+TEST_F(VeskProgramTest, ExtractsTheNamesThatZipAndPythonWrite) {
+    if (!havePeers())
+        GTEST_SKIP() << "no zip, unzip, zipinfo or python3";
+    const Tree named = {{QString::fromUtf16(u"\u65e5\u672c.txt"), QByteArray("nihon")},
+                        {QString::fromUtf16(u"\u4e2d\u56fd.txt"), QByteArray("chuugoku")},
+                        {QString::fromUtf16(u"sub/\u00fc \u00e9.jex"), QByteArray("latin")},
+                        {QString::fromUtf16(u"\U0001F600.txt"), QByteArray("beyond the BMP")}};
+    const QString source = temp.filePath(QStringLiteral("named"));
+    writeTree(source, named);
+    QProcess zip;
+    zip.setWorkingDirectory(source);
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("LANG"), QStringLiteral("C.UTF-8"));
+    zip.setProcessEnvironment(env);
+    ASSERT_EQ(jex::test::runProgram(zip, QStringLiteral("/usr/bin/zip"), {QStringLiteral("-qr"), inWork("by-zip.zip"), QStringLiteral(".")}).code, 0);
+    const ProgramRun python = peer(QStringLiteral("/usr/bin/python3"),
+                                   {QStringLiteral("-c"),
+                                    QStringLiteral("import os, sys, zipfile\n"
+                                                   "with zipfile.ZipFile(sys.argv[2], 'w', zipfile.ZIP_DEFLATED) as z:\n"
+                                                   "    for folder, _, files in os.walk(sys.argv[1]):\n"
+                                                   "        for f in files:\n"
+                                                   "            p = os.path.join(folder, f)\n"
+                                                   "            z.write(p, os.path.relpath(p, sys.argv[1]))\n"),
+                                    source, inWork("by-python.zip")});
+    ASSERT_EQ(python.code, 0) << lines(python).toStdString();
+    for (const char* archive : {"by-zip.zip", "by-python.zip"}) {
+        SCOPED_TRACE(archive);
+        const QString out = inWork(archive) + QStringLiteral(".out");
+        const ProgramRun run = vesk({QStringLiteral("-x"), QStringLiteral("-o"), out, inWork(archive)});
+        ASSERT_EQ(run.code, ExitSuccess) << lines(run).toStdString();
+        EXPECT_EQ(listing(readTree(out)), listing(named));
+    }
+}
+
+// Entries that another tool wrote under paths that differ only in letter case are one file
+// for the archive: the later one is extracted, and the one left out is said.
+TEST_F(VeskProgramTest, AnEntryLeftOutForALaterOneOfTheSamePathIsSaid) {
+    if (!havePeers())
+        GTEST_SKIP() << "no zip, unzip, zipinfo or python3";
+    const ProgramRun python = peer(QStringLiteral("/usr/bin/python3"),
+                                   {QStringLiteral("-c"),
+                                    QStringLiteral("import sys, zipfile\n"
+                                                   "with zipfile.ZipFile(sys.argv[1], 'w') as z:\n"
+                                                   "    z.writestr('Read.me', 'first')\n"
+                                                   "    z.writestr('read.ME', 'second')\n"),
+                                    inWork("cases.zip")});
+    ASSERT_EQ(python.code, 0) << lines(python).toStdString();
+    const ProgramRun run = vesk({QStringLiteral("-x"), QStringLiteral("-o"), QStringLiteral("cases"), QStringLiteral("cases.zip")});
+    ASSERT_EQ(run.code, ExitSuccess) << lines(run).toStdString();
+    EXPECT_TRUE(run.out.contains(QStringLiteral("extract : skipped file = Read.me, the later entry read.ME has the same path")))
+        << run.out.toStdString();
+    EXPECT_EQ(listing(readTree(inWork("cases"))), listing({{QStringLiteral("read.ME"), QByteArray("second")}}));
+}
+
+// Two files that the archive would hold as one entry (letter case alone tells them apart on
+// this disk), or a name the archive reads back as another path: the archive is refused with
+// the files named, and nothing is written.
+TEST_F(VeskProgramTest, FilesThatWouldShareAnEntryOrChangeTheirNameAreRefusedByName) {
+    writeTree(project, {{QStringLiteral("Main.jex"), QByteArray("other")}, {QStringLiteral("a\\b.txt"), QByteArray("b")}});
+    const ProgramRun run = vesk({QStringLiteral("-o"), QStringLiteral("shared.vesk"), project});
+    EXPECT_EQ(run.code, ExitArchiveFailed) << lines(run).toStdString();
+    const QDir dir(project);
+    const bool bothNamed =
+        run.out.contains(QString::fromUtf8("Error : ファイル") + dir.filePath(QStringLiteral("Main.jex")) + QString::fromUtf8("と") +
+                         dir.filePath(QStringLiteral("main.jex")) + QString::fromUtf8("はアーカイブでは同じ名前になるため、アーカイブできません")) ||
+        run.out.contains(QString::fromUtf8("Error : ファイル") + dir.filePath(QStringLiteral("main.jex")) + QString::fromUtf8("と") +
+                         dir.filePath(QStringLiteral("Main.jex")) + QString::fromUtf8("はアーカイブでは同じ名前になるため、アーカイブできません"));
+    EXPECT_TRUE(bothNamed) << run.out.toStdString();
+    EXPECT_TRUE(run.out.contains(QString::fromUtf8("Error : ファイル") + dir.filePath(QStringLiteral("a\\b.txt")) +
+                                 QString::fromUtf8("の名前はアーカイブからa/b.txtとして読み戻されるため、アーカイブできません")))
+        << run.out.toStdString();
+    EXPECT_TRUE(run.out.contains(QString::fromUtf8("Error : アーカイブに失敗しました")));
+    EXPECT_FALSE(QFileInfo::exists(inWork("shared.vesk")));
 }
 
 TEST_F(VeskProgramTest, LinkCycleInProjectEnds) {
