@@ -283,9 +283,9 @@ void ProjectWebServerObject::processProxy(const http::ConnectedFlag& connected, 
         return;
     }
     // Each level of a chain through this server holds its connection while the next one
-    // waits: the whole chain is counted before its first forward.
-    const int toItself = forwardsToItselfInChain(url);
-    if (mForwardDepth >= kMaxNestedForwards || mForwardsToItself + toItself > kMaxForwardsToItself) {
+    // waits: the whole chain is counted before its first forward. Other requests, however
+    // many are under way, do not count: each forward waits on its own.
+    if (forwardsToItselfInChain(url) > kMaxForwardsToItself) {
         Log::v(LogType::ClsLib, u"ProjectWebServer::processProxy: too many nested forwards");
         answerPage(reply, 503, kTooDeepPage);
         return;
@@ -314,40 +314,57 @@ void ProjectWebServerObject::processProxy(const http::ConnectedFlag& connected, 
     forward.setTimeout(forwardTimeoutSeconds(mTimeout));
     forward.setHeader(sym(u"X-Norvane-Direct-Connection"), binary_t(QByteArrayLiteral("on")));
 
+    // The load goes on while the thread serves other requests; its answer completes the
+    // reply from the event loop.
     ResourceLoader& resources = context().resourceLoader();
+    bool holding = false;
+    try {
+        holdCookies(resources.network());
+        holding = true;
+        loader::Future load = resources.loadAsync(std::move(forward));
+        const std::uint64_t id = mNextForward++;
+        Forward& pending = mForwards.emplace(id, Forward{std::move(load), reply.defer(), connected}).first->second;
+        pending.load.whenSettled(mServer.get(), [this, id] { finishForward(id); });
+    } catch (const jex_exception& e) {
+        if (holding)
+            releaseCookies();
+        Log::v(LogType::ClsLib, [&e](QTextStream& s) {
+            s << "ProjectWebServer::processProxy: bad gateway, " << QString::fromUtf8(e.what());
+        });
+        answerPage(reply, 502, kBadGatewayPage);
+    }
+}
+
+void ProjectWebServerObject::finishForward(std::uint64_t id) {
+    const auto it = mForwards.find(id);
+    if (it == mForwards.end())
+        return;
+    Forward forward = std::move(it->second);
+    mForwards.erase(it);
+    const Reference::Local<ProjectWebServerObject> keep = self();
+    ActorContext& ctx = context();
+    const ActorContextScope scope = ctx.enter();
+    if (!scope) {
+        // The actor is shutting down: its loader is going, and nothing more is answered.
+        --mCookieHolders;
+        if (forward.connected->load())
+            answerPage(*forward.reply, 503, kServerErrorPage);
+        return;
+    }
     std::optional<loader::Response> response;
     try {
-        loader::NetworkSource& network = resources.network();
-        const bool managing = network.isManagingCookie();
-        if (managing)
-            network.disableManageCookie();
-        struct Restore {
-            loader::NetworkSource& network;
-            bool managing;
-            int& depth;
-            int& toItself;
-            int own;
-            ~Restore() {
-                --depth;
-                toItself -= own;
-                if (managing)
-                    network.enableManageCookie();
-            }
-        };
-        const int own = toItself > 0 ? 1 : 0;
-        ++mForwardDepth;
-        mForwardsToItself += own;
-        const Restore restore{network, managing, mForwardDepth, mForwardsToItself, own};
-        response.emplace(resources.load(std::move(forward)));
+        response.emplace(forward.load.get({}));
     } catch (const jex_exception& e) {
         Log::v(LogType::ClsLib, [&e](QTextStream& s) {
             s << "ProjectWebServer::processProxy: bad gateway, " << QString::fromUtf8(e.what());
         });
     }
-    if (!connected->load()) {
+    releaseCookies();
+    if (!forward.connected->load()) {
         Log::v(LogType::ClsLib, u"ProjectWebServer::processProxy: connection already closed");
         return;
     }
+    http::Reply& reply = *forward.reply;
     if (!response) {
         answerPage(reply, 502, kBadGatewayPage);
         return;
@@ -365,6 +382,21 @@ void ProjectWebServerObject::processProxy(const http::ConnectedFlag& connected, 
     }
     reply.write(*response->body());
     reply.close();
+}
+
+void ProjectWebServerObject::holdCookies(loader::NetworkSource& network) {
+    if (mCookieHolders++ > 0)
+        return;
+    mRestoreCookies = network.isManagingCookie();
+    if (mRestoreCookies)
+        network.disableManageCookie();
+}
+
+void ProjectWebServerObject::releaseCookies() {
+    if (--mCookieHolders > 0 || !mRestoreCookies)
+        return;
+    mRestoreCookies = false;
+    context().resourceLoader().network().enableManageCookie();
 }
 
 } // namespace jex::objects::ide
