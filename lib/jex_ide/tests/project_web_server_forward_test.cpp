@@ -413,6 +413,21 @@ TEST_F(ProjectWebServerForwarding, AnAnswerIsNotHeldBackByAnotherThatStillWaits)
     EXPECT_TRUE(secondAnswer.contains("\"path\": \"/held/second\"")) << secondAnswer.toStdString();
 }
 
+// Requests sent one after another on one connection, before any answer, are answered in the
+// order they came, the later one once the earlier one's forward has its answer.
+TEST_F(ProjectWebServerForwarding, PipelinedForwardsAreAnsweredInTheirOrder) {
+    QByteArray requests;
+    for (const char* path : {"/slow/1", "/fast/2"})
+        requests += "GET /" + QUrl::toPercentEncoding(peer(QLatin1String(path))) + " HTTP/1.1\r\n" + hostLine() + "\r\n";
+    const RawExchange exchange = exchangeRaw(port(), requests, [](const QByteArray& got) {
+        return got.count("HTTP/1.1 200 OK\r\n") == 2 && got.endsWith("}");
+    });
+    const int first = exchange.received.indexOf("\"path\": \"/slow/1\"");
+    const int second = exchange.received.indexOf("\"path\": \"/fast/2\"");
+    EXPECT_GT(first, 0) << exchange.received.toStdString();
+    EXPECT_GT(second, first) << exchange.received.toStdString();
+}
+
 // The destination never answers; the client leaves while the server waits for it. The
 // forward's time-out ends the wait, and the answer is dropped. The test acts from signals:
 // the server's wait runs the thread's events inside the test's own wait.

@@ -341,7 +341,7 @@ void ProjectWebServerObject::finishForward(std::uint64_t id) {
         return;
     Forward forward = std::move(it->second);
     mForwards.erase(it);
-    const Reference::Local<ProjectWebServerObject> keep = self();
+    // Runs no script: the load has settled, so taking its answer waits for nothing.
     ActorContext& ctx = context();
     const ActorContextScope scope = ctx.enter();
     if (!scope) {
