@@ -374,22 +374,21 @@ TEST_F(PageViewTest, APageWhoseViewBoxIsNotInPixelsShowsWholeOnScreen)
         // One unit is 793 / 2100 pixels at 100 %; a box is 400 x 300 units.
         const double unit = 793.0 / 2100 * zoom;
         const QSizeF box(400 * unit, 300 * unit);
-        QRect red;
-        ASSERT_TRUE(QTest::qWaitFor(
-            [&] {
-                red = boundsOf(screenshot(), QColor(255, 0, 0));
-                return std::abs(red.width() - box.width()) <= 2 && std::abs(red.height() - box.height()) <= 2;
-            },
-            20000))
-            << red.x() << "," << red.y() << " " << red.width() << "x" << red.height();
-        QRect blue;
-        EXPECT_TRUE(QTest::qWaitFor(
-            [&] {
-                blue = boundsOf(screenshot(), QColor(0, 0, 255));
-                return std::abs(blue.width() - box.width()) <= 2 && std::abs(blue.height() - box.height()) <= 2;
-            },
-            5000))
-            << blue.x() << "," << blue.y() << " " << blue.width() << "x" << blue.height();
+        // The box of that colour once the screen shows it whole.
+        const auto shown = [&](const QColor& colour, int milliseconds) {
+            QRect found;
+            const bool whole = QTest::qWaitFor(
+                [&] {
+                    found = boundsOf(screenshot(), colour);
+                    return std::abs(found.width() - box.width()) <= 2 && std::abs(found.height() - box.height()) <= 2;
+                },
+                milliseconds);
+            EXPECT_TRUE(whole) << colour.name().toStdString() << " at " << found.x() << "," << found.y() << " "
+                               << found.width() << "x" << found.height();
+            return found;
+        };
+        const QRect red = shown(QColor(255, 0, 0), 20000);
+        const QRect blue = shown(QColor(0, 0, 255), 5000);
         EXPECT_NEAR(red.x(), 100 * unit, 3);
         EXPECT_NEAR(red.y(), 100 * unit, 3);
         EXPECT_NEAR(blue.x() - red.x(), 1400 * unit, 3);

@@ -111,14 +111,14 @@ print(usage.ru_maxrss, os.waitstatus_to_exitcode(status))
 
     QString inWork(const char* name) const { return QDir(work).filePath(QString::fromUtf8(name)); }
 
-    // Another program run in the work folder, in the locale the archiver runs in.
-    ProgramRun peer(const QString& program, const QStringList& args) {
+    // Another program run in the work folder (or another), in the locale the archiver runs in.
+    ProgramRun peer(const QString& program, const QStringList& args, const QString& folder = QString()) {
         QProcess process;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("LANG"), QStringLiteral("C.UTF-8"));
         env.remove(QStringLiteral("LC_ALL"));
         process.setProcessEnvironment(env);
-        process.setWorkingDirectory(work);
+        process.setWorkingDirectory(folder.isEmpty() ? work : folder);
         return jex::test::runProgram(process, program, args);
     }
 
@@ -746,19 +746,21 @@ TEST_F(VeskProgramTest, EveryFolderIsPackedUnderItsOwnPathAndLinksToItAreSaid) {
 
 // ----- entry names -----
 
-// Names outside ASCII, two of which the C locales once wrote as one name "??.txt": whatever
-// the locale the archiver runs in, every file reads back under its own name in unzip,
+// Files whose names lie outside ASCII: two of them the C locales once wrote as one name
+// "??.txt", and one lies beyond the BMP.
+const Tree kNamed = {{QString::fromUtf16(u"\u65e5\u672c.txt"), QByteArray("nihon")},
+                     {QString::fromUtf16(u"\u4e2d\u56fd.txt"), QByteArray("chuugoku")},
+                     {QString::fromUtf16(u"sub/\u00fc \u00e9.jex"), QByteArray("latin")},
+                     {QString::fromUtf16(u"\U0001F600.txt"), QByteArray("beyond the BMP")}};
+
+// Whatever the locale the archiver runs in, every file reads back under its own name in unzip,
 // python's zipfile and the archiver itself, and zip, zipinfo and python list them so.
 TEST_F(VeskProgramTest, NamesOutsideAsciiReadBackInEveryLocaleAndPeer) {
     if (!havePeers())
         GTEST_SKIP() << "no zip, unzip, zipinfo or python3";
-    const Tree named = {{QString::fromUtf16(u"\u65e5\u672c.txt"), QByteArray("nihon")},
-                        {QString::fromUtf16(u"\u4e2d\u56fd.txt"), QByteArray("chuugoku")},
-                        {QString::fromUtf16(u"sub/\u00fc \u00e9.jex"), QByteArray("latin")},
-                        {QString::fromUtf16(u"\U0001F600.txt"), QByteArray("beyond the BMP")}};
-    writeTree(project, named);
+    writeTree(project, kNamed);
     Tree expected = visibleProject();
-    expected.insert(named.begin(), named.end());
+    expected.insert(kNamed.begin(), kNamed.end());
     QStringList names;
     for (const auto& item : expected)
         names << item.first;
@@ -786,18 +788,11 @@ TEST_F(VeskProgramTest, NamesOutsideAsciiReadBackInEveryLocaleAndPeer) {
 TEST_F(VeskProgramTest, ExtractsTheNamesThatZipAndPythonWrite) {
     if (!havePeers())
         GTEST_SKIP() << "no zip, unzip, zipinfo or python3";
-    const Tree named = {{QString::fromUtf16(u"\u65e5\u672c.txt"), QByteArray("nihon")},
-                        {QString::fromUtf16(u"\u4e2d\u56fd.txt"), QByteArray("chuugoku")},
-                        {QString::fromUtf16(u"sub/\u00fc \u00e9.jex"), QByteArray("latin")},
-                        {QString::fromUtf16(u"\U0001F600.txt"), QByteArray("beyond the BMP")}};
     const QString source = temp.filePath(QStringLiteral("named"));
-    writeTree(source, named);
-    QProcess zip;
-    zip.setWorkingDirectory(source);
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("LANG"), QStringLiteral("C.UTF-8"));
-    zip.setProcessEnvironment(env);
-    ASSERT_EQ(jex::test::runProgram(zip, QStringLiteral("/usr/bin/zip"), {QStringLiteral("-qr"), inWork("by-zip.zip"), QStringLiteral(".")}).code, 0);
+    writeTree(source, kNamed);
+    const ProgramRun zipped =
+        peer(QStringLiteral("/usr/bin/zip"), {QStringLiteral("-qr"), inWork("by-zip.zip"), QStringLiteral(".")}, source);
+    ASSERT_EQ(zipped.code, 0) << lines(zipped).toStdString();
     const ProgramRun python = peer(QStringLiteral("/usr/bin/python3"),
                                    {QStringLiteral("-c"),
                                     QStringLiteral("import os, sys, zipfile\n"
@@ -813,7 +808,7 @@ TEST_F(VeskProgramTest, ExtractsTheNamesThatZipAndPythonWrite) {
         const QString out = inWork(archive) + QStringLiteral(".out");
         const ProgramRun run = vesk({QStringLiteral("-x"), QStringLiteral("-o"), out, inWork(archive)});
         ASSERT_EQ(run.code, ExitSuccess) << lines(run).toStdString();
-        EXPECT_EQ(listing(readTree(out)), listing(named));
+        EXPECT_EQ(listing(readTree(out)), listing(kNamed));
     }
 }
 
