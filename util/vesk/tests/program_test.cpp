@@ -111,6 +111,14 @@ print(usage.ru_maxrss, os.waitstatus_to_exitcode(status))
 
     QString inWork(const char* name) const { return QDir(work).filePath(QString::fromUtf8(name)); }
 
+    // The archiver packing the project into `out`, or exporting it there.
+    ProgramRun packOrExport(bool exporting, const QString& out) {
+        QStringList args{QStringLiteral("-o"), out, project};
+        if (exporting)
+            args.prepend(QStringLiteral("-e"));
+        return vesk(args);
+    }
+
     // Another program run in the work folder (or another), in the locale the archiver runs in.
     ProgramRun peer(const QString& program, const QStringList& args, const QString& folder = QString()) {
         QProcess process;
@@ -716,10 +724,7 @@ TEST_F(VeskProgramTest, EveryFolderIsPackedUnderItsOwnPathAndLinksToItAreSaid) {
     for (const bool exporting : {false, true}) {
         SCOPED_TRACE(exporting ? "export" : "archive");
         const QString out = inWork(exporting ? "exported" : "linked.vesk");
-        QStringList args{QStringLiteral("-o"), out, project};
-        if (exporting)
-            args.prepend(QStringLiteral("-e"));
-        const ProgramRun run = vesk(args);
+        const ProgramRun run = packOrExport(exporting, out);
         ASSERT_EQ(run.code, ExitSuccess) << lines(run).toStdString();
         EXPECT_TRUE(said(run, "aa_link", "real", "real")) << run.out.toStdString();
         EXPECT_TRUE(said(run, "zz_link", "real", "real")) << run.out.toStdString();
@@ -876,10 +881,7 @@ TEST_F(VeskProgramTest, LinksOutOfTheProjectAreSkippedAndReported) {
     expected[QStringLiteral("img/readme-link")] = kProject.at(QStringLiteral("README"));
     for (const bool exporting : {false, true}) {
         const QString out = inWork(exporting ? "exported" : "linked.vesk");
-        QStringList args{QStringLiteral("-o"), out, project};
-        if (exporting)
-            args.prepend(QStringLiteral("-e"));
-        const ProgramRun run = vesk(args);
+        const ProgramRun run = packOrExport(exporting, out);
         ASSERT_EQ(run.code, ExitSuccess) << lines(run).toStdString();
         for (const char* name : {"out-dir", "out-file", "root"})
             EXPECT_TRUE(run.out.contains(QStringLiteral("gather : skipped link = ") + QDir(project).filePath(QString::fromLatin1(name))))
