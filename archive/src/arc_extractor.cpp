@@ -3,6 +3,7 @@
 #include "dos_time.h"
 #include "zip_format.h"
 
+#include <jex/archive/entry_name.h>
 #include <jex/crypto/cipher.h>
 #include <jex/types/codepage.h>
 
@@ -197,10 +198,11 @@ bool CArcExtractor::readCentralDirectory(std::uint64_t endRecordAt) {
 }
 
 QString CArcExtractor::entryName(std::size_t index) const {
-    const std::string& name = mEntries[index].nameBytes;
+    const CArcCentralDir& record = mEntries[index];
+    const std::string& name = record.nameBytes;
     if (mFlavour == ZipFlavour::PlainZip)
         return QString::fromUtf8(name.data(), static_cast<int>(name.size()));
-    return fromLocal8(name.data(), name.size());
+    return readEntryName(name.data(), name.size(), (record.flags & kFlagUtf8Names) != 0);
 }
 
 bool CArcExtractor::isFolder(std::size_t index) const {

@@ -29,7 +29,7 @@ public:
 
     const string_t& password() const { return mPassword; }
     std::size_t entryCount() const { return mEntries.size(); }
-    // The stored name of a record, decoded from the local 8-bit encoding (UTF-8 in a plain ZIP).
+    // The stored name of a record, as readEntryName reads it (UTF-8 in a plain ZIP).
     QString entryName(std::size_t index) const;
     // Whether a record stands for a folder (its name ends in a separator, as other tools
     // write folders); a folder has no body.

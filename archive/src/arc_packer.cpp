@@ -4,8 +4,8 @@
 #include "zip_format.h"
 
 #include <jex/archive/archive.h>
+#include <jex/archive/entry_name.h>
 #include <jex/crypto/cipher.h>
-#include <jex/types/codepage.h>
 
 #include <zlib.h>
 
@@ -68,14 +68,23 @@ bool CArcPacker::addFile(const string_t& name, std::int64_t modifiedSecondsSince
         record.nameBytes.assign(utf8.constData(), static_cast<std::size_t>(utf8.size()));
         if (std::any_of(utf8.begin(), utf8.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; }))
             record.flags = kFlagUtf8Names;
+        const std::size_t nul = record.nameBytes.find('\0');
+        if (nul != std::string::npos)
+            record.nameBytes.resize(nul);
+        if (record.nameBytes.size() > kMaxNameBytes)
+            return false;
     } else {
-        record.nameBytes = toLocal8(name);
+        // A name written as another one (a "?" for a character the encoding lacks) would
+        // read back as that one, and two such names as one entry: it is refused instead.
+        StoredEntryName stored;
+        if (!storeEntryName(name.q_str(), stored)) {
+            mFailure = QStringLiteral("the name '%1' cannot be written in the encoding %2").arg(name.q_str(), entryNameEncoding());
+            return false;
+        }
+        record.nameBytes = std::move(stored.bytes);
+        if (stored.utf8)
+            record.flags = kFlagUtf8Names;
     }
-    const std::size_t nul = record.nameBytes.find('\0');
-    if (nul != std::string::npos)
-        record.nameBytes.resize(nul);
-    if (record.nameBytes.size() > kMaxNameBytes)
-        return false;
     record.nameLength = static_cast<std::uint16_t>(record.nameBytes.size());
 
     const DosDateTime dos = toDosDateTime(modifiedSecondsSince1970);

@@ -4,6 +4,7 @@
 #include "vesk_archive.h"
 
 #include <QIODevice>
+#include <QString>
 
 #include <cstdint>
 
@@ -29,6 +30,8 @@ public:
     // compressed or enciphered, the result does not fit the format's fields or the device
     // refuses bytes.
     bool finish();
+    // Why a call failed, where it was the entry's name (in English); empty otherwise.
+    const QString& failure() const { return mFailure; }
 
 private:
     // CRC-32, deflate and encipherment of one record, whose `stored` holds the body on entry
@@ -45,6 +48,7 @@ private:
     std::uint64_t mOffset = 0;       // bytes written so far
     std::size_t mFirstPending = 0;   // the first record whose data is not written yet
     std::uint64_t mPendingBytes = 0; // body bytes of the pending records
+    QString mFailure;
 };
 
 } // namespace jex::archive

@@ -28,8 +28,14 @@ bool ArchiveWriter::addEntry(const string_t& name, const date_t& lastModified, c
 bool ArchiveWriter::finish() { return settle(mOk && mPacker->finish()); }
 
 bool ArchiveWriter::settle(bool ok) {
-    if (mOk && !ok)
-        Log::e(LogType::Archive, u"Archive : save failed");
+    if (mOk && !ok) {
+        const QString& why = mPacker->failure();
+        Log::e(LogType::Archive, [&why](QTextStream& s) {
+            s << "Archive : save failed";
+            if (!why.isEmpty())
+                s << ": " << why;
+        });
+    }
     mOk = ok;
     return ok;
 }

@@ -13,7 +13,8 @@
 
 namespace jex::archive {
 
-// Archive: the archive container (local 8-bit names, a password block, enciphered entries).
+// Archive: the archive container (names in the locale's encoding, see entry_name.h, a password
+// block, enciphered entries).
 // PlainZip: a ZIP file as other programs write it (office documents): UTF-8 names, no password
 // block, no encipherment, any "version needed" up to ZIP64's.
 enum class ZipFlavour { Archive, PlainZip };
@@ -60,7 +61,7 @@ public:
     std::uint32_t externalAttributes = 0;
     std::uint32_t localHeaderOffset = 0;
 
-    // The name in the local 8-bit encoding.
+    // The name as stored (see entry_name.h).
     std::string nameBytes;
     // Writing: the stored data.
     binary_t stored;

@@ -1,6 +1,7 @@
 #include "page_geometry.h"
 
 #include <QDomDocument>
+#include <QRegularExpression>
 #include <QStringList>
 
 #include <algorithm>
@@ -59,4 +60,30 @@ double getFitScale(const QSizeF& svgSize, const QSizeF& paperSize, const PrintSi
     if (std::abs(m - 1) < 2.220446049250313e-16 || m < 1)
         return std::min(rx, ry);
     return m;
+}
+
+QRectF getPaperInSvgUnits(const QDomElement& root, const QSizeF& paperPixels)
+{
+    const QRectF pixels(QPointF(0, 0), paperPixels);
+    // As the SVG engine reads a viewBox: four numbers apart by white space or commas, a
+    // width or height not above 0 leaving it out.
+    static const QRegularExpression separators(QStringLiteral("[\\s,]+"));
+    const QStringList parts =
+        root.attribute(QStringLiteral("viewBox")).split(separators, Qt::SkipEmptyParts);
+    if (parts.size() != 4)
+        return pixels;
+    double box[4];
+    for (int i = 0; i < 4; ++i) {
+        bool ok = false;
+        box[i] = parts.at(i).toDouble(&ok);
+        if (!ok || !std::isfinite(box[i]))
+            return pixels;
+    }
+    if (box[2] <= 0 || box[3] <= 0)
+        return pixels;
+    // "meet": the box's larger extent against the paper's fills it, the other side has room.
+    const double k = std::min(paperPixels.width() / box[2], paperPixels.height() / box[3]);
+    if (!(k > 0))
+        return pixels;
+    return QRectF(box[0], box[1], paperPixels.width() / k, paperPixels.height() / k);
 }

@@ -189,13 +189,16 @@ QString QSvgPageView::getSvgWithFittingPageSize(const QString& svg, int pageInde
     root.setAttribute(QStringLiteral("width"), width);
     root.setAttribute(QStringLiteral("height"), height);
     root.setAttribute(QStringLiteral("preserveAspectRatio"), QStringLiteral("xMinYMin"));
+    // The clip is drawn in the root's user units, the viewBox's where it has one (tenths of a
+    // millimetre, say), so it covers the whole paper and not the paper's size in pixels.
+    const QRectF clipped = getPaperInSvgUnits(root, paper);
     QDomElement clip = doc.createElement(QStringLiteral("clipPath"));
     clip.setAttribute(QStringLiteral("id"), QString::asprintf("page%d", pageIndex));
     QDomElement rect = doc.createElement(QStringLiteral("rect"));
-    rect.setAttribute(QStringLiteral("x"), QStringLiteral("0"));
-    rect.setAttribute(QStringLiteral("y"), QStringLiteral("0"));
-    rect.setAttribute(QStringLiteral("width"), width);
-    rect.setAttribute(QStringLiteral("height"), height);
+    rect.setAttribute(QStringLiteral("x"), QString::number(clipped.x(), 'g', 10));
+    rect.setAttribute(QStringLiteral("y"), QString::number(clipped.y(), 'g', 10));
+    rect.setAttribute(QStringLiteral("width"), QString::number(clipped.width(), 'g', 10));
+    rect.setAttribute(QStringLiteral("height"), QString::number(clipped.height(), 'g', 10));
     clip.appendChild(rect);
     QDomElement outer = doc.createElement(QStringLiteral("g"));
     outer.setAttribute(QStringLiteral("clip-path"), QString::asprintf("url(#page%d)", pageIndex));

@@ -15,11 +15,13 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QImage>
 #include <QListWidget>
 #include <QTest>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QWheelEvent>
 #include <QTemporaryDir>
@@ -330,6 +332,101 @@ TEST_F(PageViewTest, PrintsWithMarginsWhereTheSvgPutsThePage)
     printThreePages(*view, QMarginsF(10, 15, 10, 10));
 }
 
+// A page in tenths of a millimetre, the unit of the stream's paper: A4 is 2100 x 2970. A red
+// box of 40 x 30 mm near its top left corner and a blue one near its bottom right.
+const QString kTenthsPage = QStringLiteral(
+    "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"210mm\" height=\"297mm\" viewBox=\"0 0 2100 2970\">"
+    "<rect x=\"100\" y=\"100\" width=\"400\" height=\"300\" fill=\"#ff0000\"/>"
+    "<rect x=\"1500\" y=\"2500\" width=\"400\" height=\"300\" fill=\"#0000ff\"/></svg>");
+
+// The smallest rectangle around the pixels near a colour; empty when there are none.
+QRect boundsOf(const QImage& image, const QColor& colour)
+{
+    QRect bounds;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor got = image.pixelColor(x, y);
+            if (std::abs(got.red() - colour.red()) <= 40 && std::abs(got.green() - colour.green()) <= 40 &&
+                std::abs(got.blue() - colour.blue()) <= 40)
+                bounds |= QRect(x, y, 1, 1);
+        }
+    return bounds;
+}
+
+// On screen, at zooms that show the whole page on the display, both boxes show where the page
+// puts them: the page's clip lies in the viewBox's units, not in pixels inside them (where it
+// cut the page at 793 of its 2100 units, 38 % of its width).
+TEST_F(PageViewTest, APageWhoseViewBoxIsNotInPixelsShowsWholeOnScreen)
+{
+    view->move(0, 0);
+    view->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(view.get()));
+    auto* web = view->findChild<QWebEngineSvgView*>();
+    ASSERT_NE(web, nullptr);
+    view->addSvg(kTenthsPage);
+    const auto screenshot = [web] {
+        const QPoint origin = web->mapToGlobal(QPoint(0, 0));
+        return QGuiApplication::primaryScreen()->grabWindow(0, origin.x(), origin.y(), web->width(), web->height()).toImage();
+    };
+    for (const double zoom : {0.4, 0.25}) {
+        SCOPED_TRACE(zoom);
+        view->setScaleFactor(zoom);
+        // One unit is 793 / 2100 pixels at 100 %; a box is 400 x 300 units.
+        const double unit = 793.0 / 2100 * zoom;
+        const QSizeF box(400 * unit, 300 * unit);
+        // The box of that colour once the screen shows it whole.
+        const auto shown = [&](const QColor& colour, int milliseconds) {
+            QRect found;
+            const bool whole = QTest::qWaitFor(
+                [&] {
+                    found = boundsOf(screenshot(), colour);
+                    return std::abs(found.width() - box.width()) <= 2 && std::abs(found.height() - box.height()) <= 2;
+                },
+                milliseconds);
+            EXPECT_TRUE(whole) << colour.name().toStdString() << " at " << found.x() << "," << found.y() << " "
+                               << found.width() << "x" << found.height();
+            return found;
+        };
+        const QRect red = shown(QColor(255, 0, 0), 20000);
+        const QRect blue = shown(QColor(0, 0, 255), 5000);
+        EXPECT_NEAR(red.x(), 100 * unit, 3);
+        EXPECT_NEAR(red.y(), 100 * unit, 3);
+        EXPECT_NEAR(blue.x() - red.x(), 1400 * unit, 3);
+        EXPECT_NEAR(blue.y() - red.y(), 2400 * unit, 3);
+    }
+}
+
+// On paper too: the printed A4 page holds both boxes at their places in millimetres.
+TEST_F(PageViewTest, APageWhoseViewBoxIsNotInPixelsPrintsWhole)
+{
+    if (!QFileInfo::exists(QStringLiteral("/usr/bin/pdftoppm")))
+        GTEST_SKIP() << "no poppler-utils";
+    view->addSvg(kTenthsPage);
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("page.pdf"));
+    view->printer()->setOutputFormat(QPrinter::PdfFormat);
+    view->printer()->setOutputFileName(pdf);
+    ASSERT_TRUE(view->print());
+    run(QStringLiteral("/usr/bin/pdftoppm"), {QStringLiteral("-r"), QStringLiteral("96"), QStringLiteral("-png"), pdf,
+                                              dir.filePath(QStringLiteral("page"))});
+    const QImage page(dir.filePath(QStringLiteral("page-1.png")));
+    ASSERT_FALSE(page.isNull());
+    const double pxPerMm = 96 / 25.4;
+    const struct
+    {
+        QColor colour;
+        QRect at;
+    } boxes[] = {{QColor(255, 0, 0), QRect(qRound(10 * pxPerMm), qRound(10 * pxPerMm), qRound(40 * pxPerMm), qRound(30 * pxPerMm))},
+                 {QColor(0, 0, 255), QRect(qRound(150 * pxPerMm), qRound(250 * pxPerMm), qRound(40 * pxPerMm), qRound(30 * pxPerMm))}};
+    for (const auto& b : boxes) {
+        const QRect found = boundsOf(page, b.colour);
+        EXPECT_NEAR(found.x(), b.at.x(), 3) << b.colour.name().toStdString();
+        EXPECT_NEAR(found.y(), b.at.y(), 3) << b.colour.name().toStdString();
+        EXPECT_NEAR(found.width(), b.at.width(), 3) << b.colour.name().toStdString();
+        EXPECT_NEAR(found.height(), b.at.height(), 3) << b.colour.name().toStdString();
+    }
+}
+
 // Off screen no OpenGL context can be made and the web engine cannot draw: the page is painted by
 // Qt's SVG renderer instead, on its paper at the zoom factor, each box where its SVG puts it.
 TEST(PaintedPageView, OffScreenThePageIsPaintedOnItsPaperAtTheZoom)
@@ -384,7 +481,7 @@ TEST(PageViewOnScreen, RunsOnAnXvfbDisplay)
 {
     if (jex::test::onXvfbDisplay())
         GTEST_SKIP() << "the program on the display runs the view's tests";
-    jex::test::runOnXvfb(QStringLiteral("PageViewTest.*"), 8, jex::test::webEngineVariables());
+    jex::test::runOnXvfb(QStringLiteral("PageViewTest.*"), 10, jex::test::webEngineVariables());
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "page_geometry.h"
 #include "thumbnails.h"
 
+#include <QDomDocument>
 #include <QGraphicsScene>
 
 #include "test_application.h"
@@ -37,6 +38,41 @@ TEST(PageGeometryTest, FitScaleKeepsProportions)
     EXPECT_DOUBLE_EQ(getFitScale(QSizeF(378, 378), QSizeF(1, 1), {false, 100, 50}), 2);
     EXPECT_DOUBLE_EQ(getFitScale(QSizeF(378, 378), QSizeF(1, 1), {false, -50, -20}), 0.5);
     EXPECT_DOUBLE_EQ(getFitScale(QSizeF(378, 378), QSizeF(1, 1), {false, 0, 0}), 1);
+}
+
+// The paper of 793 x 1122 pixels in the root's user units: the viewBox's as the SVG engine
+// reads it (white space or commas between four numbers), pixels where none applies.
+TEST(PageGeometryTest, PaperInTheRootsUserUnits)
+{
+    const QSizeF paper(793, 1122);
+    const struct
+    {
+        const char* viewBox;
+        QRectF paper;
+    } cases[] = {
+        {nullptr, QRectF(0, 0, 793, 1122)},
+        {"0 0 2100 2970", QRectF(0, 0, 2100, 1122 * 2100 / 793.0)},
+        {"  10,20 , 2100\t2970 ", QRectF(10, 20, 2100, 1122 * 2100 / 793.0)},
+        // Wider than the paper: its width meets the paper's, room below.
+        {"0 0 4200 2970", QRectF(0, 0, 4200, 1122 * 4200 / 793.0)},
+        // Taller: its height meets the paper's, room on the right.
+        {"0 0 100 2970", QRectF(0, 0, 793 * 2970 / 1122.0, 2970)},
+        {"0 0 -2100 2970", QRectF(0, 0, 793, 1122)},
+        {"0 0 0 2970", QRectF(0, 0, 793, 1122)},
+        {"0 0 abc 2970", QRectF(0, 0, 793, 1122)},
+        {"0 0 2100", QRectF(0, 0, 793, 1122)},
+    };
+    for (const auto& c : cases) {
+        QDomDocument doc;
+        QDomElement root = doc.createElement(QStringLiteral("svg"));
+        if (c.viewBox)
+            root.setAttribute(QStringLiteral("viewBox"), QString::fromLatin1(c.viewBox));
+        const QRectF got = getPaperInSvgUnits(root, paper);
+        EXPECT_DOUBLE_EQ(got.x(), c.paper.x()) << (c.viewBox ? c.viewBox : "none");
+        EXPECT_DOUBLE_EQ(got.y(), c.paper.y()) << (c.viewBox ? c.viewBox : "none");
+        EXPECT_NEAR(got.width(), c.paper.width(), 1e-9) << (c.viewBox ? c.viewBox : "none");
+        EXPECT_NEAR(got.height(), c.paper.height(), 1e-9) << (c.viewBox ? c.viewBox : "none");
+    }
 }
 
 TEST(ThumbnailTest, DrawsThePageOnFramedPaper)

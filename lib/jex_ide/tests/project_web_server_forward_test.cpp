@@ -6,17 +6,32 @@
 #include "support/log_capture.h"
 #include "support/refusing_port.h"
 
+#include <QFile>
+#include <QSet>
 #include <QTcpServer>
+
+#include <sys/resource.h>
 
 namespace jex::test {
 namespace {
 
 // Prints its port, then answers every request: "/app/missing" 404 with a header and body of
 // its own, "/app/cookie" with a cookie, "/app/chunked" in chunks, any other with the request
-// as JSON {method, path, headers: [[name, value]], body}.
+// as JSON {method, path, headers: [[name, value]], body}. A request for "/slow/..." is answered
+// after a tenth of a second; one for "/held/KEY" prints "held KEY" and is answered once KEY
+// comes as a line on the standard input (or after 30 seconds).
 const char kEchoPeer[] = R"PY(
-import json, sys
+import collections, json, sys, threading, time
 from http.server import BaseHTTPRequestHandler, ThreadingHTTPServer
+lock = threading.Lock()
+events = collections.defaultdict(threading.Event)
+def event(key):
+    with lock:
+        return events[key]
+def releases():
+    for line in sys.stdin:
+        event(line.strip()).set()
+threading.Thread(target=releases, daemon=True).start()
 class Echo(BaseHTTPRequestHandler):
     protocol_version = "HTTP/1.1"
     def log_message(self, *args):
@@ -24,6 +39,12 @@ class Echo(BaseHTTPRequestHandler):
     def answer(self):
         length = int(self.headers.get("Content-Length", 0))
         body = self.rfile.read(length) if length else b""
+        if self.path.startswith("/held/"):
+            key = self.path[len("/held/"):]
+            print("held " + key, flush=True)
+            event(key).wait(30)
+        elif self.path.startswith("/slow/"):
+            time.sleep(0.1)
         if self.path == "/app/missing":
             data = b"peer missing"
             self.send_response(404)
@@ -52,7 +73,11 @@ class Echo(BaseHTTPRequestHandler):
         if self.command != "HEAD":
             self.wfile.write(data)
     do_GET = do_POST = do_PUT = do_DELETE = do_PATCH = do_HEAD = do_OPTIONS = answer
-server = ThreadingHTTPServer(("127.0.0.1", 0), Echo)
+class Server(ThreadingHTTPServer):
+    daemon_threads = True
+    # The loader's connections come in bursts: none waits to be let in.
+    request_queue_size = 1024
+server = Server(("127.0.0.1", 0), Echo)
 print(server.server_address[1], flush=True)
 server.serve_forever()
 )PY";
@@ -227,6 +252,180 @@ TEST_F(ProjectWebServerForwarding, ForwardChainsThroughThisServerBeyondTheLimitA
             EXPECT_TRUE(answers[i].body.contains("too many nested forwards")) << levels << " levels";
         }
     }
+}
+
+// A python3 client of the server at argv[1] that starts, all at once, FAST requests for the peer
+// argv[2]'s "/fast/N", SLOW for its "/slow/N", and TRICKLE raw requests for "/slow/N" whose
+// bytes come one by one; it prints {"statuses": {status: count}, "wrong": answers of 200 that
+// are not the peer's echo of the path asked for, "failures": the first few other answers}.
+const char kCrowdClient[] = R"PY(
+import collections, json, resource, socket, sys, threading, time, urllib.error, urllib.parse, urllib.request
+server, peer = sys.argv[1], sys.argv[2]
+fast, slow, trickle = int(sys.argv[3]), int(sys.argv[4]), int(sys.argv[5])
+soft, hard = resource.getrlimit(resource.RLIMIT_NOFILE)
+resource.setrlimit(resource.RLIMIT_NOFILE, (hard, hard))
+threading.stack_size(256 * 1024)
+port = int(server.rstrip("/").rsplit(":", 1)[1])
+jobs = [("fast", i) for i in range(fast)] + [("slow", i) for i in range(slow)] + [("trickle", i) for i in range(trickle)]
+start = threading.Barrier(len(jobs))
+results = [None] * len(jobs)
+def ask(n, kind, i):
+    path = "/%s/%d" % ("fast" if kind == "fast" else "slow", i)
+    quoted = urllib.parse.quote(peer + path, safe="")
+    try:
+        start.wait(60)
+        if kind == "trickle":
+            with socket.create_connection(("127.0.0.1", port), timeout=60) as s:
+                request = "GET /%s HTTP/1.1\r\nHost: 127.0.0.1:%d\r\nConnection: close\r\n\r\n" % (quoted, port)
+                for byte in request.encode():
+                    s.sendall(bytes([byte]))
+                    time.sleep(0.001)
+                data = b""
+                while True:
+                    chunk = s.recv(65536)
+                    if not chunk:
+                        break
+                    data += chunk
+            head, _, body = data.partition(b"\r\n\r\n")
+            status = int(head.split(b" ")[1])
+        else:
+            with urllib.request.urlopen(server + quoted, timeout=60) as r:
+                status, body = r.status, r.read()
+    except urllib.error.HTTPError as e:
+        status, body = e.code, e.read()
+    except Exception as e:
+        status, body = 0, ("%s %s: %r" % (kind, path, e)).encode()
+    try:
+        echoed = status == 200 and json.loads(body)["path"] == path
+    except Exception:
+        echoed = False
+    results[n] = (status, echoed, body if status != 200 else b"")
+threads = [threading.Thread(target=ask, args=(n, kind, i)) for n, (kind, i) in enumerate(jobs)]
+for t in threads:
+    t.start()
+for t in threads:
+    t.join()
+statuses = collections.Counter(str(status) for status, _, _ in results)
+print(json.dumps({"statuses": statuses, "wrong": sum(1 for status, echoed, _ in results if status == 200 and not echoed),
+                  "failures": [body.decode("latin-1")[:200] for status, _, body in results if status != 200][:5]}))
+)PY";
+
+// Independent requests are served as any server serves them, however many are under way at
+// once: a thousand fast loads, fifty slow ones and twenty clients that send their requests a
+// byte at a time all get the peer's answer (all but eight in flight were answered 503). The
+// loader takes six connections to the peer, so on a busy machine the last ones wait their turn
+// for long: the forwards and the client are given minutes.
+TEST_F(ProjectWebServerForwarding, ManyRequestsAtOnceAreAllServed) {
+    // A descriptor for each client's connection, on both sides.
+    rlimit files{};
+    ASSERT_EQ(::getrlimit(RLIMIT_NOFILE, &files), 0);
+    files.rlim_cur = files.rlim_max;
+    ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &files), 0);
+    ASSERT_GT(files.rlim_max, rlim_t(2000));
+    const int fast = 1000, slow = 50, trickle = 20;
+    server()->setTimeout(120000);
+    const PythonRun run = runPython(kCrowdClient,
+                                    {serverUrl(), peer(QString()), QString::number(fast), QString::number(slow),
+                                     QString::number(trickle)},
+                                    std::chrono::minutes(3));
+    ASSERT_EQ(run.exitCode, 0) << run.errors.toStdString();
+    const QJsonObject seen = QJsonDocument::fromJson(run.output).object();
+    EXPECT_EQ(seen.value("statuses").toObject(), (QJsonObject{{"200", fast + slow + trickle}})) << run.output.toStdString();
+    EXPECT_EQ(seen.value("wrong").toInt(-1), 0);
+}
+
+// While the thread is busy, clients that connect wait in the system's queue of the listening
+// socket, as many as the system lets a queue hold: none has its attempt dropped, to retry it
+// seconds later (the queue held 50).
+TEST_F(ProjectWebServerForwarding, ABurstOfClientsWaitsInTheListenQueue) {
+    const int clients = 300;
+    QFile limit(QStringLiteral("/proc/sys/net/core/somaxconn"));
+    if (!limit.open(QIODevice::ReadOnly) || limit.readAll().trimmed().toInt() < clients)
+        GTEST_SKIP() << "the system's queues hold fewer than " << clients << " connections";
+    // The client runs while this thread waits for it without taking any connection.
+    QProcess client;
+    client.start(QStringLiteral("/usr/bin/python3"),
+                 {QStringLiteral("-c"), QStringLiteral("import select, socket, sys, time\n"
+                                                       "port, count = int(sys.argv[1]), int(sys.argv[2])\n"
+                                                       "socks = [socket.socket() for _ in range(count)]\n"
+                                                       "waiting = select.poll()\n"
+                                                       "for s in socks:\n"
+                                                       "    s.setblocking(False)\n"
+                                                       "    s.connect_ex(('127.0.0.1', port))\n"
+                                                       "    waiting.register(s, select.POLLOUT)\n"
+                                                       "done, deadline = set(), time.time() + 2\n"
+                                                       "while len(done) < count and time.time() < deadline:\n"
+                                                       "    for fd, _ in waiting.poll(100):\n"
+                                                       "        done.add(fd)\n"
+                                                       "        waiting.unregister(fd)\n"
+                                                       "print(sum(1 for s in socks if s.fileno() in done and\n"
+                                                       "          s.getsockopt(socket.SOL_SOCKET, socket.SO_ERROR) == 0))\n"),
+                  QString::number(port()), QString::number(clients)});
+    ASSERT_TRUE(client.waitForFinished(60000));
+    EXPECT_EQ(client.readAllStandardOutput().trimmed().toInt(), clients) << client.readAllStandardError().toStdString();
+}
+
+// The held peer's requests whose keys have been printed so far.
+QSet<QString> heldAt(QProcess& peer, QByteArray& out) {
+    out += peer.readAllStandardOutput();
+    QSet<QString> held;
+    for (const QByteArray& line : out.split('\n'))
+        if (line.startsWith("held "))
+            held.insert(QString::fromLatin1(line.mid(5).trimmed()));
+    return held;
+}
+
+// Two loads wait at the peer; the first one released is answered at once, while the other still
+// waits: no answer waits for another request to end (a later request's wait used to hold up
+// every earlier one).
+TEST_F(ProjectWebServerForwarding, AnAnswerIsNotHeldBackByAnotherThatStillWaits) {
+    server()->setTimeout(15000);
+    QTcpSocket first, second;
+    for (QTcpSocket* client : {&first, &second}) {
+        client->connectToHost(QHostAddress::LocalHost, port());
+        ASSERT_TRUE(pumpUntil([client] { return client->state() == QAbstractSocket::ConnectedState; }));
+    }
+    const auto ask = [this](QTcpSocket& client, const char* key) {
+        client.write("GET /" + QUrl::toPercentEncoding(peer(QStringLiteral("/held/") + QLatin1String(key))) + " HTTP/1.1\r\n" +
+                     hostLine() + "Connection: close\r\n\r\n");
+    };
+    ask(first, "first");
+    QByteArray printed;
+    ASSERT_TRUE(pumpUntil([&] { return heldAt(mPeer, printed).contains(QStringLiteral("first")); }));
+    ask(second, "second");
+    ASSERT_TRUE(pumpUntil([&] { return heldAt(mPeer, printed).contains(QStringLiteral("second")); }));
+
+    QByteArray firstAnswer, secondAnswer;
+    const auto answered = [](QTcpSocket& client, QByteArray& answer) {
+        answer += client.readAll();
+        return client.state() == QAbstractSocket::UnconnectedState;
+    };
+    mPeer.write("first\n");
+    EXPECT_TRUE(pumpUntil([&] { return answered(first, firstAnswer); })) << firstAnswer.toStdString();
+    EXPECT_TRUE(firstAnswer.startsWith("HTTP/1.1 200 OK\r\n")) << firstAnswer.toStdString();
+    EXPECT_TRUE(firstAnswer.contains("\"path\": \"/held/first\"")) << firstAnswer.toStdString();
+    secondAnswer += second.readAll();
+    EXPECT_TRUE(secondAnswer.isEmpty()) << "the second still waits at the peer: " << secondAnswer.toStdString();
+
+    mPeer.write("second\n");
+    EXPECT_TRUE(pumpUntil([&] { return answered(second, secondAnswer); })) << secondAnswer.toStdString();
+    EXPECT_TRUE(secondAnswer.startsWith("HTTP/1.1 200 OK\r\n")) << secondAnswer.toStdString();
+    EXPECT_TRUE(secondAnswer.contains("\"path\": \"/held/second\"")) << secondAnswer.toStdString();
+}
+
+// Requests sent one after another on one connection, before any answer, are answered in the
+// order they came, the later one once the earlier one's forward has its answer.
+TEST_F(ProjectWebServerForwarding, PipelinedForwardsAreAnsweredInTheirOrder) {
+    QByteArray requests;
+    for (const char* path : {"/slow/1", "/fast/2"})
+        requests += "GET /" + QUrl::toPercentEncoding(peer(QLatin1String(path))) + " HTTP/1.1\r\n" + hostLine() + "\r\n";
+    const RawExchange exchange = exchangeRaw(port(), requests, [](const QByteArray& got) {
+        return got.count("HTTP/1.1 200 OK\r\n") == 2 && got.endsWith("}");
+    });
+    const int first = exchange.received.indexOf("\"path\": \"/slow/1\"");
+    const int second = exchange.received.indexOf("\"path\": \"/fast/2\"");
+    EXPECT_GT(first, 0) << exchange.received.toStdString();
+    EXPECT_GT(second, first) << exchange.received.toStdString();
 }
 
 // The destination never answers; the client leaves while the server waits for it. The

@@ -46,11 +46,14 @@ struct PythonRun {
     QByteArray errors;
 };
 
-inline PythonRun runPython(const char* code, const QStringList& arguments = {}) {
+// The events of the thread run meanwhile (the server under test serves the program), for at
+// most `limit`.
+inline PythonRun runPython(const char* code, const QStringList& arguments = {},
+                           std::chrono::milliseconds limit = kWaitLimit) {
     QProcess process;
     process.start(QStringLiteral("/usr/bin/python3"), QStringList{QStringLiteral("-c"), QString::fromUtf8(code)} + arguments);
     PythonRun run;
-    if (!pumpUntil([&process] { return process.state() == QProcess::NotRunning; })) {
+    if (!pumpUntil([&process] { return process.state() == QProcess::NotRunning; }, limit)) {
         process.kill();
         process.waitForFinished(5000);
         run.errors = "timed out";

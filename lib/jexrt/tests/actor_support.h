@@ -98,14 +98,15 @@ private:
     std::vector<Entry> mEntries;
 };
 
-// Runs the main thread's events until the condition holds (a timer keeps the wait waking).
-inline bool pumpUntil(const std::function<bool()>& done) {
+// Runs the main thread's events until the condition holds (a timer keeps the wait waking),
+// for at most `limit`.
+inline bool pumpUntil(const std::function<bool()>& done, std::chrono::milliseconds limit = kWaitLimit) {
     QTimer tick;
     tick.start(5);
     QElapsedTimer elapsed;
     elapsed.start();
     while (!done()) {
-        if (elapsed.elapsed() > std::chrono::milliseconds(kWaitLimit).count())
+        if (elapsed.elapsed() > limit.count())
             return false;
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     }

@@ -4,6 +4,7 @@
 #include "file_io.h"
 
 #include <jex/archive/archive_stream.h>
+#include <jex/archive/entry_name.h>
 #include <jex/logging/log.h>
 #include <jex/types/virtual_path.h>
 
@@ -41,17 +42,52 @@ bool readSource(const ArchiverParams& params, const QFileInfo& file, binary_t& b
     return true;
 }
 
+void nameError(const Log::Writer& writer) { Log::e(LogType::App, writer); }
+
+// Each file's entry, by path, checked before anything is read: its name reads back from the
+// archive as the file's own path, and no two files share an entry (the archive's paths differ
+// in more than letter case). Every file that fails is named; false when one does.
+bool entriesOf(const ArchiverParams& params, const std::vector<QString>& files, std::map<VirtualPath, QString>& ordered) {
+    const QDir target(params.targetPath);
+    bool ok = true;
+    for (const QString& relative : files) {
+        const VirtualPath path{string_t(relative)};
+        const QString name = path.toString().q_str().mid(1);
+        const QString shown = target.filePath(relative);
+        archive::StoredEntryName stored;
+        if (name != relative) {
+            // A backslash separates folders in an archive.
+            nameError([&](QTextStream& s) {
+                s << u"Error : ファイル" << shown << u"の名前はアーカイブから" << name << u"として読み戻されるため、アーカイブできません";
+            });
+            ok = false;
+        } else if (!archive::storeEntryName(name, stored)) {
+            nameError([&](QTextStream& s) {
+                s << u"Error : ファイル" << shown << u"の名前は文字コード" << archive::entryNameEncoding()
+                  << u"で書けないため、アーカイブできません";
+            });
+            ok = false;
+        } else if (const auto [it, added] = ordered.emplace(path, relative); !added) {
+            nameError([&](QTextStream& s) {
+                s << u"Error : ファイル" << target.filePath(it->second) << u"と" << shown
+                  << u"はアーカイブでは同じ名前になるため、アーカイブできません";
+            });
+            ok = false;
+        }
+    }
+    return ok;
+}
+
 } // namespace
 
 bool archiveFiles(const ArchiverParams& params, const std::vector<QString>& files) {
     const QFileInfo output(params.outputPath);
     verbose(params, [&](QTextStream& s) { s << u"archive : out=" << output.filePath(); });
 
-    // The archive holds its entries in path order, where paths that differ only in letter
-    // case are one entry and the later one wins.
+    // The archive holds its entries in path order.
     std::map<VirtualPath, QString> ordered;
-    for (const QString& relative : files)
-        ordered[VirtualPath(string_t(relative))] = relative;
+    if (!entriesOf(params, files, ordered))
+        return false;
 
     // The archive goes to a temporary file beside the output, which replaces it only when
     // the whole archive is written.
@@ -137,7 +173,17 @@ bool extractArchive(const ArchiverParams& params, archive::ArchiveReader& archiv
                 return false;
             continue;
         }
-        entries[path] = i;
+        const auto [it, added] = entries.emplace(path, i);
+        if (!added) {
+            // Said, so that no file is left out without a word.
+            Log::w(LogType::App, [&](QTextStream& s) {
+                s << u"extract : skipped file = " << archive.entryName(it->second) << u", the later entry "
+                  << archive.entryName(i) << u" has the same path";
+            });
+            // The later entry's own letter case names the file.
+            entries.erase(it);
+            entries.emplace(path, i);
+        }
     }
 
     for (const auto& item : entries) {

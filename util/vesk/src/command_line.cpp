@@ -170,12 +170,17 @@ bool settleOutput(const Options& options, ArchiverParams& params) {
             Log::i(LogType::App, [&](QTextStream& s) { s << u"info : outputPath => " << params.outputPath; });
     }
 
-    // Extraction makes its folder anew; one that is there already is never replaced.
-    if (params.mode == ArchiverMode::Extract && QFileInfo(params.outputPath).isDir()) {
-        error([&](QTextStream& s) {
-            s << u"Error : 展開先" << params.outputPath << u"は既にあるフォルダです。展開先にはまだないフォルダを指定して下さい";
-        });
-        return false;
+    // Extraction makes its folder anew; nothing that is there already is replaced: not a
+    // folder, and not a file named by a slip of the finger (a script of the project).
+    if (params.mode == ArchiverMode::Extract) {
+        const QFileInfo output(params.outputPath);
+        if (output.exists() || output.isSymLink()) {
+            error([&](QTextStream& s) {
+                s << u"Error : 展開先" << params.outputPath << (output.isDir() ? u"は既にあるフォルダです。" : u"は既にあるファイルです。")
+                  << u"展開先にはまだないフォルダを指定して下さい";
+            });
+            return false;
+        }
     }
     // Preparing the output removes what is there: only a regular file may be, so that no
     // folder (the project itself, a parent of it, a user's data) is ever removed.

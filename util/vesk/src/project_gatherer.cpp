@@ -5,9 +5,12 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSet>
+#include <QHash>
 
 #include <unistd.h>
+
+#include <algorithm>
+#include <vector>
 
 namespace jex::vesk {
 namespace {
@@ -30,12 +33,29 @@ public:
         : params(params), project(project), root(QFileInfo(params.targetPath).absoluteFilePath()),
           canonicalRoot(root.canonicalPath()), output(QFileInfo(params.outputPath).canonicalFilePath()) {}
 
+    void run(const QDir& top) {
+        // The real folders first, each under its own path; then the links to folders, which
+        // add only what the walk left out (a hidden folder), in path order so that which of
+        // two links to one folder is followed does not hang on the listing's order.
+        visit(top);
+        while (!links.empty()) {
+            std::vector<QFileInfo> pending;
+            pending.swap(links);
+            std::sort(pending.begin(), pending.end(),
+                      [](const QFileInfo& a, const QFileInfo& b) { return a.filePath() < b.filePath(); });
+            for (const QFileInfo& link : pending) {
+                if (!isPacked(link))
+                    visit(QDir(link.filePath()));
+            }
+        }
+    }
+
+private:
     void visit(const QDir& dir) {
         // A folder that no longer resolves (removed meanwhile) has nothing to list.
         const QString canonical = dir.canonicalPath();
-        if (!canonical.isEmpty() && visited.contains(canonical))
-            return;
-        visited.insert(canonical);
+        if (!canonical.isEmpty())
+            packed.insert(canonical, relative(dir.absolutePath()));
 
         verbose([&](QTextStream& s) { s << u"gather : found dir  = " << dir.path(); });
         project.folders.push_back(relative(dir.absolutePath()));
@@ -57,12 +77,29 @@ public:
 
         const QFileInfoList dirs = dir.entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::NoSort);
         for (const QFileInfo& sub : dirs) {
-            if (!leavesProject(sub))
+            if (leavesProject(sub))
+                continue;
+            if (sub.isSymLink())
+                links.push_back(sub);
+            else if (!isPacked(sub)) // below a followed link, a folder may be packed already
                 visit(QDir(sub.filePath()));
         }
     }
 
-private:
+    // Whether the folder is packed already, under its own path or through another link; such
+    // a folder is not packed twice, and where it is reached again the line says where it is.
+    bool isPacked(const QFileInfo& folder) const {
+        const auto it = packed.constFind(folder.canonicalFilePath());
+        if (it == packed.constEnd())
+            return false;
+        Log::w(LogType::App, [&](QTextStream& s) {
+            s << u"gather : skipped link = " << folder.filePath() << u" -> "
+              << (folder.isSymLink() ? linkTarget(folder) : folder.canonicalFilePath()) << u", packed as "
+              << (it->isEmpty() ? QStringLiteral(".") : *it);
+        });
+        return true;
+    }
+
     // A link that points out of the project (or nowhere) is not followed: a link to / would
     // pack the whole disk. Links within the project are followed.
     bool leavesProject(const QFileInfo& entry) const {
@@ -101,7 +138,8 @@ private:
     const QDir root;
     const QString canonicalRoot;
     const QString output; // canonical; empty when nothing is there
-    QSet<QString> visited;
+    QHash<QString, QString> packed; // canonical path of each packed folder -> its path in the project
+    std::vector<QFileInfo> links;   // links to folders in the project, not yet followed
 };
 
 } // namespace
@@ -114,7 +152,7 @@ GatheredProject gatherFiles(const ArchiverParams& params) {
             s << u"gather : from = " << QDir(params.targetPath).path();
         });
     }
-    gatherer.visit(QDir(params.targetPath));
+    gatherer.run(QDir(params.targetPath));
     return project;
 }
 

@@ -12,6 +12,7 @@
 #include <jex/crypto/cipher.h>
 
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QtEndian>
 
@@ -51,6 +52,16 @@ struct MeasuredRun {
     long peakKiB = -1;
     int code = -1;
 };
+
+QString lines(const ProgramRun& run) { return run.out + run.err; }
+
+// A tree as lines of its paths and bodies, readable where two trees differ.
+std::string listing(const Tree& tree) {
+    std::string text;
+    for (const auto& [path, bytes] : tree)
+        text += path.toStdString() + " = " + bytes.toPercentEncoding().toStdString() + "\n";
+    return text;
+}
 
 class VeskProgramTest : public ::testing::Test {
 protected:
@@ -100,6 +111,92 @@ print(usage.ru_maxrss, os.waitstatus_to_exitcode(status))
 
     QString inWork(const char* name) const { return QDir(work).filePath(QString::fromUtf8(name)); }
 
+    // The archiver packing the project into `out`, or exporting it there.
+    ProgramRun packOrExport(bool exporting, const QString& out) {
+        QStringList args{QStringLiteral("-o"), out, project};
+        if (exporting)
+            args.prepend(QStringLiteral("-e"));
+        return vesk(args);
+    }
+
+    // Another program run in the work folder (or another), in the locale the archiver runs in.
+    ProgramRun peer(const QString& program, const QStringList& args, const QString& folder = QString()) {
+        QProcess process;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("LANG"), QStringLiteral("C.UTF-8"));
+        env.remove(QStringLiteral("LC_ALL"));
+        process.setProcessEnvironment(env);
+        process.setWorkingDirectory(folder.isEmpty() ? work : folder);
+        return jex::test::runProgram(process, program, args);
+    }
+
+    // The files that unzip and python's zipfile extract from an archive of the work folder
+    // (each after testing every entry's CRC), by the program's name.
+    std::vector<std::pair<QString, Tree>> extractedByPeers(const char* archive) {
+        std::vector<std::pair<QString, Tree>> trees;
+        const QString name = inWork(archive);
+        const QString byUnzip = temp.filePath(QStringLiteral("by-unzip"));
+        const QString byPython = temp.filePath(QStringLiteral("by-python"));
+        QDir(byUnzip).removeRecursively();
+        QDir(byPython).removeRecursively();
+        const ProgramRun tested = peer(QStringLiteral("/usr/bin/unzip"), {QStringLiteral("-tq"), name});
+        EXPECT_EQ(tested.code, 0) << lines(tested).toStdString();
+        // -n: a second entry of one name is left out rather than asked about.
+        const ProgramRun unzipped =
+            peer(QStringLiteral("/usr/bin/unzip"), {QStringLiteral("-qn"), name, QStringLiteral("-d"), byUnzip});
+        EXPECT_EQ(unzipped.code, 0) << lines(unzipped).toStdString();
+        trees.emplace_back(QStringLiteral("unzip"), readTree(byUnzip));
+        const ProgramRun python = peer(QStringLiteral("/usr/bin/python3"),
+                                       {QStringLiteral("-c"),
+                                        QStringLiteral("import sys, zipfile\n"
+                                                       "z = zipfile.ZipFile(sys.argv[1])\n"
+                                                       "assert z.testzip() is None\n"
+                                                       "z.extractall(sys.argv[2])\n"),
+                                        name, byPython});
+        EXPECT_EQ(python.code, 0) << lines(python).toStdString();
+        trees.emplace_back(QStringLiteral("python3 zipfile"), readTree(byPython));
+        return trees;
+    }
+
+    // The names that zip, zipinfo and python's zipfile list in an archive of the work folder,
+    // sorted, by the program's name. zip shows a name that the archive flags as UTF-8 with its
+    // characters as "#U" and four hexadecimal digits, or "#L" and six beyond the BMP.
+    std::vector<std::pair<QString, QStringList>> listedByPeers(const char* archive) {
+        const QString name = inWork(archive);
+        const auto listed = [](const ProgramRun& run, const QString& indent) {
+            static const QRegularExpression escaped(QStringLiteral("#U([0-9a-f]{4})|#L([0-9a-f]{6})"));
+            QStringList names;
+            for (const QString& line : run.out.split(QLatin1Char('\n'))) {
+                if (!line.startsWith(indent) || line.trimmed().isEmpty() || line.startsWith(indent + QLatin1Char(' ')))
+                    continue;
+                QString shown = line.mid(indent.size());
+                for (QRegularExpressionMatch m; (m = escaped.match(shown)).hasMatch();) {
+                    const char32_t code = m.captured(1).isEmpty() ? m.captured(2).toUInt(nullptr, 16) : m.captured(1).toUInt(nullptr, 16);
+                    shown.replace(m.capturedStart(), m.capturedLength(), QString::fromUcs4(&code, 1));
+                }
+                names << shown;
+            }
+            names.sort();
+            return names;
+        };
+        return {
+            {QStringLiteral("zip -sf"), listed(peer(QStringLiteral("/usr/bin/zip"), {QStringLiteral("-sf"), name}), QStringLiteral("  "))},
+            {QStringLiteral("zipinfo -1"), listed(peer(QStringLiteral("/usr/bin/zipinfo"), {QStringLiteral("-1"), name}), QString())},
+            {QStringLiteral("python3 namelist"),
+             listed(peer(QStringLiteral("/usr/bin/python3"),
+                         {QStringLiteral("-c"),
+                          QStringLiteral("import sys, zipfile\nprint('\\n'.join(zipfile.ZipFile(sys.argv[1]).namelist()))"), name}),
+                    QString())},
+        };
+    }
+
+    static bool havePeers() {
+        for (const char* program : {"/usr/bin/zip", "/usr/bin/unzip", "/usr/bin/zipinfo", "/usr/bin/python3"})
+            if (!QFileInfo::exists(QString::fromLatin1(program)))
+                return false;
+        return true;
+    }
+
     // The project as archive and export modes see it: no hidden files.
     static Tree visibleProject() {
         Tree tree = kProject;
@@ -112,8 +209,6 @@ print(usage.ru_maxrss, os.waitstatus_to_exitcode(status))
     QString work;
     QString project;
 };
-
-QString lines(const ProgramRun& run) { return run.out + run.err; }
 
 // ----- command line refusals -----
 
@@ -436,22 +531,29 @@ TEST_F(VeskProgramTest, OutputStaysAsItWasUntilTheRunSucceeds) {
     damaged[firstData + 1] = static_cast<char>(damaged[firstData + 1] ^ 0x55);
     writeTree(work, {{QStringLiteral("damaged.vesk"), damaged}});
     const QString missing = temp.filePath(QStringLiteral("nothing"));
+    // Extraction never replaces a file (see ExtractNeverReplacesWhatIsAtTheOutput): its
+    // failures must leave no output at all.
     const struct {
         QStringList args;
         int code;
+        bool replacesAFile;
     } cases[] = {
-        {{QStringLiteral("-x"), QStringLiteral("nothere.vesk")}, ExitReadFailed},
-        {{QStringLiteral("-x"), QStringLiteral("junk.vesk")}, ExitReadFailed},
-        {{QStringLiteral("-x"), QStringLiteral("damaged.vesk")}, ExitExtractFailed},
-        {{missing}, ExitArchiveFailed},
-        {{QStringLiteral("-e"), missing}, ExitExportFailed},
+        {{QStringLiteral("-x"), QStringLiteral("nothere.vesk")}, ExitReadFailed, false},
+        {{QStringLiteral("-x"), QStringLiteral("junk.vesk")}, ExitReadFailed, false},
+        {{QStringLiteral("-x"), QStringLiteral("damaged.vesk")}, ExitExtractFailed, false},
+        {{missing}, ExitArchiveFailed, true},
+        {{QStringLiteral("-e"), missing}, ExitExportFailed, true},
     };
     for (const auto& c : cases) {
         const QString old = inWork("old");
-        writeTree(work, {{QStringLiteral("old"), QByteArray("precious")}});
+        if (c.replacesAFile)
+            writeTree(work, {{QStringLiteral("old"), QByteArray("precious")}});
         const ProgramRun run = vesk(c.args + QStringList{QStringLiteral("-o"), old});
         EXPECT_EQ(run.code, c.code) << c.args.join(' ').toStdString() << lines(run).toStdString();
-        EXPECT_EQ(readBytes(old), QByteArray("precious")) << c.args.join(' ').toStdString();
+        if (c.replacesAFile)
+            EXPECT_EQ(readBytes(old), QByteArray("precious")) << c.args.join(' ').toStdString();
+        else
+            EXPECT_FALSE(QFileInfo::exists(old)) << c.args.join(' ').toStdString();
     }
     // Nothing is left beside the output either.
     EXPECT_EQ(QDir(work).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).size(), 4);
@@ -465,6 +567,39 @@ TEST_F(VeskProgramTest, OutputStaysAsItWasUntilTheRunSucceeds) {
     ASSERT_TRUE(QFile::copy(inWork("good.vesk"), self));
     run = vesk({QStringLiteral("-o"), self, project});
     EXPECT_EQ(run.code, ExitSuccess) << lines(run).toStdString();
+}
+
+// "vesk -x -o main.jex app.vesk", a slip of the finger, must not cost the script: whatever is
+// at the output of an extraction (a file, a link, a folder) stays, and the run is refused.
+TEST_F(VeskProgramTest, ExtractNeverReplacesWhatIsAtTheOutput) {
+    ASSERT_EQ(vesk({QStringLiteral("-o"), QStringLiteral("app.vesk"), project}).code, ExitSuccess);
+    writeTree(work, {{QStringLiteral("main.jex"), QByteArray("print(1);")}});
+    ASSERT_TRUE(QDir(work).mkpath(QStringLiteral("folder")));
+    ASSERT_TRUE(QFile::link(inWork("main.jex"), inWork("link.jex")));
+    ASSERT_TRUE(QFile::link(inWork("nothing"), inWork("dangling.jex")));
+    const struct {
+        const char* output;
+        const char* words;
+    } cases[] = {
+        {"main.jex", "は既にあるファイルです。展開先にはまだないフォルダを指定して下さい"},
+        {"link.jex", "は既にあるファイルです。"},
+        {"dangling.jex", "は既にあるファイルです。"},
+        {"folder", "は既にあるフォルダです。"},
+    };
+    for (const auto& c : cases) {
+        const ProgramRun run = vesk({QStringLiteral("-x"), QStringLiteral("-o"), QString::fromUtf8(c.output), QStringLiteral("app.vesk")});
+        EXPECT_EQ(run.code, ExitCommandLine) << c.output << lines(run).toStdString();
+        EXPECT_TRUE(run.out.contains(QString::fromUtf8("Error : 展開先") + QString::fromUtf8(c.output) + QString::fromUtf8(c.words)))
+            << run.out.toStdString();
+        EXPECT_FALSE(run.out.contains(QString::fromUtf8("解凍が完了しました"))) << c.output;
+    }
+    EXPECT_EQ(readBytes(inWork("main.jex")), QByteArray("print(1);"));
+    EXPECT_TRUE(QFileInfo(inWork("link.jex")).isSymLink());
+    EXPECT_TRUE(QFileInfo(inWork("dangling.jex")).isSymLink());
+    EXPECT_TRUE(QDir(inWork("folder")).isEmpty());
+    // A new name is extracted into as before.
+    ASSERT_EQ(vesk({QStringLiteral("-x"), QStringLiteral("-o"), QStringLiteral("fresh"), QStringLiteral("app.vesk")}).code, ExitSuccess);
+    EXPECT_EQ(readTree(inWork("fresh")), visibleProject());
 }
 
 TEST_F(VeskProgramTest, OutputThatCannotBeRemovedExitsWithTwo) {
@@ -551,6 +686,178 @@ TEST(VeskExtraction, TheBudgetIsAHundredTimesTheArchiveFromOneGiB) {
     EXPECT_EQ(extractionBudget(UINT64_MAX), UINT64_MAX / 100 * 100);
 }
 
+// Links to folders of the project never take a folder's place: the real folder is packed
+// under its own path whichever name sorts or lists first, and each link to it is said. A
+// link to a folder that nothing else packs (a hidden one) is followed, once.
+TEST_F(VeskProgramTest, EveryFolderIsPackedUnderItsOwnPathAndLinksToItAreSaid) {
+    if (!havePeers())
+        GTEST_SKIP() << "no zip, unzip, zipinfo or python3";
+    const Tree added = {{QStringLiteral("real/mod.jex"), QByteArray("class Mod {}")},
+                        {QStringLiteral("real/deep/x.jex"), QByteArray("x")},
+                        {QStringLiteral("a_real/a.txt"), QByteArray("a")},
+                        {QStringLiteral(".shared/util.jex"), QByteArray("u")}};
+    writeTree(project, added);
+    const QDir dir(project);
+    const struct {
+        const char* link;
+        QString target;
+    } links[] = {
+        {"aa_link", QStringLiteral("real")},
+        {"zz_link", dir.filePath(QStringLiteral("real"))},
+        {"b_link", QStringLiteral("a_real")},
+        {"img/deep_link", QStringLiteral("../real/deep")},
+        {"lib1", QStringLiteral(".shared")},
+        {"lib2", QStringLiteral(".shared")},
+    };
+    for (const auto& l : links)
+        ASSERT_TRUE(QFile::link(l.target, dir.filePath(QString::fromLatin1(l.link)))) << l.link;
+    Tree expected = visibleProject();
+    for (const char* name : {"real/mod.jex", "real/deep/x.jex", "a_real/a.txt"})
+        expected[QString::fromLatin1(name)] = added.at(QString::fromLatin1(name));
+    expected[QStringLiteral("lib1/util.jex")] = added.at(QStringLiteral(".shared/util.jex"));
+    const auto said = [&](const ProgramRun& run, const char* link, const char* target, const char* packedAs) {
+        return run.out.contains(QStringLiteral("gather : skipped link = ") + dir.filePath(QString::fromLatin1(link)) +
+                                QStringLiteral(" -> ") + dir.filePath(QString::fromLatin1(target)) +
+                                QStringLiteral(", packed as ") + QString::fromLatin1(packedAs));
+    };
+
+    for (const bool exporting : {false, true}) {
+        SCOPED_TRACE(exporting ? "export" : "archive");
+        const QString out = inWork(exporting ? "exported" : "linked.vesk");
+        const ProgramRun run = packOrExport(exporting, out);
+        ASSERT_EQ(run.code, ExitSuccess) << lines(run).toStdString();
+        EXPECT_TRUE(said(run, "aa_link", "real", "real")) << run.out.toStdString();
+        EXPECT_TRUE(said(run, "zz_link", "real", "real")) << run.out.toStdString();
+        EXPECT_TRUE(said(run, "b_link", "a_real", "a_real")) << run.out.toStdString();
+        EXPECT_TRUE(said(run, "img/deep_link", "real/deep", "real/deep")) << run.out.toStdString();
+        EXPECT_TRUE(said(run, "lib2", ".shared", "lib1")) << run.out.toStdString();
+        EXPECT_FALSE(run.out.contains(QStringLiteral("skipped link = ") + dir.filePath(QStringLiteral("lib1"))));
+        if (exporting) {
+            EXPECT_EQ(listing(readTree(out)), listing(expected));
+            continue;
+        }
+        ASSERT_EQ(vesk({QStringLiteral("-x"), QStringLiteral("-o"), QStringLiteral("unpacked"), out}).code, ExitSuccess);
+        EXPECT_EQ(listing(readTree(inWork("unpacked"))), listing(expected));
+        for (const auto& [tool, tree] : extractedByPeers("linked.vesk"))
+            EXPECT_EQ(listing(tree), listing(expected)) << tool.toStdString();
+        QStringList names;
+        for (const auto& item : expected)
+            names << item.first;
+        names.sort();
+        for (const auto& [tool, listed] : listedByPeers("linked.vesk"))
+            EXPECT_EQ(listed.join('\n').toStdString(), names.join('\n').toStdString()) << tool.toStdString();
+    }
+}
+
+// ----- entry names -----
+
+// Files whose names lie outside ASCII: two of them the C locales once wrote as one name
+// "??.txt", and one lies beyond the BMP.
+const Tree kNamed = {{QString::fromUtf16(u"\u65e5\u672c.txt"), QByteArray("nihon")},
+                     {QString::fromUtf16(u"\u4e2d\u56fd.txt"), QByteArray("chuugoku")},
+                     {QString::fromUtf16(u"sub/\u00fc \u00e9.jex"), QByteArray("latin")},
+                     {QString::fromUtf16(u"\U0001F600.txt"), QByteArray("beyond the BMP")}};
+
+// Whatever the locale the archiver runs in, every file reads back under its own name in unzip,
+// python's zipfile and the archiver itself, and zip, zipinfo and python list them so.
+TEST_F(VeskProgramTest, NamesOutsideAsciiReadBackInEveryLocaleAndPeer) {
+    if (!havePeers())
+        GTEST_SKIP() << "no zip, unzip, zipinfo or python3";
+    writeTree(project, kNamed);
+    Tree expected = visibleProject();
+    expected.insert(kNamed.begin(), kNamed.end());
+    QStringList names;
+    for (const auto& item : expected)
+        names << item.first;
+    names.sort();
+    for (const char* locale : {"C.UTF-8", "C", "ja_JP.UTF-8"}) {
+        SCOPED_TRACE(locale);
+        QProcessEnvironment env;
+        env.insert(QStringLiteral("LANG"), QString::fromLatin1(locale));
+        QFile::remove(inWork("names.vesk"));
+        const ProgramRun run = vesk({QStringLiteral("-o"), QStringLiteral("names.vesk"), project}, env);
+        ASSERT_EQ(run.code, ExitSuccess) << lines(run).toStdString();
+        for (const auto& [tool, tree] : extractedByPeers("names.vesk"))
+            EXPECT_EQ(listing(tree), listing(expected)) << tool.toStdString();
+        for (const auto& [tool, listed] : listedByPeers("names.vesk"))
+            EXPECT_EQ(listed.join('\n').toStdString(), names.join('\n').toStdString()) << tool.toStdString();
+        QDir(inWork("unpacked")).removeRecursively();
+        ASSERT_EQ(vesk({QStringLiteral("-x"), QStringLiteral("-o"), QStringLiteral("unpacked"), QStringLiteral("names.vesk")}, env).code,
+                  ExitSuccess);
+        EXPECT_EQ(listing(readTree(inWork("unpacked"))), listing(expected));
+    }
+}
+
+// What zip writes (the names' bytes as they are on the disk, UTF-8 without the flag) and what
+// python's zipfile writes (UTF-8 with the flag) the archiver extracts under the same names.
+TEST_F(VeskProgramTest, ExtractsTheNamesThatZipAndPythonWrite) {
+    if (!havePeers())
+        GTEST_SKIP() << "no zip, unzip, zipinfo or python3";
+    const QString source = temp.filePath(QStringLiteral("named"));
+    writeTree(source, kNamed);
+    const ProgramRun zipped =
+        peer(QStringLiteral("/usr/bin/zip"), {QStringLiteral("-qr"), inWork("by-zip.zip"), QStringLiteral(".")}, source);
+    ASSERT_EQ(zipped.code, 0) << lines(zipped).toStdString();
+    const ProgramRun python = peer(QStringLiteral("/usr/bin/python3"),
+                                   {QStringLiteral("-c"),
+                                    QStringLiteral("import os, sys, zipfile\n"
+                                                   "with zipfile.ZipFile(sys.argv[2], 'w', zipfile.ZIP_DEFLATED) as z:\n"
+                                                   "    for folder, _, files in os.walk(sys.argv[1]):\n"
+                                                   "        for f in files:\n"
+                                                   "            p = os.path.join(folder, f)\n"
+                                                   "            z.write(p, os.path.relpath(p, sys.argv[1]))\n"),
+                                    source, inWork("by-python.zip")});
+    ASSERT_EQ(python.code, 0) << lines(python).toStdString();
+    for (const char* archive : {"by-zip.zip", "by-python.zip"}) {
+        SCOPED_TRACE(archive);
+        const QString out = inWork(archive) + QStringLiteral(".out");
+        const ProgramRun run = vesk({QStringLiteral("-x"), QStringLiteral("-o"), out, inWork(archive)});
+        ASSERT_EQ(run.code, ExitSuccess) << lines(run).toStdString();
+        EXPECT_EQ(listing(readTree(out)), listing(kNamed));
+    }
+}
+
+// Entries that another tool wrote under paths that differ only in letter case are one file
+// for the archive: the later one is extracted, and the one left out is said.
+TEST_F(VeskProgramTest, AnEntryLeftOutForALaterOneOfTheSamePathIsSaid) {
+    if (!havePeers())
+        GTEST_SKIP() << "no zip, unzip, zipinfo or python3";
+    const ProgramRun python = peer(QStringLiteral("/usr/bin/python3"),
+                                   {QStringLiteral("-c"),
+                                    QStringLiteral("import sys, zipfile\n"
+                                                   "with zipfile.ZipFile(sys.argv[1], 'w') as z:\n"
+                                                   "    z.writestr('Read.me', 'first')\n"
+                                                   "    z.writestr('read.ME', 'second')\n"),
+                                    inWork("cases.zip")});
+    ASSERT_EQ(python.code, 0) << lines(python).toStdString();
+    const ProgramRun run = vesk({QStringLiteral("-x"), QStringLiteral("-o"), QStringLiteral("cases"), QStringLiteral("cases.zip")});
+    ASSERT_EQ(run.code, ExitSuccess) << lines(run).toStdString();
+    EXPECT_TRUE(run.out.contains(QStringLiteral("extract : skipped file = Read.me, the later entry read.ME has the same path")))
+        << run.out.toStdString();
+    EXPECT_EQ(listing(readTree(inWork("cases"))), listing({{QStringLiteral("read.ME"), QByteArray("second")}}));
+}
+
+// Two files that the archive would hold as one entry (letter case alone tells them apart on
+// this disk), or a name the archive reads back as another path: the archive is refused with
+// the files named, and nothing is written.
+TEST_F(VeskProgramTest, FilesThatWouldShareAnEntryOrChangeTheirNameAreRefusedByName) {
+    writeTree(project, {{QStringLiteral("Main.jex"), QByteArray("other")}, {QStringLiteral("a\\b.txt"), QByteArray("b")}});
+    const ProgramRun run = vesk({QStringLiteral("-o"), QStringLiteral("shared.vesk"), project});
+    EXPECT_EQ(run.code, ExitArchiveFailed) << lines(run).toStdString();
+    const QDir dir(project);
+    const bool bothNamed =
+        run.out.contains(QString::fromUtf8("Error : ファイル") + dir.filePath(QStringLiteral("Main.jex")) + QString::fromUtf8("と") +
+                         dir.filePath(QStringLiteral("main.jex")) + QString::fromUtf8("はアーカイブでは同じ名前になるため、アーカイブできません")) ||
+        run.out.contains(QString::fromUtf8("Error : ファイル") + dir.filePath(QStringLiteral("main.jex")) + QString::fromUtf8("と") +
+                         dir.filePath(QStringLiteral("Main.jex")) + QString::fromUtf8("はアーカイブでは同じ名前になるため、アーカイブできません"));
+    EXPECT_TRUE(bothNamed) << run.out.toStdString();
+    EXPECT_TRUE(run.out.contains(QString::fromUtf8("Error : ファイル") + dir.filePath(QStringLiteral("a\\b.txt")) +
+                                 QString::fromUtf8("の名前はアーカイブからa/b.txtとして読み戻されるため、アーカイブできません")))
+        << run.out.toStdString();
+    EXPECT_TRUE(run.out.contains(QString::fromUtf8("Error : アーカイブに失敗しました")));
+    EXPECT_FALSE(QFileInfo::exists(inWork("shared.vesk")));
+}
+
 TEST_F(VeskProgramTest, LinkCycleInProjectEnds) {
     ASSERT_TRUE(QFile::link(project, QDir(project).filePath(QStringLiteral("img/loop"))));
     const ProgramRun run = vesk({project});
@@ -574,10 +881,7 @@ TEST_F(VeskProgramTest, LinksOutOfTheProjectAreSkippedAndReported) {
     expected[QStringLiteral("img/readme-link")] = kProject.at(QStringLiteral("README"));
     for (const bool exporting : {false, true}) {
         const QString out = inWork(exporting ? "exported" : "linked.vesk");
-        QStringList args{QStringLiteral("-o"), out, project};
-        if (exporting)
-            args.prepend(QStringLiteral("-e"));
-        const ProgramRun run = vesk(args);
+        const ProgramRun run = packOrExport(exporting, out);
         ASSERT_EQ(run.code, ExitSuccess) << lines(run).toStdString();
         for (const char* name : {"out-dir", "out-file", "root"})
             EXPECT_TRUE(run.out.contains(QStringLiteral("gather : skipped link = ") + QDir(project).filePath(QString::fromLatin1(name))))

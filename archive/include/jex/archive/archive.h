@@ -37,7 +37,8 @@ public:
 
     // The archive's bytes; empty after the error log line "Archive : save failed" when the
     // archive cannot be written (more than 65,535 entries, sizes beyond the 32-bit fields or
-    // the size of one byte array, a password longer than kMaxPasswordBytes in UTF-8, a cipher
+    // the size of one byte array, a password longer than kMaxPasswordBytes in UTF-8, a name
+    // that cannot be stored so that it reads back (entry_name.h; the line names it), a cipher
     // or compression failure).
     binary_t saveToBinary() const;
 

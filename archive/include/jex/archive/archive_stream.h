@@ -34,7 +34,8 @@ public:
     // Adds the next entry under its name (the virtual path without its leading "/"). Entries
     // must come in the archive's path order (Archive::getEntryList's order), one per path.
     // False fails the whole write: the device then holds no usable archive, and the error
-    // log line "Archive : save failed" (Archive category) has been written once.
+    // log line "Archive : save failed" (Archive category) has been written once, followed by
+    // the reason where it is the name (one that cannot be stored, see entry_name.h).
     bool addEntry(const string_t& name, const date_t& lastModified, const binary_t& body);
     // Writes the rest, the directory and the end record.
     bool finish();
@@ -62,7 +63,7 @@ public:
     bool open();
     const string_t& password() const;
     std::size_t entryCount() const;
-    // The stored name of an entry (decoded from the local 8-bit encoding).
+    // The stored name of an entry (as readEntryName of entry_name.h reads it).
     QString entryName(std::size_t index) const;
     // Whether an entry stands for a folder, as other tools store folders ("sub/"); it has no
     // body, and Archive leaves it out.

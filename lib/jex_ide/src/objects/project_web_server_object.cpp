@@ -62,6 +62,8 @@ ProjectWebServerObject::~ProjectWebServerObject() {
     if (mServer->isListening())
         mServer->close();
     mInternalUrls.clear();
+    // Forwards under way end with their loads, before the connections that wait for them.
+    mForwards.clear();
     mServer.reset();
 }
 

@@ -22,7 +22,6 @@
 #include <jex/logging/log.h>
 #include <jex/types/exception.h>
 
-#include <QEventLoop>
 #include <QNetworkCookie>
 #include <QSet>
 #include <QTextStream>
@@ -99,35 +98,8 @@ std::int64_t forwardTimeoutSeconds(std::int64_t milliseconds) {
     return std::max<std::int64_t>(1, (ms + 999) / 1000);
 }
 
-// How often a forward's wait looks whether its client is still there.
+// How often the forwards under way look whether their clients are still there.
 constexpr int kClientCheckMs = 100;
-
-// The answer to a forward, waited for in an event loop that takes the person's input too: the
-// IDE answers its window (the debugger's Pause and Stop, the tool bar) while a request of the
-// program it debugs is forwarded, however long the server takes. A client that has gone (the
-// program was stopped) or a loop ended otherwise (the IDE quits) gives the forward up.
-loader::Response forwarded(loader::Future&& future, const http::ConnectedFlag& connected) {
-    if (future.isAsync()) {
-        QEventLoop wait;
-        QObject receiver;
-        bool settled = false;
-        future.whenSettled(&receiver, [&wait, &settled] {
-            settled = true;
-            wait.quit();
-        });
-        QTimer clientCheck;
-        QObject::connect(&clientCheck, &QTimer::timeout, &wait, [&wait, &connected] {
-            if (!connected->load())
-                wait.quit();
-        });
-        clientCheck.start(kClientCheckMs);
-        if (!settled)
-            wait.exec(QEventLoop::AllEvents);
-        if (!settled)
-            future.abort();
-    }
-    return future.get({});
-}
 
 } // namespace
 
@@ -315,9 +287,9 @@ void ProjectWebServerObject::processProxy(const http::ConnectedFlag& connected, 
         return;
     }
     // Each level of a chain through this server holds its connection while the next one
-    // waits: the whole chain is counted before its first forward.
-    const int toItself = forwardsToItselfInChain(url);
-    if (mForwardDepth >= kMaxNestedForwards || mForwardsToItself + toItself > kMaxForwardsToItself) {
+    // waits: the whole chain is counted before its first forward. Other requests, however
+    // many are under way, do not count: each forward waits on its own.
+    if (forwardsToItselfInChain(url) > kMaxForwardsToItself) {
         Log::v(LogType::ClsLib, u"ProjectWebServer::processProxy: too many nested forwards");
         answerPage(reply, 503, kTooDeepPage);
         return;
@@ -346,40 +318,78 @@ void ProjectWebServerObject::processProxy(const http::ConnectedFlag& connected, 
     forward.setTimeout(forwardTimeoutSeconds(mTimeout));
     forward.setHeader(sym(u"X-Norvane-Direct-Connection"), binary_t(QByteArrayLiteral("on")));
 
+    // The load goes on while the thread serves other requests; its answer completes the
+    // reply from the event loop.
     ResourceLoader& resources = context().resourceLoader();
+    bool holding = false;
+    try {
+        holdCookies(resources.network());
+        holding = true;
+        loader::Future load = resources.loadAsync(std::move(forward));
+        const std::uint64_t id = mNextForward++;
+        Forward& pending = mForwards.emplace(id, Forward{std::move(load), reply.defer(), connected}).first->second;
+        pending.load.whenSettled(mServer.get(), [this, id] { finishForward(id); });
+        watchClients();
+    } catch (const jex_exception& e) {
+        if (holding)
+            releaseCookies();
+        Log::v(LogType::ClsLib, [&e](QTextStream& s) {
+            s << "ProjectWebServer::processProxy: bad gateway, " << QString::fromUtf8(e.what());
+        });
+        answerPage(reply, 502, kBadGatewayPage);
+    }
+}
+
+// A forward whose client has gone (a program stopped while its request waited) is given up, so
+// that it holds none of the loader's connections to its host and no quit waits for it.
+void ProjectWebServerObject::watchClients() {
+    if (!mClientCheck) {
+        mClientCheck = new QTimer(mServer.get());
+        mClientCheck->setInterval(kClientCheckMs);
+        QObject::connect(mClientCheck, &QTimer::timeout, mServer.get(), [this] {
+            if (mForwards.empty()) {
+                mClientCheck->stop();
+                return;
+            }
+            for (auto& [id, forward] : mForwards)
+                if (!forward.connected->load())
+                    forward.load.abort();
+        });
+    }
+    if (!mClientCheck->isActive())
+        mClientCheck->start();
+}
+
+void ProjectWebServerObject::finishForward(std::uint64_t id) {
+    const auto it = mForwards.find(id);
+    if (it == mForwards.end())
+        return;
+    Forward forward = std::move(it->second);
+    mForwards.erase(it);
+    // Runs no script: the load has settled, so taking its answer waits for nothing.
+    ActorContext& ctx = context();
+    const ActorContextScope scope = ctx.enter();
+    if (!scope) {
+        // The actor is shutting down: its loader is going, and nothing more is answered.
+        --mCookieHolders;
+        if (forward.connected->load())
+            answerPage(*forward.reply, 503, kServerErrorPage);
+        return;
+    }
     std::optional<loader::Response> response;
     try {
-        loader::NetworkSource& network = resources.network();
-        const bool managing = network.isManagingCookie();
-        if (managing)
-            network.disableManageCookie();
-        struct Restore {
-            loader::NetworkSource& network;
-            bool managing;
-            int& depth;
-            int& toItself;
-            int own;
-            ~Restore() {
-                --depth;
-                toItself -= own;
-                if (managing)
-                    network.enableManageCookie();
-            }
-        };
-        const int own = toItself > 0 ? 1 : 0;
-        ++mForwardDepth;
-        mForwardsToItself += own;
-        const Restore restore{network, managing, mForwardDepth, mForwardsToItself, own};
-        response.emplace(forwarded(resources.loadAsync(std::move(forward)), connected));
+        response.emplace(forward.load.get({}));
     } catch (const jex_exception& e) {
         Log::v(LogType::ClsLib, [&e](QTextStream& s) {
             s << "ProjectWebServer::processProxy: bad gateway, " << QString::fromUtf8(e.what());
         });
     }
-    if (!connected->load()) {
+    releaseCookies();
+    if (!forward.connected->load()) {
         Log::v(LogType::ClsLib, u"ProjectWebServer::processProxy: connection already closed");
         return;
     }
+    http::Reply& reply = *forward.reply;
     if (!response) {
         answerPage(reply, 502, kBadGatewayPage);
         return;
@@ -397,6 +407,21 @@ void ProjectWebServerObject::processProxy(const http::ConnectedFlag& connected, 
     }
     reply.write(*response->body());
     reply.close();
+}
+
+void ProjectWebServerObject::holdCookies(loader::NetworkSource& network) {
+    if (mCookieHolders++ > 0)
+        return;
+    mRestoreCookies = network.isManagingCookie();
+    if (mRestoreCookies)
+        network.disableManageCookie();
+}
+
+void ProjectWebServerObject::releaseCookies() {
+    if (--mCookieHolders > 0 || !mRestoreCookies)
+        return;
+    mRestoreCookies = false;
+    context().resourceLoader().network().enableManageCookie();
 }
 
 } // namespace jex::objects::ide

@@ -10,6 +10,7 @@
 #include <jex_core/class_glue.h>
 #include <jex_core/objects/object.h>
 
+#include <jexrt/runtime/loader_future.h>
 #include <jexrt/runtime/variant.h>
 
 #include <jex/types/string.h>
@@ -27,7 +28,12 @@
 #include <memory>
 #include <vector>
 
+class QTimer;
 class QUrl;
+
+namespace jex::loader {
+class NetworkSource;
+}
 
 namespace jex::objects::ide::http {
 class Reply;
@@ -45,13 +51,11 @@ public:
         bool return404 = false;
     };
 
-    // A forward that would nest deeper than this (requests handled re-entrantly while
-    // forwards wait) is answered 503.
-    static constexpr int kMaxNestedForwards = 8;
-    // A request whose forwards to this server itself would hold more connections to it than
-    // this is answered 503 before anything is forwarded: the loader opens at most six
-    // connections to one host, and each level of a chain through this server holds one while
-    // it waits for the next, so a longer chain would wait on itself.
+    // A request whose chain of forwards through this server itself would hold more
+    // connections to it than this is answered 503 before anything is forwarded: the loader
+    // opens at most six connections to one host, and each level of a chain through this
+    // server holds one while it waits for the next, so a longer chain would wait on itself.
+    // Only the chain counts: independent requests are served as they come, however many.
     static constexpr int kMaxForwardsToItself = 6;
     // The time-out of a forward when the script sets none.
     static constexpr std::int64_t kDefaultForwardTimeoutMs = 30000;
@@ -122,15 +126,32 @@ private:
     // The forwards to this server itself that a forward of the URL sets off: one for each
     // level of the chain that names this server (counted up to one past the limit).
     int forwardsToItselfInChain(QUrl url) const;
+    // Answers a forward whose load has settled, from the thread's event loop.
+    void finishForward(std::uint64_t id);
+    // Keeps looking, while forwards are under way, for those whose client has gone.
+    void watchClients();
+    // While any forward is under way the actor's loader leaves cookies alone: the client's
+    // own cookies travel in the forwarded request and its answer.
+    void holdCookies(loader::NetworkSource& network);
+    void releaseCookies();
+
+    // A forward under way: its load and the reply that waits for it.
+    struct Forward {
+        loader::Future load;
+        std::shared_ptr<http::Reply> reply;
+        http::ConnectedFlag connected;
+    };
 
     QHostAddress mAddress;
     std::int64_t mPort;
     std::int64_t mTimeout;
     std::unique_ptr<http::Server> mServer;
     std::map<string_t, InternalUrlEntry> mInternalUrls;
-    int mForwardDepth = 0;
-    // The forwards under way whose URL names this server itself.
-    int mForwardsToItself = 0;
+    std::map<std::uint64_t, Forward> mForwards;
+    std::uint64_t mNextForward = 0;
+    QTimer* mClientCheck = nullptr;  // made on the first forward, a child of the server
+    int mCookieHolders = 0;          // forwards under way that hold the loader's cookies
+    bool mRestoreCookies = false;    // the loader managed cookies before they were held
 
     JEX_CORE_CLASS_GLUE(ProjectWebServerObject)
 };

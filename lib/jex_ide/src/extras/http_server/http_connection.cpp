@@ -1,7 +1,9 @@
 // Reading, dispatching and answering on one connection. A handler may let the thread's events
-// run (a forwarded request waits so), so more bytes, the client's disconnect or the server's
-// end can all come while it runs: the connection then takes no new request, and ends itself
-// only after the handler has returned.
+// run, so more bytes, the client's disconnect or the server's end can all come while it runs:
+// the connection then takes no new request, and ends itself only after the handler has
+// returned. A reply that the handler deferred (a forwarded request waits so) is written when it
+// is closed; a client that leaves before has the connection end at once, and the reply then
+// goes nowhere.
 
 #include "http_connection.h"
 #include "http_host.h"
@@ -40,7 +42,7 @@ void Connection::detach() {
     mTimer.stop();
     mSocket->disconnect(this);
     mSocket->abort();
-    if (mCurrent)
+    if (mInHandler)
         mEndWhenIdle = true;
     else
         delete this;
@@ -49,12 +51,12 @@ void Connection::detach() {
 void Connection::armTimer() {
     // Idle between requests, a request on its way, or a reply the client does not take: each
     // has the read time-out to end.
-    if (!mCurrent)
+    if (!mExchange)
         mTimer.start(mReadTimeout);
 }
 
 void Connection::onTimeout() {
-    if (mCurrent)
+    if (mExchange)
         return;
     if (!mClosing && mParser.inRequest()) {
         answerError(408);
@@ -66,12 +68,14 @@ void Connection::onTimeout() {
 void Connection::onDisconnected() {
     mConnected->store(false);
     mTimer.stop();
-    if (!mCurrent) {
+    if (!mExchange) {
         deleteLater();
         return;
     }
     Log::v(LogType::ClsLib, u"ProjectWebServer::processRequest: client disconnected");
     mEndWhenIdle = true;
+    if (!mInHandler)
+        deleteLater(); // a deferred reply waits for nothing here any more
 }
 
 void Connection::onReadyRead() {
@@ -81,16 +85,16 @@ void Connection::onReadyRead() {
     }
     const bool wasInRequest = mParser.inRequest();
     mParser.feed(mSocket->readAll());
-    if (!wasInRequest && !mCurrent)
+    if (!wasInRequest && !mExchange)
         armTimer(); // a new request has its own time to arrive
     // Handled from the event queue, not inside the socket's own notification: while a
     // handler lets events run, this socket's later bytes and its end must still be seen.
-    if (!mCurrent)
+    if (!mExchange)
         QMetaObject::invokeMethod(this, &Connection::processBuffered, Qt::QueuedConnection);
 }
 
 void Connection::processBuffered() {
-    while (!mCurrent && !mClosing && !mEndWhenIdle) {
+    while (!mExchange && !mClosing && !mEndWhenIdle) {
         // A client that sends requests without taking the answers waits until it has.
         if (mSocket->bytesToWrite() > kWriteBacklog) {
             mThrottled = true;
@@ -109,13 +113,13 @@ void Connection::processBuffered() {
             answerError(mParser.errorStatus());
             return;
         case RequestParser::Result::Complete:
-            dispatch(request);
+            dispatch(std::move(request));
             break;
         }
     }
 }
 
-void Connection::dispatch(const Request& request) {
+void Connection::dispatch(Request&& request) {
     mTimer.stop();
     const HostCheck host = checkHost(request, mSocket->localPort());
     if (host != HostCheck::Served) {
@@ -126,20 +130,26 @@ void Connection::dispatch(const Request& request) {
         return;
     }
     mKeepAlive = request.keepAlive();
-    mCurrent = &request;
-    Reply reply(this, request);
+    mExchange = std::make_shared<Exchange>(this, std::move(request));
+    const std::shared_ptr<Exchange> exchange = mExchange; // the handler may end it meanwhile
+    Reply& reply = exchange->reply;
+    mInHandler = true;
     if (mServer) {
         const Server::Handler handler = mServer->handler(); // the server may end while it runs
-        handler(mConnected, request, reply);
+        handler(mConnected, exchange->request, reply);
     }
+    mInHandler = false;
     if (!reply.isClosed() && mConnected->load()) {
+        // Written when the handler closes it.
+        if (reply.isDeferred() && !mEndWhenIdle)
+            return;
         // A handler that left its reply open would hold the client forever.
-        Reply failed(this, request);
+        Reply failed(this, exchange->request);
         failed.setStatus(500);
         failed.setCloseConnection();
         failed.close();
     }
-    mCurrent = nullptr;
+    mExchange.reset();
     if (mEndWhenIdle) {
         deleteLater();
         return;
@@ -149,12 +159,27 @@ void Connection::dispatch(const Request& request) {
 }
 
 void Connection::finish(const Reply& reply) {
-    if (!mConnected->load() || mClosing)
+    if (mConnected->load() && !mClosing) {
+        const bool keepAlive = mKeepAlive && !reply.closesConnection();
+        mSocket->write(reply.serialize(keepAlive));
+        if (!keepAlive)
+            closeAfterWrite();
+    }
+    if (!mInHandler && mExchange && &mExchange->reply == &reply)
+        endExchange();
+}
+
+void Connection::endExchange() {
+    mExchange.reset();
+    if (mEndWhenIdle) {
+        deleteLater();
         return;
-    const bool keepAlive = mKeepAlive && !reply.closesConnection();
-    mSocket->write(reply.serialize(keepAlive));
-    if (!keepAlive)
-        closeAfterWrite();
+    }
+    if (mClosing)
+        return;
+    armTimer();
+    // Requests that came meanwhile are waiting in the buffer.
+    QMetaObject::invokeMethod(this, &Connection::processBuffered, Qt::QueuedConnection);
 }
 
 void Connection::answerError(int status) {

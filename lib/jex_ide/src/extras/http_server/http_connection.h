@@ -2,8 +2,9 @@
 
 // One client connection of the internal web server: reads requests one after another
 // (keep-alive), hands each to the server's handler and writes its reply before the next is
-// taken. A request that breaks the grammar or a limit, or that does not arrive within the read
-// time-out, is answered with its error status and the connection closes.
+// taken; a handler may defer its reply and complete it later, and other connections are served
+// meanwhile. A request that breaks the grammar or a limit, or that does not arrive within the
+// read time-out, is answered with its error status and the connection closes.
 
 #include "http_request_parser.h"
 
@@ -30,7 +31,7 @@ public:
     ~Connection() override;
 
     // Called by a reply's close: writes it; the connection closes after it unless both sides
-    // keep it alive.
+    // keep it alive. A deferred reply ends its exchange, and the next request is taken.
     void finish(const Reply& reply);
     // The server is going away while a handler of this connection may still run: the
     // connection ends itself once the handler has returned.
@@ -41,7 +42,9 @@ private:
     void onDisconnected();
     void onTimeout();
     void processBuffered();
-    void dispatch(const Request& request);
+    void dispatch(Request&& request);
+    // The exchange is over: the connection takes the next request, or ends when it is to.
+    void endExchange();
     void answerError(int status);
     void closeAfterWrite();
     void armTimer();
@@ -52,7 +55,8 @@ private:
     QTimer mTimer;
     std::chrono::milliseconds mReadTimeout;
     std::shared_ptr<std::atomic<bool>> mConnected = std::make_shared<std::atomic<bool>>(true);
-    const Request* mCurrent = nullptr; // the request whose handler runs
+    std::shared_ptr<Exchange> mExchange; // the request whose reply is not yet written
+    bool mInHandler = false;             // the handler of mExchange runs
     bool mKeepAlive = true;
     bool mClosing = false;
     bool mEndWhenIdle = false;

@@ -6,6 +6,8 @@
 #include <jex_core/zlib_stream.h>
 #include <jexrt/runtime/http_fields.h>
 
+#include <jex/types/assert.h>
+
 namespace jex::objects::ide::http {
 
 namespace {
@@ -64,6 +66,8 @@ bool Request::acceptsDeflate() const {
     return false;
 }
 
+Reply::Reply(Connection* connection, const Request& request) : mConnection(connection), mRequest(request) {}
+
 void Reply::setRawHeader(const QByteArray& name, const QByteArray& value) {
     for (auto it = mHeaders.begin(); it != mHeaders.end();) {
         if (sameHeaderName(it->first, name))
@@ -87,6 +91,12 @@ void Reply::close() {
     mClosed = true;
     if (mConnection)
         mConnection->finish(*this);
+}
+
+std::shared_ptr<Reply> Reply::defer() {
+    JEX_ASSERT(mExchange);
+    mDeferred = true;
+    return std::shared_ptr<Reply>(mExchange->shared_from_this(), this);
 }
 
 QByteArray Reply::serialize(bool keepAlive) const {

@@ -8,6 +8,7 @@
 #include <QByteArray>
 #include <QList>
 #include <QNetworkCookie>
+#include <QPointer>
 
 #include <atomic>
 #include <memory>
@@ -40,9 +41,11 @@ struct Request {
     bool acceptsDeflate() const;
 };
 
+struct Exchange;
+
 class Reply {
 public:
-    Reply(Connection* connection, const Request& request) : mConnection(connection), mRequest(request) {}
+    Reply(Connection* connection, const Request& request);
 
     int status() const { return mStatus; }
     void setStatus(int status) { mStatus = status; }
@@ -58,9 +61,17 @@ public:
     void setCloseConnection() { mCloseConnection = true; }
     bool closesConnection() const { return mCloseConnection; }
 
-    // Completes the reply and hands it to its connection; later calls do nothing.
+    // Completes the reply and hands it to its connection; later calls do nothing, and so
+    // does a call once the connection is gone.
     void close();
     bool isClosed() const { return mClosed; }
+
+    // Lets the handler complete the reply after it has returned (from the thread's event
+    // loop), so that one slow answer holds up no other connection: this connection takes no
+    // further request until the reply is closed or the client has gone. The handle keeps the
+    // request and the reply. Only a reply of an exchange can be deferred.
+    std::shared_ptr<Reply> defer();
+    bool isDeferred() const { return mDeferred; }
 
     // The bytes on the wire: status line, headers with "Content-Length" (of the body after
     // deflate, when the request accepts it and no "Content-Encoding" is set), then the body
@@ -69,14 +80,31 @@ public:
     QByteArray serialize(bool keepAlive) const;
 
 private:
-    Connection* mConnection;
+    friend struct Exchange;
+
+    QPointer<Connection> mConnection;
     const Request& mRequest;
+    Exchange* mExchange = nullptr; // the exchange that holds this reply, if any
     int mStatus = 200;
     HeaderList mHeaders;
     QList<QNetworkCookie> mCookies;
     QByteArray mBody;
     bool mCloseConnection = false;
     bool mClosed = false;
+    bool mDeferred = false;
+};
+
+// A request with its reply, held together while the reply is open, by the connection and by
+// the handler that deferred the reply.
+struct Exchange : std::enable_shared_from_this<Exchange> {
+    Exchange(Connection* connection, Request&& arrived) : request(std::move(arrived)), reply(connection, request) {
+        reply.mExchange = this;
+    }
+    Exchange(const Exchange&) = delete;
+    Exchange& operator=(const Exchange&) = delete;
+
+    const Request request;
+    Reply reply;
 };
 
 // Connection, Keep-Alive, Proxy-*, TE, Trailer, Transfer-Encoding, Upgrade: the headers that
