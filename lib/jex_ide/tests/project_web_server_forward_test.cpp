@@ -7,6 +7,7 @@
 #include "support/refusing_port.h"
 
 #include <QFile>
+#include <QPointer>
 #include <QSet>
 #include <QTcpServer>
 
@@ -461,6 +462,34 @@ TEST_F(ProjectWebServerForwarding, AnAnswerForAClientThatLeftIsDropped) {
     const std::vector<HttpAnswerSeen> after = askWithUrllib({HttpAsk{via(base() + "/main.jex")}});
     ASSERT_EQ(after.size(), 1u);
     EXPECT_EQ(after[0].status, 200);
+}
+
+// A client that leaves while its forward waits gives the forward up: the destination's
+// connection is closed long before the forward's time-out, so that a stopped program's request
+// holds none of the loader's connections.
+TEST_F(ProjectWebServerForwarding, AForwardWhoseClientLeftIsGivenUp) {
+    QTcpServer destination;
+    ASSERT_TRUE(destination.listen(QHostAddress::LocalHost, 0));
+    QTcpSocket client;
+    client.connectToHost(QHostAddress::LocalHost, port());
+    ASSERT_TRUE(pumpUntil([&client] { return client.state() == QAbstractSocket::ConnectedState; }));
+    QPointer<QTcpSocket> incoming;
+    QByteArray forwarded;
+    QObject::connect(&destination, &QTcpServer::newConnection, &destination, [&] {
+        incoming = destination.nextPendingConnection();
+        QObject::connect(incoming, &QTcpSocket::readyRead, incoming, [&] {
+            forwarded += incoming->readAll();
+            if (forwarded.endsWith("\r\n\r\n"))
+                client.abort();
+        });
+    });
+    server()->setTimeout(120000);
+    const QString held = QStringLiteral("http://127.0.0.1:%1/held").arg(destination.serverPort());
+    client.write("GET /" + QUrl::toPercentEncoding(held) + " HTTP/1.1\r\n" + hostLine() + "\r\n");
+    ASSERT_TRUE(pumpUntil([&] { return client.state() == QAbstractSocket::UnconnectedState; }));
+    EXPECT_TRUE(pumpUntil([&] { return incoming && incoming->state() == QAbstractSocket::UnconnectedState; }))
+        << "the forward still holds its connection: " << forwarded.toStdString();
+    EXPECT_TRUE(forwarded.startsWith("GET /held HTTP/1.1\r\n")) << forwarded.toStdString();
 }
 
 } // namespace

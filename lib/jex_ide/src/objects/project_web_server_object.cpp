@@ -18,6 +18,7 @@
 #include <jex/logging/log.h>
 
 #include <QTextStream>
+#include <QTimer>
 
 #include <algorithm>
 #include <limits>

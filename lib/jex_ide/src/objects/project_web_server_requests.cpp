@@ -344,9 +344,10 @@ void ProjectWebServerObject::processProxy(const http::ConnectedFlag& connected, 
 // that it holds none of the loader's connections to its host and no quit waits for it.
 void ProjectWebServerObject::watchClients() {
     if (!mClientCheck) {
-        mClientCheck = new QTimer(mServer.get());
+        // Not a child of the server, whose children are its connections.
+        mClientCheck = std::make_unique<QTimer>();
         mClientCheck->setInterval(kClientCheckMs);
-        QObject::connect(mClientCheck, &QTimer::timeout, mServer.get(), [this] {
+        QObject::connect(mClientCheck.get(), &QTimer::timeout, mClientCheck.get(), [this] {
             if (mForwards.empty()) {
                 mClientCheck->stop();
                 return;

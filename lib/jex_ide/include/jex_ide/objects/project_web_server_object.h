@@ -149,7 +149,7 @@ private:
     std::map<string_t, InternalUrlEntry> mInternalUrls;
     std::map<std::uint64_t, Forward> mForwards;
     std::uint64_t mNextForward = 0;
-    QTimer* mClientCheck = nullptr;  // made on the first forward, a child of the server
+    std::unique_ptr<QTimer> mClientCheck; // made on the first forward
     int mCookieHolders = 0;          // forwards under way that hold the loader's cookies
     bool mRestoreCookies = false;    // the loader managed cookies before they were held
 
