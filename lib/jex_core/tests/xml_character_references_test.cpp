@@ -109,5 +109,47 @@ TEST_F(XmlReferences, AnErrorAfterOneIsReportedAtTheColumnOfTheText) {
     EXPECT_EQ(error("<r>&#x1F600;&#x1F600;\\n<</r>"), error("<r>&#x0F600;&#x0F600;\\n<</r>"));
 }
 
+// A reference to what XML holds no character for (U+FFFF and U+FFFE, a lone surrogate, NUL or
+// a control character, past U+10FFFF) makes the text no XML: refused as Python's reader refuses
+// it, in element text, attribute values and entity values, by text and by bytes; a reference
+// of many leading zeros reads as the character it names. Whatever was read is written as text
+// that reads back (a reference to U+FFFF used to be taken, and written as the reader's own end).
+TEST_F(XmlReferences, AReferenceToNoCharacterIsRefusedAsPythonRefusesIt) {
+    const std::vector<QByteArray> documents = {
+        "<r>&#xFFFF;</r>", "<r>&#xFFFE;</r>", "<r>&#xD800;</r>", "<r>&#56319;</r>", "<r>&#x110000;</r>",
+        "<r>&#99999999999999999999;</r>", "<r>&#0;</r>", "<r>&#x1;</r>", "<r a='&#xFFFF;'/>",
+        "<!DOCTYPE r [<!ENTITY e \"&#xFFFF;\">]><r>&e;</r>", "<r>&#x000000000000000000000000000000FFFF;</r>",
+        "<r>&#x000000000000000000000000000000000041;</r>", "<r a='&#00000000000000000000000000000000128512;'>x</r>",
+        "<r>&#x9;&#xFFFD;&#x10FFFF;&#x1F600;</r>", "<r>&#x00000000000000000000000000000000041</r>",
+    };
+    QByteArray joined;
+    for (const QByteArray& document : documents)
+        joined += (joined.isEmpty() ? "" : "\n") + document.toHex();
+    const QList<QByteArray> python = pythonBytes(
+        "(exec(\"def view(x):\\n try:\\n  r = __import__('xml.dom.minidom').dom.minidom.parseString(x)"
+        ".documentElement\\n  return (r.getAttribute('a') + '|' + ''.join(n.data for n in r.childNodes)).encode()"
+        ".hex().encode()\\n except Exception:\\n  return b'refused'\", globals()) or "
+        "b'\\n'.join(view(bytes.fromhex(x.decode())) for x in d.split(b'\\n')))",
+        joined).split('\n');
+    ASSERT_EQ(python.size(), int(documents.size()));
+    for (std::size_t i = 0; i < documents.size(); ++i) {
+        const std::string text = byteArrayOf(documents[i]);
+        const std::vector<std::string> seen =
+            run("function view(d) { var r = d.documentElement; var s = r.getAttribute(\"a\") + \"|\";\n"
+                "  for (var i = 0; i < r.childNodes.length; i++) s = s + r.childNodes[i].data; return s; }\n"
+                "function again(d) { new XmlDocument().parse(d.toString()); return view(d); }\n"
+                "function refused(e) { return e.message.indexOf(\"Syntax_ParsingError\") == 0 ? \"refused\" : e.message; }\n"
+                "function fromText(b) { try { var d = new XmlDocument(); d.parse(new String(b)); return again(d); }\n"
+                "  catch (e) { return refused(e); } }\n"
+                "function fromBytes(b) { try { var d = new XmlDocument(); d.load(new ByteStream(b)); return again(d); }\n"
+                "  catch (e) { return refused(e); } }\n"
+                "out.report(fromText(" + text + "), fromBytes(" + text + "));");
+        const std::string want = python[int(i)] == "refused"
+                                     ? "\"refused\""
+                                     : "\"" + QByteArray::fromHex(python[int(i)]).toStdString() + "\"";
+        EXPECT_EQ(seen, std::vector<std::string>{want + " " + want}) << documents[i].toStdString();
+    }
+}
+
 } // namespace
 } // namespace jex::test

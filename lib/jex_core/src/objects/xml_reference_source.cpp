@@ -26,6 +26,13 @@ int referenceDigit(QChar c, bool hex) {
     return -1;
 }
 
+// Whether XML holds the character (its Char production): references to anything else, such as
+// U+FFFF, a lone surrogate or a number past U+10FFFF, make a text no XML.
+bool isXmlCharacter(std::uint32_t u) {
+    return u == 0x9 || u == 0xA || u == 0xD || (u >= 0x20 && u <= 0xD7FF) || (u >= 0xE000 && u <= 0xFFFD) ||
+           (u >= 0x10000 && u <= 0x10FFFF);
+}
+
 } // namespace
 
 QChar ReferenceSource::raw() {
@@ -47,6 +54,8 @@ QChar ReferenceSource::raw() {
 QChar ReferenceSource::next() {
     if (mInRaw)
         return QXmlInputSource::next();
+    if (mRefused)
+        return QChar(EndOfDocument);
     if (mAheadAt < mAheadEnd)
         return delivered(mAhead[mAheadAt++]);
     const QChar c = raw();
@@ -70,6 +79,7 @@ QChar ReferenceSource::reference() {
     bool hex = false;
     std::uint32_t value = 0;
     int digits = 0;
+    int dropped = 0;
     if (c == QLatin1Char('#')) {
         keep(c);
         c = raw();
@@ -78,23 +88,50 @@ QChar ReferenceSource::reference() {
             keep(c);
             c = raw();
         }
-        for (int d = referenceDigit(c, hex); d >= 0 && mAheadEnd < kAhead - 1; d = referenceDigit(c, hex)) {
+        for (int d = referenceDigit(c, hex); d >= 0; d = referenceDigit(c, hex)) {
             // Past U+10FFFF the exact number no longer matters.
             value = std::min<std::uint32_t>(value * (hex ? 16 : 10) + std::uint32_t(d), 0x110000);
             ++digits;
-            keep(c);
+            // Leading zeros beyond what the buffer holds are counted, not kept.
+            if (mAheadEnd < kAhead - 1) {
+                keep(c);
+            } else {
+                step(c);
+                ++dropped;
+            }
             c = raw();
         }
     }
-    if (c != QLatin1Char(';') || digits == 0 || value < 0x10000 || value > 0x10FFFF) {
-        // No such reference: the text goes on as it was, the character that ended it read anew.
+    const bool complete = c == QLatin1Char(';') && digits > 0;
+    if ((complete && !isXmlCharacter(value)) || (!complete && digits > 0 && dropped > 0)) {
+        // The text ends at the reference, unfinished, so that the reader refuses it there as it
+        // refuses any text that is no XML. Qt's reader would keep such a character (or the low
+        // 16 bits of the number), and its document would be written as text no reader takes:
+        // U+FFFF and U+FFFE are its reader's own marks of the end. (A run of digits too long
+        // to give back, with no semicolon after it, is no reference either.)
+        mRefused = true;
+        mAheadAt = mAheadEnd = 0;
+        return QChar(EndOfDocument);
+    }
+    if (!complete || value < 0x10000) {
+        // No such reference, or one the reader reads itself: the text goes on as it was, the
+        // character that ended it read anew; a reference whose leading zeros were not all kept
+        // is given as "#" and its number, and the reader's columns after it are fewer.
+        if (dropped > 0) {
+            const QString number = QString::number(value);
+            mShiftBy = mAheadEnd + dropped - 1 - int(number.size());
+            mAheadEnd = 0;
+            mAhead[mAheadEnd++] = QLatin1Char('#');
+            for (const QChar digit : number)
+                mAhead[mAheadEnd++] = digit;
+        }
         mBack = c;
         mHasBack = true;
         return QLatin1Char('&');
     }
     step(c);
     // The ampersand, what was read ahead and the semicolon became two units.
-    mShiftBy = mAheadEnd;
+    mShiftBy = mAheadEnd + dropped;
     mAheadAt = 0;
     mAheadEnd = 1;
     mAhead[0] = QChar(QChar::lowSurrogate(value));

@@ -69,8 +69,8 @@ private:
     QChar raw();
     void step(QChar c);
     // After an ampersand where a reference names its character: that character's first unit
-    // (the second waits) when a reference above U+FFFF follows, else the ampersand (what was
-    // read ahead waits).
+    // (the second waits) when a reference above U+FFFF follows, the end of the text when it
+    // names no character of XML, else the ampersand (what was read ahead waits).
     QChar reference();
     // Counts the character as the reader counts its lines and columns.
     QChar delivered(QChar c);
@@ -88,6 +88,8 @@ private:
     // Inside raw: QXmlInputSource::next calls next again, virtually, once it has fetched more
     // text, and that call is the base's own.
     bool mInRaw = false;
+    // A reference to no character of XML was met: the text ends there.
+    bool mRefused = false;
     // The reader's own counting: the character before, the line and column from 0.
     QChar mPrevious = QChar(QXmlInputSource::EndOfData);
     int mLine = 0;
