@@ -1,10 +1,11 @@
 // Reads arbitrary bytes as what clients send the IDE's project web server on one connection:
 // the server's request reader takes them in pieces whose sizes the first bytes choose, the
 // host rule and the path checks judge each request, and each GET is answered by the server
-// object of a window actor whose script handler answers a few paths. Nothing goes to the
-// network: every base of the project host answers 404 when the script has no answer, and a
-// GET for another http or https URL (which the server would forward) is judged but not
-// handled. Then the reply is put on the wire as the connection would put it.
+// object of a window actor whose script handler answers a few paths. Nothing leaves the
+// machine: a path of the project's own base that the script does not answer is forwarded
+// to the project host, which is nowhere (the forward fails, 502), and a GET for another http
+// or https URL (which the server would forward) is judged but not handled. Then the reply is
+// put on the wire as the connection would put it.
 //
 // Held: the reader fails only with the statuses it names; a resolved URL has no "." or ".."
 // path segment left; a request whose URL holds a NUL, or whose path climbs out of its base,
@@ -25,6 +26,8 @@
 
 #include <jexc/common/source_holder.h>
 
+#include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QRegularExpression>
 #include <QUrl>
 
@@ -138,12 +141,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             check(resolvedHasNoDotSegment(url));
             if (wouldForward(request) || ++handled > 8)
                 continue;
-            http::Reply reply(nullptr, request);
-            (object->*entry)(connected, request, reply);
+            // As the connection hands it over: an exchange that a forward may defer, and whose
+            // reply the forward's end (a failure: the project host is nowhere) closes from
+            // the event loop.
+            const auto exchange = std::make_shared<http::Exchange>(nullptr, std::move(request));
+            http::Reply& reply = exchange->reply;
+            (object->*entry)(connected, exchange->request, reply);
+            QElapsedTimer waited;
+            waited.start();
+            while (reply.isDeferred() && !reply.isClosed() && waited.elapsed() < 30000)
+                QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
             check(reply.isClosed());
             if (http::holdsNul(url))
                 check(reply.status() == 400);
-            (void)reply.serialize(request.keepAlive());
+            (void)reply.serialize(exchange->request.keepAlive());
         }
         if (at >= bytes.size())
             break;
