@@ -158,14 +158,16 @@ TEST_P(KeyboardOnScreen, TheCurrentItemComesIntoViewAsTheListsRowDoes) {
     struct Walk {
         Qt::Key key;
         int times;
+        const char* name;
     };
     QTreeWidget& view = tree();
     QTest::mouseClick(view.viewport(), Qt::LeftButton, Qt::NoModifier, view.visualItemRect(view.topLevelItem(0)).center());
     ASSERT_EQ(view.currentItem(), view.topLevelItem(0));
     lines.clear();
     // Down 35 times passes the bottom; End goes to the last item; PgUp a page above it.
-    for (const Walk& walk : {Walk{Qt::Key_Down, 35}, Walk{Qt::Key_End, 1}, Walk{Qt::Key_PageUp, 1}}) {
-        SCOPED_TRACE(QTest::toString(walk.key));
+    for (const Walk& walk : {Walk{Qt::Key_Down, 35, "Down"}, Walk{Qt::Key_End, 1, "End"},
+                            Walk{Qt::Key_PageUp, 1, "PgUp"}}) {
+        SCOPED_TRACE(walk.name);
         const QTreeWidgetItem* before = view.currentItem();
         press(view, walk.key, walk.times);
         ASSERT_NE(view.currentItem(), before);

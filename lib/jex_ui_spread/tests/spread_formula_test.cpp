@@ -189,26 +189,27 @@ void expectLongChainsHandled() {
         {u"1", u"-2*3", u" - 2 * 3"},
     };
     for (const Chain& chain : chains) {
-        SCOPED_TRACE(QString::fromUtf16(chain.next).toStdString());
+        // Named in each message: a trace would be kept per thread, and this one ends.
+        const std::string which = QString::fromUtf16(chain.next).toStdString();
         QString text = QString::fromUtf16(chain.first), written = text;
         for (int i = 1; i < 100000; ++i) {
             text += QString::fromUtf16(chain.next);
             written += QString::fromUtf16(chain.joined);
         }
         Parsed p = parse(text, 3, 3);
-        ASSERT_TRUE(p.ok);
-        EXPECT_LE(p.formula.root->nesting(), 4u);
-        EXPECT_EQ(p.formula.toA1Text(), written);
-        EXPECT_FALSE(p.formula.toR1C1Text().isEmpty());
-        EXPECT_GT(p.formula.toScript(SpreadReferenceFunctions::builtIn()).size(), text.size());
+        ASSERT_TRUE(p.ok) << which;
+        EXPECT_LE(p.formula.root->nesting(), 4u) << which;
+        EXPECT_EQ(p.formula.toA1Text(), written) << which;
+        EXPECT_FALSE(p.formula.toR1C1Text().isEmpty()) << which;
+        EXPECT_GT(p.formula.toScript(SpreadReferenceFunctions::builtIn()).size(), text.size()) << which;
         const std::size_t references = std::size_t(p.formula.references().size());
         SpreadFormula copy = p.formula;
-        EXPECT_TRUE(copy.moveTo(4, 4));
-        EXPECT_TRUE(copy.insertDelete(1, 0, 2, 0, 1048576, 16384));
+        EXPECT_TRUE(copy.moveTo(4, 4)) << which;
+        EXPECT_TRUE(copy.insertDelete(1, 0, 2, 0, 1048576, 16384)) << which;
         copy.moveBlock(1, 1, 1, 1, 9, 9);
         copy.swapBlocks(1, 1, 1, 1, 9, 9, 0, 0);
-        EXPECT_EQ(std::size_t(copy.references().size()), references);
-        EXPECT_EQ(p.formula.toA1Text(), written) << "the copy is a tree of its own";
+        EXPECT_EQ(std::size_t(copy.references().size()), references) << which;
+        EXPECT_EQ(p.formula.toA1Text(), written) << "the copy is a tree of its own: " << which;
     }
 }
 

@@ -6,6 +6,7 @@
 
 #include "spread_sheet_support.h"
 #include "spread_test_support.h"
+#include "support/address_sanitizer.h"
 #include "support/log_capture.h"
 #include "support/process.h"
 #include "ui_script_support.h"
@@ -598,7 +599,8 @@ TEST_F(SpreadSheetXml, ADocumentThatDeclaresEntitiesIsRefused) {
 // The document streams: reading one costs what the sheet keeps of it and the record at hand,
 // not a tree of the whole document. Three hundred thousand rows listed at the default size
 // store nothing, and their document of some ten megabytes raises the process's resident peak
-// by less than two megabytes (a tree of the document took over a hundred).
+// by less than two megabytes (a tree of the document took over a hundred). The bound holds
+// without the address sanitizer, whose quarantine keeps freed blocks resident.
 TEST_F(SpreadSheetXml, ADocumentIsReadInTheMemoryOfWhatItKeeps) {
     constexpr std::int64_t rows = 300000;
     SpreadSheet source = sized(rows, 2);
@@ -625,7 +627,9 @@ TEST_F(SpreadSheetXml, ADocumentIsReadInTheMemoryOfWhatItKeeps) {
     if (residentKb("VmHWM:") > before + 1024)
         GTEST_SKIP() << "the resident peak cannot be reset here";
     ASSERT_TRUE(sheet.loadXml(owner(), SpreadRange(), bytes));
-    EXPECT_LT(residentKb("VmHWM:") - before, 2 * 1024);
+    if (!kAddressSanitizer) {
+        EXPECT_LT(residentKb("VmHWM:") - before, 2 * 1024);
+    }
     EXPECT_EQ(sheet.maxRows(), rows);
     EXPECT_EQ(sheet.row(7)->size(), 40);
     EXPECT_EQ(sheet.row(8)->size(), 25);
