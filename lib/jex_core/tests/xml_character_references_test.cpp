@@ -6,6 +6,7 @@
 
 #include "converter_peer.h"
 #include "core_script_support.h"
+#include "support/log_capture.h"
 
 #include <string>
 #include <vector>
@@ -109,46 +110,63 @@ TEST_F(XmlReferences, AnErrorAfterOneIsReportedAtTheColumnOfTheText) {
     EXPECT_EQ(error("<r>&#x1F600;&#x1F600;\\n<</r>"), error("<r>&#x0F600;&#x0F600;\\n<</r>"));
 }
 
-// A reference to what XML holds no character for (U+FFFF and U+FFFE, a lone surrogate, NUL or
-// a control character, past U+10FFFF) makes the text no XML: refused as Python's reader refuses
-// it, in element text, attribute values and entity values, by text and by bytes; a reference
-// of many leading zeros reads as the character it names. Whatever was read is written as text
-// that reads back (a reference to U+FFFF used to be taken, and written as the reader's own end).
-TEST_F(XmlReferences, AReferenceToNoCharacterIsRefusedAsPythonRefusesIt) {
-    const std::vector<QByteArray> documents = {
-        "<r>&#xFFFF;</r>", "<r>&#xFFFE;</r>", "<r>&#xD800;</r>", "<r>&#56319;</r>", "<r>&#x110000;</r>",
-        "<r>&#99999999999999999999;</r>", "<r>&#0;</r>", "<r>&#x1;</r>", "<r a='&#xFFFF;'/>",
-        "<!DOCTYPE r [<!ENTITY e \"&#xFFFF;\">]><r>&e;</r>", "<r>&#x000000000000000000000000000000FFFF;</r>",
-        "<r>&#x000000000000000000000000000000000041;</r>", "<r a='&#00000000000000000000000000000000128512;'>x</r>",
-        "<r>&#x9;&#xFFFD;&#x10FFFF;&#x1F600;</r>", "<r>&#x00000000000000000000000000000000041</r>",
+// A reference to a character no document can hold and write back (U+FFFF and U+FFFE, which the
+// reader takes for the marks of its text's end, half of a surrogate pair, a number past U+10FFFF)
+// is read as U+FFFD, in element text, attribute values and entity values, by text and by bytes,
+// with one warning that names the first; the document is written as text that reads again (a
+// reference to U+FFFF used to be taken as it stood, and its document could not be read back).
+// Characters XML refuses but the document holds (NUL, control characters) read as before, and a
+// reference of many leading zeros as the character it names, as Python reads it.
+TEST_F(XmlReferences, AReferenceToACharacterNoDocumentHoldsIsReadAsTheReplacement) {
+    struct Case {
+        QByteArray document;
+        std::string read; // the attribute a, "|", the root's text (UTF-8)
+        const char* warned; // the first reference named by the warning, or none
     };
-    QByteArray joined;
-    for (const QByteArray& document : documents)
-        joined += (joined.isEmpty() ? "" : "\n") + document.toHex();
-    const QList<QByteArray> python = pythonBytes(
-        "(exec(\"def view(x):\\n try:\\n  r = __import__('xml.dom.minidom').dom.minidom.parseString(x)"
-        ".documentElement\\n  return (r.getAttribute('a') + '|' + ''.join(n.data for n in r.childNodes)).encode()"
-        ".hex().encode()\\n except Exception:\\n  return b'refused'\", globals()) or "
-        "b'\\n'.join(view(bytes.fromhex(x.decode())) for x in d.split(b'\\n')))",
-        joined).split('\n');
-    ASSERT_EQ(python.size(), int(documents.size()));
-    for (std::size_t i = 0; i < documents.size(); ++i) {
-        const std::string text = byteArrayOf(documents[i]);
+    const Case cases[] = {
+        {"<r>&#xFFFF;</r>", "|\xEF\xBF\xBD", "&#xFFFF;"},
+        {"<r>&#xFFFE;&#xFFFF;</r>", "|\xEF\xBF\xBD\xEF\xBF\xBD", "&#xFFFE;"},
+        {"<r>&#xD800;</r>", "|\xEF\xBF\xBD", "&#xD800;"},
+        {"<r>&#56319;</r>", "|\xEF\xBF\xBD", "&#56319;"},
+        {"<r>&#x110000;</r>", "|\xEF\xBF\xBD", "&#x110000;"},
+        {"<r>&#99999999999999999999;</r>", "|\xEF\xBF\xBD", "&#99999999999999999999;"},
+        {"<r a='&#xFFFF;'/>", "\xEF\xBF\xBD|", "&#xFFFF;"},
+        {"<!DOCTYPE r [<!ENTITY e \"&#xDFFF;\">]><r>&e;</r>", "|\xEF\xBF\xBD", "&#xDFFF;"},
+        {"<r>&#x000000000000000000000000000000FFFF;</r>", "|\xEF\xBF\xBD", "&#x000000000000000000000...;"},
+        {"<r>&#0;&#x1;</r>", std::string("|\0\x01", 3), nullptr},
+        {"<r>&#x000000000000000000000000000000000041;</r>", "|A", nullptr},
+        {"<r a='&#00000000000000000000000000000000128512;'>x</r>", "\xF0\x9F\x98\x80|x", nullptr},
+        {"<r>&#x9;&#xFFFD;&#x10FFFF;&#x1F600;</r>", "|\t\xEF\xBF\xBD\xF4\x8F\xBF\xBF\xF0\x9F\x98\x80", nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.document.toStdString());
+        const std::string text = byteArrayOf(c.document);
+        LogRecorder log;
         const std::vector<std::string> seen =
             run("function view(d) { var r = d.documentElement; var s = r.getAttribute(\"a\") + \"|\";\n"
                 "  for (var i = 0; i < r.childNodes.length; i++) s = s + r.childNodes[i].data; return s; }\n"
-                "function again(d) { new XmlDocument().parse(d.toString()); return view(d); }\n"
-                "function refused(e) { return e.message.indexOf(\"Syntax_ParsingError\") == 0 ? \"refused\" : e.message; }\n"
-                "function fromText(b) { try { var d = new XmlDocument(); d.parse(new String(b)); return again(d); }\n"
-                "  catch (e) { return refused(e); } }\n"
-                "function fromBytes(b) { try { var d = new XmlDocument(); d.load(new ByteStream(b)); return again(d); }\n"
-                "  catch (e) { return refused(e); } }\n"
-                "out.report(fromText(" + text + "), fromBytes(" + text + "));");
-        const std::string want = python[int(i)] == "refused"
-                                     ? "\"refused\""
-                                     : "\"" + QByteArray::fromHex(python[int(i)]).toStdString() + "\"";
-        EXPECT_EQ(seen, std::vector<std::string>{want + " " + want}) << documents[i].toStdString();
+                "function again(d) { var back = new XmlDocument(); back.parse(d.toString()); return view(back); }\n"
+                "var t = new XmlDocument(); t.parse(new String(" + text + "));\n"
+                "var b = new XmlDocument(); b.load(new ByteStream(" + text + "));\n"
+                "out.report(new ByteArray(view(t)), new ByteArray(view(b)), new ByteArray(again(t)));");
+        ASSERT_EQ(values.size(), 1u) << ::testing::PrintToString(seen);
+        for (const Variant& v : values[0])
+            EXPECT_EQ(QByteArray(*v.toBinary()).toStdString(), c.read);
+        const std::vector<QString> warnings = log.find(LogLevel::Warning, LogType::ClsLib, QStringLiteral("read as U+FFFD"));
+        if (!c.warned) {
+            EXPECT_TRUE(warnings.empty()) << warnings.front().toStdString();
+            continue;
+        }
+        // Once for the text, once for the bytes; the written document has nothing to replace.
+        ASSERT_EQ(warnings.size(), 2u);
+        EXPECT_TRUE(warnings[0].contains(QStringLiteral("(the first, %1, at line 1, column ").arg(QLatin1String(c.warned))))
+            << warnings[0].toStdString();
     }
+    // Python reads the characters that a document holds as the document does.
+    EXPECT_EQ(pythonBytes("(lambda r: (r.get('a') + '|' + r.text).encode())"
+                          "(__import__('xml.etree.ElementTree').etree.ElementTree.fromstring(d))",
+                          "<r a='&#00000000000000000000000000000000128512;'>&#x000000000000000000000000000000000041;</r>"),
+              QByteArray("\xF0\x9F\x98\x80|A"));
 }
 
 } // namespace

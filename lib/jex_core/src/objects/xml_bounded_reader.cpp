@@ -9,6 +9,8 @@ QT_WARNING_DISABLE_DEPRECATED
 #include "objects/repeated_texts.h"
 #include "objects/xml_reference_source.h"
 
+#include <jex/logging/log.h>
+
 #include <QBuffer>
 #include <QHash>
 #include <QRegularExpression>
@@ -442,6 +444,15 @@ bool parse(QDomDocument& document, ReferenceSource& source, int inputSize, bool 
     if (!read) {
         source.correct(failure.line, failure.column);
         failure.tooDeep = handler.tooDeep();
+    } else if (const int unheld = source.unheldReferences(); unheld > 0 && !(store && handler.unsupported())) {
+        // Said once, by the reading whose document is kept (a store that cannot keep it reads again).
+        int line = 0, column = 0;
+        source.firstUnheldPlace(line, column);
+        Log::w(LogType::ClsLib, [&](QTextStream& s) {
+            s << "XmlDocument: " << unheld << (unheld == 1 ? " character reference names" : " character references name")
+              << " no character a document can hold, read as U+FFFD (the first, " << source.firstUnheldReference()
+              << ", at line " << line << ", column " << column << ")";
+        });
     }
     if (store && handler.unsupported())
         store->reset();

@@ -26,11 +26,11 @@ int referenceDigit(QChar c, bool hex) {
     return -1;
 }
 
-// Whether XML holds the character (its Char production): references to anything else, such as
-// U+FFFF, a lone surrogate or a number past U+10FFFF, make a text no XML.
-bool isXmlCharacter(std::uint32_t u) {
-    return u == 0x9 || u == 0xA || u == 0xD || (u >= 0x20 && u <= 0xD7FF) || (u >= 0xE000 && u <= 0xFFFD) ||
-           (u >= 0x10000 && u <= 0x10FFFF);
+// Whether a document can hold the character a reference names and write it back: not U+FFFE or
+// U+FFFF, which Qt's reader takes for the marks of its text's end, not half of a surrogate pair,
+// and nothing past U+10FFFF (which Qt's reader cut to its low 16 bits).
+bool isHeld(std::uint32_t u) {
+    return u != 0xFFFE && u != 0xFFFF && (u < 0xD800 || u > 0xDFFF) && u <= 0x10FFFF;
 }
 
 } // namespace
@@ -64,7 +64,7 @@ QChar ReferenceSource::next() {
     if (!named || c != QLatin1Char('&'))
         return delivered(c);
     const QChar first = delivered(reference());
-    if (mShiftBy > 0)
+    if (mShiftBy != 0)
         mShifts.push_back(Shift{mLine + 1, mColumn + 1, std::exchange(mShiftBy, 0)});
     return first;
 }
@@ -103,21 +103,31 @@ QChar ReferenceSource::reference() {
         }
     }
     const bool complete = c == QLatin1Char(';') && digits > 0;
-    if ((complete && !isXmlCharacter(value)) || (!complete && digits > 0 && dropped > 0)) {
-        // The text ends at the reference, unfinished, so that the reader refuses it there as it
-        // refuses any text that is no XML. Qt's reader would keep such a character (or the low
-        // 16 bits of the number), and its document would be written as text no reader takes:
-        // U+FFFF and U+FFFE are its reader's own marks of the end. (A run of digits too long
-        // to give back, with no semicolon after it, is no reference either.)
+    if (!complete && dropped > 0) {
+        // A run of digits too long to give back, with no semicolon after it, is no reference,
+        // as the reader would find: the text ends there, unfinished, and is refused there.
         mRefused = true;
         mAheadAt = mAheadEnd = 0;
         return QChar(EndOfDocument);
     }
+    const bool replaced = complete && !isHeld(value);
+    if (replaced) {
+        // Read as the replacement character, so that the document holds what it can write and
+        // read again; the reader of the source says so.
+        if (mUnheld++ == 0) {
+            mFirstUnheld = QLatin1Char('&') + QString(mAhead, mAheadEnd) + (dropped > 0 ? QStringLiteral("...;") : QStringLiteral(";"));
+            // Where the reader counts the ampersand, which it has not been given yet.
+            const bool lineEnded = mPrevious == QLatin1Char('\n') || mPrevious == QLatin1Char('\r');
+            mFirstUnheldLine = mLine + (lineEnded ? 2 : 1);
+            mFirstUnheldColumn = lineEnded ? 1 : mColumn + 2;
+        }
+        value = 0xFFFD;
+    }
     if (!complete || value < 0x10000) {
         // No such reference, or one the reader reads itself: the text goes on as it was, the
-        // character that ended it read anew; a reference whose leading zeros were not all kept
-        // is given as "#" and its number, and the reader's columns after it are fewer.
-        if (dropped > 0) {
+        // character that ended it read anew; a reference replaced, or whose leading zeros were
+        // not all kept, is given as "#" and its number, and the reader's columns after it shift.
+        if (dropped > 0 || replaced) {
             const QString number = QString::number(value);
             mShiftBy = mAheadEnd + dropped - 1 - int(number.size());
             mAheadEnd = 0;
@@ -146,6 +156,12 @@ QChar ReferenceSource::delivered(QChar c) {
     ++mColumn;
     mPrevious = c;
     return c;
+}
+
+void ReferenceSource::firstUnheldPlace(int& line, int& column) const {
+    line = mFirstUnheldLine;
+    column = mFirstUnheldColumn;
+    correct(line, column);
 }
 
 void ReferenceSource::correct(int line, int& column) const {

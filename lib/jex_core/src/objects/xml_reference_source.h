@@ -36,6 +36,13 @@ public:
     // A position the reader reported (line and column from 1) as a position of the text.
     void correct(int line, int& column) const;
 
+    // The references to characters no document can hold (U+FFFE, U+FFFF, half of a surrogate
+    // pair, past U+10FFFF), each read as U+FFFD: how many, and the first with its place in the
+    // text (line and column from 1).
+    int unheldReferences() const { return mUnheld; }
+    QString firstUnheldReference() const { return mFirstUnheld; }
+    void firstUnheldPlace(int& line, int& column) const;
+
 private:
     // Where the text stands, as far as references go.
     enum class Place : std::uint8_t {
@@ -69,8 +76,8 @@ private:
     QChar raw();
     void step(QChar c);
     // After an ampersand where a reference names its character: that character's first unit
-    // (the second waits) when a reference above U+FFFF follows, the end of the text when it
-    // names no character of XML, else the ampersand (what was read ahead waits).
+    // (the second waits) when a reference above U+FFFF follows, else the ampersand (what was
+    // read ahead waits, rewritten for a reference to a character no document can hold).
     QChar reference();
     // Counts the character as the reader counts its lines and columns.
     QChar delivered(QChar c);
@@ -88,8 +95,12 @@ private:
     // Inside raw: QXmlInputSource::next calls next again, virtually, once it has fetched more
     // text, and that call is the base's own.
     bool mInRaw = false;
-    // A reference to no character of XML was met: the text ends there.
+    // A reference too long to give back, with no semicolon, was met: the text ends there.
     bool mRefused = false;
+    int mUnheld = 0;
+    QString mFirstUnheld;
+    int mFirstUnheldLine = 0;
+    int mFirstUnheldColumn = 0;
     // The reader's own counting: the character before, the line and column from 0.
     QChar mPrevious = QChar(QXmlInputSource::EndOfData);
     int mLine = 0;
