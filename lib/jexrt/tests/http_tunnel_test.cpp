@@ -103,5 +103,20 @@ TEST_F(HttpTunnelTest, CredentialsTheProxyRefusesAreAskedForAndACallNobodyAnswer
     EXPECT_EQ(mPrompted, (QStringList{site, site}));
 }
 
+// A server's name that is no ASCII goes to the proxy as DNS knows it, its ASCII form, in CONNECT
+// and its Host field as in the answer to the call for credentials.
+TEST_F(HttpTunnelTest, TheTunnelNamesTheServerInTheAsciiFormOfItsName) {
+    useProxy(QStringLiteral("pu"), QStringLiteral("pw"));
+    loader::Request request{QUrl(QStringLiteral("https://b\u00fccher.de:8443/page"))};
+    request.setTimeout(20);
+    failure([&] { load(std::move(request)); }, exceptions::SYS::is_ResourceLoading_CommunicationError);
+    ASSERT_EQ(mProxy.received.size(), 2u);
+    for (const HttpExchange& e : mProxy.received) {
+        EXPECT_EQ(e.target, QByteArray("xn--bcher-kva.de:8443"));
+        EXPECT_EQ(e.header("Host"), QByteArray("xn--bcher-kva.de:8443"));
+    }
+    EXPECT_TRUE(mProxy.received.back().hasHeader("Proxy-Authorization"));
+}
+
 } // namespace
 } // namespace jex

@@ -367,7 +367,7 @@ std::unique_ptr<WayOpening> HttpWireReply::opening() const {
     }
     if (mWay.tunnel)
         return std::make_unique<ConnectOpening>(
-            nameOf(mWay.proxy), host, port, proxyAuthorization("CONNECT", WayOpening::wayEnd(host, port).toLatin1()));
+            nameOf(mWay.proxy), host, port, proxyAuthorization("CONNECT", ConnectOpening::requestTarget(host, port)));
     return nullptr;
 }
 
