@@ -158,6 +158,13 @@ QNetworkReply::NetworkError statusError(int status) {
     }
 }
 
+// The same proxy, as its credentials go: of the same kind, at the same place, with the same
+// credentials of its setting.
+bool sameProxy(const QNetworkProxy& a, const QNetworkProxy& b) {
+    return a.type() == b.type() && a.hostName().compare(b.hostName(), Qt::CaseInsensitive) == 0 &&
+           a.port() == b.port() && a.user() == b.user() && a.password() == b.password();
+}
+
 // "host:port", as the words name a proxy.
 QString nameOf(const QNetworkProxy& proxy) {
     return QStringLiteral("%1:%2").arg(proxy.hostName()).arg(proxy.port());
@@ -226,7 +233,14 @@ HttpWireReply::HttpWireReply(HttpAccessManager& manager, const QNetworkRequest& 
 HttpWireReply::~HttpWireReply() { leaveConnection(false); }
 
 void HttpWireReply::beginExchange(bool freshConnection) {
+    const QNetworkProxy before = mWay.proxy;
     mWay = wayTo(mCurrent);
+    // What a proxy asked for and was answered is that proxy's alone: a hop that goes through
+    // another proxy starts with nothing of it, as it remembers nothing of it for the other.
+    if (!sameProxy(before, mWay.proxy)) {
+        mProxyAuth = Authentication();
+        mSocksCredentials.reset();
+    }
     takeKnownCredentials();
     if (!chooseCertificate())
         return;
