@@ -476,6 +476,29 @@ TEST_F(HttpTlsTest, TheCertificateProbeTakesTheRequestsWay) {
     }
 }
 
+// A proxy that asks for credentials before it opens the probe's way gets them with the
+// request's next CONNECT: the server is asked then, and the first request presents the
+// certificate it asks for.
+TEST_F(HttpTlsTest, TheProbeGoesAgainWithTheCredentialsTheProxyAskedFor) {
+    setSetting(u"security.network.self_signed_certificate", true);
+    const TlsIdentity identity = test::makeIdentity({"origin.invalid", "DNS:origin.invalid"});
+    QTemporaryDir dir;
+    ASSERT_TRUE(writeOpenSslFolder(identity, dir));
+    test::HostileProxy proxy;
+    ASSERT_TRUE(proxy.start("connect", "relay", {QStringLiteral("0"), QStringLiteral("pu:pw")}));
+    QNetworkProxy withCredentials = proxy.proxy();
+    withCredentials.setUser(QStringLiteral("pu"));
+    withCredentials.setPassword(QStringLiteral("pw"));
+    QNetworkProxyFactory::setApplicationProxyFactory(new HttpsProxies(withCredentials));
+    OpenSslServer server(dir, ClientCertificateWorld::get().dir.filePath(QStringLiteral("ca.pem")));
+    ASSERT_GT(server.port, 0) << server.output.constData();
+    loader::Request request(QUrl(QStringLiteral("https://origin.invalid:%1/page").arg(server.port)));
+    request.setTimeout(10);
+    EXPECT_EQ(*loader().load(std::move(request)).body(), QByteArray("ok"));
+    const QByteArray& output = server.finish();
+    EXPECT_EQ(output.count("CN = alice"), 1) << output.constData();
+}
+
 // A probe that got no answer in time leaves nothing to remember: the server is asked again with
 // the next request, and only what it said is kept. The proxy holds the first connection, the
 // probe's, unanswered.

@@ -458,7 +458,7 @@ void HttpWireReply::openingFailed(NetworkError error, QString words, bool wantsC
         case Turn::Left:
             return;
         case Turn::PassOver:
-            beginExchange(true);
+            reopenWithCredentials();
             return;
         case Turn::Stands:
             break;
@@ -476,11 +476,18 @@ void HttpWireReply::openingFailed(NetworkError error, QString words, bool wantsC
         const HttpAccessManager::Credentials answered{authenticator.user(), authenticator.password()};
         if (!answered.user.isEmpty() && !(answered == refused)) {
             mSocksCredentials = answered;
-            beginExchange(true);
+            reopenWithCredentials();
             return;
         }
     }
     finishWithError(error, words);
+}
+
+void HttpWireReply::reopenWithCredentials() {
+    // The probe of the server went the same way, and met the same call for credentials: it goes
+    // again with them, unless the server's answer is known already.
+    mCertificateSite.clear();
+    beginExchange(true);
 }
 
 HttpAccessManager::Credentials HttpWireReply::socksCredentials() const {
