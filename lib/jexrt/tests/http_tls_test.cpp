@@ -157,14 +157,17 @@ protected:
         QByteArray output;
         int port = 0;
 
-        OpenSslServer(const QTemporaryDir& dir, const QString& caFile) {
+        // `further`: more of s_server's options.
+        OpenSslServer(const QTemporaryDir& dir, const QString& caFile, const QStringList& further = {}) {
             process.setProcessChannelMode(QProcess::MergedChannels);
             process.setWorkingDirectory(dir.path());
             process.start(QStringLiteral("openssl"),
-                          {QStringLiteral("s_server"), QStringLiteral("-accept"), QStringLiteral("127.0.0.1:0"),
-                           QStringLiteral("-cert"), dir.filePath(QStringLiteral("server.pem")), QStringLiteral("-key"),
-                           dir.filePath(QStringLiteral("server.key")), QStringLiteral("-verify"), QStringLiteral("1"),
-                           QStringLiteral("-CAfile"), caFile, QStringLiteral("-HTTP")});
+                          QStringList{QStringLiteral("s_server"), QStringLiteral("-accept"), QStringLiteral("127.0.0.1:0"),
+                                      QStringLiteral("-cert"), dir.filePath(QStringLiteral("server.pem")),
+                                      QStringLiteral("-key"), dir.filePath(QStringLiteral("server.key")),
+                                      QStringLiteral("-verify"), QStringLiteral("1"), QStringLiteral("-CAfile"), caFile,
+                                      QStringLiteral("-HTTP")} +
+                              further);
             while (!output.contains("ACCEPT") || !output.endsWith('\n')) {
                 if (!process.waitForReadyRead(10000))
                     return;
@@ -474,6 +477,52 @@ TEST_F(HttpTlsTest, TheCertificateProbeTakesTheRequestsWay) {
         const QString way = QStringLiteral("CONNECT origin.invalid %1").arg(server.port);
         EXPECT_EQ(proxy.asked(), (QStringList{way, way})) << kind;
     }
+}
+
+// A proxy that asks for credentials before it opens the probe's way gets them with the
+// request's next CONNECT: the server is asked then, and the first request presents the
+// certificate it asks for.
+TEST_F(HttpTlsTest, TheProbeGoesAgainWithTheCredentialsTheProxyAskedFor) {
+    setSetting(u"security.network.self_signed_certificate", true);
+    const TlsIdentity identity = test::makeIdentity({"origin.invalid", "DNS:origin.invalid"});
+    QTemporaryDir dir;
+    ASSERT_TRUE(writeOpenSslFolder(identity, dir));
+    test::HostileProxy proxy;
+    ASSERT_TRUE(proxy.start("connect", "relay", {QStringLiteral("0"), QStringLiteral("pu:pw")}));
+    QNetworkProxy withCredentials = proxy.proxy();
+    withCredentials.setUser(QStringLiteral("pu"));
+    withCredentials.setPassword(QStringLiteral("pw"));
+    QNetworkProxyFactory::setApplicationProxyFactory(new HttpsProxies(withCredentials));
+    OpenSslServer server(dir, ClientCertificateWorld::get().dir.filePath(QStringLiteral("ca.pem")));
+    ASSERT_GT(server.port, 0) << server.output.constData();
+    loader::Request request(QUrl(QStringLiteral("https://origin.invalid:%1/page").arg(server.port)));
+    request.setTimeout(10);
+    EXPECT_EQ(*loader().load(std::move(request)).body(), QByteArray("ok"));
+    const QByteArray& output = server.finish();
+    EXPECT_EQ(output.count("CN = alice"), 1) << output.constData();
+}
+
+// The probe names the server as the request does, by the ASCII form of its name: a server that
+// refuses any other name answers the probe as the request.
+TEST_F(HttpTlsTest, TheProbeNamesAServerWhoseNameIsNoAsciiAsTheRequestDoes) {
+    setSetting(u"security.network.self_signed_certificate", true);
+    const TlsIdentity identity = test::makeIdentity({"xn--bcher-kva.de", "DNS:xn--bcher-kva.de"});
+    QTemporaryDir dir;
+    ASSERT_TRUE(writeOpenSslFolder(identity, dir));
+    test::HostileProxy proxy;
+    ASSERT_TRUE(proxy.start("socks5", "relay"));
+    QNetworkProxyFactory::setApplicationProxyFactory(new HttpsProxies(proxy.proxy()));
+    OpenSslServer server(dir, ClientCertificateWorld::get().dir.filePath(QStringLiteral("ca.pem")),
+                         {QStringLiteral("-servername"), QStringLiteral("xn--bcher-kva.de"),
+                          QStringLiteral("-servername_fatal"), QStringLiteral("-cert2"),
+                          dir.filePath(QStringLiteral("server.pem")), QStringLiteral("-key2"),
+                          dir.filePath(QStringLiteral("server.key"))});
+    ASSERT_GT(server.port, 0) << server.output.constData();
+    loader::Request request(QUrl(QStringLiteral("https://b\u00fccher.de:%1/page").arg(server.port)));
+    request.setTimeout(10);
+    EXPECT_EQ(*loader().load(std::move(request)).body(), QByteArray("ok"));
+    const QByteArray& output = server.finish();
+    EXPECT_EQ(output.count("CN = alice"), 1) << output.constData();
 }
 
 // A probe that got no answer in time leaves nothing to remember: the server is asked again with

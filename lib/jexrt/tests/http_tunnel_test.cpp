@@ -22,9 +22,23 @@ using test::HttpExchange;
 using test::HttpTransportTest;
 using test::LoopbackHttpServer;
 
+// Proxies by scheme, as a system's settings give them: one for "http", another for "https".
+class ProxiesByScheme final : public QNetworkProxyFactory {
+public:
+    ProxiesByScheme(QNetworkProxy http, QNetworkProxy https) : mHttp(std::move(http)), mHttps(std::move(https)) {}
+    QList<QNetworkProxy> queryProxy(const QNetworkProxyQuery& query) override {
+        return {query.protocolTag() == QLatin1String("https") ? mHttps : mHttp};
+    }
+
+private:
+    QNetworkProxy mHttp;
+    QNetworkProxy mHttps;
+};
+
 class HttpTunnelTest : public HttpTransportTest {
 protected:
     ~HttpTunnelTest() override {
+        QNetworkProxyFactory::setApplicationProxyFactory(nullptr);
         ResourceLoader::SetupNoProxySettings();
         credentials_prompt::install(mPrompt);
     }
@@ -101,6 +115,53 @@ TEST_F(HttpTunnelTest, CredentialsTheProxyRefusesAreAskedForAndACallNobodyAnswer
     EXPECT_EQ(mProxy.received.size(), 5u);
     const QString site = QStringLiteral("127.0.0.1:%1 proxy").arg(mProxy.serverPort());
     EXPECT_EQ(mPrompted, (QStringList{site, site}));
+}
+
+// A server's name that is no ASCII goes to the proxy as DNS knows it, its ASCII form, in CONNECT
+// and its Host field as in the answer to the call for credentials.
+TEST_F(HttpTunnelTest, TheTunnelNamesTheServerInTheAsciiFormOfItsName) {
+    useProxy(QStringLiteral("pu"), QStringLiteral("pw"));
+    loader::Request request{QUrl(QStringLiteral("https://b\u00fccher.de:8443/page"))};
+    request.setTimeout(20);
+    failure([&] { load(std::move(request)); }, exceptions::SYS::is_ResourceLoading_CommunicationError);
+    ASSERT_EQ(mProxy.received.size(), 2u);
+    for (const HttpExchange& e : mProxy.received) {
+        EXPECT_EQ(e.target, QByteArray("xn--bcher-kva.de:8443"));
+        EXPECT_EQ(e.header("Host"), QByteArray("xn--bcher-kva.de:8443"));
+    }
+    EXPECT_TRUE(mProxy.received.back().hasHeader("Proxy-Authorization"));
+}
+
+// The credentials one proxy took go to that proxy alone: a redirect whose target takes the way
+// of another proxy opens its tunnel without them, and they are not remembered for it.
+TEST_F(HttpTunnelTest, AHopThroughAnotherProxyCarriesNoneOfTheFirstProxysCredentials) {
+    const QByteArray taken = "Basic " + QByteArray("pu:pw").toBase64();
+    LoopbackHttpServer first([&taken](const HttpExchange& e) {
+        if (e.header("Proxy-Authorization") != taken)
+            return HttpAnswer{407, {{"Proxy-Authenticate", "Basic realm=\"first\""}}, "who are you"};
+        return HttpAnswer{302, {{"Location", "https://origin.invalid:8443/next"}}, ""};
+    });
+    QNetworkProxyFactory::setApplicationProxyFactory(new ProxiesByScheme(
+        QNetworkProxy(QNetworkProxy::HttpProxy, QStringLiteral("127.0.0.1"), first.serverPort(), QStringLiteral("pu"),
+                      QStringLiteral("pw")),
+        QNetworkProxy(QNetworkProxy::HttpProxy, QStringLiteral("127.0.0.1"), mProxy.serverPort())));
+    // The prompt names no credentials: the second proxy's call stands.
+    const credentials_prompt::Prompt answering =
+        credentials_prompt::install([this](const QString& site, bool proxy, QString&, QString&) {
+            mPrompted << site + (proxy ? QStringLiteral(" proxy") : QString());
+            return false;
+        });
+    for (int i = 0; i < 2; ++i) {
+        loader::Request request{QUrl(QStringLiteral("http://origin.invalid:8080/page"))};
+        request.setTimeout(20);
+        failure([&] { load(std::move(request)); }, exceptions::SYS::is_ResourceLoading_CommunicationError);
+    }
+    credentials_prompt::install(answering);
+    ASSERT_FALSE(mProxy.received.empty());
+    for (const HttpExchange& e : mProxy.received) {
+        EXPECT_EQ(e.target, QByteArray("origin.invalid:8443"));
+        EXPECT_FALSE(e.hasHeader("Proxy-Authorization")) << e.header("Proxy-Authorization").constData();
+    }
 }
 
 } // namespace

@@ -160,9 +160,11 @@ ProbeAnswer requestedIssuers(const QUrl& url, const ProbeWay& way, std::chrono::
     ProbeState state;
     JEX_OPENSSL(SSL_set_ex_data)(ssl.get(), 0, &state); // SSL_set_app_data
     const QString host = url.host();
-    if (QHostAddress(host).isNull()) // SSL_set_tlsext_host_name, spelt out
+    // The server is named as the request's TLS names it: by the ASCII form of its name.
+    const QByteArray serverName = QUrl::toAce(host);
+    if (QHostAddress(host).isNull() && !serverName.isEmpty()) // SSL_set_tlsext_host_name, spelt out
         JEX_OPENSSL(SSL_ctrl)(ssl.get(), SSL_CTRL_SET_TLSEXT_HOSTNAME, TLSEXT_NAMETYPE_host_name,
-                              const_cast<char*>(host.toUtf8().constData()));
+                              const_cast<char*>(serverName.constData()));
 
     // The way is opened as the request opens it, and only the proxy's answers come on it until
     // it is open (way_opening.h).

@@ -2,13 +2,20 @@
 
 #include "http_authentication.h"
 
+#include <QUrl>
+
 namespace jex::loader {
 
 ConnectOpening::ConnectOpening(const QString& proxy, QString host, quint16 port, QByteArray authorization)
     : WayOpening("HTTP", proxy, std::move(host), port), mAuthorization(std::move(authorization)) {}
 
+QByteArray ConnectOpening::requestTarget(const QString& host, quint16 port) {
+    const QByteArray ace = host.contains(QLatin1Char(':')) ? host.toLatin1() : QUrl::toAce(host);
+    return wayEnd(QString::fromLatin1(ace.isEmpty() ? host.toLatin1() : ace), port).toLatin1();
+}
+
 QByteArray ConnectOpening::greeting() const {
-    const QByteArray way = target().toLatin1();
+    const QByteArray way = requestTarget(mHost, mPort);
     QByteArray head = "CONNECT " + way + " HTTP/1.1\r\nHost: " + way + "\r\n";
     if (!mAuthorization.isEmpty())
         head += "Proxy-Authorization: " + mAuthorization + "\r\n";

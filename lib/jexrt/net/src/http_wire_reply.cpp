@@ -158,6 +158,13 @@ QNetworkReply::NetworkError statusError(int status) {
     }
 }
 
+// The same proxy, as its credentials go: of the same kind, at the same place, with the same
+// credentials of its setting.
+bool sameProxy(const QNetworkProxy& a, const QNetworkProxy& b) {
+    return a.type() == b.type() && a.hostName().compare(b.hostName(), Qt::CaseInsensitive) == 0 &&
+           a.port() == b.port() && a.user() == b.user() && a.password() == b.password();
+}
+
 // "host:port", as the words name a proxy.
 QString nameOf(const QNetworkProxy& proxy) {
     return QStringLiteral("%1:%2").arg(proxy.hostName()).arg(proxy.port());
@@ -226,7 +233,14 @@ HttpWireReply::HttpWireReply(HttpAccessManager& manager, const QNetworkRequest& 
 HttpWireReply::~HttpWireReply() { leaveConnection(false); }
 
 void HttpWireReply::beginExchange(bool freshConnection) {
+    const QNetworkProxy before = mWay.proxy;
     mWay = wayTo(mCurrent);
+    // What a proxy asked for and was answered is that proxy's alone: a hop that goes through
+    // another proxy starts with nothing of it, as it remembers nothing of it for the other.
+    if (!sameProxy(before, mWay.proxy)) {
+        mProxyAuth = Authentication();
+        mSocksCredentials.reset();
+    }
     takeKnownCredentials();
     if (!chooseCertificate())
         return;
@@ -367,7 +381,7 @@ std::unique_ptr<WayOpening> HttpWireReply::opening() const {
     }
     if (mWay.tunnel)
         return std::make_unique<ConnectOpening>(
-            nameOf(mWay.proxy), host, port, proxyAuthorization("CONNECT", WayOpening::wayEnd(host, port).toLatin1()));
+            nameOf(mWay.proxy), host, port, proxyAuthorization("CONNECT", ConnectOpening::requestTarget(host, port)));
     return nullptr;
 }
 
@@ -444,7 +458,7 @@ void HttpWireReply::openingFailed(NetworkError error, QString words, bool wantsC
         case Turn::Left:
             return;
         case Turn::PassOver:
-            beginExchange(true);
+            reopenWithCredentials();
             return;
         case Turn::Stands:
             break;
@@ -462,11 +476,18 @@ void HttpWireReply::openingFailed(NetworkError error, QString words, bool wantsC
         const HttpAccessManager::Credentials answered{authenticator.user(), authenticator.password()};
         if (!answered.user.isEmpty() && !(answered == refused)) {
             mSocksCredentials = answered;
-            beginExchange(true);
+            reopenWithCredentials();
             return;
         }
     }
     finishWithError(error, words);
+}
+
+void HttpWireReply::reopenWithCredentials() {
+    // The probe of the server went the same way, and met the same call for credentials: it goes
+    // again with them, unless the server's answer is known already.
+    mCertificateSite.clear();
+    beginExchange(true);
 }
 
 HttpAccessManager::Credentials HttpWireReply::socksCredentials() const {

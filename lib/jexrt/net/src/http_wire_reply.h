@@ -109,6 +109,9 @@ private:
     // The proxy refused, or its connection failed, before the way was open: new credentials
     // are asked for when it wants them, else the reply fails with what the proxy answered.
     void openingFailed(QNetworkReply::NetworkError error, QString words, bool wantsCredentials);
+    // The proxy's way is opened anew with the credentials it asked for, on a new connection; a
+    // secure hop chooses its client certificate again, asked by way of those credentials.
+    void reopenWithCredentials();
     // The connection to the proxy failed, or ended, before the way was open.
     void proxyConnectionFailed();
     // The proxy whose tunnel the way is, as the words name it; empty for other ways.

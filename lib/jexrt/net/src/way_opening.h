@@ -38,7 +38,7 @@ public:
     // "the SOCKS5 proxy H:P", as the words name the proxy.
     const QString& proxy() const noexcept { return mProxy; }
 
-    // "host:port" of a way's end, an IPv6 address in brackets, as CONNECT names it.
+    // "host:port" of a way's end as the words name it, an IPv6 address in brackets.
     static QString wayEnd(const QString& host, quint16 port);
     // "the SOCKS5 proxy H:P" for `kind` "SOCKS5" and `proxy` "H:P".
     static QString named(const char* kind, const QString& proxy);

@@ -6,7 +6,8 @@ bench/run_http_peers start it.
     hostile_proxy.py KIND BEHAVIOUR [REPLY [CREDENTIALS]]
 
 KIND is "socks5" or "connect". A SOCKS5 proxy answers CONNECT with the code REPLY when it is not
-0, and asks for the user name and password CREDENTIALS ("user:password") when given. BEHAVIOUR:
+0. Given CREDENTIALS ("user:password"), a SOCKS5 proxy asks for them as its user name and
+password, an HTTP proxy answers a CONNECT without them (Basic) by 407 and closes. BEHAVIOUR:
     relay     a proxy that does its job
     one       its reply and an answer of its own (ANSWER) in one write, then it relays
     split     its reply but the last byte, then that byte and the answer, then it relays
@@ -19,6 +20,7 @@ KIND is "socks5" or "connect". A SOCKS5 proxy answers CONNECT with the code REPL
 Prints its port, then "CONNECT host port" for each way it was asked for.
 """
 
+import base64
 import itertools
 import socket
 import struct
@@ -113,6 +115,13 @@ def connect_way(c, behaviour, reply, wanted):
         head += got
     if behaviour == "silent":
         return None, None
+    if wanted:
+        lines = head.split(b"\r\n")[1:]
+        given = [l.split(b":", 1)[1].strip() for l in lines if l.lower().startswith(b"proxy-authorization:")]
+        if b"Basic " + base64.b64encode(wanted.encode()) not in given:
+            c.sendall(b"HTTP/1.1 407 Proxy Authentication Required\r\nProxy-Authenticate: Basic realm=\"tunnels\"\r\n"
+                      b"Content-Length: 0\r\nConnection: close\r\n\r\n")
+            return None, None
     target = head.split(b" ")[1].decode()
     host, port = target.rsplit(":", 1)
     return (host.strip("[]"), int(port)), b"HTTP/1.1 200 Connection established\r\n\r\n"
