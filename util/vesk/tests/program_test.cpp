@@ -10,9 +10,11 @@
 
 #include <jex/archive/archive.h>
 #include <jex/crypto/cipher.h>
+#include <jex/types/codepage.h>
 
 #include <QProcess>
 #include <QRegularExpression>
+#include <QTextCodec>
 #include <QTemporaryDir>
 #include <QtEndian>
 
@@ -814,6 +816,68 @@ TEST_F(VeskProgramTest, ExtractsTheNamesThatZipAndPythonWrite) {
         const ProgramRun run = vesk({QStringLiteral("-x"), QStringLiteral("-o"), out, inWork(archive)});
         ASSERT_EQ(run.code, ExitSuccess) << lines(run).toStdString();
         EXPECT_EQ(listing(readTree(out)), listing(kNamed));
+    }
+}
+
+// Names in the Japanese Windows code page, as archives made on Windows hold them, with the UTF-8
+// flag or without it (a tool that sets it on any name), and a name with a NUL in it: in a
+// Japanese locale each reads as its own name, in the C locale as the Western code page reads
+// its bytes; the NUL ends a name, as the writer ends it, so that the file written is the one
+// named, and a name that ends so on the name of another entry is said to be left out.
+TEST_F(VeskProgramTest, NamesThatAreNoUtf8ReadInTheLocalesWindowsCodePage) {
+    if (!havePeers())
+        GTEST_SKIP() << "no zip, unzip, zipinfo or python3";
+    const char* script = R"PY(
+import struct, sys, zipfile
+names = [n.encode('cp932') for n in ('中国.txt', '国中.txt', '日本.txt')] + [b'main.jex', b'main.jex\x00.txt']
+# Written under stand-ins of the same lengths, then given their bytes and flags.
+stand_ins = [(chr(ord('A') + i) * len(n)).encode() for i, n in enumerate(names)]
+with zipfile.ZipFile(sys.argv[1], 'w', zipfile.ZIP_DEFLATED) as z:
+    for i, s in enumerate(stand_ins):
+        z.writestr(s.decode(), 'body %d' % i)
+data = bytearray(open(sys.argv[1], 'rb').read())
+for s, n in zip(stand_ins, names):
+    data = data.replace(s, n)
+for signature, at in ((b'PK\x03\x04', 6), (b'PK\x01\x02', 8)):
+    i = data.find(signature)
+    while i >= 0:
+        flags = struct.unpack_from('<H', data, i + at)[0]
+        struct.pack_into('<H', data, i + at, flags | 0x800 if sys.argv[2] == 'flagged' else flags & ~0x800)
+        i = data.find(signature, i + 4)
+open(sys.argv[1], 'wb').write(data)
+)PY";
+    const auto cp1252 = [](const char* japanese) {
+        return codecForCodePage(1252)->toUnicode(codecForCodePage(932)->fromUnicode(QString::fromUtf8(japanese)));
+    };
+    const struct {
+        const char* locale;
+        Tree expected;
+    } cases[] = {
+        {"ja_JP.UTF-8",
+         {{QString::fromUtf8("中国.txt"), "body 0"}, {QString::fromUtf8("国中.txt"), "body 1"},
+          {QString::fromUtf8("日本.txt"), "body 2"}, {QStringLiteral("main.jex"), "body 4"}}},
+        {"C.UTF-8",
+         {{cp1252("中国.txt"), "body 0"}, {cp1252("国中.txt"), "body 1"}, {cp1252("日本.txt"), "body 2"},
+          {QStringLiteral("main.jex"), "body 4"}}},
+    };
+    for (const char* flag : {"unflagged", "flagged"}) {
+        const QString archive = inWork(flag) + QStringLiteral(".zip");
+        const ProgramRun made =
+            peer(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-c"), QString::fromUtf8(script), archive, flag});
+        ASSERT_EQ(made.code, 0) << lines(made).toStdString();
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(flag) + " " + c.locale);
+            QProcessEnvironment env;
+            env.insert(QStringLiteral("LANG"), QString::fromLatin1(c.locale));
+            const QString out = inWork(flag) + QLatin1Char('.') + QString::fromLatin1(c.locale);
+            const ProgramRun run = vesk({QStringLiteral("-x"), QStringLiteral("-o"), out, archive}, env);
+            ASSERT_EQ(run.code, ExitSuccess) << lines(run).toStdString();
+            EXPECT_EQ(listing(readTree(out)), listing(c.expected));
+            EXPECT_EQ(run.out.count(QStringLiteral("extract : skipped file = ")), 1) << run.out.toStdString();
+            EXPECT_TRUE(run.out.contains(
+                QStringLiteral("extract : skipped file = main.jex, the later entry main.jex has the same path")))
+                << run.out.toStdString();
+        }
     }
 }
 
