@@ -14,6 +14,7 @@
 
 #include <QProcess>
 #include <QRegularExpression>
+#include <QSet>
 #include <QTextCodec>
 #include <QTemporaryDir>
 #include <QtEndian>
@@ -901,25 +902,36 @@ TEST_F(VeskProgramTest, AnEntryLeftOutForALaterOneOfTheSamePathIsSaid) {
     EXPECT_EQ(listing(readTree(inWork("cases"))), listing({{QStringLiteral("read.ME"), QByteArray("second")}}));
 }
 
-// Two files that the archive would hold as one entry (letter case alone tells them apart on
-// this disk), or a name the archive reads back as another path: the archive is refused with
-// the files named, and nothing is written.
-TEST_F(VeskProgramTest, FilesThatWouldShareAnEntryOrChangeTheirNameAreRefusedByName) {
+// Two files that the archive holds as one entry (letter case alone tells them apart on this
+// disk), and a name that the archive reads back as another path: the archive is written as its
+// format holds them, the later of the two files under its own name and the other file under
+// the path it reads back as, and each is said in a line that names the files.
+TEST_F(VeskProgramTest, FilesThatShareAnEntryOrChangeTheirNameAreArchivedAsTheFormatHoldsThemAndSaid) {
     writeTree(project, {{QStringLiteral("Main.jex"), QByteArray("other")}, {QStringLiteral("a\\b.txt"), QByteArray("b")}});
     const ProgramRun run = vesk({QStringLiteral("-o"), QStringLiteral("shared.vesk"), project});
-    EXPECT_EQ(run.code, ExitArchiveFailed) << lines(run).toStdString();
+    ASSERT_EQ(run.code, ExitSuccess) << lines(run).toStdString();
     const QDir dir(project);
-    const bool bothNamed =
-        run.out.contains(QString::fromUtf8("Error : ファイル") + dir.filePath(QStringLiteral("Main.jex")) + QString::fromUtf8("と") +
-                         dir.filePath(QStringLiteral("main.jex")) + QString::fromUtf8("はアーカイブでは同じ名前になるため、アーカイブできません")) ||
-        run.out.contains(QString::fromUtf8("Error : ファイル") + dir.filePath(QStringLiteral("main.jex")) + QString::fromUtf8("と") +
-                         dir.filePath(QStringLiteral("Main.jex")) + QString::fromUtf8("はアーカイブでは同じ名前になるため、アーカイブできません"));
-    EXPECT_TRUE(bothNamed) << run.out.toStdString();
-    EXPECT_TRUE(run.out.contains(QString::fromUtf8("Error : ファイル") + dir.filePath(QStringLiteral("a\\b.txt")) +
-                                 QString::fromUtf8("の名前はアーカイブからa/b.txtとして読み戻されるため、アーカイブできません")))
+    static const QRegularExpression skipped(
+        QStringLiteral("^archive : skipped file = (.*), the later file (.*) has the same path in the archive$"),
+        QRegularExpression::MultilineOption);
+    const QRegularExpressionMatch said = skipped.match(run.out);
+    ASSERT_TRUE(said.hasMatch()) << run.out.toStdString();
+    const QSet<QString> pair{said.captured(1), said.captured(2)};
+    EXPECT_EQ(pair, (QSet<QString>{dir.filePath(QStringLiteral("Main.jex")), dir.filePath(QStringLiteral("main.jex"))}));
+    EXPECT_EQ(run.out.count(QStringLiteral("archive : skipped file = ")), 1) << run.out.toStdString();
+    EXPECT_TRUE(run.out.contains(QStringLiteral("archive : file = ") + dir.filePath(QStringLiteral("a\\b.txt")) +
+                                 QStringLiteral(" is archived as a/b.txt, since a backslash separates folders in an archive")))
         << run.out.toStdString();
-    EXPECT_TRUE(run.out.contains(QString::fromUtf8("Error : アーカイブに失敗しました")));
-    EXPECT_FALSE(QFileInfo::exists(inWork("shared.vesk")));
+    EXPECT_FALSE(run.out.contains(QStringLiteral("Error :"))) << run.out.toStdString();
+
+    Tree expected = visibleProject();
+    expected.erase(QStringLiteral("main.jex"));
+    const QString later = QFileInfo(said.captured(2)).fileName();
+    expected[later] = later == QStringLiteral("Main.jex") ? QByteArray("other") : kProject.at(QStringLiteral("main.jex"));
+    expected[QStringLiteral("a/b.txt")] = QByteArray("b");
+    ASSERT_EQ(vesk({QStringLiteral("-x"), QStringLiteral("-o"), QStringLiteral("out"), QStringLiteral("shared.vesk")}).code,
+              ExitSuccess);
+    EXPECT_EQ(listing(readTree(inWork("out"))), listing(expected));
 }
 
 TEST_F(VeskProgramTest, LinkCycleInProjectEnds) {
