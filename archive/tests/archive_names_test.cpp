@@ -152,6 +152,10 @@ TEST(ArchiveNames, NamesWithoutTheFlagAreReadInTheLocalesEncodingElseInTheWindow
     EXPECT_EQ(readEntryName("\x93\xFA\x96\x7B.txt", 8, false), QString::fromUtf16(u"\u65e5\u672c.txt"));
     EXPECT_EQ(readEntryName("\xE6\x97\xA5\xE6\x9C\xAC.txt", 10, false), QString::fromUtf16(u"\u65e5\u672c.txt"));
     EXPECT_EQ(readEntryName("\xE6\x97\xA5\xE6\x9C\xAC.txt", 10, true), QString::fromUtf16(u"\u65e5\u672c.txt"));
+    // A flag on bytes that are no UTF-8 is not taken at its word; a name ends at a NUL.
+    EXPECT_EQ(readEntryName("\x93\xFA\x96\x7B.txt", 8, true), QString::fromUtf16(u"\u65e5\u672c.txt"));
+    EXPECT_EQ(readEntryName("main.jex\0.txt", 13, false), QStringLiteral("main.jex"));
+    EXPECT_EQ(readEntryName("\0x", 2, true), QString());
 }
 
 } // namespace

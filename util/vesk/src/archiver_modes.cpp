@@ -42,11 +42,11 @@ bool readSource(const ArchiverParams& params, const QFileInfo& file, binary_t& b
     return true;
 }
 
-void nameError(const Log::Writer& writer) { Log::e(LogType::App, writer); }
-
-// Each file's entry, by path, checked before anything is read: its name reads back from the
-// archive as the file's own path, and no two files share an entry (the archive's paths differ
-// in more than letter case). Every file that fails is named; false when one does.
+// Each file's entry, by path, checked before anything is read. A name the archive cannot hold
+// so that it reads back is refused, by name; false when one is. A name that reads back as another
+// path (a backslash separates folders in an archive) is archived under that path, and of files
+// whose paths the archive does not tell apart (they differ in letter case only) the later one
+// is, under its own name: each is said.
 bool entriesOf(const ArchiverParams& params, const std::vector<QString>& files, std::map<VirtualPath, QString>& ordered) {
     const QDir target(params.targetPath);
     bool ok = true;
@@ -55,24 +55,27 @@ bool entriesOf(const ArchiverParams& params, const std::vector<QString>& files, 
         const QString name = path.toString().q_str().mid(1);
         const QString shown = target.filePath(relative);
         archive::StoredEntryName stored;
-        if (name != relative) {
-            // A backslash separates folders in an archive.
-            nameError([&](QTextStream& s) {
-                s << u"Error : ファイル" << shown << u"の名前はアーカイブから" << name << u"として読み戻されるため、アーカイブできません";
-            });
-            ok = false;
-        } else if (!archive::storeEntryName(name, stored)) {
-            nameError([&](QTextStream& s) {
+        if (!archive::storeEntryName(name, stored)) {
+            Log::e(LogType::App, [&](QTextStream& s) {
                 s << u"Error : ファイル" << shown << u"の名前は文字コード" << archive::entryNameEncoding()
                   << u"で書けないため、アーカイブできません";
             });
             ok = false;
-        } else if (const auto [it, added] = ordered.emplace(path, relative); !added) {
-            nameError([&](QTextStream& s) {
-                s << u"Error : ファイル" << target.filePath(it->second) << u"と" << shown
-                  << u"はアーカイブでは同じ名前になるため、アーカイブできません";
+            continue;
+        }
+        if (name != relative) {
+            Log::w(LogType::App, [&](QTextStream& s) {
+                s << u"archive : file = " << shown << u" is archived as " << name
+                  << u", since a backslash separates folders in an archive";
             });
-            ok = false;
+        }
+        if (const auto [it, added] = ordered.emplace(path, relative); !added) {
+            Log::w(LogType::App, [&](QTextStream& s) {
+                s << u"archive : skipped file = " << target.filePath(it->second) << u", the later file " << shown
+                  << u" has the same path in the archive";
+            });
+            ordered.erase(it);
+            ordered.emplace(path, relative);
         }
     }
     return ok;

@@ -10,9 +10,12 @@
 
 #include <jex/archive/archive.h>
 #include <jex/crypto/cipher.h>
+#include <jex/types/codepage.h>
 
 #include <QProcess>
 #include <QRegularExpression>
+#include <QSet>
+#include <QTextCodec>
 #include <QTemporaryDir>
 #include <QtEndian>
 
@@ -817,6 +820,68 @@ TEST_F(VeskProgramTest, ExtractsTheNamesThatZipAndPythonWrite) {
     }
 }
 
+// Names in the Japanese Windows code page, as archives made on Windows hold them, with the UTF-8
+// flag or without it (a tool that sets it on any name), and a name with a NUL in it: in a
+// Japanese locale each reads as its own name, in the C locale as the Western code page reads
+// its bytes; the NUL ends a name, as the writer ends it, so that the file written is the one
+// named, and a name that ends so on the name of another entry is said to be left out.
+TEST_F(VeskProgramTest, NamesThatAreNoUtf8ReadInTheLocalesWindowsCodePage) {
+    if (!havePeers())
+        GTEST_SKIP() << "no zip, unzip, zipinfo or python3";
+    const char* script = R"PY(
+import struct, sys, zipfile
+names = [n.encode('cp932') for n in ('中国.txt', '国中.txt', '日本.txt')] + [b'main.jex', b'main.jex\x00.txt']
+# Written under stand-ins of the same lengths, then given their bytes and flags.
+stand_ins = [(chr(ord('A') + i) * len(n)).encode() for i, n in enumerate(names)]
+with zipfile.ZipFile(sys.argv[1], 'w', zipfile.ZIP_DEFLATED) as z:
+    for i, s in enumerate(stand_ins):
+        z.writestr(s.decode(), 'body %d' % i)
+data = bytearray(open(sys.argv[1], 'rb').read())
+for s, n in zip(stand_ins, names):
+    data = data.replace(s, n)
+for signature, at in ((b'PK\x03\x04', 6), (b'PK\x01\x02', 8)):
+    i = data.find(signature)
+    while i >= 0:
+        flags = struct.unpack_from('<H', data, i + at)[0]
+        struct.pack_into('<H', data, i + at, flags | 0x800 if sys.argv[2] == 'flagged' else flags & ~0x800)
+        i = data.find(signature, i + 4)
+open(sys.argv[1], 'wb').write(data)
+)PY";
+    const auto cp1252 = [](const char* japanese) {
+        return codecForCodePage(1252)->toUnicode(codecForCodePage(932)->fromUnicode(QString::fromUtf8(japanese)));
+    };
+    const struct {
+        const char* locale;
+        Tree expected;
+    } cases[] = {
+        {"ja_JP.UTF-8",
+         {{QString::fromUtf8("中国.txt"), "body 0"}, {QString::fromUtf8("国中.txt"), "body 1"},
+          {QString::fromUtf8("日本.txt"), "body 2"}, {QStringLiteral("main.jex"), "body 4"}}},
+        {"C.UTF-8",
+         {{cp1252("中国.txt"), "body 0"}, {cp1252("国中.txt"), "body 1"}, {cp1252("日本.txt"), "body 2"},
+          {QStringLiteral("main.jex"), "body 4"}}},
+    };
+    for (const char* flag : {"unflagged", "flagged"}) {
+        const QString archive = inWork(flag) + QStringLiteral(".zip");
+        const ProgramRun made =
+            peer(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-c"), QString::fromUtf8(script), archive, flag});
+        ASSERT_EQ(made.code, 0) << lines(made).toStdString();
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(flag) + " " + c.locale);
+            QProcessEnvironment env;
+            env.insert(QStringLiteral("LANG"), QString::fromLatin1(c.locale));
+            const QString out = inWork(flag) + QLatin1Char('.') + QString::fromLatin1(c.locale);
+            const ProgramRun run = vesk({QStringLiteral("-x"), QStringLiteral("-o"), out, archive}, env);
+            ASSERT_EQ(run.code, ExitSuccess) << lines(run).toStdString();
+            EXPECT_EQ(listing(readTree(out)), listing(c.expected));
+            EXPECT_EQ(run.out.count(QStringLiteral("extract : skipped file = ")), 1) << run.out.toStdString();
+            EXPECT_TRUE(run.out.contains(
+                QStringLiteral("extract : skipped file = main.jex, the later entry main.jex has the same path")))
+                << run.out.toStdString();
+        }
+    }
+}
+
 // Entries that another tool wrote under paths that differ only in letter case are one file
 // for the archive: the later one is extracted, and the one left out is said.
 TEST_F(VeskProgramTest, AnEntryLeftOutForALaterOneOfTheSamePathIsSaid) {
@@ -837,25 +902,36 @@ TEST_F(VeskProgramTest, AnEntryLeftOutForALaterOneOfTheSamePathIsSaid) {
     EXPECT_EQ(listing(readTree(inWork("cases"))), listing({{QStringLiteral("read.ME"), QByteArray("second")}}));
 }
 
-// Two files that the archive would hold as one entry (letter case alone tells them apart on
-// this disk), or a name the archive reads back as another path: the archive is refused with
-// the files named, and nothing is written.
-TEST_F(VeskProgramTest, FilesThatWouldShareAnEntryOrChangeTheirNameAreRefusedByName) {
+// Two files that the archive holds as one entry (letter case alone tells them apart on this
+// disk), and a name that the archive reads back as another path: the archive is written as its
+// format holds them, the later of the two files under its own name and the other file under
+// the path it reads back as, and each is said in a line that names the files.
+TEST_F(VeskProgramTest, FilesThatShareAnEntryOrChangeTheirNameAreArchivedAsTheFormatHoldsThemAndSaid) {
     writeTree(project, {{QStringLiteral("Main.jex"), QByteArray("other")}, {QStringLiteral("a\\b.txt"), QByteArray("b")}});
     const ProgramRun run = vesk({QStringLiteral("-o"), QStringLiteral("shared.vesk"), project});
-    EXPECT_EQ(run.code, ExitArchiveFailed) << lines(run).toStdString();
+    ASSERT_EQ(run.code, ExitSuccess) << lines(run).toStdString();
     const QDir dir(project);
-    const bool bothNamed =
-        run.out.contains(QString::fromUtf8("Error : ファイル") + dir.filePath(QStringLiteral("Main.jex")) + QString::fromUtf8("と") +
-                         dir.filePath(QStringLiteral("main.jex")) + QString::fromUtf8("はアーカイブでは同じ名前になるため、アーカイブできません")) ||
-        run.out.contains(QString::fromUtf8("Error : ファイル") + dir.filePath(QStringLiteral("main.jex")) + QString::fromUtf8("と") +
-                         dir.filePath(QStringLiteral("Main.jex")) + QString::fromUtf8("はアーカイブでは同じ名前になるため、アーカイブできません"));
-    EXPECT_TRUE(bothNamed) << run.out.toStdString();
-    EXPECT_TRUE(run.out.contains(QString::fromUtf8("Error : ファイル") + dir.filePath(QStringLiteral("a\\b.txt")) +
-                                 QString::fromUtf8("の名前はアーカイブからa/b.txtとして読み戻されるため、アーカイブできません")))
+    static const QRegularExpression skipped(
+        QStringLiteral("^archive : skipped file = (.*), the later file (.*) has the same path in the archive$"),
+        QRegularExpression::MultilineOption);
+    const QRegularExpressionMatch said = skipped.match(run.out);
+    ASSERT_TRUE(said.hasMatch()) << run.out.toStdString();
+    const QSet<QString> pair{said.captured(1), said.captured(2)};
+    EXPECT_EQ(pair, (QSet<QString>{dir.filePath(QStringLiteral("Main.jex")), dir.filePath(QStringLiteral("main.jex"))}));
+    EXPECT_EQ(run.out.count(QStringLiteral("archive : skipped file = ")), 1) << run.out.toStdString();
+    EXPECT_TRUE(run.out.contains(QStringLiteral("archive : file = ") + dir.filePath(QStringLiteral("a\\b.txt")) +
+                                 QStringLiteral(" is archived as a/b.txt, since a backslash separates folders in an archive")))
         << run.out.toStdString();
-    EXPECT_TRUE(run.out.contains(QString::fromUtf8("Error : アーカイブに失敗しました")));
-    EXPECT_FALSE(QFileInfo::exists(inWork("shared.vesk")));
+    EXPECT_FALSE(run.out.contains(QStringLiteral("Error :"))) << run.out.toStdString();
+
+    Tree expected = visibleProject();
+    expected.erase(QStringLiteral("main.jex"));
+    const QString later = QFileInfo(said.captured(2)).fileName();
+    expected[later] = later == QStringLiteral("Main.jex") ? QByteArray("other") : kProject.at(QStringLiteral("main.jex"));
+    expected[QStringLiteral("a/b.txt")] = QByteArray("b");
+    ASSERT_EQ(vesk({QStringLiteral("-x"), QStringLiteral("-o"), QStringLiteral("out"), QStringLiteral("shared.vesk")}).code,
+              ExitSuccess);
+    EXPECT_EQ(listing(readTree(inWork("out"))), listing(expected));
 }
 
 TEST_F(VeskProgramTest, LinkCycleInProjectEnds) {

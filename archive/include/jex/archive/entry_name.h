@@ -21,9 +21,11 @@ struct StoredEntryName {
 // locale's encoding lacks, a NUL, or more bytes than the format's 16-bit length holds.
 bool storeEntryName(const QString& name, StoredEntryName& stored);
 
-// The name of stored bytes: UTF-8 when flagged, else the locale's encoding. Bytes that form
-// no text there are read in the locale's Windows code page, as archives made on Windows name
-// their entries.
+// The name of stored bytes, which ends at a NUL as a writer ends it: UTF-8 when flagged (and
+// they are UTF-8; a tool may flag any bytes), else the locale's encoding. Bytes that form no
+// text there are read in the Windows code page of the locale (the one JEX_ANSI_CODEPAGE asks
+// for, else the one Windows takes for the locale's language: 932 for Japanese, 1252 for C), as
+// archives made on Windows name their entries.
 QString readEntryName(const char* bytes, std::size_t length, bool utf8);
 
 // The name of the locale's encoding ("UTF-8", "EUC-JP", ...), for messages.
