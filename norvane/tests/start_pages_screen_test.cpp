@@ -935,6 +935,29 @@ TEST_F(StartPages, LoginFieldHasTheKeyboardWheneverThePageShowsIt) {
     EXPECT_FALSE(run.printed.contains(QStringLiteral("The page met an error"))) << run.context;
 }
 
+// Where no window manager runs, nothing focuses the window: the keys go to the window under the
+// pointer. What the field then shows is what Return and Open take, at the start, after File...
+// was cancelled, after File... opened a script that failed, and where a failed start page gave
+// way to the page; and the field shows the focus's frame each time.
+TEST_F(StartPages, WithoutAWindowManagerTheLoginPageTakesWhatItsFieldShows) {
+    const QString broken = world.writeFile(QStringLiteral("home/broken.jex"), "var x = ;\n");
+    ASSERT_FALSE(broken.isEmpty());
+    const ScreenRun run = this->run("login_unfocused.sh", {out.path(), broken, world.userSettingsFile()});
+    ASSERT_TRUE(run.finished) << "still running";
+    ASSERT_NE(run.seen.value(QStringLiteral("port"), QStringLiteral("none")), QStringLiteral("none")) << run.context;
+    EXPECT_EQ(run.seen.value(QStringLiteral("broken_said")).toStdString(), "yes") << run.context;
+    for (const char* road : {"start", "cancelled", "after_broken", "fallback"}) {
+        const QString name = QString::fromLatin1(road);
+        const std::string where = std::string(road) + "\n" + run.context;
+        EXPECT_EQ(run.seen.value(name + QStringLiteral("_said")).toStdString(), "yes") << where;
+        const std::vector<QRect> focus = framesSeen(run, name + QStringLiteral("_focus"));
+        ASSERT_EQ(focus.size(), 1u) << where;
+        EXPECT_GE(focus[0].width(), 250) << where;
+        EXPECT_NEAR(focus[0].height(), 28, 2) << where;
+    }
+    EXPECT_FALSE(run.printed.contains(QStringLiteral("The page met an error"))) << run.context;
+}
+
 // A start page that cannot be opened gives way to the login page wherever it opens: at the
 // start, in the main menu's "New Tab" and "New Window", and from the page's own "+". No error
 // box opens, and the run closed normally ends with status 0.

@@ -1,4 +1,5 @@
 #include "console_log_filter.h"
+#include "window_activation.h"
 
 #include <jexrt/runtime/jex_application.h>
 
@@ -163,6 +164,7 @@ JEXApplication::JEXApplication(int& argc, char** argv)
     }
 
     setQuitOnLastWindowClosed(false);
+    activateWindowsOnInput();
 
     const std::int64_t debugPort = effectiveDebugPort();
 
