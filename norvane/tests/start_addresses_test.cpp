@@ -18,6 +18,8 @@
 #include <QStringList>
 #include <QUrl>
 
+#include <utility>
+
 namespace {
 
 struct Typed {
@@ -49,6 +51,12 @@ const Typed kTyped[] = {
     {"http://a b/c.jex", nullptr, "A web or file address holds no blanks"},
     {"ftp://example.com/a.jex", nullptr, "Unknown kind of address"},
     {"javascript://alert(1)", nullptr, "Unknown kind of address"},
+    // Addresses of other kinds, pasted from a browser or a mail, are no missing files.
+    {"about:blank", nullptr, "Unknown kind of address: \"about:\" (the runtime opens http, https, jex"},
+    {"data:text/plain,x", nullptr, "Unknown kind of address: \"data:\""},
+    {"JavaScript:alert(1)", nullptr, "Unknown kind of address: \"javascript:\""},
+    {"mailto:ann@example.com", nullptr, "Unknown kind of address: \"mailto:\""},
+    {"./about:x.jex", "file://%WORK%/about%3Ax.jex", nullptr},
     {"odd 日本.jex", "file://%WORK%/odd%20%E6%97%A5%E6%9C%AC.jex", nullptr},
     {"%zz%00.jex", "file://%WORK%/%25zz%2500.jex", nullptr},
     // A server part that is none is named as typed, with what is wrong with it.
@@ -220,6 +228,39 @@ TEST(StartAddresses, TheSettingsFilesStartPageIsReadAsTheLoginPageReadsIt) {
     EXPECT_TRUE(ended) << output.toStdString();
     EXPECT_EQ(process.exitCode(), 0) << output.toStdString();
     EXPECT_FALSE(output.contains(QStringLiteral("failed"))) << output.toStdString();
+}
+
+// The keywords of the start page in any case of letters, as the settings page stores them: the
+// runtime opens its blank or login page, never a file of that name in its folder.
+TEST(StartAddresses, TheStartPagesKeywordsAreTakenInAnyCase) {
+    for (const auto& [keyword, page] : {std::pair{"BLANK", "blank.jex"}, std::pair{"Login", "login.jex"}}) {
+        LauncherWorld world;
+        ASSERT_TRUE(world.make());
+        const QString program = consoleProgram(world);
+        ASSERT_FALSE(program.isEmpty());
+        ASSERT_TRUE(QFile::copy(QStringLiteral(UI_LIBRARY),
+                                world.path(QStringLiteral("bin/")) + QFileInfo(QStringLiteral(UI_LIBRARY)).fileName()));
+        ASSERT_FALSE(world.writeFile(QStringLiteral("bin/settings.jexconf"),
+                                     QStringLiteral("app.login.startup_url = \"%1\";\n").arg(QLatin1String(keyword)).toUtf8())
+                         .isEmpty());
+        QProcess process;
+        world.prepareProcess(process);
+        process.setProcessChannelMode(QProcess::MergedChannels);
+        process.start(program, QStringList());
+        // The page waits for the user: the run is ended once it loaded.
+        const QString loaded = QStringLiteral("Load from file - ");
+        QString output;
+        const QDeadlineTimer deadline(kRunLimitMs);
+        while (!output.contains(loaded) && process.state() != QProcess::NotRunning && !deadline.hasExpired()) {
+            process.waitForReadyRead(int(qMax<qint64>(1, deadline.remainingTime())));
+            output += QString::fromUtf8(process.readAll());
+        }
+        process.kill();
+        process.waitForFinished(5000);
+        output += QString::fromUtf8(process.readAll());
+        EXPECT_TRUE(output.contains(loaded + QStringLiteral(":/internal/rt/home/") + QLatin1String(page)))
+            << keyword << "\n" << output.toStdString();
+    }
 }
 
 } // namespace

@@ -49,9 +49,10 @@ SourceFileType AppContext::determinateFileType(const QUrl& url) {
 QUrl AppContext::defaultLoginJEX() {
     static const qname_t kKey = qname_t::fromString(string_t(u"app.login.startup_url"));
     const QString setting = GlobalSettings::get(kKey, Primitive()).toQString();
-    if (setting.isEmpty() || setting == QLatin1String("login"))
+    // The keywords in any case of letters, as the settings page takes them.
+    if (setting.isEmpty() || setting.compare(QLatin1String("login"), Qt::CaseInsensitive) == 0)
         return builtInLoginJEX();
-    if (setting == QLatin1String("blank"))
+    if (setting.compare(QLatin1String("blank"), Qt::CaseInsensitive) == 0)
         return QUrl(QStringLiteral("assets:/internal/rt/home/blank.jex"));
     // The address as the login page takes it (a path from "~/", say, as an administrator's
     // file may give it); one it refuses fails to open and gives way to the login page.

@@ -17,8 +17,24 @@ bool isUrlScheme(const QString& name) {
     return false;
 }
 
+// Schemes of addresses that a person may paste from a browser or a mail, which the runtime
+// opens no script from: read as file names, they would be said to be missing files.
+bool isOtherUrlScheme(const QString& name) {
+    for (const char* known : {"about", "data", "javascript", "vbscript", "mailto", "tel", "blob", "view-source",
+                              "chrome", "ftp", "ftps", "sftp", "ssh", "ws", "wss", "smb", "news"})
+        if (name == QLatin1String(known))
+            return true;
+    return false;
+}
+
 Reading refused(const QString& why) {
     return {QString(), why};
+}
+
+Reading unknownKind(const QString& name) {
+    return refused(QStringLiteral("Unknown kind of address: \"%1:\" (the runtime opens http, https, jex, jex-http, "
+                                  "jex-https and file addresses, and local paths)")
+                       .arg(name));
 }
 
 // The text of a URL without the user name and password before its server, as
@@ -56,7 +72,7 @@ Reading readUrl(const QString& name, const QString& address, const QString& rest
     if (name == QLatin1String("assets"))
         return {address, QString()};
     if (!isUrlScheme(name))
-        return refused(QStringLiteral("Unknown kind of address: \"%1:\"").arg(name));
+        return unknownKind(name);
     static const QRegularExpression server(QStringLiteral("^//[^/?#]+"));
     if (!server.match(rest).hasMatch())
         return refused(QStringLiteral("The web address names no server: \"%1\"").arg(named));
@@ -108,9 +124,13 @@ Reading read(const QString& text) {
     if (match.hasMatch()) {
         const QString name = match.captured(1).toLower();
         const QString rest = match.captured(2);
-        // A name of a scheme, or anything before "://", is a URL; "notes:1.jex" is a file name.
+        // A name of a scheme, or anything before "://", is a URL; "notes:1.jex" is a file name,
+        // and a file whose name begins as another kind of address does ("about:x") is reached
+        // from its folder ("./about:x").
         if (isUrlScheme(name) || rest.startsWith(QLatin1String("//")))
             return readUrl(name, address, rest);
+        if (isOtherUrlScheme(name))
+            return unknownKind(name);
     }
     return {fileUrlOf(address), QString()};
 }
