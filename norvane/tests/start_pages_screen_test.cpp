@@ -334,8 +334,28 @@ TEST_F(StartPages, SettingsOpenOnceCheckWhatTheyStoreAndTheChangedStartPageIsUse
     EXPECT_EQ(run.seen.value(QStringLiteral("start_refused")), QStringLiteral("red")) << run.context;
     EXPECT_TRUE(run.seen.value(QStringLiteral("start_refused_start")).endsWith(QStringLiteral("startup_url=login")))
         << run.context;
+    // An address of a kind the runtime opens no script from is refused, not stored as a file.
+    EXPECT_EQ(run.seen.value(QStringLiteral("script_refused")), QStringLiteral("red")) << run.context;
+    EXPECT_TRUE(run.seen.value(QStringLiteral("script_refused_start")).endsWith(QStringLiteral("startup_url=login")))
+        << run.context;
+    // "BLANK" is the keyword, stored as the runtime takes it, and the page says what it became.
     EXPECT_EQ(run.seen.value(QStringLiteral("saved")), QStringLiteral("yes")) << run.context;
     EXPECT_EQ(run.seen.value(QStringLiteral("saved_said")).toStdString(), "2") << run.context;
+    // Closing the tab with changes not saved asks; Escape keeps the tab, Yes with a value refused
+    // keeps it too, and Yes with good values saves them and closes it.
+    EXPECT_EQ(run.seen.value(QStringLiteral("close_asked")), QStringLiteral("yes")) << run.context;
+    EXPECT_EQ(run.seen.value(QStringLiteral("close_escaped")), QStringLiteral("yes")) << run.context;
+    EXPECT_EQ(run.seen.value(QStringLiteral("close_asked_again")), QStringLiteral("yes")) << run.context;
+    EXPECT_EQ(run.seen.value(QStringLiteral("close_refused")), QStringLiteral("yes")) << run.context;
+    EXPECT_TRUE(run.seen.value(QStringLiteral("close_refused_port")).endsWith(QStringLiteral("port=20000")))
+        << run.context;
+    EXPECT_EQ(run.seen.value(QStringLiteral("close_asked_last")), QStringLiteral("yes")) << run.context;
+    EXPECT_TRUE(run.seen.value(QStringLiteral("close_saved_start")).endsWith(QStringLiteral("startup_url=blank")))
+        << run.context;
+    EXPECT_TRUE(run.seen.value(QStringLiteral("close_saved_port")).endsWith(QStringLiteral("port=20001")))
+        << run.context;
+    EXPECT_EQ(run.seen.value(QStringLiteral("close_closed")), QStringLiteral("yes")) << run.context;
+    EXPECT_EQ(run.seen.value(QStringLiteral("keyword_said")).toStdString(), "2") << run.context;
     // A change after a save takes back what the line said: the change is not saved.
     EXPECT_EQ(run.seen.value(QStringLiteral("changed_said")).toStdString(), "1") << run.context;
     EXPECT_TRUE(run.seen.value(QStringLiteral("changed_port")).endsWith(QStringLiteral("port=20000"))) << run.context;

@@ -1,10 +1,14 @@
 #!/usr/bin/env bash
 # Starts the launcher without an address on the current X display and opens "Settings..." from
 # the main menu; back on the login page's tab, "Settings..." again; then saves refused values
-# (a port "20abc", a start page "htp://x"), an empty start page, and "blank", after a click on
+# (a port "20abc", a start page "htp://x" and "javascript:alert(1)"), an empty start page, and
+# "BLANK" (the keyword in capitals), after a click on
 # the local debugger's box, greyed out while the debugger's switch is off, and the switch
 # ticked and cleared again; changes the port without saving it and saves a long start page
-# that is refused; then starts the launcher again and, from the blank page, opens the login
+# that is refused; closes the settings' tab by its close box with those changes not saved,
+# which asks: Escape keeps the tab, Yes with the start page refused keeps it saying why, and Yes
+# once the start page is "Blank" saves and closes it; then starts the launcher again and, from
+# the blank page, opens the login
 # page through "Settings...". Reports one "key value" line each: the settings pages loaded
 # after the first and the second "Settings...", the page's band and the window's size, whether
 # the settings page came to the front again, the local debugger's caption after each click,
@@ -122,7 +126,11 @@ type_into 300 100 htp://x
 save
 echo "start_refused $(wait_for_message red)"
 echo "start_refused_start $(stored startup_url)"
-type_into 300 100 blank
+type_into 300 100 'javascript:alert(1)'
+save
+echo "script_refused $(wait_for_message red)"
+echo "script_refused_start $(stored startup_url)"
+type_into 300 100 BLANK
 save
 saved=no
 for _ in $(seq 1 50); do
@@ -148,6 +156,47 @@ wait_for_rest
 dump_screen "$out/long_refused.xwd"
 echo "long_refused $(red_in "$out/long_refused.xwd" $((y0 + 328)) "$x0" "$x1" $((y0 + 540)))"
 echo "long_refused_said $(wait_for_log 'settings: Start page: A web or file address holds no blanks' 1)"
+
+# The settings' tab (the current one) closed by its close box, at the right end of its title:
+# with the changes not saved, a box asks. Prints "yes" once it shows, "no" when none shows
+# within five seconds.
+close_tab() {
+  wait_for_rest
+  dump_screen "$out/tabs.xwd"
+  local right
+  read -r _ _ right _ <<< "$(current_tab "$out/tabs.xwd")"
+  xdotool windowfocus "$win"
+  xdotool mousemove $((right - 12)) 15 click 1
+  local box=""
+  for _ in $(seq 1 50); do
+    box=$(xdotool search --onlyvisible --name '^Settings$' 2>/dev/null | grep -vx "$win" | head -1)
+    [ -n "$box" ] && break
+    sleep 0.1
+  done
+  [ -n "$box" ] && echo yes || echo no
+}
+# "yes" while the settings' actor runs (no more actors ended than $1) and their Save shows.
+settings_up() {
+  wait_for_rest
+  [ "$(grep -ac 'ActorContext : shutdown OK' "$out/run.log")" -eq "$1" ] && [ "$(save_dark)" -ge 20 ] && echo yes ||
+    echo no
+}
+ended=$(grep -ac 'ActorContext : shutdown OK' "$out/run.log")
+echo "close_asked $(close_tab)"
+xdotool key Escape
+echo "close_escaped $(settings_up "$ended")"
+echo "close_asked_again $(close_tab)"
+xdotool key Return
+echo "close_refused $(settings_up "$ended")"
+echo "close_refused_port $(stored port)"
+type_into 300 100 Blank
+echo "close_asked_last $(close_tab)"
+xdotool key Return
+for _ in $(seq 1 50); do grep -q 'port=20001' "$settings" 2>/dev/null && break; sleep 0.1; done
+echo "close_saved_start $(stored startup_url)"
+echo "close_saved_port $(stored port)"
+echo "close_closed $([ "$(wait_for_log 'ActorContext : shutdown OK' $((ended + 1)))" -gt "$ended" ] && echo yes || echo no)"
+echo "keyword_said $(wait_for_log 'settings: Saved. The start page is "blank".' 2)"
 kill "$pid"
 wait "$pid" 2>/dev/null
 
