@@ -54,7 +54,8 @@ TEST(Docs, EveryPageIsThere) {
     const std::vector<Page> all = pages();
     ASSERT_GE(all.size(), 8u);
     for (const char* name : {"README.md", "docs/language.md", "docs/building.md", "docs/libraries.md",
-                             "docs/security.md", "docs/architecture.md", "docs/benchmarks.md", "docs/tools.md"})
+                             "docs/security.md", "docs/architecture.md", "docs/benchmarks.md", "docs/tools.md",
+                             "docs/ide.md"})
         EXPECT_TRUE(QFileInfo::exists(kSource + QLatin1Char('/') + QLatin1String(name))) << name;
 }
 
@@ -156,6 +157,36 @@ TEST(Docs, TheReadmesLinesStayReadable) {
     const QStringList lines = all.front().text.split(QLatin1Char('\n'));
     for (int i = 0; i < lines.size(); ++i)
         EXPECT_LE(lines[i].size(), 200) << "README.md:" << i + 1 << ": " << lines[i].toStdString();
+}
+
+// The README is what a new user reads before the first run: a page of some 250 lines whose
+// paragraphs and list items each read at a glance; the details are in docs/.
+TEST(Docs, TheReadmeStaysAPageANewUserReads) {
+    const std::vector<Page> all = pages();
+    ASSERT_FALSE(all.empty());
+    const QStringList lines = all.front().text.split(QLatin1Char('\n'));
+    EXPECT_LE(lines.size(), 260);
+    // A paragraph or a list item: lines of text, ended by a blank line, a heading, a table, an
+    // indented block or the next item.
+    int first = 0;
+    int length = 0;
+    const auto ended = [&] {
+        EXPECT_LE(length, 12) << "README.md:" << first << ": a paragraph of " << length << " lines";
+        length = 0;
+    };
+    for (int i = 0; i < lines.size(); ++i) {
+        const QString& line = lines[i];
+        const bool text = !line.trimmed().isEmpty() && !line.startsWith(QLatin1Char('|')) &&
+                          !line.startsWith(QLatin1String("    ")) && !line.startsWith(QLatin1Char('#'));
+        if (!text || line.startsWith(QLatin1String("- ")))
+            ended();
+        if (text) {
+            if (length == 0)
+                first = i + 1;
+            ++length;
+        }
+    }
+    ended();
 }
 
 // The default log level the README's table names is the one the launcher then uses, and the one
