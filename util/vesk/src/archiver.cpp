@@ -30,6 +30,19 @@ bool targetFolderExists(const ArchiverParams& params) {
     return false;
 }
 
+// A file whose name is no text cannot be named by a path: packing or exporting the project
+// without it would be a success that lacks it. Each is named; false when there is one.
+bool everyNameIsText(const ArchiverParams& params, const GatheredProject& project, const char16_t* done) {
+    const QDir target(params.targetPath);
+    for (const GatheredProject::Unnamed& unnamed : project.unnamed) {
+        Log::e(LogType::App, [&](QTextStream& s) {
+            s << u"Error : " << (unnamed.folder ? u"フォルダ" : u"ファイル") << target.filePath(unnamed.shown)
+              << u"の名前は文字として読めないため、" << (unnamed.folder ? u"その中身ごと" : u"") << done;
+        });
+    }
+    return project.unnamed.empty();
+}
+
 int runArchive(const ArchiverParams& params) {
     info(u"収集中...");
     if (!targetFolderExists(params)) {
@@ -38,7 +51,7 @@ int runArchive(const ArchiverParams& params) {
     }
     const GatheredProject project = gatherFiles(params);
     info(u"アーカイブ中...");
-    if (!archiveFiles(params, project.files)) {
+    if (!everyNameIsText(params, project, u"アーカイブできません") || !archiveFiles(params, project.files)) {
         error(u"Error : アーカイブに失敗しました");
         return ExitArchiveFailed;
     }
@@ -83,6 +96,10 @@ int runExport(const ArchiverParams& params) {
     }
     const GatheredProject project = gatherFiles(params);
     info(u"エクスポート中...");
+    if (!everyNameIsText(params, project, u"エクスポートできません")) {
+        error(u"Error : エクスポートに失敗しました");
+        return ExitExportFailed;
+    }
     StagedFolder staged(params.outputPath);
     if (!staged.create() || !exportFiles(params, project, staged.dir()) || !staged.commit()) {
         error(u"Error : エクスポートに失敗しました");

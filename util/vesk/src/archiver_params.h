@@ -37,6 +37,15 @@ struct ArchiverParams {
 struct GatheredProject {
     std::vector<QString> folders;
     std::vector<QString> files;
+    // Files and folders of the project whose names are no text in the locale's encoding (bytes
+    // that are no UTF-8): no path can name them, so neither they nor what such a folder holds
+    // are gathered. Each as the project's path of its folder and its name, a byte that is no
+    // character written as \xHH; and whether it is a folder.
+    struct Unnamed {
+        QString shown;
+        bool folder;
+    };
+    std::vector<Unnamed> unnamed;
 };
 
 } // namespace jex::vesk

@@ -7,6 +7,8 @@
 #include <QFileInfo>
 #include <QHash>
 
+#include <dirent.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -25,6 +27,28 @@ QString linkTarget(const QFileInfo& link) {
     text.truncate(int(length));
     const QString folder = QFileInfo(link.absolutePath()).canonicalFilePath();
     return QDir::cleanPath(QDir(folder.isEmpty() ? link.absolutePath() : folder).absoluteFilePath(QFile::decodeName(text)));
+}
+
+// A name's bytes as a person can read them: its characters, and each byte that is no part of
+// one as \xHH.
+QString shownBytes(const QByteArray& name) {
+    QString shown;
+    for (int i = 0; i < name.size();) {
+        const auto lead = static_cast<unsigned char>(name[i]);
+        const int length = lead < 0x80 ? 1 : (lead >> 5) == 6 ? 2 : (lead >> 4) == 14 ? 3 : (lead >> 3) == 30 ? 4 : 0;
+        bool whole = length > 0 && i + length <= name.size();
+        for (int k = 1; whole && k < length; ++k)
+            whole = (static_cast<unsigned char>(name[i + k]) & 0xC0) == 0x80;
+        const QString character = whole ? QString::fromUtf8(name.constData() + i, length) : QString();
+        if (whole && !character.contains(QChar::ReplacementCharacter)) {
+            shown += character;
+            i += length;
+        } else {
+            shown += QStringLiteral("\\x") + QString::number(lead, 16).toUpper().rightJustified(2, QLatin1Char('0'));
+            ++i;
+        }
+    }
+    return shown;
 }
 
 class Gatherer {
@@ -75,6 +99,8 @@ private:
             project.files.push_back(relative(file.absoluteFilePath()));
         }
 
+        findUnnamed(dir);
+
         const QFileInfoList dirs = dir.entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::NoSort);
         for (const QFileInfo& sub : dirs) {
             if (leavesProject(sub))
@@ -84,6 +110,27 @@ private:
             else if (!isPacked(sub)) // below a followed link, a folder may be packed already
                 visit(QDir(sub.filePath()));
         }
+    }
+
+    // The folder's entries whose names do not read back through the locale's encoding, which
+    // Qt's listing leaves out without a word; hidden ones are left out as the listing leaves
+    // them.
+    void findUnnamed(const QDir& dir) {
+        const QByteArray path = QFile::encodeName(dir.absolutePath());
+        DIR* listing = ::opendir(path.constData());
+        if (!listing)
+            return;
+        while (const dirent* entry = ::readdir(listing)) {
+            const QByteArray name(entry->d_name);
+            if (name.startsWith('.') || QFile::encodeName(QFile::decodeName(name)) == name)
+                continue;
+            struct stat info {};
+            const bool folder = ::lstat((path + '/' + name).constData(), &info) == 0 && S_ISDIR(info.st_mode);
+            const QString folderPath = relative(dir.absolutePath());
+            project.unnamed.push_back(
+                {(folderPath.isEmpty() ? QString() : folderPath + QLatin1Char('/')) + shownBytes(name), folder});
+        }
+        ::closedir(listing);
     }
 
     // Whether the folder is packed already, under its own path or through another link; such

@@ -19,11 +19,28 @@ bool folderError(const QString& path) {
 
 } // namespace
 
+// "DIR/" names the folder DIR, as "DIR" does.
+StagedFolder::StagedFolder(const QString& outputPath)
+    : mOutput(outputPath.size() > 1 ? QDir::cleanPath(outputPath) : outputPath) {}
+
+StagedFolder::~StagedFolder() {
+    // The temporary folder first (it lies in the innermost parent), then the parents, inner
+    // ones first, each only while it is empty.
+    mDir.reset();
+    for (auto it = mMadeParents.crbegin(); it != mMadeParents.crend(); ++it)
+        QDir().rmdir(*it);
+}
+
 bool StagedFolder::create() {
     const QFileInfo output(mOutput);
     const QDir parent = output.absoluteDir();
-    if (!parent.exists() && !parent.mkpath(QStringLiteral(".")))
-        return folderError(QFileInfo(output.path()).filePath());
+    if (!parent.exists()) {
+        for (QString missing = parent.absolutePath(); !QFileInfo::exists(missing);
+             missing = QFileInfo(missing).absolutePath())
+            mMadeParents.prepend(missing);
+        if (!parent.mkpath(QStringLiteral(".")))
+            return folderError(QFileInfo(output.path()).filePath());
+    }
     // Hidden, so that nothing gathers it meanwhile.
     mDir = std::make_unique<QTemporaryDir>(parent.filePath(QStringLiteral(".") + output.fileName() + QStringLiteral(".XXXXXX")));
     if (!mDir->isValid())
@@ -43,6 +60,7 @@ bool StagedFolder::commit() {
     if (std::rename(QFile::encodeName(mDir->path()).constData(), QFile::encodeName(output.absoluteFilePath()).constData()) != 0)
         return folderError(output.filePath());
     mDir->setAutoRemove(false);
+    mMadeParents.clear();
     return true;
 }
 

@@ -21,6 +21,7 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -570,6 +571,94 @@ TEST_F(VeskProgramTest, OutputStaysAsItWasUntilTheRunSucceeds) {
     ASSERT_TRUE(QFile::copy(inWork("good.vesk"), self));
     run = vesk({QStringLiteral("-o"), self, project});
     EXPECT_EQ(run.code, ExitSuccess) << lines(run).toStdString();
+}
+
+// "DIR/" is the folder DIR for extraction and export, as it is for unzip -d: the run succeeds
+// and a second one is refused only because the folder is there now. A run that fails leaves
+// none of the parent folders it made, so that the retry meets nothing of it.
+TEST_F(VeskProgramTest, AnOutputFolderGivenWithItsLastSlashIsThatFolder) {
+    ASSERT_EQ(vesk({project}).code, ExitSuccess);
+    QByteArray damaged = readBytes(inWork("project.vesk"));
+    const int firstData = 30 + qFromLittleEndian<quint16>(damaged.constData() + 26);
+    damaged[firstData + 1] = static_cast<char>(damaged[firstData + 1] ^ 0x55);
+    writeTree(work, {{QStringLiteral("damaged.vesk"), damaged}});
+    const struct {
+        const char* name;
+        QStringList args;
+        int code;
+    } cases[] = {
+        {"extract", {QStringLiteral("-x"), QStringLiteral("-o"), QStringLiteral("ex/"), QStringLiteral("project.vesk")}, ExitSuccess},
+        {"export", {QStringLiteral("-e"), QStringLiteral("-o"), QStringLiteral("exp//"), project}, ExitSuccess},
+        {"damaged", {QStringLiteral("-x"), QStringLiteral("-o"), QStringLiteral("new/deep/ex/"), QStringLiteral("damaged.vesk")},
+         ExitExtractFailed},
+    };
+    for (const auto& c : cases) {
+        const ProgramRun run = vesk(c.args);
+        EXPECT_EQ(run.code, c.code) << c.name << "\n" << lines(run).toStdString();
+    }
+    EXPECT_EQ(readTree(inWork("ex")), visibleProject());
+    EXPECT_EQ(readTree(inWork("exp")), visibleProject());
+    EXPECT_FALSE(QFileInfo::exists(inWork("new"))) << "the failed run's parent folders are left behind";
+    // The retries: the folders are there now, and only that refuses them.
+    ProgramRun again = vesk(cases[0].args);
+    EXPECT_EQ(again.code, ExitCommandLine) << lines(again).toStdString();
+    EXPECT_TRUE(again.out.contains(QString::fromUtf8("は既にあるフォルダです"))) << again.out.toStdString();
+    again = vesk({QStringLiteral("-x"), QStringLiteral("-o"), QStringLiteral("new/deep/ex/"), QStringLiteral("project.vesk")});
+    EXPECT_EQ(again.code, ExitSuccess) << lines(again).toStdString();
+    EXPECT_EQ(readTree(inWork("new/deep/ex")), visibleProject());
+}
+
+// A file or folder whose name is no text in the locale's encoding cannot be named by a path,
+// so neither it nor what such a folder holds can be packed or exported: each is named, the
+// bytes that are no character as \xHH, and the run fails, never a success that lacks them.
+// What was at the output stays as it was, and a renamed project then packs whole.
+TEST_F(VeskProgramTest, NamesThatAreNoTextAreNamedAndTheRunFails) {
+    const QByteArray root = QFile::encodeName(project);
+    ASSERT_EQ(::mkdir((root + "/dir\xFE").constData(), 0755), 0);
+    for (const QByteArray& name : {QByteArray("/bad\xFFname.txt"), QByteArray("/dir\xFE/inner.txt"),
+                                   QByteArray("/\xE6\x97\xA5\xE6\x97.txt")}) {
+        const int fd = ::open((root + name).constData(), O_CREAT | O_WRONLY, 0644);
+        ASSERT_GE(fd, 0) << name.toStdString();
+        ASSERT_EQ(::write(fd, "x", 1), 1);
+        ::close(fd);
+    }
+    writeTree(work, {{QStringLiteral("old.vesk"), QByteArray("precious")}});
+    const struct {
+        const char* name;
+        QStringList args;
+        int code;
+        const char* done;
+    } cases[] = {
+        {"archive", {QStringLiteral("-o"), QStringLiteral("old.vesk"), project}, ExitArchiveFailed, "アーカイブできません"},
+        {"export", {QStringLiteral("-e"), QStringLiteral("-o"), QStringLiteral("exported"), project}, ExitExportFailed,
+         "エクスポートできません"},
+    };
+    for (const auto& c : cases) {
+        const ProgramRun run = vesk(c.args);
+        EXPECT_EQ(run.code, c.code) << c.name << "\n" << lines(run).toStdString();
+        const QString done = QString::fromUtf8(c.done);
+        for (const QString& expected :
+             {QStringLiteral("Error : ファイル%1/bad\\xFFname.txtの名前は文字として読めないため、%2").arg(project, done),
+              QStringLiteral("Error : フォルダ%1/dir\\xFEの名前は文字として読めないため、その中身ごと%2").arg(project, done),
+              QStringLiteral("Error : ファイル%1/日\\xE6\\x97.txtの名前は文字として読めないため、%2").arg(project, done)})
+            EXPECT_TRUE(run.out.contains(expected)) << c.name << ": " << expected.toStdString() << "\n" << run.out.toStdString();
+        EXPECT_FALSE(run.out.contains(QString::fromUtf8("が完了しました"))) << c.name;
+    }
+    EXPECT_EQ(readBytes(inWork("old.vesk")), QByteArray("precious"));
+    EXPECT_FALSE(QFileInfo::exists(inWork("exported")));
+
+    ASSERT_EQ(::rename((root + "/bad\xFFname.txt").constData(), (root + "/bad-name.txt").constData()), 0);
+    ASSERT_EQ(::rename((root + "/dir\xFE").constData(), (root + "/dir-fe").constData()), 0);
+    ASSERT_EQ(::rename((root + "/\xE6\x97\xA5\xE6\x97.txt").constData(), (root + "/日.txt").constData()), 0);
+    const ProgramRun renamed = vesk({QStringLiteral("-o"), QStringLiteral("old.vesk"), project});
+    ASSERT_EQ(renamed.code, ExitSuccess) << lines(renamed).toStdString();
+    if (havePeers()) {
+        for (const auto& [peerName, names] : listedByPeers("old.vesk")) {
+            EXPECT_TRUE(names.contains(QStringLiteral("bad-name.txt"))) << peerName.toStdString();
+            EXPECT_TRUE(names.contains(QStringLiteral("dir-fe/inner.txt"))) << peerName.toStdString();
+            EXPECT_TRUE(names.contains(QStringLiteral("日.txt"))) << peerName.toStdString();
+        }
+    }
 }
 
 // "vesk -x -o main.jex app.vesk", a slip of the finger, must not cost the script: whatever is
