@@ -6,6 +6,7 @@
 #include <jex/archive/archive.h>
 #include <jex/archive/entry_name.h>
 #include <jex/crypto/cipher.h>
+#include <jex/crypto/header_cipher_stream.h>
 
 #include <zlib.h>
 
@@ -13,6 +14,7 @@
 #include <atomic>
 #include <climits>
 #include <cstring>
+#include <memory>
 #include <new>
 #include <numeric>
 #include <system_error>
@@ -58,11 +60,11 @@ bool CArcPacker::start(const string_t& passwordBlockKey) {
     return true;
 }
 
-bool CArcPacker::addFile(const string_t& name, std::int64_t modifiedSecondsSince1970, const binary_t& body) {
-    if (mEntries.size() >= kMaxEntries)
+bool CArcPacker::nameRecord(const string_t& name, std::int64_t modifiedSecondsSince1970, CArcCentralDir& record) {
+    if (mEntries.size() >= kMaxEntries) {
+        mFailure = QStringLiteral("an archive holds at most %1 entries").arg(kMaxEntries);
         return false;
-
-    CArcCentralDir record;
+    }
     if (mFlavour == ZipFlavour::PlainZip) {
         const QByteArray utf8 = name.q_str().toUtf8();
         record.nameBytes.assign(utf8.constData(), static_cast<std::size_t>(utf8.size()));
@@ -93,11 +95,103 @@ bool CArcPacker::addFile(const string_t& name, std::int64_t modifiedSecondsSince
     record.method = kMethodDeflate;
     record.versionNeeded = kVersionDeflate;
     record.versionMadeBy = kVersionMadeBy;
+    return true;
+}
+
+bool CArcPacker::addFile(const string_t& name, std::int64_t modifiedSecondsSince1970, const binary_t& body) {
+    CArcCentralDir record;
+    if (!nameRecord(name, modifiedSecondsSince1970, record))
+        return false;
     record.uncompressedSize = static_cast<std::uint32_t>(body.size());
     record.stored = body; // shared, not copied; replaced by the stored data when compressed
     mPendingBytes += body.size();
     mEntries.push_back(std::move(record));
     return mPendingBytes < mBatchBytes || writeBatch();
+}
+
+bool CArcPacker::addStream(const string_t& name, std::int64_t modifiedSecondsSince1970, QIODevice& source) {
+    // What waits goes first, in entry order; then this entry's header, its data as it is read
+    // and compressed, and the header again with the sizes and CRC now known.
+    CArcCentralDir record;
+    if (!nameRecord(name, modifiedSecondsSince1970, record) || !writeBatch())
+        return false;
+    if (mOut.isSequential()) {
+        mFailure = QStringLiteral("the archive's device cannot go back to an entry's header");
+        return false;
+    }
+    record.localHeaderOffset = static_cast<std::uint32_t>(mOffset);
+    unsigned char header[kLocalHeaderSize];
+    const auto putHeader = [&] {
+        unsigned char* p = put32(header, kLocalHeaderSignature);
+        record.writeFields(p);
+        return put(header, sizeof header) && put(record.nameBytes.data(), record.nameLength);
+    };
+    if (!putHeader())
+        return false;
+    const std::uint64_t dataStart = mOffset;
+    std::unique_ptr<crypto::HeaderCipherStream> cipher;
+    if (!mPassword.empty()) {
+        cipher = std::make_unique<crypto::HeaderCipherStream>(mPassword);
+        const unsigned char room[crypto::HeaderCipherStream::kHeadSize] = {};
+        if (!put(room, sizeof room))
+            return false;
+        record.flags |= kFlagEnciphered;
+    }
+
+    StreamDeflater deflater(mFlavour == ZipFlavour::PlainZip ? Z_DEFAULT_COMPRESSION : 9);
+    constexpr qint64 kPiece = qint64(1) << 20;
+    binary_t piece;
+    binary_t compressed;
+    binary_t enciphered;
+    std::uint64_t read = 0;
+    std::uint32_t crc = 0;
+    for (bool last = false; !last;) {
+        piece.resize(std::size_t(kPiece));
+        const qint64 got = source.read(reinterpret_cast<char*>(piece.data()), kPiece);
+        if (got < 0) {
+            mFailure = QStringLiteral("the file of '%1' could not be read: %2").arg(name.q_str(), source.errorString());
+            return false;
+        }
+        last = got == 0 || source.atEnd();
+        read += std::uint64_t(got);
+        if (read > UINT32_MAX) {
+            mFailure = QStringLiteral("the file of '%1' is larger than the 4 GiB an entry holds").arg(name.q_str());
+            return false;
+        }
+        crc = static_cast<std::uint32_t>(::crc32_z(crc, piece.data(), std::size_t(got)));
+        if (!deflater.compress(piece.data(), std::size_t(got), last, compressed))
+            return false;
+        const binary_t* out = &compressed;
+        if (cipher) {
+            if (!cipher->append(compressed.data(), compressed.size(), enciphered)) {
+                mFailure = QStringLiteral("the file of '%1' compresses to more than the 2 GiB an enciphered entry holds")
+                               .arg(name.q_str());
+                return false;
+            }
+            out = &enciphered;
+        }
+        if (!put(out->data(), out->size()))
+            return false;
+    }
+    if (cipher) {
+        unsigned char head[crypto::HeaderCipherStream::kHeadSize];
+        cipher->finish(enciphered, head);
+        if (!put(enciphered.data(), enciphered.size()) || !mOut.seek(qint64(dataStart))
+            || mOut.write(reinterpret_cast<const char*>(head), sizeof head) != qint64(sizeof head))
+            return deviceFailed();
+    }
+    const std::uint64_t end = mOffset;
+
+    record.crc32 = crc;
+    record.uncompressedSize = static_cast<std::uint32_t>(read);
+    record.compressedSize = static_cast<std::uint32_t>(end - dataStart);
+    mOffset = record.localHeaderOffset;
+    if (!mOut.seek(qint64(mOffset)) || !putHeader() || !mOut.seek(qint64(end)))
+        return deviceFailed();
+    mOffset = end;
+    mEntries.push_back(std::move(record));
+    mFirstPending = mEntries.size();
+    return true;
 }
 
 bool CArcPacker::compressRecord(CArcCentralDir& record, Deflater& deflater) const {
@@ -161,12 +255,20 @@ bool CArcPacker::compressBatch() {
 }
 
 bool CArcPacker::put(const void* bytes, std::size_t length) {
-    if (length > mMaxOutput - std::min(mOffset, mMaxOutput))
+    if (length > mMaxOutput - std::min(mOffset, mMaxOutput)) {
+        mFailure = QStringLiteral("the archive would pass the %1 bytes its format holds").arg(mMaxOutput);
         return false;
+    }
     if (length && mOut.write(static_cast<const char*>(bytes), static_cast<qint64>(length)) != qint64(length))
-        return false;
+        return deviceFailed();
     mOffset += length;
     return true;
+}
+
+bool CArcPacker::deviceFailed() {
+    if (mFailure.isEmpty())
+        mFailure = QStringLiteral("the archive could not be written: %1").arg(mOut.errorString());
+    return false;
 }
 
 bool CArcPacker::writeBatch() {

@@ -26,12 +26,18 @@ public:
     bool start(const string_t& passwordBlockKey);
     // Adds the next entry (callers add them in entry order); false fails the whole write.
     bool addFile(const string_t& name, std::int64_t modifiedSecondsSince1970, const binary_t& body);
+    // Adds the next entry with the body read from `source` to its end, compressed and written
+    // as it is read, so that memory does not follow the body; the device must be able to seek
+    // back to the entry's header. False fails the whole write.
+    bool addStream(const string_t& name, std::int64_t modifiedSecondsSince1970, QIODevice& source);
     // Writes what is left, the directory and the end record; false when a body cannot be
     // compressed or enciphered, the result does not fit the format's fields or the device
     // refuses bytes.
     bool finish();
     // Why a call failed, where it was the entry's name (in English); empty otherwise.
     const QString& failure() const { return mFailure; }
+    // A failure found by the caller (a body it could not read), said as the packer's own are.
+    void setFailure(const QString& why) { mFailure = why; }
 
 private:
     // CRC-32, deflate and encipherment of one record, whose `stored` holds the body on entry
@@ -39,7 +45,12 @@ private:
     bool compressRecord(CArcCentralDir& record, Deflater& deflater) const;
     bool compressBatch();
     bool writeBatch();
+    // The entry's record without its body: name, date and method; false when the archive holds
+    // no more entries or cannot store the name.
+    bool nameRecord(const string_t& name, std::int64_t modifiedSecondsSince1970, CArcCentralDir& record);
     bool put(const void* bytes, std::size_t length);
+    // Says why the device took no more (when nothing was said yet); false.
+    bool deviceFailed();
 
     QIODevice& mOut;
     const ZipFlavour mFlavour;

@@ -12,7 +12,7 @@ namespace jex::archive {
 
 ArchiveWriter::ArchiveWriter(QIODevice& out, const string_t& password, std::uint64_t batchBytes,
                              std::uint64_t maxOutput)
-    : mPacker(std::make_unique<CArcPacker>(password, out, batchBytes, maxOutput)),
+    : mPacker(std::make_unique<CArcPacker>(password, out, batchBytes, maxOutput)), mBatchBytes(batchBytes),
       mOk(true), mNow(date_t::now().toTimeT()) {
     settle(mPacker->start(Archive::passwordBlockKey()));
 }
@@ -23,6 +23,20 @@ bool ArchiveWriter::addEntry(const string_t& name, const date_t& lastModified, c
     // An entry without a date gets the time of the write.
     const std::int64_t seconds = lastModified.valid() ? lastModified.toTimeT() : mNow;
     return settle(mOk && mPacker->addFile(name, seconds, body));
+}
+
+bool ArchiveWriter::addEntry(const string_t& name, const date_t& lastModified, QIODevice& source) {
+    if (!mOk)
+        return false;
+    const std::int64_t seconds = lastModified.valid() ? lastModified.toTimeT() : mNow;
+    if (source.isSequential() || std::uint64_t(source.size()) >= mBatchBytes)
+        return settle(mPacker->addStream(name, seconds, source));
+    const QByteArray bytes = source.readAll();
+    if (bytes.size() != source.size()) {
+        mPacker->setFailure(QStringLiteral("the file of '%1' could not be read: %2").arg(name.q_str(), source.errorString()));
+        return settle(false);
+    }
+    return settle(mPacker->addFile(name, seconds, binary_t(bytes)));
 }
 
 bool ArchiveWriter::finish() { return settle(mOk && mPacker->finish()); }

@@ -1,5 +1,6 @@
 #include "deflate.h"
 
+#include <algorithm>
 #include <climits>
 
 namespace jex::archive {
@@ -37,6 +38,44 @@ bool Deflater::compress(const binary_t& body, binary_t& out) {
     if (::deflate(&mStream, Z_FINISH) != Z_STREAM_END)
         return false;
     out.resize(static_cast<std::size_t>(mStream.total_out));
+    return true;
+}
+
+StreamDeflater::~StreamDeflater() {
+    if (mReady)
+        ::deflateEnd(&mStream);
+}
+
+bool StreamDeflater::compress(const unsigned char* data, std::size_t length, bool last, binary_t& out) {
+    out.resize(0);
+    if (length > kMaxBuffer)
+        return false;
+    if (!mReady) {
+        if (::deflateInit2(&mStream, mLevel, Z_DEFLATED, kRawWindowBits, kMemLevel, Z_DEFAULT_STRATEGY) != Z_OK)
+            return false;
+        mReady = true;
+    }
+    mStream.next_in = const_cast<Bytef*>(data);
+    mStream.avail_in = static_cast<uInt>(length);
+    // Room for the piece as zlib bounds it; a stream that needs more (what it held back from
+    // earlier pieces) gets more until it has taken the piece, and the last one until it ends.
+    constexpr std::size_t kLeast = std::size_t(64) << 10;
+    const std::size_t room = std::max<std::size_t>(::deflateBound(&mStream, uLong(length)), kLeast);
+    std::size_t used = 0;
+    for (;;) {
+        out.resize(used + room);
+        mStream.next_out = out.data() + used;
+        mStream.avail_out = static_cast<uInt>(room);
+        const int result = ::deflate(&mStream, last ? Z_FINISH : Z_NO_FLUSH);
+        if (result != Z_OK && result != Z_STREAM_END && result != Z_BUF_ERROR)
+            return false;
+        used += room - mStream.avail_out;
+        if (last ? result == Z_STREAM_END : mStream.avail_in == 0 && mStream.avail_out != 0)
+            break;
+        if (result == Z_BUF_ERROR && mStream.avail_out != 0)
+            return false;
+    }
+    out.resize(used);
     return true;
 }
 

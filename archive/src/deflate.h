@@ -25,6 +25,23 @@ private:
     bool mReady = false;
 };
 
+// Raw deflate of one body that comes in pieces (a file read as it is packed), so that neither
+// the body nor its compressed form is held whole.
+class StreamDeflater : public non_copy_move {
+public:
+    explicit StreamDeflater(int level) : mLevel(level) {}
+    ~StreamDeflater();
+
+    // Compresses the next piece (the body's last one when `last`); `out` is given what the
+    // stream has produced since the call before. False on a stream error.
+    bool compress(const unsigned char* data, std::size_t length, bool last, binary_t& out);
+
+private:
+    z_stream mStream{};
+    int mLevel;
+    bool mReady = false;
+};
+
 // Raw inflate, one call per body into a buffer that the caller bounds.
 class Inflater : public non_copy_move {
 public:

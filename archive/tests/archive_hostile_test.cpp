@@ -267,7 +267,7 @@ TEST(ArchiveHostile, EntryCountLimitOfTheFormat) {
     archive->addEntry(Entry::create(vp(u"/one-too-many"), binary_t()));
     LogRecorder log;
     EXPECT_TRUE(archive->saveToBinary().empty());
-    EXPECT_EQ(log.texts(), QStringList{"Archive : save failed"});
+    EXPECT_EQ(log.texts(), QStringList{"Archive : save failed: an archive holds at most 65535 entries"});
 }
 
 } // namespace

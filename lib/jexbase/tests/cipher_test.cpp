@@ -1,5 +1,6 @@
 #include <jex/crypto/blowfish_engine.h>
 #include <jex/crypto/cipher.h>
+#include <jex/crypto/header_cipher_stream.h>
 
 #include <gtest/gtest.h>
 
@@ -549,3 +550,36 @@ TEST(Cipher, FixedVectorIsSixtyFourSafeCharacters) {
 }
 
 } // namespace
+
+// The header cipher stream gives what encryptData gives for the whole data, whatever the data's
+// length (none, within the header's blocks, on a block's edge, past it) and however it is cut
+// into pieces (a byte at a time, uneven pieces, all at once).
+TEST(HeaderCipherStream, GivesTheBytesOfTheWholeDataInAnyPieces) {
+    const string_t password(u"päss wörd");
+    QRandomGenerator random(7);
+    for (std::size_t length : {0, 1, 3, 4, 5, 11, 12, 13, 19, 20, 21, 64, 1000, 70001}) {
+        binary_t plain;
+        plain.resize(length);
+        for (std::size_t i = 0; i < length; ++i)
+            plain.data()[i] = static_cast<unsigned char>(random.bounded(256));
+        binary_t whole;
+        ASSERT_EQ(jex::crypto::Cipher::encryptData(plain, whole, password, jex::crypto::CryptType::Blowfish,
+                                              jex::crypto::CryptPaddingType::DataHeader, jex::crypto::CryptMode::ECB),
+                  jex::crypto::EncryptStatus::Success);
+        for (std::size_t piece : {std::size_t(1), std::size_t(7), std::size_t(13), length + 1}) {
+            jex::crypto::HeaderCipherStream stream(password);
+            QByteArray streamed(int(jex::crypto::HeaderCipherStream::kHeadSize), '\0');
+            binary_t out;
+            for (std::size_t at = 0; at < length; at += piece) {
+                ASSERT_TRUE(stream.append(plain.data() + at, std::min(piece, length - at), out));
+                streamed.append(reinterpret_cast<const char*>(out.data()), int(out.size()));
+            }
+            unsigned char head[jex::crypto::HeaderCipherStream::kHeadSize];
+            stream.finish(out, head);
+            streamed.append(reinterpret_cast<const char*>(out.data()), int(out.size()));
+            streamed.replace(0, int(sizeof head), reinterpret_cast<const char*>(head), int(sizeof head));
+            EXPECT_EQ(streamed, QByteArray(reinterpret_cast<const char*>(whole.data()), int(whole.size())))
+                << "length " << length << ", pieces of " << piece;
+        }
+    }
+}

@@ -91,6 +91,14 @@ bool archiveFiles(const ArchiverParams& params, const std::vector<QString>& file
     std::map<VirtualPath, QString> ordered;
     if (!entriesOf(params, files, ordered))
         return false;
+    // The format counts its entries in 16 bits: said before anything is written.
+    if (ordered.size() > archive::ArchiveWriter::kMaxEntries) {
+        Log::e(LogType::App, [&](QTextStream& s) {
+            s << u"Error : プロジェクトのファイルは" << ordered.size() << u"個あり、アーカイブに入る"
+              << archive::ArchiveWriter::kMaxEntries << u"個を超えるため、アーカイブできません";
+        });
+        return false;
+    }
 
     // The archive goes to a temporary file beside the output, which replaces it only when
     // the whole archive is written.
@@ -100,16 +108,23 @@ bool archiveFiles(const ArchiverParams& params, const std::vector<QString>& file
         Log::e(LogType::App, [&](QTextStream& s) { s << u"Error : ファイル" << output.filePath() << u"を書き込みモードで開けませんでした"; });
         return false;
     }
-    // One batch of bodies at a time: memory follows the batch, not the project.
+    // One batch of small bodies at a time, a large one as it is read: memory follows the
+    // batch, not the project.
     archive::ArchiveWriter writer(file, params.cryptoKey);
     const QDir target(params.targetPath);
     for (const auto& item : ordered) {
         const QString& relative = item.second;
         verbose(params, [&](QTextStream& s) { s << u"archive : file=" << relative; });
         const QFileInfo source(target.filePath(relative));
-        binary_t body;
-        if (!readSource(params, source, body)
-            || !writer.addEntry(item.first.toString().substr(1), source.lastModified(), body))
+        const string_t name = item.first.toString().substr(1);
+        if (params.isRemoveComment && isScriptSource(source.fileName())) {
+            binary_t body;
+            if (!readSource(params, source, body) || !writer.addEntry(name, source.lastModified(), body))
+                return false;
+            continue;
+        }
+        QFile body;
+        if (!openForReading(source, body) || !writer.addEntry(name, source.lastModified(), body))
             return false;
     }
 

@@ -13,6 +13,7 @@
 #include <jex/types/codepage.h>
 
 #include <QProcess>
+#include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QSet>
 #include <QTextCodec>
@@ -571,6 +572,53 @@ TEST_F(VeskProgramTest, OutputStaysAsItWasUntilTheRunSucceeds) {
     ASSERT_TRUE(QFile::copy(inWork("good.vesk"), self));
     run = vesk({QStringLiteral("-o"), self, project});
     EXPECT_EQ(run.code, ExitSuccess) << lines(run).toStdString();
+}
+
+// A file larger than a batch of bodies is packed as it is read: the run's memory stays well
+// below the file's size (where it held the body and its compressed form, twice the file), with
+// a password and without, and what is packed reads back whole, in vesk, unzip and python.
+TEST_F(VeskProgramTest, ALargeFilePacksInMemoryBoundedBelowItsSize) {
+    constexpr int kSize = 48 << 20;
+    QByteArray big(kSize, '\0');
+    QRandomGenerator(11).fillRange(reinterpret_cast<quint32*>(big.data()), kSize / 4);
+    Tree tree = visibleProject();
+    tree[QStringLiteral("media/big.bin")] = big;
+    writeTree(project, {{QStringLiteral("media/big.bin"), big}});
+    for (const char* password : {"", "secret"}) {
+        QStringList args{QStringLiteral("-o"), QStringLiteral("big.vesk"), project};
+        if (*password)
+            args << QStringLiteral("-k") << QString::fromLatin1(password);
+        const MeasuredRun run = measured(args);
+        ASSERT_EQ(run.code, ExitSuccess) << password;
+        EXPECT_LT(run.peakKiB, 40 * 1024) << "password '" << password << "'";
+        QDir(inWork("out")).removeRecursively();
+        QStringList extract{QStringLiteral("-x"), QStringLiteral("-o"), QStringLiteral("out"), QStringLiteral("big.vesk")};
+        if (*password)
+            extract << QStringLiteral("-k") << QString::fromLatin1(password);
+        const ProgramRun extracted = vesk(extract);
+        ASSERT_EQ(extracted.code, ExitSuccess) << lines(extracted).toStdString();
+        EXPECT_TRUE(readTree(inWork("out")) == tree) << "password '" << password << "'";
+        if (!*password && havePeers()) {
+            for (const auto& [peerName, peerTree] : extractedByPeers("big.vesk"))
+                EXPECT_TRUE(peerTree == tree) << peerName.toStdString();
+        }
+    }
+}
+
+// The format counts its entries in 16 bits: a project of more files is refused before anything
+// is written, in words that say so, where the archive failed with "save failed" and no reason.
+TEST_F(VeskProgramTest, AProjectOfMoreFilesThanAnArchiveHoldsIsRefusedSayingSo) {
+    const QString many = temp.filePath(QStringLiteral("many"));
+    ASSERT_TRUE(QDir().mkpath(many));
+    for (int i = 0; i < 65536; ++i) {
+        QFile file(QStringLiteral("%1/f%2").arg(many).arg(i, 5, 10, QLatin1Char('0')));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    }
+    const ProgramRun run = vesk({QStringLiteral("-o"), QStringLiteral("many.vesk"), many});
+    EXPECT_EQ(run.code, ExitArchiveFailed) << lines(run).toStdString();
+    EXPECT_TRUE(run.out.contains(QString::fromUtf8("Error : プロジェクトのファイルは65536個あり、アーカイブに入る65535個を超えるため、アーカイブできません")))
+        << run.out.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(inWork("many.vesk")));
 }
 
 // "DIR/" is the folder DIR for extraction and export, as it is for unzip -d: the run succeeds

@@ -22,6 +22,8 @@ class ArchiveWriter {
 public:
     // Body bytes held for compression at once by default: enough to keep every core busy.
     static constexpr std::uint64_t kDefaultBatchBytes = std::uint64_t(16) << 20;
+    // The most entries an archive holds (the format counts them in 16 bits).
+    static constexpr std::size_t kMaxEntries = 0xFFFF;
 
     // An empty password writes an archive without password. The device must stay open and
     // take every byte (an open file or buffer); `maxOutput` bounds what it is given.
@@ -37,6 +39,12 @@ public:
     // log line "Archive : save failed" (Archive category) has been written once, followed by
     // the reason where it is the name (one that cannot be stored, see entry_name.h).
     bool addEntry(const string_t& name, const date_t& lastModified, const binary_t& body);
+    // The same with the body read from `source` (an open file) to its end: a body of
+    // `batchBytes` or more is compressed and written as it is read, so that memory stays
+    // bounded whatever its size (the device must then be able to seek, as a file or a buffer
+    // can); a smaller one waits in the batch. A file that cannot be read fails the write with
+    // its reason.
+    bool addEntry(const string_t& name, const date_t& lastModified, QIODevice& source);
     // Writes the rest, the directory and the end record.
     bool finish();
 
@@ -44,6 +52,7 @@ private:
     bool settle(bool ok);
 
     std::unique_ptr<CArcPacker> mPacker;
+    std::uint64_t mBatchBytes;
     bool mOk;
     std::int64_t mNow;
 };
