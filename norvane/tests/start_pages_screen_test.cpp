@@ -80,6 +80,24 @@ QByteArray onePageStream() {
     return streamChunk(1, 1, info) + streamChunk(0, 4, page) + QByteArray(24, '\0');
 }
 
+// A print stream of three A4 pages whose second page is no well-formed SVG (a blue rectangle,
+// the broken page, a green one) and that stops there: no end chunk follows and the server has
+// no further piece.
+QByteArray brokenAndCutStream() {
+    const QByteArray info = "[printstream]\r\nversion=3.0\r\ntitle=Broken report\r\ndatatype=svg\r\nkey=K\r\n\r\n"
+                            "[paper]\r\nsize=9\r\nwidth=2100\r\nheight=2970\r\norientation=1\r\n\r\n"
+                            "[origin]\r\nx=0\r\ny=0\r\n";
+    const auto page = [](const char* colour) {
+        return QByteArray("<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"210mm\" height=\"297mm\" "
+                          "viewBox=\"0 0 210 297\"><rect x=\"30\" y=\"40\" width=\"150\" height=\"100\" fill=\"") +
+               colour + "\"/></svg>";
+    };
+    const QByteArray broken = "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"210mm\" height=\"297mm\">"
+                              "<rect x=\"30\" y=\"40\" width=\"150\" height=\"100\"></svg>";
+    return streamChunk(1, 1, info) + streamChunk(0, 4, page("#0000ff")) + streamChunk(0, 4, broken) +
+           streamChunk(0, 4, page("#00ff00"));
+}
+
 class StartPages : public ScreenTest {
 protected:
     // A copy of the launcher in the world's program folder beside copies of the class libraries
@@ -227,6 +245,34 @@ TEST_F(StartPages, PrintStreamPageShowsADownloadedStreamAndOneHandedOver) {
     EXPECT_GE(run.box(QStringLiteral("direct_tab")).width(), 180) << run.context;
     for (const char* road : {"login_run.log", "direct_run.log"})
         EXPECT_EQ(complaints(keptLog(road)), QStringList()) << road << "\n" << run.context;
+}
+
+// A print stream whose second page is no SVG and which stops after its third: the page view
+// shows the first page, the second as a page that says it cannot be shown (named once in the
+// log, where the web engine showed its raw text and the log took eight lines of the page's
+// documents), and once the stream has given up the pages that came stay, below a line that says
+// the rest did not come, where a tab that said "Print stream not found" took their place.
+TEST_F(StartPages, APrintStreamThatBreaksOffKeepsItsPagesAndShowsABrokenPageAsOne) {
+    const QString stream = world.writeFile(QStringLiteral("broken.pss"), brokenAndCutStream());
+    ASSERT_FALSE(stream.isEmpty());
+    const ScreenRun run = this->run("print_stream_broken.sh", {out.path(), stream});
+    ASSERT_TRUE(run.finished) << "still running";
+    ASSERT_NE(run.seen.value(QStringLiteral("port"), QStringLiteral("none")), QStringLiteral("none")) << run.context;
+    EXPECT_GE(run.box(QStringLiteral("first")).width(), 200) << run.context;
+    // The second page: no rectangle of either colour, the words that say why in dark pixels.
+    EXPECT_EQ(run.seen.value(QStringLiteral("second_blue")), QStringLiteral("none")) << run.context;
+    EXPECT_EQ(run.seen.value(QStringLiteral("second_green")), QStringLiteral("none")) << run.context;
+    EXPECT_GE(run.seen.value(QStringLiteral("second_dark")).toInt(), 200) << run.context;
+    EXPECT_GE(run.box(QStringLiteral("third")).width(), 200) << run.context;
+    // Given up: the line above the pages, and the page still shown below it.
+    EXPECT_FALSE(run.box(QStringLiteral("message")).isEmpty()) << run.context;
+    EXPECT_GE(run.box(QStringLiteral("kept")).width(), 200) << run.context;
+    EXPECT_EQ(run.printed.count(QStringLiteral("print preview: page 2 cannot be shown: its SVG is not well-formed (line 1, ")), 1)
+        << run.context;
+    EXPECT_EQ(run.printed.count(QStringLiteral("print-stream page: Only 3 pages of the print stream came, the rest did not: ")), 1)
+        << run.context;
+    EXPECT_FALSE(run.printed.contains(QStringLiteral("appendChild"))) << run.context;
+    EXPECT_FALSE(run.printed.contains(QStringLiteral("Print stream not found"))) << run.context;
 }
 
 // A print stream the server does not have, and one whose bytes are no print stream: after its

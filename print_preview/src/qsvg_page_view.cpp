@@ -1,5 +1,7 @@
 #include <printwell/qsvg_page_view.h>
 
+#include "page_placeholder.h"
+
 #include "qpainted_svg_view.h"
 #include "qwebengine_svg_view.h"
 #include "svg_rewriting.h"
@@ -126,9 +128,15 @@ QWidget* QSvgPageView::createToolBar()
 void QSvgPageView::addSvg(const QString& svg)
 {
     const int n = m_svgs.size();
+    // A page that cannot be read would reach the web engine as text and every step that reads
+    // the page as a document as none: it is shown as a page that says why.
+    const QString fault = svgPageFault(svg);
+    const QString shown = fault.isEmpty()
+        ? svg
+        : QString::fromUtf8(placeholderPage({tr("Page %1 cannot be shown:").arg(n + 1), fault}));
     {
         const QMutexLocker lock(&m_thumbnailMutex);
-        m_svgs.append(svg);
+        m_svgs.append(shown);
         m_displaySvgs.append(QString());
         m_thumbnailQueue.append(n);
     }
@@ -138,6 +146,8 @@ void QSvgPageView::addSvg(const QString& svg)
     m_pageIndexList->updateGeometry();
     if (m_svgs.size() == 1)
         setCurrentPage(0);
+    if (!fault.isEmpty())
+        emit pageNotShown(n + 1, fault);
 }
 
 void QSvgPageView::clearSvgs()

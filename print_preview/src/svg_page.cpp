@@ -1,21 +1,9 @@
 #include <printwell/svg_page.h>
 
+#include "page_placeholder.h"
 #include "svg_sanitizer.h"
 
 #include <QDomDocument>
-
-namespace {
-
-QByteArray placeholder(const char* message)
-{
-    return QByteArray("<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"no\"?>"
-                      "<svg width=\"210mm\" height=\"297mm\" viewBox=\"0 0 800 1131\" "
-                      "xmlns=\"http://www.w3.org/2000/svg\" xmlns:xlink=\"http://www.w3.org/1999/xlink\" "
-                      "version=\"1.2\" baseProfile=\"tiny\"><defs/><text x=\"10\" y=\"20\">")
-        + message + "</text></svg>";
-}
-
-} // namespace
 
 SvgPage::SvgPage(QByteArray data, QMap<QString, ImageInfo> images, Type type, QByteArray stream)
     : m_data(std::move(data))
@@ -28,13 +16,15 @@ SvgPage::SvgPage(QByteArray data, QMap<QString, ImageInfo> images, Type type, QB
 QByteArray SvgPage::flatData() const
 {
     if (m_type == Emf)
-        return placeholder("EMF is not supported");
+        return placeholderPage({QStringLiteral("EMF is not supported")});
     if (m_type == Escp)
-        return placeholder("ESC/P is not supported");
+        return placeholderPage({QStringLiteral("ESC/P is not supported")});
 
+    // A page that cannot be read goes on as it came: the page view shows it as a page that
+    // says why, in the words of the reader.
     QDomDocument doc;
     if (!doc.setContent(m_data, false))
-        return QByteArray();
+        return m_data;
     const QDomElement root = doc.documentElement();
     const QString href = QStringLiteral("xlink:href");
     const QDomNodeList images = root.elementsByTagName(QStringLiteral("image"));

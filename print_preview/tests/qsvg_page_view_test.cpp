@@ -233,6 +233,62 @@ TEST_F(PageViewTest, ThumbnailsRenderInPageOrderWhileShown)
     EXPECT_EQ(list->count(), 0);
 }
 
+// The Qt messages that a block of code logs.
+class QtMessages
+{
+public:
+    QtMessages() { m_previous = qInstallMessageHandler(&QtMessages::take); }
+    ~QtMessages() { qInstallMessageHandler(m_previous); }
+    static QStringList& taken()
+    {
+        static QStringList messages;
+        return messages;
+    }
+
+private:
+    static void take(QtMsgType, const QMessageLogContext&, const QString& text) { taken() << text; }
+    QtMessageHandler m_previous;
+};
+
+// A page that is no page the view can show (no well-formed XML, empty, another kind of XML) is
+// shown, and its thumbnail drawn, as a page that says why, and pageNotShown names it once; the
+// good pages around it are shown as they are, and nothing reads the broken text as a document.
+TEST_F(PageViewTest, APageThatCannotBeReadIsShownAsAPageThatSaysWhy)
+{
+    QSignalSpy notShown(view.get(), &QSvgPageView::pageNotShown);
+    QSignalSpy rendered(view.get(), &QSvgPageView::thumbnailRendered);
+    QtMessages::taken().clear();
+    const QtMessages messages;
+    view->addSvg(boxPage(10, 10, "red"));
+    view->addSvg(QStringLiteral("<svg xmlns=\"http://www.w3.org/2000/svg\"><rect></svg>"));
+    view->addSvg(QString());
+    view->addSvg(QStringLiteral("<html><body>no page</body></html>"));
+    view->addSvg(boxPage(30, 30, "blue"));
+    ASSERT_EQ(notShown.count(), 3);
+    const QStringList reasons{QStringLiteral("its SVG is not well-formed (line 1, column 52: Opening and ending tag mismatch.)"),
+                              QStringLiteral("the page is empty"), QStringLiteral("it is no SVG (its element is \"html\")")};
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(notShown.at(i).at(0).toInt(), i + 2);
+        EXPECT_EQ(notShown.at(i).at(1).toString(), reasons[i]);
+        EXPECT_TRUE(view->getSvg(i + 1).contains(QStringLiteral("Page %1 cannot be shown:").arg(i + 2))) << i;
+        EXPECT_TRUE(view->getSvg(i + 1).contains(reasons[i].toHtmlEscaped())) << i;
+    }
+    EXPECT_EQ(view->getSvg(0), boxPage(10, 10, "red"));
+    EXPECT_EQ(view->getSvg(4), boxPage(30, 30, "blue"));
+    view->show();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return rendered.count() == 5; }, 20000));
+    QCoreApplication::processEvents();
+    // The thumbnail of the broken page holds its words: dark pixels on its paper.
+    const QImage picture = view->findChild<QListWidget*>()->item(1)->icon().pixmap(QSize(90, 128)).toImage();
+    int dark = 0;
+    for (int y = 1; y < picture.height() - 1; ++y)
+        for (int x = 1; x < picture.width() - 1; ++x)
+            dark += qGray(picture.pixel(x, y)) < 160;
+    EXPECT_GE(dark, 20);
+    view->setCurrentPage(1);
+    EXPECT_EQ(QtMessages::taken().filter(QStringLiteral("appendChild")), QStringList());
+}
+
 TEST(PageItemDelegateTest, PageNumbersTakeThreePlaces)
 {
     QSvgPageItemDelegate delegate;
@@ -481,7 +537,7 @@ TEST(PageViewOnScreen, RunsOnAnXvfbDisplay)
 {
     if (jex::test::onXvfbDisplay())
         GTEST_SKIP() << "the program on the display runs the view's tests";
-    jex::test::runOnXvfb(QStringLiteral("PageViewTest.*"), 10, jex::test::webEngineVariables());
+    jex::test::runOnXvfb(QStringLiteral("PageViewTest.*"), 11, jex::test::webEngineVariables());
 }
 
 } // namespace

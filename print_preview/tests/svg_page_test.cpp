@@ -74,8 +74,8 @@ TEST(SvgPageTest, EmfAndEscpPagesGivePlaceholders)
         EXPECT_EQ(root.attribute("baseProfile"), "tiny");
         EXPECT_FALSE(root.firstChildElement("defs").isNull());
         const QDomElement text = root.firstChildElement("text");
-        EXPECT_EQ(text.attribute("x"), "10");
-        EXPECT_EQ(text.attribute("y"), "20");
+        EXPECT_EQ(text.attribute("x"), "40");
+        EXPECT_EQ(text.attribute("y"), "60");
         EXPECT_EQ(text.text(), c.message);
     }
 }
@@ -110,9 +110,11 @@ TEST(SvgPageTest, StripsScriptsHandlersForeignObjectsAndExternalReferences)
     EXPECT_TRUE(imageHref(root, 2).startsWith("data:image/png;base64,"));
 }
 
-TEST(SvgPageTest, APageThatIsNoXmlFlattensToNothing)
+// A page that cannot be read goes on as it came, so that the page view can say what is wrong
+// with it (it flattened to nothing, which the view could only call empty).
+TEST(SvgPageTest, APageThatIsNoXmlGoesOnAsItCame)
 {
-    EXPECT_TRUE(SvgPage(QByteArray("<svg><unclosed>"), {}, SvgPage::Svg, {}).flatData().isEmpty());
+    EXPECT_EQ(SvgPage(QByteArray("<svg><unclosed>"), {}, SvgPage::Svg, {}).flatData(), QByteArray("<svg><unclosed>"));
 }
 
 TEST(SvgPageTest, CopiesOutliveTheDecoder)

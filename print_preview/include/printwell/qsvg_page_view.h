@@ -32,6 +32,8 @@ public:
     explicit QSvgPageView(QWidget* parent = nullptr);
     ~QSvgPageView() override;
 
+    // Adds a page. One that is no page the view can show (not well-formed SVG, say) is shown
+    // as a page that says so, and pageNotShown tells why.
     void addSvg(const QString& svg);
     void clearSvgs();
     QString getSvg(int index) const;
@@ -83,6 +85,8 @@ public:
 
 signals:
     void thumbnailRendered(int index);
+    // The page (from 1) that addSvg was given is shown as a page that says why it is not.
+    void pageNotShown(int page, const QString& reason);
 
 public slots:
     void togglePageIndex();
