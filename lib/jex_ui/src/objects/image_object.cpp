@@ -57,13 +57,33 @@ void QJEXMovie::setData(const QByteArray& data) {
 
 namespace {
 
-// A still picture of the data, refused when it cannot be read or is larger than the limit.
+bool isIcon(QImageReader& reader) {
+    const QByteArray format = reader.format();
+    return format == "ico" || format == "cur";
+}
+
+// A still picture of the data, refused when it cannot be read or is larger than the limit. Of
+// an icon's pictures the largest is taken, and of those the deepest.
 QImage decodeStill(const QByteArray& data) {
     QBuffer buffer;
     buffer.setData(data);
     buffer.open(QIODevice::ReadOnly);
     QImageReader reader(&buffer);
     reader.setDecideFormatFromContent(true);
+    if (isIcon(reader) && reader.imageCount() > 1) {
+        int best = 0;
+        std::pair<std::int64_t, int> largest(-1, -1);
+        for (int i = 0; i < reader.imageCount() && reader.jumpToImage(i); ++i) {
+            const QSize size = reader.size();
+            const std::pair<std::int64_t, int> found(std::int64_t(size.width()) * size.height(),
+                                                     QImage::toPixelFormat(reader.imageFormat()).bitsPerPixel());
+            if (size.isValid() && found > largest) {
+                largest = found;
+                best = i;
+            }
+        }
+        reader.jumpToImage(best);
+    }
     const QSize declared = reader.size();
     if (declared.isValid() && !ImageObject::fitsSizeLimit(declared))
         throw exceptions::UI::Image::Format_InvalidImageFile();
@@ -74,6 +94,17 @@ QImage decodeStill(const QByteArray& data) {
     if (image.isNull() || !ImageObject::fitsSizeLimit(image.size()))
         throw exceptions::UI::Image::Format_InvalidImageFile();
     return image;
+}
+
+// Whether the data plays as an animation: a format that animates, with more than one frame (or
+// an unknown count). An icon's several pictures are its sizes, not frames.
+bool isAnimation(const QByteArray& data) {
+    QBuffer buffer;
+    buffer.setData(data);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer);
+    reader.setDecideFormatFromContent(true);
+    return reader.supportsAnimation() && !isIcon(reader);
 }
 
 loader::Response fetch(ActorContext& context, const QUrl& url) {
@@ -199,7 +230,7 @@ Variant ImageObject::fncLoadImage(std::vector<Variant>&& args) {
 void ImageObject::loadData(const binary_t& bytes) {
     const QByteArray data = bytes->isNull() ? QByteArray("") : QByteArray(bytes);
     mMovie.setData(data);
-    if (mMovie.isValid() && mMovie.frameCount() != 1) {
+    if (mMovie.isValid() && mMovie.frameCount() != 1 && isAnimation(data)) {
         // An animation's frames are decoded as it plays: its first frame tells its size.
         if (!fitsSizeLimit(mMovie.frameRect().size())) {
             mMovie.setData(QByteArray());
