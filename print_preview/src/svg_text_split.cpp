@@ -17,6 +17,7 @@
 #include <cmath>
 #include <limits>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -195,23 +196,25 @@ void layOut(QTextLayout& layout, Qt::LayoutDirection direction)
     layout.endLayout();
 }
 
-// Where the runs' glyphs stand, from the left edge of the leftmost to the right edge of the
-// rightmost; an empty range (infinite left) without glyphs.
+// Where the runs' glyphs stand: from the leftmost glyph's origin to, when measured, the right
+// edge of the rightmost; empty (infinite left) without glyphs.
 struct Extent
 {
     double left = std::numeric_limits<double>::infinity();
     double right = -std::numeric_limits<double>::infinity();
     bool rightToLeft = false;
 
-    void take(const QList<QGlyphRun>& runs)
+    void take(const QList<QGlyphRun>& runs, bool measured)
     {
         for (const QGlyphRun& run : runs) {
             rightToLeft = rightToLeft || run.isRightToLeft();
             const QVector<QPointF> positions = run.positions();
-            const QVector<QPointF> advances = run.rawFont().advancesForGlyphIndexes(run.glyphIndexes());
+            const QVector<QPointF> advances =
+                measured ? run.rawFont().advancesForGlyphIndexes(run.glyphIndexes()) : QVector<QPointF>();
             for (int i = 0; i < positions.size(); ++i) {
                 left = std::min(left, positions[i].x());
-                right = std::max(right, positions[i].x() + (i < advances.size() ? advances[i].x() : 0));
+                if (measured)
+                    right = std::max(right, positions[i].x() + (i < advances.size() ? advances[i].x() : 0));
             }
         }
     }
@@ -231,7 +234,10 @@ void splitEntry(QDomDocument& doc, const TextEntry& entry, AloneGlyphs& alone)
 {
     QDomElement e = entry.text;
     const QString t = e.text();
-    if (t.size() < 2)
+    // Measuring a character costs as much as the text is long: a text longer than any printed
+    // line is left to the engine whole.
+    constexpr int kLongestPlaced = 2000;
+    if (t.size() < 2 || t.size() > kLongestPlaced)
         return;
     // A producer that placed every character itself is followed as it is.
     static const QRegularExpression separators(QStringLiteral("[\\s,]+"));
@@ -262,15 +268,14 @@ void splitEntry(QDomDocument& doc, const TextEntry& entry, AloneGlyphs& alone)
         Extent extent;
         bool shaped;
     };
-    QVector<Span> spans;
-    Extent whole;
+    std::vector<Span> spans;
     int start = 0;
     for (int i = 1; i <= t.size(); ++i) {
         if (i < t.size() && continuesCharacter(t, i))
             continue;
         const QList<QGlyphRun> runs = layout.glyphRuns(start, i - start);
         Extent extent;
-        extent.take(runs);
+        extent.take(runs, false);
         bool shaped = false;
         if (!extent.rightToLeft) {
             const QString character = t.mid(start, i - start);
@@ -282,27 +287,26 @@ void splitEntry(QDomDocument& doc, const TextEntry& entry, AloneGlyphs& alone)
             }
             shaped = glyphsOf(runs) != drawnAlone;
         }
-        whole.left = std::min(whole.left, extent.left);
-        whole.right = std::max(whole.right, extent.right);
         // A character without a glyph of its own joins the one before it, as does a
         // right-to-left one after another and a shaped one after another shaped one.
-        Span* last = spans.isEmpty() ? nullptr : &spans.last();
+        Span* last = spans.empty() ? nullptr : &spans.back();
         if (last != nullptr
             && (extent.isEmpty() || (extent.rightToLeft && last->extent.rightToLeft)
                 || (!extent.rightToLeft && !last->extent.rightToLeft && shaped && last->shaped))) {
             last->end = i;
-            if (!extent.isEmpty()) {
-                last->extent.left = std::min(last->extent.left, extent.left);
-                last->extent.right = std::max(last->extent.right, extent.right);
-            }
+            last->extent.left = std::min(last->extent.left, extent.left);
         } else {
-            spans.append({start, i, extent, shaped});
+            spans.push_back({start, i, extent, shaped});
         }
         start = i;
     }
     const bool anyRightToLeft =
         std::any_of(spans.begin(), spans.end(), [](const Span& s) { return s.extent.rightToLeft; });
-    if (whole.isEmpty() || (!anyRightToLeft && spans.size() < 2))
+    if (!anyRightToLeft && spans.size() < 2)
+        return;
+    Extent whole;
+    whole.take(layout.glyphRuns(), true);
+    if (whole.isEmpty())
         return;
     // The left edge of the text, from where it is anchored: start is the right end of a text
     // told to read right to left.
@@ -335,6 +339,8 @@ void splitEntry(QDomDocument& doc, const TextEntry& entry, AloneGlyphs& alone)
             e.appendChild(span);
             continue;
         }
+        Extent extent;
+        extent.take(layout.glyphRuns(s.start, s.end - s.start), true);
         QDomElement run = e;
         if (anyLeftToRight || after != e) {
             run = e.cloneNode(false).toElement();
@@ -342,7 +348,7 @@ void splitEntry(QDomDocument& doc, const TextEntry& entry, AloneGlyphs& alone)
             e.parentNode().insertAfter(run, after);
             after = run;
         }
-        run.setAttribute(QStringLiteral("x"), at(s.extent.right));
+        run.setAttribute(QStringLiteral("x"), at(extent.right));
         run.setAttribute(QStringLiteral("y"), y);
         run.setAttribute(QStringLiteral("direction"), QStringLiteral("rtl"));
         run.setAttribute(QStringLiteral("unicode-bidi"), QStringLiteral("bidi-override"));

@@ -9,6 +9,7 @@
 #include <printwell/qsvg_page_view.h>
 
 #include "qwebengine_svg_view.h"
+#include "support/ink_profile.h"
 #include "support/process.h"
 #include "support/xvfb_rerun.h"
 #include "test_application.h"
@@ -29,8 +30,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cmath>
-#include <numeric>
 #include <vector>
 
 namespace {
@@ -120,21 +119,6 @@ int inkWidth(const QImage& picture)
     return right < left ? 0 : right - left + 1;
 }
 
-double correlation(const std::vector<double>& a, const std::vector<double>& b)
-{
-    if (a.size() != b.size() || a.empty())
-        return -1;
-    const double ma = std::accumulate(a.begin(), a.end(), 0.0) / a.size();
-    const double mb = std::accumulate(b.begin(), b.end(), 0.0) / b.size();
-    double ab = 0, aa = 0, bb = 0;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        ab += (a[i] - ma) * (b[i] - mb);
-        aa += (a[i] - ma) * (a[i] - ma);
-        bb += (b[i] - mb) * (b[i] - mb);
-    }
-    return aa > 0 && bb > 0 ? ab / std::sqrt(aa * bb) : -1;
-}
-
 // The line as Qt draws it on the screen, at the pixel size, starting one size from the left;
 // with `oneByOne` its letters instead, each alone, in stored order from the left: what a page
 // drawn glyph by glyph shows.
@@ -195,8 +179,8 @@ void expectReadsAsOnScreen(const QImage& band, const Line& line, double scale)
     const std::vector<double> printed = columnInk(band);
     ASSERT_FALSE(printed.empty()) << "no ink";
     const QImage qt = qtDrawn(line, pixels, false);
-    const double asShaped = correlation(printed, columnInk(qt));
-    const double asStored = correlation(printed, columnInk(qtDrawn(line, pixels, true)));
+    const double asShaped = jex::test::profileCorrelation(printed, columnInk(qt));
+    const double asStored = jex::test::profileCorrelation(printed, columnInk(qtDrawn(line, pixels, true)));
     EXPECT_GT(asShaped, 0.8) << "like Qt's line " << asShaped << ", like its letters one by one " << asStored;
     if (line.rightToLeft) {
         EXPECT_GT(asShaped, asStored + 0.15) << "like Qt's line " << asShaped << ", like its letters one by one " << asStored;

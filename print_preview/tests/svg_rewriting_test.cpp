@@ -258,13 +258,16 @@ TEST(SvgRewritingTest, WebViewAnchoredLinesStandWhereTheyWereAnchored)
     }
 }
 
-// A producer that placed every character itself is followed.
-TEST(SvgRewritingTest, WebViewTextsPlacedByCharacterStay)
+// A producer that placed every character itself is followed; a text longer than any printed
+// line (a 4 MB one) is left whole to the engine rather than measured character by character.
+TEST(SvgRewritingTest, WebViewTextsPlacedByCharacterOrTooLongStay)
 {
-    const QDomElement root = rootOf(
-        normalizeSvgForWebView(svg("<text x=\"10 20 30\" y=\"20\" text-anchor=\"end\">abc</text>")));
-    EXPECT_EQ(textsOf(root, "x"), QStringList({"10 20 30|abc"}));
+    const QString huge(4 << 20, QLatin1Char('w'));
+    const QDomElement root = rootOf(normalizeSvgForWebView(svg("<text x=\"10 20 30\" y=\"20\" text-anchor=\"end\">abc</text>"
+                                                               "<text x=\"5\" y=\"40\">" + huge + "</text>")));
+    EXPECT_EQ(textsOf(root, "x"), QStringList({"10 20 30|abc", "5|" + huge}));
     EXPECT_TRUE(root.firstChildElement("text").firstChildElement("tspan").isNull());
+    EXPECT_TRUE(root.lastChildElement("text").firstChildElement("tspan").isNull());
 }
 
 TEST(SvgRewritingTest, LargerFontsGiveWiderAdvances)

@@ -12,6 +12,7 @@
 
 #include <printwell/qsvg_page_view.h>
 
+#include "support/ink_profile.h"
 #include "support/process.h"
 
 #include <QFileInfo>
@@ -26,8 +27,6 @@
 #include <QWebEngineView>
 
 #include <algorithm>
-#include <cmath>
-#include <numeric>
 #include <vector>
 
 namespace jex::test {
@@ -89,27 +88,15 @@ std::pair<int, int> inkExtent(const std::vector<double>& ink) {
 
 // How alike two ink profiles are, each column taken with its three neighbours on either side,
 // so that the screen's hinting and the PDF reader's smoothing do not count.
-double correlation(std::vector<double> a, std::vector<double> b) {
-    const auto smooth = [](std::vector<double>& v) {
+double correlation(const std::vector<double>& a, const std::vector<double>& b) {
+    const auto smooth = [](const std::vector<double>& v) {
         std::vector<double> s(v.size(), 0);
         for (std::size_t i = 0; i < v.size(); ++i)
             for (std::size_t j = i < 3 ? 0 : i - 3; j <= i + 3 && j < v.size(); ++j)
                 s[i] += v[j];
-        v = s;
+        return s;
     };
-    smooth(a);
-    smooth(b);
-    if (a.size() != b.size() || a.empty())
-        return -1;
-    const double ma = std::accumulate(a.begin(), a.end(), 0.0) / double(a.size());
-    const double mb = std::accumulate(b.begin(), b.end(), 0.0) / double(b.size());
-    double ab = 0, aa = 0, bb = 0;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        ab += (a[i] - ma) * (b[i] - mb);
-        aa += (a[i] - ma) * (a[i] - ma);
-        bb += (b[i] - mb) * (b[i] - mb);
-    }
-    return aa > 0 && bb > 0 ? ab / std::sqrt(aa * bb) : -1;
+    return profileCorrelation(smooth(a), smooth(b));
 }
 
 // The box's words as printed read as the box's words on the screen.

@@ -57,20 +57,29 @@ void QJEXMovie::setData(const QByteArray& data) {
 
 namespace {
 
-bool isIcon(QImageReader& reader) {
-    const QByteArray format = reader.format();
-    return format == "ico" || format == "cur";
-}
+// A reader of the data, the format told by the content.
+struct DataReader {
+    explicit DataReader(const QByteArray& data) {
+        buffer.setData(data);
+        buffer.open(QIODevice::ReadOnly);
+        reader.setDevice(&buffer);
+        reader.setDecideFormatFromContent(true);
+    }
+    bool isIcon() {
+        const QByteArray format = reader.format();
+        return format == "ico" || format == "cur";
+    }
+
+    QBuffer buffer;
+    QImageReader reader;
+};
 
 // A still picture of the data, refused when it cannot be read or is larger than the limit. Of
 // an icon's pictures the largest is taken, and of those the deepest.
 QImage decodeStill(const QByteArray& data) {
-    QBuffer buffer;
-    buffer.setData(data);
-    buffer.open(QIODevice::ReadOnly);
-    QImageReader reader(&buffer);
-    reader.setDecideFormatFromContent(true);
-    if (isIcon(reader) && reader.imageCount() > 1) {
+    DataReader read(data);
+    QImageReader& reader = read.reader;
+    if (read.isIcon() && reader.imageCount() > 1) {
         int best = 0;
         std::pair<std::int64_t, int> largest(-1, -1);
         for (int i = 0; i < reader.imageCount() && reader.jumpToImage(i); ++i) {
@@ -99,12 +108,8 @@ QImage decodeStill(const QByteArray& data) {
 // Whether the data plays as an animation: a format that animates, with more than one frame (or
 // an unknown count). An icon's several pictures are its sizes, not frames.
 bool isAnimation(const QByteArray& data) {
-    QBuffer buffer;
-    buffer.setData(data);
-    buffer.open(QIODevice::ReadOnly);
-    QImageReader reader(&buffer);
-    reader.setDecideFormatFromContent(true);
-    return reader.supportsAnimation() && !isIcon(reader);
+    DataReader read(data);
+    return read.reader.supportsAnimation() && !read.isIcon();
 }
 
 loader::Response fetch(ActorContext& context, const QUrl& url) {
