@@ -12,11 +12,13 @@ class QDomElement;
 QString normalizeSvgForRenderer(const QString& svg, double scale, double oversampling);
 
 // The same for the web view: texts without a position of their own become one text per span,
-// then every text becomes one span per character at the place Qt's text layout gives it (96
-// dots per inch, right-to-left characters in visual order), so that the web engine places each
-// character where the page's producer did; characters the layout shapes with their neighbours
-// (joined Arabic letters, ligatures) stay together in one span. Lays out text: the thread that
-// owns the fonts calls it.
+// then every text is placed as Qt's text layout places it (96 dots per inch, the text read in
+// its first strong character's direction unless told, anchored at its start, middle or end):
+// left-to-right characters one span each at their place, those the layout shapes together
+// (ligatures, joined letters) in one span; a right-to-left run a text of its own at the run's
+// right edge that the engine reads right to left without reordering, so that it shapes and
+// orders the run as Qt does. A text whose producer placed every character is left as it is.
+// Lays out text: the thread that owns the fonts calls it.
 QString normalizeSvgForWebView(const QString& svg);
 
 // The steps, for callers that already hold the document.

@@ -6,6 +6,7 @@
 #include <QGlyphRun>
 #include <QHash>
 #include <QList>
+#include <QRawFont>
 #include <QRegularExpression>
 #include <QStringList>
 #include <QTextLayout>
@@ -16,14 +17,20 @@
 #include <cmath>
 #include <limits>
 #include <utility>
+#include <vector>
 
 namespace {
+
+enum class Anchor { Start, Middle, End };
+enum class Direction { Unset, LeftToRight, RightToLeft };
 
 struct FontInfo
 {
     QFont font;
     double pixelSize = 12;
     int weight = 400;
+    Anchor anchor = Anchor::Start;
+    Direction direction = Direction::Unset;
 };
 
 struct TextEntry
@@ -31,6 +38,8 @@ struct TextEntry
     QDomElement text;
     QFont font;
     double pixelSize;
+    Anchor anchor;
+    Direction direction;
 };
 
 void applyFamily(FontInfo& info, const QString& family)
@@ -70,23 +79,26 @@ void applyWeight(FontInfo& info, const QString& weight)
     info.weight = css;
 }
 
+// The text properties an element gives its texts: its attributes, its style over them.
 FontInfo fontOf(const QDomElement& e, const FontInfo& inherited, double factor)
 {
     static const QRegularExpression sizePattern(
         QRegularExpression::anchoredPattern(QStringLiteral("\\s*(\\d+\\.?|\\d*\\.\\d+)(px|pt)?\\s*")));
-    static const QRegularExpression stylePatterns[] = {
-        QRegularExpression(QStringLiteral(";\\s*font-family\\s*:\\s*([^;]+);")),
-        QRegularExpression(QStringLiteral(";\\s*font-size\\s*:\\s*([^;]+);")),
-        QRegularExpression(QStringLiteral(";\\s*font-style\\s*:\\s*([^;]+);")),
-        QRegularExpression(QStringLiteral(";\\s*font-weight\\s*:\\s*([^;]+);")),
-    };
-    static const char* const names[] = {"font-family", "font-size", "font-style", "font-weight"};
-    QString values[4];
-    for (int i = 0; i < 4; ++i)
+    static const char* const names[] = {"font-family", "font-size",   "font-style",
+                                        "font-weight", "text-anchor", "direction"};
+    constexpr int count = int(sizeof names / sizeof names[0]);
+    static const QVector<QRegularExpression> stylePatterns = [] {
+        QVector<QRegularExpression> patterns;
+        for (const char* name : names)
+            patterns << QRegularExpression(QStringLiteral(";\\s*%1\\s*:\\s*([^;]+);").arg(QLatin1String(name)));
+        return patterns;
+    }();
+    QString values[count];
+    for (int i = 0; i < count; ++i)
         values[i] = e.attribute(QLatin1String(names[i])).trimmed();
     if (e.hasAttribute(QStringLiteral("style"))) {
         const QString style = QLatin1Char(';') + e.attribute(QStringLiteral("style")) + QLatin1Char(';');
-        for (int i = 0; i < 4; ++i) {
+        for (int i = 0; i < count; ++i) {
             const QRegularExpressionMatch m = stylePatterns[i].match(style);
             if (m.hasMatch())
                 values[i] = m.captured(1).trimmed();
@@ -112,6 +124,16 @@ FontInfo fontOf(const QDomElement& e, const FontInfo& inherited, double factor)
         info.font.setStyle(QFont::StyleOblique);
     if (!values[3].isEmpty())
         applyWeight(info, values[3]);
+    if (values[4] == QLatin1String("start"))
+        info.anchor = Anchor::Start;
+    else if (values[4] == QLatin1String("middle"))
+        info.anchor = Anchor::Middle;
+    else if (values[4] == QLatin1String("end"))
+        info.anchor = Anchor::End;
+    if (values[5] == QLatin1String("ltr"))
+        info.direction = Direction::LeftToRight;
+    else if (values[5] == QLatin1String("rtl"))
+        info.direction = Direction::RightToLeft;
     return info;
 }
 
@@ -128,7 +150,7 @@ QList<TextEntry> collectTexts(const QDomElement& root, double factor)
         const auto [e, inherited] = pending.takeLast();
         const FontInfo info = fontOf(e, inherited, factor);
         if (e.tagName() == QLatin1String("text"))
-            entries.append({e, info.font, info.pixelSize});
+            entries.append({e, info.font, info.pixelSize, info.anchor, info.direction});
         pushChildren(e, info);
     }
     return entries;
@@ -161,29 +183,65 @@ QVector<quint32> glyphsOf(const QList<QGlyphRun>& runs)
 // The glyphs of a character drawn alone, by character and font.
 using AloneGlyphs = QHash<QPair<QString, QString>, QVector<quint32>>;
 
-// The text laid out on one line from the left, as a renderer lays out a text of left-to-right
-// direction: right-to-left runs in it stand in their visual order.
-void layOut(QTextLayout& layout)
+// The text laid out on one line from the left in the given paragraph direction, right-to-left
+// runs in it in their visual order.
+void layOut(QTextLayout& layout, Qt::LayoutDirection direction)
 {
-    QTextOption option(Qt::AlignLeft);
+    QTextOption option(Qt::AlignLeft | Qt::AlignAbsolute);
     option.setWrapMode(QTextOption::NoWrap);
-    option.setTextDirection(Qt::LeftToRight);
+    option.setTextDirection(direction);
     layout.setTextOption(option);
     layout.beginLayout();
     layout.createLine();
     layout.endLayout();
 }
 
-// Each character goes at the place Qt's text layout gives it (its leftmost glyph's origin), so
-// that the web engine puts it where the page's producer did, in visual order for right-to-left
-// text. Characters that the layout draws with other glyphs than alone (letters joined with
-// their neighbours, ligatures, reordered signs) keep their neighbours of the same kind in one
-// span at its leftmost glyph, for the engine to shape them together.
+// Where the runs' glyphs stand: from the leftmost glyph's origin to, when measured, the right
+// edge of the rightmost; empty (infinite left) without glyphs.
+struct Extent
+{
+    double left = std::numeric_limits<double>::infinity();
+    double right = -std::numeric_limits<double>::infinity();
+    bool rightToLeft = false;
+
+    void take(const QList<QGlyphRun>& runs, bool measured)
+    {
+        for (const QGlyphRun& run : runs) {
+            rightToLeft = rightToLeft || run.isRightToLeft();
+            const QVector<QPointF> positions = run.positions();
+            const QVector<QPointF> advances =
+                measured ? run.rawFont().advancesForGlyphIndexes(run.glyphIndexes()) : QVector<QPointF>();
+            for (int i = 0; i < positions.size(); ++i) {
+                left = std::min(left, positions[i].x());
+                if (measured)
+                    right = std::max(right, positions[i].x() + (i < advances.size() ? advances[i].x() : 0));
+            }
+        }
+    }
+    bool isEmpty() const { return std::isinf(left); }
+};
+
+// Every piece of the text goes where Qt's text layout puts it, the text read in its own
+// direction (its first strong character's unless it is told) and anchored as told, so that the
+// web engine draws it as Qt's SVG renderer and the screen do. Left-to-right characters go one
+// a span at their leftmost glyph's origin, so that the engine puts each where the page's
+// producer did; those drawn with other glyphs than alone (ligatures, joined letters) keep their
+// neighbours of the same kind in one span, for the engine to shape them together. A run of
+// right-to-left characters is one text of its own, read right to left without the engine's
+// reordering and standing at the run's right edge: the engine shapes and orders it as Qt does,
+// and has no bidirectional reordering of its own to do across the pieces.
 void splitEntry(QDomDocument& doc, const TextEntry& entry, AloneGlyphs& alone)
 {
     QDomElement e = entry.text;
     const QString t = e.text();
-    if (t.size() < 2)
+    // Measuring a character costs as much as the text is long: a text longer than any printed
+    // line is left to the engine whole.
+    constexpr int kLongestPlaced = 2000;
+    if (t.size() < 2 || t.size() > kLongestPlaced)
+        return;
+    // A producer that placed every character itself is followed as it is.
+    static const QRegularExpression separators(QStringLiteral("[\\s,]+"));
+    if (e.attribute(QStringLiteral("x")).trimmed().split(separators, Qt::SkipEmptyParts).size() > 1)
         return;
     const double x0 = e.attribute(QStringLiteral("x")).toDouble();
     const QString y = e.attribute(QStringLiteral("y"));
@@ -199,52 +257,104 @@ void splitEntry(QDomDocument& doc, const TextEntry& entry, AloneGlyphs& alone)
     }
     if (scaled > 0)
         font.setPixelSize(int(scaled));
+    const bool rightToLeft =
+        entry.direction == Direction::RightToLeft || (entry.direction == Direction::Unset && t.isRightToLeft());
     QTextLayout layout(t, font);
-    layOut(layout);
+    layOut(layout, rightToLeft ? Qt::RightToLeft : Qt::LeftToRight);
     struct Span
     {
         int start;
         int end;
-        double left;
+        Extent extent;
         bool shaped;
     };
-    QVector<Span> spans;
+    std::vector<Span> spans;
     int start = 0;
     for (int i = 1; i <= t.size(); ++i) {
         if (i < t.size() && continuesCharacter(t, i))
             continue;
         const QList<QGlyphRun> runs = layout.glyphRuns(start, i - start);
-        double left = std::numeric_limits<double>::infinity();
-        for (const QGlyphRun& run : runs)
-            for (const QPointF& p : run.positions())
-                left = std::min(left, p.x());
-        const QString character = t.mid(start, i - start);
-        QVector<quint32>& drawnAlone = alone[qMakePair(font.key(), character)];
-        if (drawnAlone.isEmpty()) {
-            QTextLayout single(character, font);
-            layOut(single);
-            drawnAlone = glyphsOf(single.glyphRuns());
+        Extent extent;
+        extent.take(runs, false);
+        bool shaped = false;
+        if (!extent.rightToLeft) {
+            const QString character = t.mid(start, i - start);
+            QVector<quint32>& drawnAlone = alone[qMakePair(font.key(), character)];
+            if (drawnAlone.isEmpty()) {
+                QTextLayout single(character, font);
+                layOut(single, Qt::LeftToRight);
+                drawnAlone = glyphsOf(single.glyphRuns());
+            }
+            shaped = glyphsOf(runs) != drawnAlone;
         }
-        const bool shaped = glyphsOf(runs) != drawnAlone;
-        // A character without a glyph of its own, or shaped like the one before it, joins it.
-        if (!spans.isEmpty() && (std::isinf(left) || (shaped && spans.last().shaped))) {
-            spans.last().end = i;
-            spans.last().left = std::min(spans.last().left, left);
+        // A character without a glyph of its own joins the one before it, as does a
+        // right-to-left one after another and a shaped one after another shaped one.
+        Span* last = spans.empty() ? nullptr : &spans.back();
+        if (last != nullptr
+            && (extent.isEmpty() || (extent.rightToLeft && last->extent.rightToLeft)
+                || (!extent.rightToLeft && !last->extent.rightToLeft && shaped && last->shaped))) {
+            last->end = i;
+            last->extent.left = std::min(last->extent.left, extent.left);
         } else {
-            spans.append({start, i, std::isinf(left) ? 0 : left, shaped});
+            spans.push_back({start, i, extent, shaped});
         }
         start = i;
     }
-    if (spans.size() < 2)
+    const bool anyRightToLeft =
+        std::any_of(spans.begin(), spans.end(), [](const Span& s) { return s.extent.rightToLeft; });
+    if (!anyRightToLeft && spans.size() < 2)
         return;
+    Extent whole;
+    whole.take(layout.glyphRuns(), true);
+    if (whole.isEmpty())
+        return;
+    // The left edge of the text, from where it is anchored: start is the right end of a text
+    // told to read right to left.
+    const double width = (whole.right - whole.left) / h;
+    const bool told = entry.direction == Direction::RightToLeft;
+    double left0 = x0;
+    if (entry.anchor == Anchor::Middle)
+        left0 -= width / 2;
+    else if ((entry.anchor == Anchor::End) != told)
+        left0 -= width;
+    const auto at = [&](double x) { return QString::number((x - whole.left) / h + left0, 'g', 6); };
     while (e.hasChildNodes())
         e.removeChild(e.firstChild());
+    const bool anyLeftToRight =
+        std::any_of(spans.begin(), spans.end(), [](const Span& s) { return !s.extent.rightToLeft; });
+    if (anyLeftToRight) {
+        if (entry.anchor != Anchor::Start)
+            e.setAttribute(QStringLiteral("text-anchor"), QStringLiteral("start"));
+        if (told)
+            e.setAttribute(QStringLiteral("direction"), QStringLiteral("ltr"));
+    }
+    QDomElement after = e;
     for (const Span& s : spans) {
-        QDomElement span = doc.createElement(QStringLiteral("tspan"));
-        span.setAttribute(QStringLiteral("x"), QString::number(s.left / h + x0, 'g', 6));
-        span.setAttribute(QStringLiteral("y"), y);
-        span.appendChild(doc.createTextNode(t.mid(s.start, s.end - s.start)));
-        e.appendChild(span);
+        const QDomText characters = doc.createTextNode(t.mid(s.start, s.end - s.start));
+        if (!s.extent.rightToLeft) {
+            QDomElement span = doc.createElement(QStringLiteral("tspan"));
+            span.setAttribute(QStringLiteral("x"), at(s.extent.left));
+            span.setAttribute(QStringLiteral("y"), y);
+            span.appendChild(characters);
+            e.appendChild(span);
+            continue;
+        }
+        Extent extent;
+        extent.take(layout.glyphRuns(s.start, s.end - s.start), true);
+        QDomElement run = e;
+        if (anyLeftToRight || after != e) {
+            run = e.cloneNode(false).toElement();
+            run.removeAttribute(QStringLiteral("id"));
+            e.parentNode().insertAfter(run, after);
+            after = run;
+        }
+        run.setAttribute(QStringLiteral("x"), at(extent.right));
+        run.setAttribute(QStringLiteral("y"), y);
+        run.setAttribute(QStringLiteral("direction"), QStringLiteral("rtl"));
+        run.setAttribute(QStringLiteral("unicode-bidi"), QStringLiteral("bidi-override"));
+        run.setAttribute(QStringLiteral("text-anchor"), QStringLiteral("start"));
+        run.setAttribute(QStringLiteral("xml:space"), QStringLiteral("preserve"));
+        run.appendChild(characters);
     }
 }
 

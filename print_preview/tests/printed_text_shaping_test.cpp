@@ -1,13 +1,15 @@
-// Printed texts read as the screen writes them: on an Xvfb display, a page holding a Hebrew and
-// an Arabic word, each a text of its own at its place as a print form writes it, shows in the
+// Printed texts read as the screen writes them: on an Xvfb display, a page holding Hebrew,
+// Arabic and mixed lines, each a text of its own at its place as a print form or a print
+// stream writes it, and lines anchored at their end or middle (Latin and Japanese), shows in the
 // preview at 100 % and 50 % and prints to a PDF (read back by pdftoppm at 96 dots per inch, at
-// 100 % and at half size) with the Hebrew from right to left, its final letter at the left end,
-// and the Arabic letters joined: each word's ink matches Qt's own drawing of the same word in
-// the same font far better than the drawing of its letters in stored order, one by one.
+// 100 % and at half size) as Qt draws the same lines: each line's ink stands where Qt's does,
+// as wide, and a right-to-left line's ink reads far more like Qt's than like its letters drawn
+// in stored order, one by one.
 
 #include <printwell/qsvg_page_view.h>
 
 #include "qwebengine_svg_view.h"
+#include "support/ink_profile.h"
 #include "support/process.h"
 #include "support/xvfb_rerun.h"
 #include "test_application.h"
@@ -28,33 +30,61 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cmath>
-#include <numeric>
 #include <vector>
 
 namespace {
 
 const auto* const webApplication = ::testing::AddGlobalTestEnvironment(new ApplicationEnvironment);
 
-const QString kHebrew = QString::fromUtf8("\u05e9\u05dc\u05d5\u05dd");  // shalom, its last letter a final mem
-const QString kArabic = QString::fromUtf8("\u0628\u064a\u062a");        // bayt: three letters that join
-constexpr int kFontPixels = 48;
-constexpr int kHebrewY = 150;
-constexpr int kArabicY = 300;
-
-// An A4 page at 96 dots per inch as a print form writes it: each word one text at its place.
-QString wordsPage()
+// One line of the page: its text in a font, where it is anchored and how.
+struct Line
 {
-    const auto text = [](int y, const QString& word) {
-        return QStringLiteral("<text fill=\"#000000\" stroke=\"none\" xml:space=\"preserve\" x=\"100\" y=\"%1\" "
-                              "font-family=\"DejaVu Sans\" font-size=\"%2\">%3</text>")
-            .arg(y)
-            .arg(kFontPixels)
-            .arg(word);
-    };
-    return QStringLiteral("<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"210mm\" height=\"297mm\" "
-                          "viewBox=\"0 0 794 1123\"><rect width=\"794\" height=\"1123\" fill=\"#ffffff\"/>") +
-        text(kHebrewY, kHebrew) + text(kArabicY, kArabic) + QStringLiteral("</svg>");
+    const char* name;
+    QString text;
+    const char* family;
+    int pixels;
+    int x;
+    int y;
+    const char* anchor;
+    bool rightToLeft; // drawn letter by letter in stored order it would read otherwise
+};
+
+const Line kLines[] = {
+    {"Hebrew", QString::fromUtf8("\u05e9\u05dc\u05d5\u05dd"), "DejaVu Sans", 48, 100, 150, "start", true},
+    {"ArabicJoined", QString::fromUtf8("\u0628\u064a\u062a"), "DejaVu Sans", 48, 100, 300, "start", true},
+    // The alef joins the letter before it and none after: the word is two joined groups.
+    {"ArabicInGroups", QString::fromUtf8("\u0645\u0628\u064a\u0639\u0627\u062a"), "DejaVu Sans", 48, 100, 420, "start",
+     true},
+    {"LatinAroundArabic", QString::fromUtf8("Sales \u2014 \u0645\u0628\u064a\u0639\u0627\u062a \u2014 total"),
+     "DejaVu Sans", 32, 100, 500, "start", false},
+    {"JapaneseAtItsEnd", QString::fromUtf8("\u5408\u8a08\u91d1\u984d 1,234\u5186"), "IPAGothic", 32, 540, 150, "end",
+     false},
+    {"JapaneseAtItsMiddle", QString::fromUtf8("\u5408\u8a08\u91d1\u984d 1,234\u5186"), "IPAGothic", 32, 410, 220,
+     "middle", false},
+    {"LatinAtItsEnd", QStringLiteral("Total 1,234.50"), "DejaVu Sans", 32, 540, 300, "end", false},
+};
+
+QFont fontOf(const Line& line, double pixels)
+{
+    QFont font(QString::fromLatin1(line.family));
+    font.setPixelSize(qRound(pixels));
+    return font;
+}
+
+// An A4 page at 96 dots per inch as a print form writes it: each line one text at its place.
+QString linesPage()
+{
+    QString page = QStringLiteral("<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"210mm\" height=\"297mm\" "
+                                  "viewBox=\"0 0 794 1123\"><rect width=\"794\" height=\"1123\" fill=\"#ffffff\"/>");
+    for (const Line& line : kLines)
+        page += QStringLiteral("<text fill=\"#000000\" stroke=\"none\" xml:space=\"preserve\" x=\"%1\" y=\"%2\" "
+                               "font-family=\"%3\" font-size=\"%4\" text-anchor=\"%5\">%6</text>")
+                    .arg(line.x)
+                    .arg(line.y)
+                    .arg(QLatin1String(line.family))
+                    .arg(line.pixels)
+                    .arg(QLatin1String(line.anchor), line.text);
+    return page + QStringLiteral("</svg>");
 }
 
 // How dark each column of the picture is, its ink trimmed at both ends and stretched over 64
@@ -89,28 +119,15 @@ int inkWidth(const QImage& picture)
     return right < left ? 0 : right - left + 1;
 }
 
-double correlation(const std::vector<double>& a, const std::vector<double>& b)
+// The line as Qt draws it on the screen, at the pixel size, starting one size from the left;
+// with `oneByOne` its letters instead, each alone, in stored order from the left: what a page
+// drawn glyph by glyph shows.
+QImage qtDrawn(const Line& line, double pixels, bool oneByOne)
 {
-    if (a.size() != b.size() || a.empty())
-        return -1;
-    const double ma = std::accumulate(a.begin(), a.end(), 0.0) / a.size();
-    const double mb = std::accumulate(b.begin(), b.end(), 0.0) / b.size();
-    double ab = 0, aa = 0, bb = 0;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        ab += (a[i] - ma) * (b[i] - mb);
-        aa += (a[i] - ma) * (a[i] - ma);
-        bb += (b[i] - mb) * (b[i] - mb);
-    }
-    return aa > 0 && bb > 0 ? ab / std::sqrt(aa * bb) : -1;
-}
-
-// The word as Qt draws it on the screen, at the pixel size; with `oneByOne` its letters
-// instead, each alone, in stored order from the left: what a page drawn glyph by glyph shows.
-QImage qtDrawn(const QString& word, double pixels, bool oneByOne)
-{
-    QFont font(QStringLiteral("DejaVu Sans"));
-    font.setPixelSize(qRound(pixels));
-    QImage picture(qRound(pixels * 8), qRound(pixels * 2), QImage::Format_RGB32);
+    const QFont font = fontOf(line, pixels);
+    const QString& word = line.text;
+    QImage picture(qRound(pixels * 2 + QFontMetricsF(font).horizontalAdvance(word)), qRound(pixels * 2),
+                   QImage::Format_RGB32);
     picture.fill(Qt::white);
     QPainter painter(&picture);
     painter.setFont(font);
@@ -129,27 +146,50 @@ QImage qtDrawn(const QString& word, double pixels, bool oneByOne)
     return picture;
 }
 
-// The printed word in its band of the rendered page reads as Qt draws it: about as wide, and
-// its ink from left to right far more like Qt's word than like its letters one by one.
-void expectReadsAsOnScreen(const QImage& band, const QString& word, double pixels)
+// The first inked column of the picture, -1 without ink.
+int inkLeft(const QImage& picture)
 {
+    for (int x = 0; x < picture.width(); ++x)
+        for (int y = 0; y < picture.height(); ++y)
+            if (qGray(picture.pixel(x, y)) < 128)
+                return x;
+    return -1;
+}
+
+// The part of the page picture that the line takes with a margin of 20 pixels, the page
+// scaled by `scale` from its top left corner at `origin`.
+constexpr int kMargin = 20;
+QRect bandOf(const Line& line, const QPoint& origin, double scale)
+{
+    const double width = QFontMetricsF(fontOf(line, line.pixels)).horizontalAdvance(line.text);
+    const double factor = qstrcmp(line.anchor, "end") == 0 ? 1 : qstrcmp(line.anchor, "middle") == 0 ? 0.5 : 0;
+    const double left = line.x - width * factor - kMargin;
+    return QRect(origin + QPoint(qRound(left * scale), qRound((line.y - line.pixels * 1.3) * scale)),
+                 QSize(qRound((width + 2 * kMargin) * scale), qRound(line.pixels * 1.8 * scale)));
+}
+
+// The printed line in its band of the rendered page reads as Qt draws it: as wide, where Qt
+// puts it, its ink from left to right like Qt's and, for right-to-left lines, far more like
+// Qt's than like its letters one by one.
+void expectReadsAsOnScreen(const QImage& band, const Line& line, double scale)
+{
+    SCOPED_TRACE(line.name);
+    const double pixels = line.pixels * scale;
     ASSERT_FALSE(band.isNull());
     const std::vector<double> printed = columnInk(band);
     ASSERT_FALSE(printed.empty()) << "no ink";
-    const double asShaped = correlation(printed, columnInk(qtDrawn(word, pixels, false)));
-    const double asStored = correlation(printed, columnInk(qtDrawn(word, pixels, true)));
-    EXPECT_GT(asShaped, 0.8) << "like Qt's word " << asShaped << ", like its letters one by one " << asStored;
-    EXPECT_GT(asShaped, asStored + 0.15) << "like Qt's word " << asShaped << ", like its letters one by one " << asStored;
-    const int width = inkWidth(band), expected = inkWidth(qtDrawn(word, pixels, false));
-    EXPECT_NEAR(width, expected, expected * 0.15) << "ink " << width << " pixels wide, Qt's " << expected;
-}
-
-// The band of the page picture around a word's base line at y, the page scaled by `scale`
-// from its top left corner at `origin`.
-QImage band(const QImage& page, const QPoint& origin, double scale, int y)
-{
-    return page.copy(QRect(origin + QPoint(qRound(60 * scale), qRound((y - kFontPixels * 1.3) * scale)),
-                           QSize(qRound(400 * scale), qRound(kFontPixels * 1.8 * scale))));
+    const QImage qt = qtDrawn(line, pixels, false);
+    const double asShaped = jex::test::profileCorrelation(printed, columnInk(qt));
+    const double asStored = jex::test::profileCorrelation(printed, columnInk(qtDrawn(line, pixels, true)));
+    EXPECT_GT(asShaped, 0.8) << "like Qt's line " << asShaped << ", like its letters one by one " << asStored;
+    if (line.rightToLeft) {
+        EXPECT_GT(asShaped, asStored + 0.15) << "like Qt's line " << asShaped << ", like its letters one by one " << asStored;
+    }
+    const int width = inkWidth(band), expected = inkWidth(qt);
+    EXPECT_NEAR(width, expected, expected * 0.1) << "ink " << width << " pixels wide, Qt's " << expected;
+    // Qt's line starts one size from its picture's left, the band's a margin from its own.
+    const int left = inkLeft(band), expectedLeft = inkLeft(qt) - qRound(pixels) + qRound(kMargin * scale);
+    EXPECT_NEAR(left, expectedLeft, 4) << "ink from " << left << ", Qt's from " << expectedLeft;
 }
 
 class PrintedTextShaping : public ::testing::Test
@@ -161,7 +201,7 @@ protected:
             GTEST_SKIP() << "runs on the Xvfb display of PrintedTextShapingOnScreen";
         ASSERT_TRUE(dir.isValid());
         view.resize(1000, 900);
-        view.addSvg(wordsPage());
+        view.addSvg(linesPage());
     }
 
     QTemporaryDir dir;
@@ -194,8 +234,9 @@ TEST_F(PrintedTextShaping, ThePreviewShowsTheWordsAsTheScreenDoes)
                         corner.rx()--;
                     while (corner.y() > 0 && shown.pixel(corner.x(), corner.y() - 1) == qRgb(255, 255, 255))
                         corner.ry()--;
-                    return inkWidth(band(shown, corner, scale, kHebrewY)) > 0 &&
-                        inkWidth(band(shown, corner, scale, kArabicY)) > 0;
+                    return std::all_of(std::begin(kLines), std::end(kLines), [&](const Line& line) {
+                        return inkWidth(shown.copy(bandOf(line, corner, scale))) > 0;
+                    });
                 }
             return false;
         };
@@ -207,8 +248,8 @@ TEST_F(PrintedTextShaping, ThePreviewShowsTheWordsAsTheScreenDoes)
             QTest::qWait(100);
             return drawn() && shown == previous;
         }, 20000));
-        expectReadsAsOnScreen(band(shown, corner, scale, kHebrewY), kHebrew, kFontPixels * scale);
-        expectReadsAsOnScreen(band(shown, corner, scale, kArabicY), kArabic, kFontPixels * scale);
+        for (const Line& line : kLines)
+            expectReadsAsOnScreen(shown.copy(bandOf(line, corner, scale)), line, scale);
     }
 }
 
@@ -235,8 +276,8 @@ TEST_F(PrintedTextShaping, ThePrintedPdfShowsTheWordsAsTheScreenDoes)
                   0);
         const QImage page(png + QStringLiteral(".png"));
         ASSERT_FALSE(page.isNull());
-        expectReadsAsOnScreen(band(page, QPoint(), scale, kHebrewY), kHebrew, kFontPixels * scale);
-        expectReadsAsOnScreen(band(page, QPoint(), scale, kArabicY), kArabic, kFontPixels * scale);
+        for (const Line& line : kLines)
+            expectReadsAsOnScreen(page.copy(bandOf(line, QPoint(), scale)), line, scale);
     }
 }
 

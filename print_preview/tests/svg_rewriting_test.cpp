@@ -2,6 +2,8 @@
 #include "svg_rewriting.h"
 
 #include <QDomDocument>
+#include <QFont>
+#include <QFontMetricsF>
 #include <QImage>
 #include <QPainter>
 #include <QSvgRenderer>
@@ -152,34 +154,120 @@ TEST(SvgRewritingTest, WebViewTextsBecomeOneSpanPerCharacter)
     EXPECT_EQ(mixed.firstChildElement("tspan").attribute("x"), "0");
 }
 
-// Characters stand where Qt's text layout puts them: Hebrew letters from right to left, the
-// first stored one rightmost; Arabic letters that join stay one span for the engine to shape,
-// at the word's left edge, and a letter that joins neither neighbour goes alone.
-TEST(SvgRewritingTest, WebViewTextsKeepTheLayoutsOrderAndJoinedLetters)
+// The width Qt's text layout gives the text in DejaVu Sans at 12 pixels.
+double advanceOf(const QString& text)
 {
+    QFont font(QStringLiteral("DejaVu Sans"));
+    font.setPixelSize(12);
+    return QFontMetricsF(font).horizontalAdvance(text);
+}
+
+// The texts of the root in document order: their attribute, and the characters they hold.
+QStringList textsOf(const QDomElement& root, const char* attribute)
+{
+    QStringList found;
+    for (QDomElement t = root.firstChildElement("text"); !t.isNull(); t = t.nextSiblingElement("text"))
+        found << t.attribute(attribute) + QLatin1Char('|') + t.text();
+    return found;
+}
+
+// A right-to-left run is one text of its own that the engine reads right to left without
+// reordering, standing at the run's right edge: a Hebrew word, an Arabic one whose letters do
+// not all join (the alef joins none after it), and a Hebrew and an Arabic word in one text.
+TEST(SvgRewritingTest, WebViewRightToLeftRunsStandAtTheirRightEdge)
+{
+    const QStringList words = {"\u05e9\u05dc\u05d5\u05dd", "\u0645\u0628\u064a\u0639\u0627\u062a",
+                               "\u05e9\u05dc\u05d5\u05dd \u0645\u0628\u064a\u0639\u0627\u062a"};
+    for (const QString& word : words) {
+        SCOPED_TRACE(word.toStdString());
+        const QDomElement root = rootOf(normalizeSvgForWebView(
+            svg("<text id=\"w\" x=\"10\" y=\"20\" font-family=\"DejaVu Sans\" font-size=\"12\">" + word + "</text>")));
+        const QDomElement text = root.firstChildElement("text");
+        EXPECT_TRUE(text.nextSiblingElement("text").isNull()) << "one run, one text";
+        EXPECT_TRUE(text.firstChildElement("tspan").isNull());
+        EXPECT_EQ(text.text(), word);
+        EXPECT_EQ(text.attribute("id"), "w");
+        EXPECT_EQ(text.attribute("direction"), "rtl");
+        EXPECT_EQ(text.attribute("unicode-bidi"), "bidi-override");
+        EXPECT_EQ(text.attribute("text-anchor"), "start");
+        EXPECT_EQ(text.attribute("xml:space"), "preserve");
+        EXPECT_EQ(text.attribute("y"), "20");
+        // Shaped, the Arabic letters are narrower than alone: the right edge is the layout's.
+        EXPECT_GT(text.attribute("x").toDouble(), 10 + advanceOf(word) * 0.8);
+        EXPECT_LT(text.attribute("x").toDouble(), 10 + advanceOf(word) * 1.2);
+    }
+}
+
+// A text reads in its first strong character's direction: Latin letters after an Arabic word
+// stand left of it, each a span of their own; Latin first, the Arabic word stands right of
+// them. Neither copy of the text takes the first one's id.
+TEST(SvgRewritingTest, WebViewMixedTextsKeepTheLayoutsOrder)
+{
+    const QString arabic = "\u0633\u0644\u0627\u0645";
     const QDomElement root = rootOf(normalizeSvgForWebView(svg(
-        "<text x=\"10\" y=\"20\" font-family=\"DejaVu Sans\">\u05e9\u05dc\u05d5\u05dd</text>"
-        "<text x=\"10\" y=\"40\" font-family=\"DejaVu Sans\">\u0628\u064a\u062a</text>"
-        "<text x=\"10\" y=\"60\" font-family=\"DejaVu Sans\">\u0633\u0644\u0627\u0645ab</text>")));
-    const QDomElement hebrew = root.firstChildElement("text");
-    ASSERT_EQ(spanTexts(hebrew), QStringList({"\u05e9", "\u05dc", "\u05d5", "\u05dd"}));
-    QList<double> xs;
-    for (QDomElement s = hebrew.firstChildElement("tspan"); !s.isNull(); s = s.nextSiblingElement("tspan"))
-        xs << s.attribute("x").toDouble();
-    EXPECT_GT(xs[0], xs[1]);
-    EXPECT_GT(xs[1], xs[2]);
-    EXPECT_GT(xs[2], xs[3]);
-    EXPECT_EQ(xs[3], 10) << "the last letter stands at the left end";
-    const QDomElement arabic = hebrew.nextSiblingElement("text");
-    EXPECT_EQ(arabic.text(), "\u0628\u064a\u062a");
-    EXPECT_TRUE(arabic.firstChildElement("tspan").isNull()) << "a word drawn as one is not split";
-    // Seen, lam and a final alef join; meem after the alef stands alone; then the Latin letters.
-    const QDomElement mixed = arabic.nextSiblingElement("text");
-    ASSERT_EQ(spanTexts(mixed), QStringList({"\u0633\u0644\u0627", "\u0645", "a", "b"}));
-    const QDomElement joined = mixed.firstChildElement("tspan");
-    const QDomElement meem = joined.nextSiblingElement("tspan");
-    EXPECT_GT(joined.attribute("x").toDouble(), meem.attribute("x").toDouble()) << "meem is left of the joined letters";
-    EXPECT_EQ(meem.attribute("x"), "10");
+        "<g font-family=\"DejaVu Sans\" font-size=\"12\"><text id=\"r\" x=\"10\" y=\"20\">" + arabic + "ab</text>"
+        "<text x=\"10\" y=\"40\">ab" + arabic + "</text></g>")));
+    const QDomElement group = root.firstChildElement("g");
+    const QDomElement latin = group.firstChildElement("text");
+    ASSERT_EQ(spanTexts(latin), QStringList({"a", "b"}));
+    EXPECT_EQ(latin.firstChildElement("tspan").attribute("x"), "10") << "the Latin letters stand left";
+    const QDomElement run = latin.nextSiblingElement("text");
+    EXPECT_EQ(run.text(), arabic);
+    EXPECT_EQ(run.attribute("direction"), "rtl");
+    EXPECT_FALSE(run.hasAttribute("id"));
+    EXPECT_NEAR(run.attribute("x").toDouble(), 10 + advanceOf("ab") + advanceOf(arabic), advanceOf(arabic) * 0.2);
+    const QDomElement latinFirst = run.nextSiblingElement("text");
+    ASSERT_EQ(spanTexts(latinFirst), QStringList({"a", "b"}));
+    EXPECT_EQ(latinFirst.firstChildElement("tspan").attribute("x"), "10");
+    const QDomElement after = latinFirst.nextSiblingElement("text");
+    EXPECT_EQ(after.text(), arabic);
+    EXPECT_NEAR(after.attribute("x").toDouble(), 10 + advanceOf("ab") + advanceOf(arabic), advanceOf(arabic) * 0.2);
+    EXPECT_TRUE(after.nextSiblingElement("text").isNull());
+}
+
+// A line anchored at its end or middle (as a print stream's producer anchors right-aligned and
+// centred lines) has its characters placed from its left edge so that the line ends, or is
+// centred, where it was anchored; a text told to read right to left starts at its right end.
+TEST(SvgRewritingTest, WebViewAnchoredLinesStandWhereTheyWereAnchored)
+{
+    struct Case
+    {
+        const char* attributes;
+        double left; // times the width, from x
+    } cases[] = {
+        {"text-anchor=\"end\"", -1},
+        {"style=\"fill:red; text-anchor: middle\"", -0.5},
+        {"text-anchor=\"start\"", 0},
+        {"direction=\"rtl\"", -1},
+        {"direction=\"rtl\" text-anchor=\"end\"", 0},
+    };
+    const QString line = "Total\u5408\u8a08";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.attributes);
+        const QDomElement root = rootOf(normalizeSvgForWebView(svg(
+            QStringLiteral("<g %1><text x=\"200\" y=\"20\" font-family=\"DejaVu Sans\" font-size=\"12\">%2</text></g>")
+                .arg(c.attributes, line))));
+        const QDomElement text = root.firstChildElement("g").firstChildElement("text");
+        ASSERT_EQ(spanTexts(text).join(QString()), line);
+        const double first = text.firstChildElement("tspan").attribute("x").toDouble();
+        const double last = text.lastChildElement("tspan").attribute("x").toDouble();
+        const double width = last + advanceOf(line.right(1)) - first;
+        EXPECT_NEAR(first, 200 + c.left * width, 0.5);
+        EXPECT_EQ(text.attribute("text-anchor", "start"), "start");
+        EXPECT_EQ(text.attribute("direction", "ltr"), "ltr");
+    }
+}
+
+// A producer that placed every character itself is followed; a text longer than any printed
+// line (a 4 MB one) is left whole to the engine rather than measured character by character.
+TEST(SvgRewritingTest, WebViewTextsPlacedByCharacterOrTooLongStay)
+{
+    const QString huge(4 << 20, QLatin1Char('w'));
+    const QDomElement root = rootOf(normalizeSvgForWebView(svg("<text x=\"10 20 30\" y=\"20\" text-anchor=\"end\">abc</text>"
+                                                               "<text x=\"5\" y=\"40\">" + huge + "</text>")));
+    EXPECT_EQ(textsOf(root, "x"), QStringList({"10 20 30|abc", "5|" + huge}));
+    EXPECT_TRUE(root.firstChildElement("text").firstChildElement("tspan").isNull());
+    EXPECT_TRUE(root.lastChildElement("text").firstChildElement("tspan").isNull());
 }
 
 TEST(SvgRewritingTest, LargerFontsGiveWiderAdvances)

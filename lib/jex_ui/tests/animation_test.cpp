@@ -103,6 +103,51 @@ TEST_F(Animations, ColoursTravelThroughHue) {
     EXPECT_EQ(seen[1], "0.5 255 0 255");
 }
 
+// The background runs as the text colour does, from a Color, an ARGB number or a colour name,
+// through hue; a value the background does not take (a text that names no colour, a Font) is
+// skipped, the run going on.
+struct BackgroundRun {
+    const char* name;
+    const char* from;
+    const char* to;
+    // The brush's colour at the start, at the first frame and half way, and at the finish.
+    std::vector<std::string> seen;
+};
+
+void PrintTo(const BackgroundRun& c, std::ostream* os) {
+    printCaseName(os, c.name);
+}
+
+class BackgroundRuns : public Animations, public ::testing::WithParamInterface<BackgroundRun> {};
+
+TEST_P(BackgroundRuns, MoveTheBrushsColour) {
+    const BackgroundRun& c = GetParam();
+    const std::vector<std::string> seen = runToFinish(
+        std::string("Label l { bgColor = 0xFF00FF00;\n"
+                    "  Animation a { interval = 0.05; duration = 0.1; frameSkip = false;\n"
+                    "    AnimationParameter p { propertyName = \"bgColor\"; from = ") +
+        c.from + "; to = " + c.to +
+        "; }\n"
+        "    function OnStart(e) { var c = root.l.bgColor.color; root.out.report(time, c.r, c.g, c.b); }\n"
+        "    function OnProceed(e) { var c = root.l.bgColor.color; root.out.report(time, c.r, c.g, c.b); }\n"
+        "    function OnFinish(e) { var c = root.l.bgColor.color; root.out.report(\"Finish\", c.r, c.g, c.b); }\n"
+        "  }\n"
+        "}\n"
+        "l.a.start();\n");
+    EXPECT_EQ(seen, c.seen);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Runs, BackgroundRuns,
+    ::testing::Values(
+        BackgroundRun{"Colors", "new Color(0xFFFF0000)", "new Color(0xFF0000FF)", {"0 0 255 0", "0 255 0 0", "0.5 255 0 255", "\"Finish\" 0 0 255"}},
+        BackgroundRun{"Numbers", "0xFFFF0000", "0xFF0000FF", {"0 0 255 0", "0 255 0 0", "0.5 255 0 255", "\"Finish\" 0 0 255"}},
+        BackgroundRun{"Names", "\"red\"", "\"blue\"", {"0 0 255 0", "0 255 0 0", "0.5 255 0 255", "\"Finish\" 0 0 255"}},
+        BackgroundRun{"ABrush", "new Brush(new Color(0xFFFF0000))", "new Color(0xFF0000FF)",
+                      {"0 0 255 0", "0 255 0 0", "0.5 255 0 255", "\"Finish\" 0 0 255"}},
+        BackgroundRun{"NoColour", "new Font(\"DejaVu Sans\", 9)", "new Font(\"DejaVu Sans\", 12)",
+                      {"0 0 255 0", "0 0 255 0", "0.5 0 255 0", "\"Finish\" 0 255 0"}}));
+
 // While a colour runs the Label's text takes it through its palette; once the run is over its
 // widget carries the sheet a Label given the last colour directly carries.
 TEST_F(Animations, AColourRunEndsWithTheSheetsOfAPlainWrite) {

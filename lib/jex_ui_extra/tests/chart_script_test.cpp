@@ -71,6 +71,21 @@ INSTANTIATE_TEST_SUITE_P(
                       "s.truncate(); s.addItem(0, -3); s.addItem(1, -1); c.relayout(); out.report(y.min, y.max);\n"
                       "s.truncate(); c.relayout(); out.report(y.min, y.max);\n",
                    {"0 10 0 2", "5 10", "0 7.5", "6.5 7.5", "-3 0", "-3 0"}},
+        // NaN (acos 2) and infinities (log 0) are no values an axis can reach.
+        ScriptCase{"NonFiniteValuesStayOutOfTheRange",
+                   XY "var s = c.createSeries(Chart.SERIESTYPE_LINE); s.addItem(1, 5); s.addItem(2, -Math.log(0));\n"
+                      "s.addItem(3, Math.acos(2)); s.addItem(Math.log(0), 3); s.addItem(4, 10);\n"
+                      "var y = c.getAxis(Chart.AXISALIGN_LEFT); var x = c.getAxis(Chart.AXISALIGN_BOTTOM);\n"
+                      "c.relayout(); out.report(y.min, y.max, x.min, x.max); c.relayout(true); out.report(y.min, y.max);\n",
+                   {"0 10 0 4", "3 10"}},
+        // A missing value is an empty bar in its own category: the later bars stay where they are.
+        ScriptCase{"AMissingBarValueKeepsItsCategory",
+                   BAR "var s = c.createSeries(Chart.SERIESTYPE_BAR); s.addItem([1, Math.acos(2), 3]);\n"
+                       "var i = s.getItem(0); i.add(-Math.log(0)); i.add([Math.acos(2), 6]); i.insert(0, Math.acos(2));\n"
+                       "i.replace(1, Math.log(0)); out.report(i.length, i.at(0), i.at(1), i.at(2), i.at(3), i.at(6));\n"
+                       "var t = new CsvDocument(); t.parse(\"n,nan,2\\n\"); s.load(t); out.report(s.getItem(\"n\").length);\n"
+                       "c.relayout(); out.report(c.getAxis(Chart.AXISALIGN_BOTTOM).strings.length, c.getAxis(Chart.AXISALIGN_LEFT).max);\n",
+                   {"7 0 0 0 3 6", "2", "7 6"}},
         ScriptCase{"StackedBarsReachFromTheNegativeToThePositiveSums",
                    BAR "var s = c.createSeries(Chart.SERIESTYPE_STACKEDBAR); s.addItem([1, 2]); s.addItem([3, -4]);\n"
                        "c.relayout(); var y = c.getAxis(Chart.AXISALIGN_LEFT); out.report(y.min, y.max);\n"

@@ -42,7 +42,7 @@ protected:
         ASSERT_TRUE(run("Form f { x = 0; y = 0; width = 400; height = 300;\n"
                         "  " VIEW " h { x = 0; y = 0; width = 400; height = 300;\n"
                         "    function OnDocumentComplete(e) { root.out.report(\"complete\"); }\n"
-                        "    function OnNavigateError(e) { root.out.report(\"error\"); }\n"
+                        "    function OnNavigateError(e) { root.out.report(\"error\"); root.out.report(\"error at\", e.url); }\n"
                         "    function OnAlert(e) { root.out.report(\"alert\", e.message); }\n"
                         "    function OnBeforeNavigate(e) { var go = e.url.indexOf(\"/stop\") < 0;\n"
                         "      root.out.report(\"before\", go); return go; }\n"
@@ -135,6 +135,25 @@ TEST_F(HtmlView, BeforeNavigateReturningFalseStopsTheLoad) {
     for (const HttpExchange& asked : server.received)
         EXPECT_NE(asked.target, QByteArray("/stop"));
     EXPECT_TRUE(eventually([&] { return run("out.report(f.h.title);\n") == std::vector<std::string>{"\"served\""}; }));
+    EXPECT_EQ(reported("\"error\""), 0u) << "a refused navigation is no error";
+}
+
+// After a refused navigation a page that cannot be loaded still raises NavigateError, once,
+// naming the address asked.
+TEST_F(HtmlView, ARefusedNavigationLeavesNavigateErrorToFailedLoads) {
+    LoopbackHttpServer server;
+    run("f.h.value = \"<p>shown</p>\";\n");
+    ASSERT_TRUE(loaded());
+    run("f.h.goUrl(\"" + server.url(QStringLiteral("/stop")).toString().toStdString() + "\");\n");
+    ASSERT_TRUE(loaded());
+    EXPECT_EQ(reported("\"error\""), 0u);
+    const RefusingPort refusing;
+    ASSERT_NE(refusing.port(), 0);
+    const std::string address = "http://127.0.0.1:" + std::to_string(refusing.port()) + "/";
+    run("f.h.goUrl(\"" + address + "\");\n");
+    ASSERT_TRUE(loaded());
+    EXPECT_EQ(reported("\"error\""), 1u);
+    EXPECT_EQ(reported("\"error at\" \"" + address + "\""), 1u);
 }
 
 TEST_F(HtmlView, AServerAskingBasicAuthenticationGetsTheDialogsCredentials) {
@@ -216,7 +235,7 @@ TEST_F(HtmlView, ThePageIsDrawnInTheView) {
 TEST(HtmlViewOnScreen, RunsOnAnXvfbDisplay) {
     if (onXvfbDisplay())
         GTEST_SKIP() << "the program on the display runs the view's tests";
-    runOnXvfb(QStringLiteral("HtmlView.*"), 12, webEngineVariables());
+    runOnXvfb(QStringLiteral("HtmlView.*"), 13, webEngineVariables());
 }
 
 } // namespace

@@ -73,6 +73,17 @@ TEST_F(MediaPlayerScript, AURLIsKeptAsWrittenAndResolvedForThePlayer) {
     EXPECT_TRUE(clone.player()->media().isNull()) << "a clone plays only once its url is set";
 }
 
+// An empty address, blanks or nothing, clears the media instead of resolving to the script.
+TEST_F(MediaPlayerScript, AnEmptyURLClearsTheMedia) {
+    for (const char* empty : {"\"\"", "\"  \""}) {
+        SCOPED_TRACE(empty);
+        EXPECT_EQ(run(PLAYER " m; m.url = \"a.wav\"; m.url = " + std::string(empty) + "; out.report(m.url == " + empty +
+                      ", m.state);\n"),
+                  std::vector<std::string>{"true 0"});
+        EXPECT_TRUE(player().media().isNull()) << player().media().request().url().toString().toStdString();
+    }
+}
+
 TEST_F(MediaPlayerScript, ThePlayersSignalsAreRaisedAsEvents) {
     QTemporaryDir folder;
     const QString tone = writeTone(folder);

@@ -146,6 +146,28 @@ TEST_F(WebBrowser, DownloadIdsCountFromOneWhileDownloadsRunAndNamesStayInTheFold
     EXPECT_EQ(parent.entryList({QStringLiteral("*evil*")}, QDir::Files | QDir::Hidden), QStringList());
 }
 
+// The download's id holds in its DownloadStarted handler: the handler sees it running and
+// cancels it, which it hears at once, and the 50 MB the server would send never come.
+TEST_F(WebBrowser, AHandlerOfDownloadStartedCancelsItsDownload) {
+    LoopbackHttpServer server([](const HttpExchange&) {
+        return attachment("attachment; filename=\"big.bin\"", QByteArray(4096, 'z'), 50 << 20);
+    });
+    ASSERT_TRUE(run("Form f { x = 0; y = 0; width = 400; height = 300;\n"
+                    "  " BROWSER " d { x = 0; y = 0; width = 400; height = 300;\n"
+                    "    function OnDownloadStarted(e) { root.out.report(\"started\", e.id, root.f.d.isDownloading(e.id));\n"
+                    "      root.f.d.cancelDownload(e.id); root.out.report(\"cancelled\", root.f.d.isDownloading(e.id)); }\n"
+                    "    function OnDownloadFinished(e) { root.out.report(\"finished\", e.id); }\n"
+                    "    function OnDownloadStateChanged(e) { root.out.report(\"state\", e.id, e.state); }\n"
+                    "  } }\n")
+                    .empty());
+    lines.clear();
+    run("f.d.goUrl(\"" + server.url(QStringLiteral("/big")).toString().toStdString() + "\");\n");
+    ASSERT_FALSE(awaitLine("\"cancelled\"").empty());
+    EXPECT_EQ(lines, (std::vector<std::string>{"\"started\" 1 true", "\"state\" 1 3", "\"finished\" 1", "\"cancelled\" false"}));
+    EXPECT_EQ(run("out.report(f.d.isDownloading(1));\n"), std::vector<std::string>{"false"});
+    EXPECT_EQ(QDir(mDownloads.path()).entryList(QDir::Files | QDir::Hidden), QStringList());
+}
+
 // Every browser hears the shared profile's downloads; only the one whose page asked takes it.
 TEST_F(WebBrowser, ADownloadOfAnotherBrowsersPageIsLeftAlone) {
     LoopbackHttpServer server([](const HttpExchange&) { return attachment("attachment; filename=\"c.txt\"", "ccc"); });
@@ -261,7 +283,7 @@ TEST_F(WebBrowser, TheContextMenuNeverOffersThePageSource)
 TEST(WebBrowserOnScreen, RunsOnAnXvfbDisplay) {
     if (onXvfbDisplay())
         GTEST_SKIP() << "the program on the display runs the browser's tests";
-    runOnXvfb(QStringLiteral("WebBrowser.*"), 7, webEngineVariables());
+    runOnXvfb(QStringLiteral("WebBrowser.*"), 8, webEngineVariables());
 }
 
 } // namespace

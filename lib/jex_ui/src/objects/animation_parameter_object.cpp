@@ -3,7 +3,9 @@
 
 #include <jex_ui/objects/animation_parameter_object.h>
 
+#include <jex_ui/exceptions/ui_errors.h>
 #include <jex_ui/objects/animation_object.h>
+#include <jex_ui/objects/brush_object.h>
 #include <jex_ui/objects/color_object.h>
 #include <jex_ui/objects/display_object.h>
 
@@ -19,10 +21,12 @@
 
 #include <jex/logging/log.h>
 #include <jex/types/assert.h>
+#include <jex/types/sys_errors.h>
 
 #include <QTextStream>
 
 #include <cmath>
+#include <optional>
 #include <utility>
 
 namespace jex::objects::ui {
@@ -89,11 +93,44 @@ Variant variantOf(const StrongVariant& value) {
     return value.to_variant();
 }
 
-// A void bound stays void; any other value is coerced like the from and to values.
-Variant coerced(const Property::Accessor& accessor, Variant&& value, bool keepVoid) {
+// Whether the property shows a colour through a brush (a background): its values run as
+// colours, which its setter takes.
+bool isBrushProperty(const Property::Accessor& accessor) {
+    const TypeInfo& type = accessor.spec().type();
+    return type.classification() == TypeInfo::Classification::Reference && !type.isArray() &&
+           type.referenceType() == BrushObject::spec().name();
+}
+
+// The value as a Color: a Color, a Brush's colour, an ARGB number or a colour name; nothing
+// for any other value.
+std::optional<Variant> asColour(ActorContext& context, const Variant& value) {
+    if (const IJEXObject* object = value.object();
+        object && !dynamic_cast<const ColorObject*>(object) && !dynamic_cast<const BrushObject*>(object))
+        return std::nullopt;
+    try {
+        return Variant(ColorObject::fromQColor(context, ColorObject::convertToQColor(value)));
+    } catch (const jex_exception& e) {
+        if (!exceptions::UI::Color::is_General_InvalidColorName(e))
+            throw;
+        return std::nullopt;
+    }
+}
+
+// The value fitted to what the property takes; nothing for a value it does not take. A void
+// bound stays void.
+std::optional<Variant> coerced(ActorContext& context, const Property::Accessor& accessor, Variant&& value,
+                               bool keepVoid) {
     if (keepVoid && value.isVoid())
         return Variant();
-    return accessor.estimate(std::move(value));
+    if (isBrushProperty(accessor))
+        return asColour(context, value);
+    try {
+        return accessor.estimate(std::move(value));
+    } catch (const jex_exception& e) {
+        if (!exceptions::SYS::is_Type_InvalidCast(e))
+            throw;
+        return std::nullopt;
+    }
 }
 
 } // namespace
@@ -277,11 +314,23 @@ void AnimationParameterObject::apply(double position, double time, bool inRun) {
         throw exceptions::SYS::MethodAccess_InvalidArgs();
     if (!mTargetProperty.empty()) {
         const Property::Accessor accessor = targetProperty(target);
-        const Variant value = interpolate(coerced(accessor, variantOf(mFrom), false), coerced(accessor, variantOf(mTo), false),
-                                          position, coerced(accessor, variantOf(mMinimum), true),
-                                          coerced(accessor, variantOf(mMaximum), true));
+        ActorContext& own = const_cast<ActorContext&>(context());
+        const std::optional<Variant> from = coerced(own, accessor, variantOf(mFrom), false);
+        const std::optional<Variant> to = coerced(own, accessor, variantOf(mTo), false);
+        const std::optional<Variant> lo = coerced(own, accessor, variantOf(mMinimum), true);
+        const std::optional<Variant> hi = coerced(own, accessor, variantOf(mMaximum), true);
         bool valid = false;
-        Variant fitted = accessor.estimate(Variant(value), &valid);
+        Variant fitted;
+        if (from && to && lo && hi) {
+            const Variant value = interpolate(*from, *to, position, *lo, *hi);
+            // A colour is what a background's setter takes; anything else is fitted again.
+            const std::optional<Variant> written = isBrushProperty(accessor) ? std::optional<Variant>(value)
+                                                                             : coerced(own, accessor, Variant(value), false);
+            if (written) {
+                fitted = *written;
+                valid = accessor.validate(fitted);
+            }
+        }
         Log::d(LogType::ClsLib, [&](QTextStream& s) {
             s << "AnimationParameter::apply from=" << variantOf(mFrom).toHRString() << ", to="
               << variantOf(mTo).toHRString() << ", pos=" << position << ", property=" << mTargetProperty

@@ -57,13 +57,42 @@ void QJEXMovie::setData(const QByteArray& data) {
 
 namespace {
 
-// A still picture of the data, refused when it cannot be read or is larger than the limit.
-QImage decodeStill(const QByteArray& data) {
+// A reader of the data, the format told by the content.
+struct DataReader {
+    explicit DataReader(const QByteArray& data) {
+        buffer.setData(data);
+        buffer.open(QIODevice::ReadOnly);
+        reader.setDevice(&buffer);
+        reader.setDecideFormatFromContent(true);
+    }
+    bool isIcon() {
+        const QByteArray format = reader.format();
+        return format == "ico" || format == "cur";
+    }
+
     QBuffer buffer;
-    buffer.setData(data);
-    buffer.open(QIODevice::ReadOnly);
-    QImageReader reader(&buffer);
-    reader.setDecideFormatFromContent(true);
+    QImageReader reader;
+};
+
+// A still picture of the data, refused when it cannot be read or is larger than the limit. Of
+// an icon's pictures the largest is taken, and of those the deepest.
+QImage decodeStill(const QByteArray& data) {
+    DataReader read(data);
+    QImageReader& reader = read.reader;
+    if (read.isIcon() && reader.imageCount() > 1) {
+        int best = 0;
+        std::pair<std::int64_t, int> largest(-1, -1);
+        for (int i = 0; i < reader.imageCount() && reader.jumpToImage(i); ++i) {
+            const QSize size = reader.size();
+            const std::pair<std::int64_t, int> found(std::int64_t(size.width()) * size.height(),
+                                                     QImage::toPixelFormat(reader.imageFormat()).bitsPerPixel());
+            if (size.isValid() && found > largest) {
+                largest = found;
+                best = i;
+            }
+        }
+        reader.jumpToImage(best);
+    }
     const QSize declared = reader.size();
     if (declared.isValid() && !ImageObject::fitsSizeLimit(declared))
         throw exceptions::UI::Image::Format_InvalidImageFile();
@@ -74,6 +103,13 @@ QImage decodeStill(const QByteArray& data) {
     if (image.isNull() || !ImageObject::fitsSizeLimit(image.size()))
         throw exceptions::UI::Image::Format_InvalidImageFile();
     return image;
+}
+
+// Whether the data plays as an animation: a format that animates, with more than one frame (or
+// an unknown count). An icon's several pictures are its sizes, not frames.
+bool isAnimation(const QByteArray& data) {
+    DataReader read(data);
+    return read.reader.supportsAnimation() && !read.isIcon();
 }
 
 loader::Response fetch(ActorContext& context, const QUrl& url) {
@@ -199,7 +235,7 @@ Variant ImageObject::fncLoadImage(std::vector<Variant>&& args) {
 void ImageObject::loadData(const binary_t& bytes) {
     const QByteArray data = bytes->isNull() ? QByteArray("") : QByteArray(bytes);
     mMovie.setData(data);
-    if (mMovie.isValid() && mMovie.frameCount() != 1) {
+    if (mMovie.isValid() && mMovie.frameCount() != 1 && isAnimation(data)) {
         // An animation's frames are decoded as it plays: its first frame tells its size.
         if (!fitsSizeLimit(mMovie.frameRect().size())) {
             mMovie.setData(QByteArray());

@@ -12,6 +12,9 @@
 #include <jexrt/runtime/class.h>
 #include <jexrt/runtime/class_spec.h>
 
+#include <algorithm>
+#include <cmath>
+
 namespace jex::objects::ui {
 
 namespace {
@@ -149,7 +152,7 @@ std::unique_ptr<Class> LabelObject::makeClass(ActorContext& context) {
         },
         [of](IJEXObject* o, Variant&& v) {
             const Reference::Local<ImageObject> image = variantToImage(o->context(), std::move(v));
-            of(o).setImage(image ? image->getQPixmap() : QPixmap());
+            of(o).setImage(image.get());
         },
         TypeInfo::Unspecified(), N);
     cls->registerMemberProperty(
@@ -249,6 +252,15 @@ void LabelObject::setImage(const QPixmap& image) {
     updateImage();
 }
 
+void LabelObject::setImage(const ImageObject* image) {
+    mPicture.picture = image != nullptr ? image->getQPixmap() : QPixmap();
+    if (image != nullptr)
+        mAnimation = image->getQMovie();
+    else
+        mAnimation.setData(QByteArray());
+    updateImage();
+}
+
 // A frame that follows the shown picture is already scaled: the layout leaves it unscaled.
 void LabelObject::setFitToImageSize(bool fit) {
     mFitToImageSize = fit;
@@ -266,6 +278,11 @@ void LabelObject::setNoPrefix(bool noPrefix) {
 
 void LabelObject::updateImage() {
     mPicture.update(totalGeometryScale());
+    if (mPicture.picture.isNull() && mAnimation.isValid()) {
+        playAnimation();
+        return;
+    }
+    mShownAnimation.reset();
     labelWidget()->setPicture(mPicture.shown);
     if (mFitToImageSize && !mPicture.shown.isNull()) {
         const QRect fitted(frame().topLeft(), mPicture.shown.size());
@@ -274,9 +291,48 @@ void LabelObject::updateImage() {
     }
 }
 
+// A fresh copy of the animation plays from its first frame, each frame the widget's picture,
+// at the size the resize mode and the geometry scale give it.
+void LabelObject::playAnimation() {
+    mShownAnimation = std::make_unique<QJEXMovie>(mAnimation);
+    QJEXMovie& shown = *mShownAnimation;
+    const ScaleFactor& scale = mPicture.scale;
+    if (mAnimation.jumpToFrame(0)) {
+        const QSize frameSize = mAnimation.currentImage().size();
+        QSize size = frameSize;
+        if (mPicture.resize != RESIZE_STD || scale.horizontal != 1.0 || scale.vertical != 1.0) {
+            double w = double(mPicture.resize != RESIZE_STD ? mPicture.width : frameSize.width());
+            double h = double(mPicture.resize != RESIZE_STD ? mPicture.height : frameSize.height());
+            if (mPicture.resize == RESIZE_KEEPRATIO && frameSize.width() > 0 && frameSize.height() > 0) {
+                const double k = std::min(h / frameSize.height(), w / frameSize.width());
+                w = std::trunc(frameSize.width() * k);
+                h = std::trunc(frameSize.height() * k);
+            }
+            size = QSize(int(w * scale.horizontal), int(h * scale.vertical));
+            // A size past the picture limit would allocate without bound: nothing is shown.
+            if (size.isEmpty() || !ImageObject::fitsSizeLimit(size)) {
+                mShownAnimation.reset();
+                labelWidget()->setPicture(QPixmap());
+                return;
+            }
+            shown.setScaledSize(size);
+        }
+        if (mFitToImageSize && !size.isEmpty()) {
+            const QRect fitted(frame().topLeft(), size);
+            if (fitted != frame())
+                setFrame(fitted);
+        }
+    }
+    QJEXCommonUiLabelWidget* widget = labelWidget();
+    QObject::connect(&shown, &QMovie::frameChanged, widget,
+                     [widget, movie = &shown](int) { widget->setPicture(movie->currentPixmap()); });
+    shown.start();
+}
+
 void LabelObject::applyGeometry() {
     DisplayObject::applyGeometry();
-    if (mPicture.isStaleAt(totalGeometryScale()))
+    const ScaleFactor scale = totalGeometryScale();
+    if (mPicture.isStaleAt(scale) || (mShownAnimation && mPicture.scale != scale))
         updateImage();
 }
 
@@ -302,6 +358,7 @@ void LabelObject::onCloning(IJEXObject& clone) const {
     target.mFormat = mFormat;
     target.labelWidget()->setTextFormat(labelWidget()->textFormat());
     target.mPicture.copySettings(mPicture);
+    target.mAnimation = mAnimation;
     target.labelWidget()->setWordWrapMode(labelWidget()->wordWrapMode());
     target.mFitToImageSize = mFitToImageSize;
     target.setHorizontalAlign(mHorizontalAlign);

@@ -16,6 +16,8 @@
 #include <QPen>
 #include <QtCharts/QAbstractSeries>
 
+#include <cmath>
+
 namespace jex::objects::charts {
 
 using QtCharts::QBarSet;
@@ -119,15 +121,22 @@ int ChartBarItemObject::position(std::int64_t index, bool end) const {
     return int(index);
 }
 
+qreal barValue(double value) {
+    return std::isfinite(value) ? qreal(value) : qreal(0);
+}
+
+QList<qreal> barValuesOf(const Variant& iterable) {
+    QList<qreal> values;
+    IJEXObject::forEach(iterable.getReference(), [&](Variant&&, Variant&& element) { values.push_back(barValue(element.toNumber())); });
+    return values;
+}
+
 Variant ChartBarItemObject::fncAdd(std::vector<Variant>&& args) {
     Variant& value = args[0];
-    if (value.isReference() && IJEXObject::isIterableObject(value.getReference())) {
-        QList<qreal> values;
-        IJEXObject::forEach(value.getReference(), [&](Variant&&, Variant&& element) { values.push_back(element.toNumber()); });
-        mBarSet->append(values);
-    } else {
-        mBarSet->append(qreal(value.toNumber()));
-    }
+    if (value.isReference() && IJEXObject::isIterableObject(value.getReference()))
+        mBarSet->append(barValuesOf(value));
+    else
+        mBarSet->append(barValue(value.toNumber()));
     return Variant();
 }
 
@@ -137,7 +146,7 @@ Variant ChartBarItemObject::fncAt(std::vector<Variant>&& args) {
 
 Variant ChartBarItemObject::fncInsert(std::vector<Variant>&& args) {
     const int index = position(args[0].toInteger(), true);
-    mBarSet->insert(index, args[1].toNumber());
+    mBarSet->insert(index, barValue(args[1].toNumber()));
     return Variant();
 }
 
@@ -153,7 +162,7 @@ Variant ChartBarItemObject::fncRemove(std::vector<Variant>&& args) {
 
 Variant ChartBarItemObject::fncReplace(std::vector<Variant>&& args) {
     const int index = position(args[0].toInteger(), false);
-    mBarSet->replace(index, args[1].toNumber());
+    mBarSet->replace(index, barValue(args[1].toNumber()));
     return Variant();
 }
 

@@ -93,8 +93,7 @@ Variant ChartBarSeriesObject::fncAddItem(std::vector<Variant>&& args) {
         if (QBarSet* set = item->barSet(); set && !barSeries()->barSets().contains(set) && !set->parent())
             append(set);
     } else if (args[0].isReference() && IJEXObject::isIterableObject(args[0].getReference())) {
-        QList<qreal> values;
-        IJEXObject::forEach(args[0].getReference(), [&](Variant&&, Variant&& element) { values.push_back(element.toNumber()); });
+        const QList<qreal> values = barValuesOf(args[0]);
         const QString label = args.size() == 2 ? args[1].toQString()
                                                : QStringLiteral("Data") + QString::number(barSeries()->count());
         auto* set = new QJEXBarSet(label);
@@ -150,7 +149,7 @@ void ChartBarSeriesObject::loadTable(IJEXTableObject& table) {
     for (const QStringList& row : readTable(table)) {
         auto* set = new QJEXBarSet(row.front());
         for (int c = 1; c < row.size(); ++c)
-            set->append(row[c].toDouble());
+            set->append(barValue(row[c].toDouble()));
         append(set);
     }
     onItemsChanged();

@@ -22,6 +22,7 @@
 #include <QtCharts/QValueAxis>
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 
 namespace jex::objects::charts {
@@ -179,13 +180,29 @@ std::vector<QAbstractSeries*> ChartObject::seriesOfAxis(QtCharts::QAbstractAxis*
     return found;
 }
 
+// A range taking in values; a value that is no finite number (NaN, infinity) stays out, as
+// an axis cannot reach it.
+class DataRange {
+public:
+    void take(double low, double high) {
+        if (std::isfinite(low))
+            mRange.first = std::min(mRange.first, low);
+        if (std::isfinite(high))
+            mRange.second = std::max(mRange.second, high);
+    }
+    std::pair<double, double> range() const { return mRange; }
+
+private:
+    std::pair<double, double> mRange = kEmptyRange;
+};
+
 std::pair<double, double> ChartObject::seriesXRange(QAbstractSeries* series) {
     if (auto* xy = qobject_cast<QtCharts::QXYSeries*>(series)) {
-        std::pair<double, double> range = kEmptyRange;
+        DataRange range;
         const QVector<QPointF> points = ChartXYSeriesObject::pointsOf(xy);
         for (const QPointF& p : points)
-            range = {std::min(range.first, p.x()), std::max(range.second, p.x())};
-        return range;
+            range.take(p.x(), p.x());
+        return range.range();
     }
     if (auto* box = qobject_cast<QtCharts::QBoxPlotSeries*>(series))
         return {0.0, box->count() ? box->count() - 1.0 : 0.0};
@@ -195,10 +212,8 @@ std::pair<double, double> ChartObject::seriesXRange(QAbstractSeries* series) {
 }
 
 std::pair<double, double> ChartObject::seriesYRange(QAbstractSeries* series) {
-    std::pair<double, double> range = kEmptyRange;
-    const auto take = [&range](double low, double high) {
-        range = {std::min(range.first, low), std::max(range.second, high)};
-    };
+    DataRange range;
+    const auto take = [&range](double low, double high) { range.take(low, high); };
     if (auto* xy = qobject_cast<QtCharts::QXYSeries*>(series)) {
         const QVector<QPointF> points = ChartXYSeriesObject::pointsOf(xy);
         for (const QPointF& p : points)
@@ -212,7 +227,7 @@ std::pair<double, double> ChartObject::seriesYRange(QAbstractSeries* series) {
         for (int i = 0; i < columns; ++i) {
             double above = 0, below = 0;
             for (QtCharts::QBarSet* set : sets) {
-                if (i < set->count())
+                if (i < set->count() && std::isfinite(set->at(i)))
                     (set->at(i) >= 0 ? above : below) += set->at(i);
             }
             take(below, above);
@@ -225,7 +240,7 @@ std::pair<double, double> ChartObject::seriesYRange(QAbstractSeries* series) {
                 take(set->at(i), set->at(i));
         }
     }
-    return range;
+    return range.range();
 }
 
 void ChartObject::relayoutAxis(QtCharts::QAbstractAxis* axis, bool horizontal, bool normalize) {

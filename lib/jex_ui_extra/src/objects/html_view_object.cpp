@@ -143,8 +143,8 @@ void HtmlViewObject::onInstancing() {
                      Qt::DirectConnection);
     QObject::connect(page, &QJEXWebEnginePage::onNavigationRequest, page,
                      answerInContext<HtmlViewObject>(id, true,
-                                                     [](HtmlViewObject& o, const QUrl& url, auto&&...) {
-                                                         return o.performOnNavigationRequest(url);
+                                                     [](HtmlViewObject& o, const QUrl& url, auto, bool isMainFrame) {
+                                                         return o.performOnNavigationRequest(url, isMainFrame);
                                                      }),
                      Qt::DirectConnection);
     QObject::connect(page, &QJEXWebEnginePage::onAlert, page,
@@ -224,16 +224,25 @@ void HtmlViewObject::setupComponent(bool force) {
 
 // --- page loads and their events ---
 
-bool HtmlViewObject::performOnNavigationRequest(const QUrl& url) {
+// A refused navigation of the page ends as a failed load: that is no error of the page's.
+bool HtmlViewObject::performOnNavigationRequest(const QUrl& url, bool isMainFrame) {
     IJEXObject::EventArguments arguments;
     arguments[sym(u"url")] = Variant(Primitive::String(string_t(url.toString())));
     const IJEXObject::EventResult result =
         IJEXObject::sendEvent(LocalReference(self()), sym(u"BeforeNavigate"), std::move(arguments), nullptr);
-    return !result.first || result.second.toBoolean();
+    const bool go = !result.first || result.second.toBoolean();
+    if (!go && isMainFrame)
+        ++mRefusedLoads;
+    return go;
 }
 
 void HtmlViewObject::performOnLoadFinished(bool ok) {
     mBusy = false;
+    if (!ok && mRefusedLoads > 0) {
+        --mRefusedLoads;
+        return;
+    }
+    mRefusedLoads = 0;
     if (!ok) {
         IJEXObject::EventArguments arguments;
         arguments[sym(u"url")] = Variant(Primitive::String(string_t(page()->requestedUrl().toString())));

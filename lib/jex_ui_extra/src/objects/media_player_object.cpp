@@ -132,9 +132,14 @@ Variant MediaPlayerObject::fncStop(std::vector<Variant>&&) {
 }
 
 // The url property keeps the script's text; the player gets it resolved against the running
-// script's source, so a relative path loads from where the script came from.
+// script's source, so a relative path loads from where the script came from. An empty address
+// (blanks too) clears the media: resolved, it would name the script itself.
 void MediaPlayerObject::setUrl(const string_t& text) {
     mUrl = text;
+    if (text.q_str().trimmed().isEmpty()) {
+        mPlayer->setMedia(QMediaContent());
+        return;
+    }
     const QUrl resolved = context().resourceLoader().resolveUrl(QUrl(text.q_str(), QUrl::TolerantMode));
     mPlayer->setMedia(QMediaContent(resolved));
 }

@@ -113,7 +113,9 @@ void WebBrowserObject::onInstancing() {
                 return;
             runInContext(object->context(), [&] {
                 object->performOnDownloadStarted(item);
-                item->accept();
+                // A download that the handler cancelled is not taken.
+                if (item->state() == QWebEngineDownloadItem::DownloadRequested)
+                    item->accept();
             });
         },
         Qt::DirectConnection);
@@ -262,7 +264,8 @@ void WebBrowserObject::performOnDownloadStarted(QWebEngineDownloadItem* item) {
     // references moves the folder too: both are set again.
     item->setDownloadDirectory(page()->profile()->downloadPath());
     item->setDownloadFileName(sanitizedFileName(item->downloadFileName()));
-    raiseEvent(u"DownloadStarted", downloadArguments(item, id));
+    // The id is the download's before the script hears of it, so that cancelDownload and
+    // isDownloading take it in the handler already; a cancel there is heard as any other.
     item->setProperty(kDownloadIdProperty, int(id));
     const Handle::Id handle = handleId();
     QObject::connect(item, &QWebEngineDownloadItem::finished, item,
@@ -279,6 +282,7 @@ void WebBrowserObject::performOnDownloadStarted(QWebEngineDownloadItem* item) {
                      Qt::DirectConnection);
     if (!downloads.contains(id))
         downloads.insert(id, item);
+    raiseEvent(u"DownloadStarted", downloadArguments(item, id));
 }
 
 void WebBrowserObject::performOnDownloadFinished(QWebEngineDownloadItem* item) {

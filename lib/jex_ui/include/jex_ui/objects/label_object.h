@@ -5,6 +5,7 @@
 
 #include <jex_ui/objects/click_stopping.h>
 #include <jex_ui/objects/display_object.h>
+#include <jex_ui/objects/image_object.h>
 #include <jex_ui/objects/picture_sizing.h>
 #include <jex_ui/widgets/qjex_label.h>
 
@@ -14,6 +15,7 @@
 #include <QPointer>
 
 #include <cstdint>
+#include <memory>
 
 namespace jex::objects::ui {
 
@@ -44,7 +46,12 @@ public:
     // The picture as given (unscaled) and as shown.
     const QPixmap& getImage() const { return mPicture.picture; }
     void setImage(const QPixmap& image);
+    // An Image's still picture and animation (none: neither); a still picture goes before the
+    // animation, which plays while there is none.
+    void setImage(const ImageObject* image);
     const QPixmap& shownImage() const { return mPicture.shown; }
+    // The animation being played, null while none is.
+    const QMovie* shownAnimation() const { return mShownAnimation.get(); }
     bool fitToImageSize() const { return mFitToImageSize; }
     void setFitToImageSize(bool fit);
     bool noPrefix() const { return mNoPrefix; }
@@ -72,11 +79,15 @@ private:
     Primitive emptyValue() const;
     void showValue();
     void updateImage();
+    void playAnimation();
 
     QPointer<QJEXCommonUiLabelWidget> mLabel;
     Primitive mValue;
     QString mFormat;
     SizedPicture mPicture;
+    // The animation as given, and the copy of it that the widget plays.
+    QJEXMovie mAnimation;
+    std::unique_ptr<QJEXMovie> mShownAnimation;
     std::int64_t mHorizontalAlign = 0;
     std::int64_t mVerticalAlign = 0;
     bool mFitToImageSize = false;

@@ -32,6 +32,12 @@ private:
     QPointer<QObject> mSeries;
 };
 
+// The value a bar takes: a missing one (NaN or infinite, which a bar set would drop, moving the
+// later bars a category left) is an empty bar, 0, that keeps its category.
+qreal barValue(double value);
+// The bar values of the elements of an iterable object, in its order.
+QList<qreal> barValuesOf(const Variant& iterable);
+
 class ChartBarItemObject : public core::Object {
 public:
     // A null set makes a new one labelled "data".

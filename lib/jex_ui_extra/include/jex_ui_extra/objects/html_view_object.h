@@ -84,7 +84,7 @@ private:
     void setupComponent(bool force);
     QWidget* renderWidget() const;
     void performOnLoadFinished(bool ok);
-    bool performOnNavigationRequest(const QUrl& url);
+    bool performOnNavigationRequest(const QUrl& url, bool isMainFrame);
     void performOnScrollPositionChanged(const QPointF& position);
     void performOnPaintRequested(QPrinter* printer);
     void performAuthenticationRequired(const QUrl& url, QAuthenticator* authenticator);
@@ -94,6 +94,8 @@ private:
     QPointer<QWebEngineView> mView;
     string_t mValue;
     bool mBusy = false;
+    // Navigations of the page that BeforeNavigate refused, whose failed loads are still to come.
+    int mRefusedLoads = 0;
     QPointF mLastScrollPosition;
     bool mHasFocus = false;
     bool mComponentSetUp = false;
