@@ -274,7 +274,9 @@ TEST_F(SpreadCellEditors, AnEditorTakesTheWholeTextOfACell) {
         EXPECT_EQ(row == 2, combo != nullptr);
         QTest::keyClick(editor, Qt::Key_Return);
         EXPECT_EQ(s->view()->delegate()->openEditor(), nullptr) << row;
-        EXPECT_EQ(value(row, 0).toString().q_str(), text) << row;
+        const QString stored = value(row, 0).toString().q_str();
+        EXPECT_EQ(stored.size(), text.size()) << row;
+        EXPECT_TRUE(stored == text) << row;
     }
 }
 
