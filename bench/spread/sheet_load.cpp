@@ -1,10 +1,12 @@
 // jexsheetload: one sheet file read into a sheet by a process of its own, so that a timer of the
 // whole process sees the load's time and memory (bench/run_sheet_load runs the two files in turn).
 //
-//   jexsheetload write DIR [ROWS]   writes DIR/sheet.xml, the sheet XML document of ROWS rows
-//                                   (default 1,000,000) of three cells (an integer, a number
-//                                   and a text), and DIR/sheet.txt, the same cells as delimited
-//                                   text (tabs and line feeds), as the sheet saves them
+//   jexsheetload write DIR [ROWS [COLUMNS]]
+//                                   writes DIR/sheet.xml, the sheet XML document of ROWS rows
+//                                   (default 1,000,000) of COLUMNS cells (default three: an
+//                                   integer, a number and a text, and so on in turn), and
+//                                   DIR/sheet.txt, the same cells as delimited text (tabs and
+//                                   line feeds), as the sheet saves them
 //   jexsheetload xml FILE           reads the document into a sheet, as Spread.load does
 //   jexsheetload text FILE          reads the text into a sheet, as Spread.loadText does
 //
@@ -38,10 +40,8 @@ namespace {
 using namespace jex;
 using namespace jex::objects::spread;
 
-constexpr std::int64_t kColumns = 3;
-
 int usage() {
-    std::fprintf(stderr, "usage: jexsheetload write DIR [ROWS] | xml FILE | text FILE\n");
+    std::fprintf(stderr, "usage: jexsheetload write DIR [ROWS [COLUMNS]] | xml FILE | text FILE\n");
     return 2;
 }
 
@@ -56,14 +56,19 @@ bool writeFile(const QString& path, const QByteArray& bytes) {
     return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
 }
 
-int write(const QString& folder, std::int64_t rows) {
+int write(const QString& folder, std::int64_t rows, std::int64_t columns) {
     SpreadSheet sheet;
     sheet.setMaxRows(rows);
-    sheet.setMaxColumns(kColumns);
+    sheet.setMaxColumns(columns);
     for (std::int64_t r = 0; r < rows; ++r) {
-        sheet.cell(r, 0)->setValue(Primitive::Integer(r + 1));
-        sheet.cell(r, 1)->setValue(Primitive::Number(double(r) * 0.37));
-        sheet.cell(r, 2)->setValue(Primitive::String(string_t(QStringLiteral("name %1").arg(r % 1000))));
+        for (std::int64_t c = 0; c < columns; ++c) {
+            SpreadCell* cell = sheet.cell(r, c);
+            switch (c % 3) {
+            case 0: cell->setValue(Primitive::Integer(r + 1)); break;
+            case 1: cell->setValue(Primitive::Number(double(r) * 0.37)); break;
+            default: cell->setValue(Primitive::String(string_t(QStringLiteral("name %1").arg(r % 1000)))); break;
+            }
+        }
     }
     QByteArray document;
     sheet.saveXml(SpreadRange(), document);
@@ -73,7 +78,7 @@ int write(const QString& folder, std::int64_t rows) {
     QByteArray text;
     World world;
     sheet.saveText(
-        world.world.context(), SpreadRange(1, 1, rows, kColumns), [&text](const QString& line) { text += line.toUtf8(); },
+        world.world.context(), SpreadRange(1, 1, rows, columns), [&text](const QString& line) { text += line.toUtf8(); },
         TextDelimiters(), true, false, false, false);
     return writeFile(QDir(folder).filePath(QStringLiteral("sheet.txt")), text) ? 0 : 1;
 }
@@ -104,7 +109,7 @@ int load(bool xml, const QString& path) {
     sheet.eachMadeCell([&cells](const SpreadIndex&) { ++cells; });
     std::printf("%s load %.3f s, %lld cells, peak %.1f MiB\n", xml ? "xml" : "text", seconds,
                 static_cast<long long>(cells), double(bench::readResidentMemory().peakKb) / 1024.0);
-    return loaded && cells == sheet.maxRows() * kColumns ? 0 : 1;
+    return loaded && cells == sheet.maxRows() * sheet.maxColumns() ? 0 : 1;
 }
 
 } // namespace
@@ -114,7 +119,10 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     if (argc >= 3 && std::strcmp(argv[1], "write") == 0) {
         const std::int64_t rows = argc >= 4 ? std::atoll(argv[3]) : 1000000;
-        return rows > 0 && rows <= SpreadSheet::MAX_ROWS ? write(QString::fromLocal8Bit(argv[2]), rows) : usage();
+        const std::int64_t columns = argc >= 5 ? std::atoll(argv[4]) : 3;
+        return rows > 0 && rows <= SpreadSheet::MAX_ROWS && columns > 0 && columns <= SpreadSheet::MAX_COLUMNS
+                   ? write(QString::fromLocal8Bit(argv[2]), rows, columns)
+                   : usage();
     }
     if (argc == 3 && (std::strcmp(argv[1], "xml") == 0 || std::strcmp(argv[1], "text") == 0))
         return load(std::strcmp(argv[1], "xml") == 0, QString::fromLocal8Bit(argv[2]));

@@ -84,6 +84,9 @@ TEST_F(CompatNumberEdit, TypedKeysBuildTheTextByTheFormatsRules) {
         type(c.keys);
         EXPECT_EQ(shown().toStdString(), c.text) << c.format << " / " << c.keys;
     }
+    // A negative value a script gives is never shown without its sign.
+    run("f.n.format = \"99,999\"; f.n.value = -1234;\n");
+    EXPECT_EQ(shown(), QStringLiteral("-1,234"));
 }
 
 TEST_F(CompatNumberEdit, BackspaceTakesBackTheLastTypedPart) {

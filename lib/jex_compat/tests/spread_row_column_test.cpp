@@ -60,6 +60,9 @@ TEST_F(CompatSpreadObjects, TheDisplayTextIsThePlainTextWithSingleLineFeeds) {
     number->setValue(Primitive::Number(1234.567), false);
     number->setFormat(string_t(u"9,999.99"), false);
     EXPECT_EQ(number->formattedValue(), string_t(u"1,234.57"));
+    // A negative number keeps its sign where the format has no sign element.
+    number->setValue(Primitive::Number(-10), false);
+    EXPECT_EQ(number->formattedValue(), string_t(u"-10.00"));
 }
 
 TEST_F(CompatSpreadObjects, BreakKeysGiveTheirKeyAndTiming) {

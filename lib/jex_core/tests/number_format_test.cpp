@@ -115,7 +115,16 @@ TEST_F(NumberFormat, NumbersFillTheTemplate) {
         {u"MI   9.00", -5, kPlain, u"-   5.00"},
         {u".99S", -0.5, kPlain, u"0.50-"}, // digits beyond the places keep their zeros
         {u"S.99", -0.5, kPlain, u"-0.50"},
-        {u"999", -5, kPlain, u"5"}, // a template without a sign element shows none
+        // A number is never shown without its sign: without a sign element a negative one
+        // takes it in front of its digits, on the blank place before them where there is one.
+        {u"999", -5, kPlain, u"-5"},
+        {u"9,990.00", -10, kPlain, u"-10.00"},
+        {u"9,990.00", -1234.5, kPlain, u"-1,234.50"},
+        {u"   ", -5, kPlain, u" -5"},
+        {u"   ", -123, kPlain, u"-123"},
+        {u"$999", -12, kPlain, u"$-12"},
+        {u"\"Total \"9,990", -1234, kPlain, u"Total -1,234"},
+        {u"9,990.00", 0, kNegativeZero, u"-0.00"},
         {u"MI990", 5, kShowPlus, u"+5"},
         {u"990MI", 5, kShowPlus, u"5+"},
         {u"S990", 0, kNegativeZero, u"-0"},
@@ -169,6 +178,16 @@ TEST_F(NumberFormat, NumbersFillTheTemplate) {
     }
 }
 
+// Where a format places the sign itself: at a sign element, or in the free form.
+TEST_F(NumberFormat, TellsWhereAFormatPlacesTheSign) {
+    const struct { const char16_t* format; bool places; } rows[] = {
+        {u"S990", true}, {u"990MI", true}, {u"@", true}, {u"", true}, {u"$", true}, {u"\"kg\"", true},
+        {u"999", false}, {u"9,990.00", false}, {u"\"S\"999", false}, {u",", false},
+    };
+    for (const auto& row : rows)
+        EXPECT_EQ(NumberObject::formatPlacesSign(string_t(row.format)), row.places) << shown(string_t(row.format));
+}
+
 // The separators, signs and currency symbol are the locale's own.
 TEST_F(NumberFormat, TheLocaleSuppliesSignsSeparatorsAndCurrency) {
     const QLocale germany(QLocale::German, QLocale::Germany);
@@ -214,6 +233,8 @@ TEST_F(NumberFormat, FixedPointValuesAreCutNotRounded) {
         {u"9990.00MI", -50000, u"5.00-"},
         {u"S990", 50000, u"+5"},
         {u"S990", -50000, u"-5"},
+        {u"9,990.00", -100000, u"-10.00"},
+        {u"  9", -50000, u" -5"},
         // Free form, the whole range, "N" without meaning, overflow as for numbers.
         {u"@", -15000, u"-1.5"},
         {u"", 1, u"0.0001"},

@@ -176,6 +176,7 @@ const ExpressionCase kMembers[] = {
     {"(5).toString(\"S990\")", "\"+5\""},
     {"(0.5).toString(\"0.99\")", "\"0.50\""},
     {"(1234.5).toString(\"MI9,990.00\")", "\"1,234.50\""},
+    {"(-1234.5).toString(\"9,990.00\")", "\"-1,234.50\""}, // never without its sign
     // Exponent and precision texts.
     {"(1234.5).toExponential()", "\"1.234500000000000e+03\""},
     {"(1234.5).toExponential(2)", "\"1.23e+03\""},

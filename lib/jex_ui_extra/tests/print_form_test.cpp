@@ -175,6 +175,7 @@ TEST_F(PrintScript, TextFieldsPrintTheirValuesInTheFormatOfTheirSubType) {
     };
     const Case cases[] = {
         {"TextField:Number", "1234.5", "9,990.00", "1,234.50"},
+        {"TextField:Number", "-10", "9,990.00", "-10.00"},
         {"TextField:Number", "1234.5", "", "1234.5"},
         {"TextField", "\"Ann\"", "\"Name: \"@", "Name: Ann"},
         {"TextField", "1234.5", "#,##0.00", "#?,?#?#?0?.?0?0?"},

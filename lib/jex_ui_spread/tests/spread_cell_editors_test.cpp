@@ -252,6 +252,34 @@ TEST_F(SpreadCellEditors, AClosedListCommitsTheFirstItemThatSharesThePrefix) {
     EXPECT_EQ(value(4, 2).toString(), string_t(u"apricot"));
 }
 
+// Without a maxLength an editor takes a cell's whole text, however long: F2 and Enter leave a
+// text of 40,027 UTF-16 units as it was in the multi-line, the single-line and the combo box's
+// editor. A maxLength still bounds the editor.
+TEST_F(SpreadCellEditors, AnEditorTakesTheWholeTextOfACell) {
+    run("var line = new SpreadStyleText(); line.inputMode = \".*\"; s.cell(2, 1).style = line;\n"
+        "var list = new SpreadStyleComboBox(); list.editable = true; s.cell(3, 1).style = list;\n"
+        "var short = new SpreadStyleText(); short.maxLength = 50000; s.cell(4, 1).style = short;\n");
+    const QString text = QString(40025, u'x') + QString::fromUtf8("\xF0\x9F\x98\x80");
+    ASSERT_EQ(text.size(), 40027);
+    for (int row = 0; row < 4; ++row) {
+        put(row, 0, Primitive::String(string_t(text)));
+        QWidget* editor = type(row, 0, Qt::Key_F2);
+        ASSERT_NE(editor, nullptr) << row;
+        const auto* line = qobject_cast<QLineEdit*>(editor);
+        const auto* combo = qobject_cast<QComboBox*>(editor);
+        const auto* lines = qobject_cast<QPlainTextEdit*>(editor);
+        const QString shown = line ? line->text() : combo ? combo->currentText() : lines ? lines->toPlainText() : QString();
+        EXPECT_EQ(shown.size(), text.size()) << row;
+        EXPECT_EQ(row == 1, line != nullptr);
+        EXPECT_EQ(row == 2, combo != nullptr);
+        QTest::keyClick(editor, Qt::Key_Return);
+        EXPECT_EQ(s->view()->delegate()->openEditor(), nullptr) << row;
+        const QString stored = value(row, 0).toString().q_str();
+        EXPECT_EQ(stored.size(), text.size()) << row;
+        EXPECT_TRUE(stored == text) << row;
+    }
+}
+
 // A text-box style made by a script shapes the cell's editor: one line hiding what is typed,
 // its place holder, its length limit and its character classes, or its regular expression.
 TEST_F(SpreadCellEditors, ATextBoxStyleShapesItsLineEditor) {

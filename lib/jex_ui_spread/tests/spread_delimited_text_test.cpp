@@ -64,12 +64,14 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(DelimitedTextSplit, TheRowPositionMovesPastItsDelimiter) {
     const QString text = QStringLiteral("a\tb\nc");
-    int position = 0;
-    EXPECT_EQ(splitTextRow(text, position, TextDelimiters()), (QStringList{"a", "b"}));
-    EXPECT_EQ(position, 4);
-    EXPECT_EQ(splitTextRow(text, position, TextDelimiters()), (QStringList{"c"}));
-    EXPECT_EQ(position, 5);
-    EXPECT_TRUE(splitTextRow(text, position, TextDelimiters()).isEmpty());
+    const TextDelimiters delimiters;
+    DelimitedTextReader reader(text, delimiters);
+    EXPECT_EQ(reader.nextRow(), (QStringList{"a", "b"}));
+    EXPECT_EQ(reader.position(), 4);
+    EXPECT_EQ(reader.nextRow(), (QStringList{"c"}));
+    EXPECT_EQ(reader.position(), 5);
+    EXPECT_TRUE(reader.atEnd());
+    EXPECT_TRUE(reader.nextRow().isEmpty());
 }
 
 TEST(DelimitedTextField, EnclosesOnlyWhatHoldsADelimiter) {

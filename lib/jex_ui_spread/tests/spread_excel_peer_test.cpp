@@ -12,6 +12,7 @@
 #include <jex_core/objects/excel_sheet_object.h>
 
 #include <QFile>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <iterator>
@@ -48,6 +49,32 @@ protected:
         if (converted.code != 0 || !csv.open(QIODevice::ReadOnly))
             return "(Calc failed: " + converted.err.toStdString() + ")";
         return QString::fromUtf8(csv.readAll()).trimmed().toStdString();
+    }
+
+    // What the sheet shows of its first row, in Calc's CSV form: numbers, texts, error names.
+    static std::string shownRow(const SpreadSheet& sheet, std::int64_t columns) {
+        QStringList cells;
+        for (std::int64_t c = 0; c < columns; ++c) {
+            const SpreadCell* cell = sheet.cellRef(0, c);
+            cells << (!cell ? QString()
+                      : cell->isError() ? SpreadCell::errorNameFromType(cell->errorType()).q_str()
+                                        : cell->value().toString().q_str());
+        }
+        return cells.join(QLatin1Char(',')).toStdString();
+    }
+    // Calc's error codes (Err:509, Err:522) as the error value it writes into a workbook.
+    static std::string asWorkbookErrors(std::string shown) {
+        return QString::fromStdString(shown)
+            .replace(QRegularExpression(QStringLiteral("Err:5\\d\\d")), QStringLiteral("#VALUE!"))
+            .toStdString();
+    }
+    // The sheet typed row by row as a user types, then computed.
+    SpreadObject* typed(const std::vector<const char16_t*>& cells) {
+        SpreadObject* s = spread(1, std::int64_t(cells.size()));
+        for (std::size_t c = 0; c < cells.size(); ++c)
+            s->setFormulaOrValue(0, std::int64_t(c), Primitive::String(string_t(cells[c])), false, 0, true);
+        sync();
+        return s;
     }
 
     ExcelDocument document;
@@ -278,6 +305,88 @@ TEST_F(SpreadExcelPeer, ATextThatBeginsWithAnEqualsSignStaysAText) {
     if (soffice.isEmpty())
         GTEST_SKIP() << "soffice (LibreOffice) is not installed: the written file is not opened in Calc";
     EXPECT_EQ(shownByCalc(soffice), "=1+1,=not a formula?,6\n3,,");
+}
+
+// A number with an exponent without its sign is the number it reads as, and nothing may
+// stand after a whole formula: the sheet computes 1E3 as Calc computes the file it wrote, the
+// formula text stays as typed through a sort, and Calc refuses the two formulas the sheet
+// refuses.
+TEST_F(SpreadExcelPeer, NumbersWithAnExponentAndLeftOverTokensReadAsCalcReadsThem) {
+    SpreadObject* s = typed({u"=1E3", u"=2.5E2", u"=1E3*2", u"=1 2", u"=A1)"});
+    EXPECT_EQ(shownRow(s->sheet(), 5), "1000,250,2000,#VALUE!,#VALUE!");
+    EXPECT_TRUE(s->sheet().cellRef(0, 3)->refusedFormula());
+    EXPECT_TRUE(s->sheet().cellRef(0, 4)->refusedFormula());
+    run("s.sort(s.range(\"A1:C1\"), 1, [1], [2]);\n");
+    EXPECT_EQ(s->sheet().cellRef(0, 0)->formula(), string_t(u"1E3 * 2"));
+    EXPECT_EQ(s->sheet().cellRef(0, 1)->formula(), string_t(u"1E3"));
+    EXPECT_EQ(shownRow(s->sheet(), 5), "2000,1000,250,#VALUE!,#VALUE!");
+    s->exportToExcel(*worksheet());
+    const QString soffice = sofficeProgram();
+    if (soffice.isEmpty())
+        GTEST_SKIP() << "soffice (LibreOffice) is not installed: the written file is not opened in Calc";
+    const std::string calc = shownByCalc(soffice);
+    EXPECT_EQ(asWorkbookErrors(calc), "2000,1000,250,#VALUE!,#VALUE!") << calc;
+}
+
+// A formula goes into the file as it is, where a text is escaped: Calc computes the texts in
+// the formulas as written, and every save and load keeps the formula as it was.
+TEST_F(SpreadExcelPeer, AFormulaGoesIntoTheFileAsItIs) {
+    SpreadObject* s = typed({u"=\"a_x\"&\"b\"", u"=LEN(\"_x0041_\")", u"a_x", u"=LEN(C1)", u"=A1&C1"});
+    EXPECT_EQ(shownRow(s->sheet(), 5), "a_xb,7,a_x,3,a_xba_x");
+    s->exportToExcel(*worksheet());
+    const PeerRun read = openpyxl("ws = openpyxl.load_workbook(src).active\n"
+                                  "print([c.value for c in ws[1]])\n",
+                                  savedBytes(document));
+    EXPECT_EQ(read.out.toStdString(), "['=\"a_x\"&\"b\"', '=LEN(\"_x0041_\")', 'a_x', '=LEN(C1)', '=A1&C1']");
+    // Loaded and saved twice, the formulas and the text are those typed.
+    for (int round = 0; round < 2; ++round) {
+        run("Spread t" + std::to_string(round) + " { maxRows = 1; maxColumns = 1; }\n");
+        auto* t = dynamic_cast<SpreadObject*>(object(("t" + std::to_string(round)).c_str()));
+        ASSERT_NE(t, nullptr);
+        t->importFromExcel(*worksheet());
+        sync();
+        EXPECT_EQ(t->sheet().cellRef(0, 0)->formula(), string_t(u"\"a_x\"&\"b\"")) << round;
+        EXPECT_EQ(t->sheet().cellRef(0, 1)->formula(), string_t(u"LEN(\"_x0041_\")")) << round;
+        EXPECT_EQ(shownRow(t->sheet(), 5), "a_xb,7,a_x,3,a_xba_x") << round;
+        document.clear();
+        t->exportToExcel(*worksheet());
+    }
+    const QString soffice = sofficeProgram();
+    if (soffice.isEmpty())
+        GTEST_SKIP() << "soffice (LibreOffice) is not installed: the written file is not opened in Calc";
+    EXPECT_EQ(shownByCalc(soffice), "a_xb,7,a_x,3,a_xba_x");
+}
+
+// A refused formula's cell holds an error value, and so does every cell of a circle, which the
+// formulas that read them take up, while every other formula is computed: as Calc computes the
+// file the sheet writes (Err:5xx, which a workbook holds as #VALUE!), and as the sheet computes
+// the file again when it reads it back.
+TEST_F(SpreadExcelPeer, RefusedAndCircularFormulasAreErrorsAndTheRestIsComputedAsCalcComputesIt) {
+    SpreadObject* s = spread(1, 8);
+    const char16_t* cells[] = {u"40", u"=A1*2", u"=D1+1", u"=C1+1", u"=C1*2", u"5", u"=F1*3", u"=SUM(F1:G1)"};
+    for (std::size_t c = 0; c < std::size(cells); ++c)
+        s->setFormulaOrValue(0, std::int64_t(c), Primitive::String(string_t(cells[c])), false, 0, true);
+    sync();
+    EXPECT_EQ(shownRow(s->sheet(), 8), "40,80,#VALUE!,#VALUE!,#VALUE!,5,15,20");
+    // A1 refused where it held 40: its reader no longer shows 80. (Calc closes the brackets of
+    // a formula such as SUM( where the sheet refuses it; it refuses this one as the sheet does.)
+    s->setFormulaOrValue(0, 0, Primitive::String(string_t(u"=40 1")), false, 0, true);
+    sync();
+    const std::string expected = "#VALUE!,#VALUE!,#VALUE!,#VALUE!,#VALUE!,5,15,20";
+    EXPECT_EQ(shownRow(s->sheet(), 8), expected);
+    s->exportToExcel(*worksheet());
+    run("Spread t { maxRows = 1; maxColumns = 1; }\n");
+    auto* t = dynamic_cast<SpreadObject*>(object("t"));
+    ASSERT_NE(t, nullptr);
+    t->importFromExcel(*worksheet());
+    sync();
+    EXPECT_EQ(shownRow(t->sheet(), 8), expected) << "read back from the file";
+    const QString soffice = sofficeProgram();
+    if (soffice.isEmpty())
+        GTEST_SKIP() << "soffice (LibreOffice) is not installed: the written file is not opened in Calc";
+    const std::string calc = shownByCalc(soffice);
+    EXPECT_EQ(asWorkbookErrors(calc), expected) << calc;
+    EXPECT_NE(calc.find("Err:522"), std::string::npos) << "Calc names the circle: " << calc;
 }
 
 } // namespace

@@ -23,7 +23,9 @@ TEST_F(SpreadFormulaCheck, TellsWhichTextsTheSheetWouldTakeAsFormulas) {
     const std::vector<Case> cases{
         {"\"=SUM(A1:B2)\"", "true"},
         {"\"SUM(A1:B2)\"", "true"}, // the leading "=" is optional
-        {"\"=1 2\"", "true"},       // the parse ends after the first whole expression
+        {"\"=1 2\"", "false"},      // nothing may stand after the whole expression
+        {"\"=A1)\"", "false"},
+        {"\"=1E3*2\"", "true"},     // an exponent without its sign
         {"\"=DATE(2024,3,5)+PMT(0.01,12,1000)\"", "true"},
         {"\"=IF(A1>0,\\\"x\\\",B$2)\"", "true"},
         {"\"\"", "false"},

@@ -43,7 +43,10 @@ TEST(SpreadFormulaTokenizer, DecidesTheKindOfEachWord) {
         {u"#", true, false, {}},
         {u"#DIV/0!", true, true, {Token::Error}},
         {u"1.5E+3", true, true, {Token::Real}},
-        {u"1e3", true, true, {Token::Integer, Token::CellReference}},
+        // An exponent without its sign is one number, as a worksheet reads it.
+        {u"1e3", true, true, {Token::Real}},
+        {u"2.5E2*2", true, true, {Token::Real, Token::MulDiv, Token::Integer}},
+        {u"1E", true, true, {Token::Integer, Token::Identifier}},
         {u"1.", true, false, {}},
         {u"\"a\"\"b\"", true, true, {Token::String}},
         {u"\"ab", true, false, {}},
@@ -109,6 +112,14 @@ TEST(SpreadFormulaParser, WritesTextBackOrRefusesIt) {
         {u"A1:B", true, false, nullptr},
         {u"3:A", true, false, nullptr},
         {u"SUM(A:)", true, false, nullptr},
+        // Numbers are written back as they were typed; nothing may be left over after the
+        // formula, or it would be dropped from what is computed.
+        {u"1E3*2", true, true, u"1E3 * 2"},
+        {u"2.5e-2", true, true, u"2.5e-2"},
+        {u"1 2", true, false, nullptr},
+        {u"A1)", true, false, nullptr},
+        {u"SUM(1)2", true, false, nullptr},
+        {u"1E3 E", true, false, nullptr},
     };
     for (const Row& row : rows) {
         const QString text = QString::fromUtf16(row.text);
@@ -159,6 +170,8 @@ TEST(SpreadFormulaParser, SaysWhyItRefusesAFormula) {
          "'\"xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx\u2026' stands where a ')' belongs"},
         {QStringLiteral("   "), true, "it holds nothing to compute"},
         {QString(300, u'(') + u'1' + QString(300, u')'), true, "it nests deeper than 256 levels"},
+        {QStringLiteral("1 2"), true, "'2' stands after the end of the formula"},
+        {QStringLiteral("A1)"), true, "')' stands after the end of the formula"},
         {QStringLiteral("SUM(1,2)"), true, ""},
         {QStringLiteral("1") + QStringLiteral("+1").repeated(4095), true, ""},
     };

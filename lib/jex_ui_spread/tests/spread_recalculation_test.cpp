@@ -300,12 +300,54 @@ TEST_F(SpreadRecalculation, AHandlerChangingACellDuringThePassGetsItsOwnFurtherP
     EXPECT_EQ(at(2, 2).value(), Primitive::Integer(400));
 }
 
-TEST_F(SpreadRecalculation, CellsReferringToEachOtherRaiseOneCircularFormulaAndComputeNothing) {
+// The cells of a circle take its error, which is their change; nothing of the circle is computed.
+TEST_F(SpreadRecalculation, CellsReferringToEachOtherRaiseOneCircularFormulaAndTakeItsError) {
     put(1, 1, u"=B1+1");
     put(1, 2, u"=A1+1");
     EXPECT_EQ(take(), (std::vector<std::string>{"\"Entered\" 1 1", "\"Entered\" 1 2", "\"BeforeCalc\" 2", "\"Circular\" 1 1",
-                                                "\"AfterCalc\" 0"}));
+                                                "\"Change\" 1 1", "\"Change\" 1 2", "\"AfterCalc\" 0"}));
     EXPECT_TRUE(sheet->recalcQueue().empty());
+    EXPECT_EQ(at(1, 1).errorType(), SpreadCell::CIRCULAR_FORMULA_ERROR);
+    EXPECT_EQ(at(1, 2).errorType(), SpreadCell::CIRCULAR_FORMULA_ERROR);
+    // Breaking the circle computes both again.
+    put(1, 2, u"=3");
+    take();
+    EXPECT_EQ(at(1, 1).value(), Primitive::Integer(4));
+    EXPECT_EQ(at(1, 2).value(), Primitive::Integer(3));
+}
+
+// One circle in a recalculation leaves no other formula of it stale: the cells that a row
+// deletion and a recalculation of the whole sheet queue are computed, those that read the
+// circle taking its error.
+TEST_F(SpreadRecalculation, ACircleLeavesEveryOtherFormulaOfTheRunComputed) {
+    put(1, 1, u"5");
+    put(2, 1, u"20");
+    put(3, 1, u"10");
+    put(1, 2, u"=A1+A2");      // 25
+    put(3, 2, u"=A2*2");       // 40
+    put(4, 2, u"=SUM(A1:A3)"); // 35
+    put(1, 4, u"=E1+1");       // the circle of D1 and E1
+    put(1, 5, u"=D1+1");
+    put(2, 4, u"=D1*2");       // reads the circle
+    take();
+    EXPECT_EQ(at(1, 2).value(), Primitive::Integer(25));
+    EXPECT_EQ(at(4, 2).value(), Primitive::Number(35));
+    EXPECT_EQ(at(2, 4).errorType(), SpreadCell::CIRCULAR_FORMULA_ERROR);
+    // The row of 20 goes: what read it reads #REF!, the sum shrinks, the circle stays one.
+    run("s.deleteRows(2, 1);\n");
+    take();
+    EXPECT_EQ(at(1, 2).formula(), string_t(u"A1 + #REF!"));
+    EXPECT_EQ(at(1, 2).errorType(), constants::ERROR_REF);
+    EXPECT_EQ(at(2, 2).formula(), string_t(u"#REF! * 2"));
+    EXPECT_EQ(at(2, 2).errorType(), constants::ERROR_REF);
+    EXPECT_EQ(at(3, 2).value(), Primitive::Number(15)) << "SUM(A1:A2) of 5 and 10";
+    EXPECT_EQ(at(1, 4).errorType(), SpreadCell::CIRCULAR_FORMULA_ERROR);
+    EXPECT_EQ(at(1, 5).errorType(), SpreadCell::CIRCULAR_FORMULA_ERROR);
+    // A recalculation of the whole sheet computes what changed while autoCalc was off.
+    run("s.autoCalc = false; s.cell(1, 1).value = 1; s.reCalc(); s.autoCalc = true;\n");
+    take();
+    EXPECT_EQ(at(3, 2).value(), Primitive::Number(11));
+    EXPECT_EQ(at(1, 4).errorType(), SpreadCell::CIRCULAR_FORMULA_ERROR);
 }
 
 TEST_F(SpreadRecalculation, AVoidResultIsStoredAsIntegerZero) {
@@ -460,13 +502,27 @@ TEST_F(SpreadRecalculation, WithoutAutoCalcAFormulaIsComputedAtOnceAndNothingIsQ
     EXPECT_EQ(at(1, 2).value(), Primitive::Integer(2));
 }
 
+// A refused formula is kept and said, and its cell holds an error value in place of the old
+// value, which the formulas that read the cell take up; a valid formula computes again.
 TEST_F(SpreadRecalculation, AnUnparsableFormulaIsKeptAndReported) {
-    put(1, 1, Primitive::Integer(7));
+    put(1, 1, Primitive::Integer(40));
+    put(1, 2, u"=A1*2");
     take();
+    EXPECT_EQ(at(1, 2).value(), Primitive::Integer(80));
     put(1, 1, u"=1+");
-    EXPECT_EQ(take(), (std::vector<std::string>{"\"OperationError\" 1 1 5", "\"Entered\" 1 1"}));
+    EXPECT_EQ(take(), (std::vector<std::string>{"\"OperationError\" 1 1 5", "\"Entered\" 1 1", "\"Change\" 1 1",
+                                                "\"BeforeCalc\" 1", "\"Change\" 1 2", "\"AfterCalc\" 1"}));
     EXPECT_EQ(at(1, 1).formula(), string_t(u"1+"));
-    EXPECT_EQ(at(1, 1).value(), Primitive::Integer(7)) << "the old value stays";
+    EXPECT_EQ(at(1, 1).errorType(), SpreadCell::REFUSED_FORMULA_ERROR) << "the old value is gone";
+    EXPECT_EQ(at(1, 2).errorType(), SpreadCell::REFUSED_FORMULA_ERROR);
+    // A value a script writes beside the formula (as an undo record does) does not stand.
+    sheet->sheet().cell(0, 0)->setValue(Primitive::Integer(40));
+    sheet->updateDependency(0, 0, true);
+    take();
+    EXPECT_EQ(at(1, 2).errorType(), SpreadCell::REFUSED_FORMULA_ERROR);
+    put(1, 1, u"=20+1");
+    take();
+    EXPECT_EQ(at(1, 2).value(), Primitive::Integer(42));
     EXPECT_THROW(sheet->setFormula(1, 1, string_t(u"=(("), false), jex_exception);
     EXPECT_EQ(at(2, 2).formula(), string_t(u"(("));
 }
@@ -625,7 +681,7 @@ TEST_F(SpreadRecalculation, RangesOverTheWholeLargestSheetReadOnlyTheStoredCells
     // A formula inside its own range refers to itself.
     put(20, 16384, u"=SUM(A1:XFD1048576)");
     EXPECT_EQ(take(), (std::vector<std::string>{"\"Entered\" 20 16384", "\"BeforeCalc\" 1", "\"Circular\" 20 16384",
-                                                "\"AfterCalc\" 0"}));
+                                                "\"Change\" 20 16384", "\"AfterCalc\" 0"}));
 }
 
 } // namespace

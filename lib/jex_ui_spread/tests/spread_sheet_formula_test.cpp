@@ -17,6 +17,7 @@
 #include <QTemporaryDir>
 
 #include <algorithm>
+#include <set>
 #include <string>
 
 #include <utility>
@@ -154,17 +155,44 @@ TEST(SpreadSheetFormula, TheOrderPutsEveryCellBeforeTheFormulasThatReferToIt) {
     EXPECT_EQ(diamond.back().first, at(u"D1"));
 }
 
-TEST(SpreadSheetFormula, ACircleIsReportedOnceAndNothingIsCalculated) {
+// A circle is reported once, by the cell where the walk closed it; then its cells come in
+// circle and every other cell in order, a reader of the circle after it.
+TEST(SpreadSheetFormula, ACircleIsReportedOnceAndTheOtherCellsAreCalculated) {
     SpreadSheet sheet = sized(5, 5);
     put(sheet, u"A1", u"B1");
     put(sheet, u"B1", u"A1");
-    const Order order = orderFrom(sheet, {at(u"A1")});
-    ASSERT_EQ(order.size(), 1u);
+    put(sheet, u"C1", u"B1*2");
+    put(sheet, u"A5", u"A4+1");
+    const auto calc = SpreadSheet::Calculate;
+    const auto in = SpreadSheet::InCircle;
+    const Order order = orderFrom(sheet, {at(u"A1"), at(u"A4")});
+    ASSERT_EQ(order.size(), 6u);
     EXPECT_EQ(order[0].second, SpreadSheet::CircularReference);
     EXPECT_TRUE(order[0].first == at(u"A1") || order[0].first == at(u"B1"));
+    EXPECT_EQ(Order(order.begin() + 1, order.end()),
+              (Order{{at(u"A4"), calc}, {at(u"A5"), calc}, {at(u"A1"), in}, {at(u"B1"), in}, {at(u"C1"), calc}}));
     // A cell referring to itself is a circle too.
     put(sheet, u"C3", u"C3+1");
-    EXPECT_EQ(orderFrom(sheet, {at(u"C3")}), (Order{{at(u"C3"), SpreadSheet::CircularReference}}));
+    EXPECT_EQ(orderFrom(sheet, {at(u"C3")}),
+              (Order{{at(u"C3"), SpreadSheet::CircularReference}, {at(u"C3"), in}}));
+    // Two circles that one cell joins are one; a cell on no circle between circles is not in one.
+    SpreadSheet two = sized(5, 5);
+    put(two, u"A1", u"B1");
+    put(two, u"B1", u"A1+C1");
+    put(two, u"C1", u"B1+D1");
+    put(two, u"D1", u"E1");
+    put(two, u"E1", u"D1");
+    put(two, u"A2", u"D1");
+    const Order joined = orderFrom(two, {at(u"E1")});
+    std::set<SpreadIndex> circled;
+    for (std::size_t i = 1; i < joined.size(); ++i)
+        if (joined[i].second == in)
+            circled.insert(joined[i].first);
+    EXPECT_EQ(circled, (std::set<SpreadIndex>{at(u"A1"), at(u"B1"), at(u"C1"), at(u"D1"), at(u"E1")}));
+    EXPECT_NE(std::find(joined.begin() + 1, joined.end(),
+                        std::pair<SpreadIndex, SpreadSheet::UpdateDependencyCallbackStatus>{at(u"A2"), calc}),
+              joined.end());
+    EXPECT_EQ(joined.size(), 7u);
 }
 
 // A running total down 100,000 rows: the walk keeps its own stack.
@@ -182,8 +210,12 @@ TEST(SpreadSheetFormula, ALongChainIsOrderedWithoutExhaustingTheStack) {
     // Closing the chain into a circle.
     sheet.setFormula(0, 1, string_t(u"A1+B100000"));
     const Order circle = orderFrom(sheet, {at(u"A1")});
-    ASSERT_EQ(circle.size(), 1u);
+    ASSERT_EQ(circle.size(), std::size_t(rows + 2));
     EXPECT_EQ(circle[0].second, SpreadSheet::CircularReference);
+    EXPECT_EQ(circle[1], (std::pair<SpreadIndex, SpreadSheet::UpdateDependencyCallbackStatus>{at(u"A1"),
+                                                                                            SpreadSheet::Calculate}));
+    EXPECT_TRUE(std::all_of(circle.begin() + 2, circle.end(),
+                            [](const auto& step) { return step.second == SpreadSheet::InCircle; }));
 
     // Inserting a row at the top re-bases every formula.
     sheet.setFormula(0, 1, string_t(u"A1"));

@@ -321,7 +321,7 @@ TEST_F(SpreadSheetXml, LoadedSettingsAreTakenOnlyWithinTheirRanges) {
         // A sort of a column the sheet does not have is forgotten.
         {"<lastSortIndex>5</lastSortIndex><lastSortOrder>1</lastSortOrder>",
          [num](const SpreadSheet& s) { return num(s.lastSortIndex()) + " " + num(s.lastSortOrder()); }, "-1 0"},
-        {"<maxRows>99999999999</maxRows><maxColumns>-4</maxColumns>",
+        {"<maxRows>99999999999</maxRows><maxColumns>many</maxColumns>",
          [num](const SpreadSheet& s) { return num(s.maxRows()) + " " + num(s.maxColumns()); },
          num(SpreadSheet::MAX_ROWS) + " 5"},
         {"<rowHeader><autoText>0</autoText><width>-5</width><verticalAlignment>3</verticalAlignment></rowHeader>",
@@ -377,6 +377,8 @@ TEST_F(SpreadSheetXml, AnEnumerationOutOfRangeRefusesTheDocument) {
          "columnHeader/autoText"},
         {"<rowHeader><verticalAlignment>300</verticalAlignment></rowHeader>",
          "<rowHeader><verticalAlignment>3</verticalAlignment></rowHeader>", "rowHeader/verticalAlignment"},
+        // A negative size, as the script's maxRows and maxColumns refuse one.
+        {"<maxColumns>-4</maxColumns>", "<maxColumns>4</maxColumns>", "maxColumns"},
     };
     const QString before = QStringLiteral("<maxRows>50</maxRows><protect>false</protect><scale>2</scale>");
     for (const Refused& c : cases) {
@@ -406,6 +408,34 @@ TEST_F(SpreadSheetXml, AnEnumerationOutOfRangeRefusesTheDocument) {
     EXPECT_EQ(sheet.referenceStyle(), constants::REFERENCESTYLE_R1C1);
     EXPECT_EQ(sheet.operationMode(), 5);
     EXPECT_EQ(sheet.columnHeader().autoText(), 2);
+}
+
+// A document whose maxRows is negative loads no part of itself: neither into a sheet that has
+// cells (where its columns and cells once went into the old rows, and its rows 4 to 20 were
+// gone) nor into a new one (where it gave no rows at all).
+TEST_F(SpreadSheetXml, ANegativeRowCountRefusesTheDocument) {
+    SpreadSheet written = sized(20, 4);
+    for (std::int64_t r = 0; r < 20; ++r)
+        written.cell(r, 0)->setValue(Primitive::Integer(r + 1));
+    QByteArray document = saved(written);
+    ASSERT_TRUE(document.contains("<maxRows>20</maxRows>"));
+    document.replace("<maxRows>20</maxRows>", "<maxRows>-5</maxRows>");
+    SpreadSheet old = sized(3, 2);
+    old.cell(2, 1)->setValue(Primitive::String(u"kept"));
+    const QByteArray kept = saved(old);
+    SpreadSheet fresh;
+    for (SpreadSheet* sheet : {&old, &fresh}) {
+        const QByteArray before = saved(*sheet);
+        LogRecorder log;
+        EXPECT_FALSE(sheet->loadXml(owner(), SpreadRange(), document));
+        EXPECT_EQ(log.find(LogLevel::Warning, LogType::ClsLib, QStringLiteral("\"maxRows\"")).size(), 1u);
+        EXPECT_EQ(saved(*sheet), before);
+    }
+    EXPECT_EQ(saved(old), kept);
+    document.replace("<maxRows>-5</maxRows>", "<maxRows>20</maxRows>");
+    ASSERT_TRUE(old.loadXml(owner(), SpreadRange(), document));
+    EXPECT_EQ(old.maxRows(), 20);
+    EXPECT_EQ(old.cellRef(19, 0)->value(), Primitive::Integer(20));
 }
 
 // Pictures: the first of an index wins, entries that do not decode are left out, and pictures

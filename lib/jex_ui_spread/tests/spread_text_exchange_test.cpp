@@ -6,6 +6,7 @@
 #include "calc_peer.h"
 #include "spread_csv_peer.h"
 #include "spread_sheet_support.h"
+#include "support/log_capture.h"
 
 #include <jex_ui_spread/extras/spread_constants.h>
 #include <jex_ui_spread/extras/spread_delimited_text.h>
@@ -94,6 +95,28 @@ TEST_F(SpreadText, TheSheetTakesTheSizeOfTheText) {
     }
     // The last load named its columns; the one before its rows and columns.
     EXPECT_EQ(sheet->sheet().column(2)->title().q_str().toStdString(), "three");
+}
+
+// A text of one column and more rows than a sheet has: the sheet takes its last row's worth,
+// and the log says how many rows were left out. (One column has no column delimiter, which the
+// reading of each row once looked for through the rest of the text.)
+TEST_F(SpreadText, RowsPastTheSheetsLastAreSaidAndLeftOut) {
+    ASSERT_NE(sheet, nullptr);
+    QString text;
+    text.reserve(int(SpreadSheet::MAX_ROWS) * 8 + 16);
+    for (std::int64_t r = 1; r <= SpreadSheet::MAX_ROWS + 1; ++r) {
+        text += QString::number(r);
+        text += QLatin1Char('\n');
+    }
+    LogRecorder log(true, [](LogLevel level, LogType type) { return level == LogLevel::Warning && type == LogType::ClsLib; });
+    const SpreadSheet::LoadResult loaded = sheet->sheet().loadText(
+        SpreadRange(), string_t(text), TextDelimiters(), false, false, false, true, false, UNDOPUSH_CLEAR, 8);
+    EXPECT_TRUE(loaded.loaded);
+    EXPECT_EQ(size(), std::to_string(SpreadSheet::MAX_ROWS) + "x1");
+    EXPECT_EQ(sheet->sheet().cellRef(SpreadSheet::MAX_ROWS - 1, 0)->value(), Primitive::Integer(SpreadSheet::MAX_ROWS));
+    EXPECT_EQ(log.find(LogLevel::Warning, LogType::ClsLib, QStringLiteral("Spread.loadText")),
+              std::vector<QString>{QStringLiteral(
+                  "Spread.loadText: 1 row of the text lies past the sheet's last row 1048576 and is left out")});
 }
 
 TEST_F(SpreadText, TitlesGoToTheLinesAndFormulasAreComputed) {

@@ -40,10 +40,14 @@ void NumberEditFormat::parse(const QString& text) {
     while (at < sample.size() && sample[at] == QLatin1Char('_'))
         ++at;
     prefixLength = std::size_t(at);
-    for (; at < sample.size() && sample[at] != QLatin1Char('_'); ++at) {
-        signAllowed = signAllowed || sample[at] == QLatin1Char('-');
+    // A sign may be typed where the format places one, or shows a "-" of its own text; a format
+    // without either shows a negative value's sign all the same, but takes none that is typed.
+    signAllowed = core::NumberObject::formatPlacesSign(string_t(text));
+    const QString positive = formatted(text, 9.9, -1, true, false, false, u'_');
+    for (int i = at; i < positive.size() && positive[i] != QLatin1Char('_'); ++i)
+        signAllowed = signAllowed || positive[i] == QLatin1Char('-');
+    for (; at < sample.size() && sample[at] != QLatin1Char('_'); ++at)
         pointAllowed = pointAllowed || sample[at] == QLatin1Char('.');
-    }
     std::size_t suffix = 0;
     for (; at < sample.size() && sample[at] == QLatin1Char('_'); ++at)
         ++suffix;

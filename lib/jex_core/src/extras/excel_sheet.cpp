@@ -55,7 +55,9 @@ QVariant ExcelSheet::getCell(int row, int column) const {
 void ExcelSheet::setCell(int row, int column, const QVariant& value) { setCellData(row, column, value, ExcelFormat()); }
 
 void ExcelSheet::setCellData(int row, int column, const QVariant& value, const ExcelFormat& format) {
-    if (value.userType() == QMetaType::QString)
+    // A text that begins with "=" is stored as a formula, which is no cell text: it goes into
+    // the file as it is, as getCell gives it back.
+    if (value.userType() == QMetaType::QString && !value.toString().startsWith(QLatin1Char('=')))
         mWorksheet->write(row, column, escapeExcelString(value.toString()), format.toQxlsxFormat());
     else
         mWorksheet->write(row, column, value, format.toQxlsxFormat());

@@ -220,6 +220,18 @@ void placeFixedLeadingMinus(QString& text, QChar sign) {
     text[first - 1] = sign;
 }
 
+// The sign of a format without a sign element: on the blank just before the first character
+// that is not a blank, or in front when there is none.
+void placeLeadingMinus(QString& text, QChar sign) {
+    int first = 0;
+    while (first < text.size() && text.at(first) == QLatin1Char(' '))
+        ++first;
+    if (first > 0)
+        text[first - 1] = sign;
+    else
+        text.prepend(sign);
+}
+
 // The number text with its sign, currency and overflow mark: everything that the first
 // template character of the format stands for.
 QString body(const Template& t, const Request& r, const Symbols& s, bool compatMode) {
@@ -296,6 +308,10 @@ QString body(const Template& t, const Request& r, const Symbols& s, bool compatM
     const QChar sign = r.negative ? s.negative : s.positive;
     switch (t.sign) {
     case Sign::None:
+        // A number is never shown without its sign: where the format has no place for it, a
+        // negative one takes it in front of its digits, on a blank place when one is left there.
+        if (r.negative && !freeForm)
+            placeLeadingMinus(text, s.negative);
         break;
     case Sign::LeadingS:
         text.prepend(sign);
@@ -489,6 +505,12 @@ void warnOfUnknownCharacter(const char* member, bool compatMode, const string_t&
         else
             s << "it is written as " << name << " followed by \"?\"";
     });
+}
+
+bool placesSign(const string_t& format) {
+    const Template t = scan(format);
+    const bool freeForm = t.freeForm || (t.integerPlaces.empty() && t.fractionPlaces.empty() && !t.grouping);
+    return t.sign != Sign::None || freeForm;
 }
 
 string_t formatNumber(const QLocale& locale, bool compatMode, const string_t& format, double value,

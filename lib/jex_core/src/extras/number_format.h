@@ -26,6 +26,11 @@ string_t formatNumber(const QLocale& locale, bool compatMode, const string_t& fo
                       std::int64_t decimals, bool hasValue, bool negative, bool showPlus, char16_t literalMask,
                       bool keepTrailingZeros);
 
+// Whether the format itself places a sign: it has a sign element ("S", "MI") or is of the free
+// form, which writes a negative number's sign. In any other format a negative number takes its
+// sign in front of its digits all the same, as no number is shown without its sign.
+bool placesSign(const string_t& format);
+
 // The fixed-point form: at most four fraction digits, cut to the template instead of rounded;
 // "*" always keeps the decimal point; fraction zeros at "9" places are always dropped.
 string_t formatFixed(const QLocale& locale, bool compatMode, const string_t& format, fixed_t value);

@@ -157,6 +157,8 @@ string_t NumberObject::format(ActorContext& ctx, const string_t& format, const d
                                 keepTrailingZeros);
 }
 
+bool NumberObject::formatPlacesSign(const string_t& format) { return numberformat::placesSign(format); }
+
 Variant NumberObject::constructor(std::vector<Variant>&& args) {
     mValue = args.empty() ? 0.0 : args.front().toNumber();
     return Variant();

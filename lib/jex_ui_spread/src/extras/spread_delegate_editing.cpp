@@ -24,12 +24,15 @@
 #include <QTextEdit>
 
 #include <cstdlib>
+#include <limits>
 
 namespace jex::objects::spread {
 
 namespace {
 constexpr InputMode cInputModeMask = 0x20000;
 constexpr double cSpinLimit = 999999999999999.0;
+// A line edit's length where nothing limits it (Qt's own default is 32,767 units).
+constexpr int kNoLengthLimit = std::numeric_limits<int>::max();
 
 bool spreadEditSubType(const SpreadStyle& style, const char16_t* name, std::size_t length) {
     return style.subType == symbol_t::fromStringLiteral(name, length);
@@ -122,7 +125,9 @@ QWidget* JEXSpreadDelegate::createCellEditor(QWidget* parent, const QStyleOption
     if (const SpreadCell* cell = mModel.look().record(row, column))
         kind = cell->editType(kind);
     const QStyle* widgetStyle = option.widget ? option.widget->style() : QApplication::style();
-    const int maxLength = int(std::clamp<std::int64_t>(style.maxLength, 0, 32767));
+    // Only the style's maxLength (0: none) bounds what an editor takes: without one a cell's
+    // whole text goes into the editor and back, however long it is.
+    const int maxLength = int(std::clamp<std::int64_t>(style.maxLength, 0, kNoLengthLimit - 4096));
     const bool nativeString = spreadEditSubType(style, u"NativeString", 12);
 
     switch (kind) {
@@ -140,9 +145,9 @@ QWidget* JEXSpreadDelegate::createCellEditor(QWidget* parent, const QStyleOption
         edit->setPlaceholderText(style.placeHolder.q_str());
         edit->autoCase = style.autoCase;
         if (style.inputMode == cInputModeMask)
-            edit->setMaxLength(maxLength ? maxLength + 4096 : 36863);
+            edit->setMaxLength(maxLength ? maxLength + 4096 : kNoLengthLimit);
         else
-            edit->setMaxLength(maxLength ? maxLength : 32767);
+            edit->setMaxLength(maxLength ? maxLength : kNoLengthLimit);
         if (style.password) {
             edit->setEchoMode(QLineEdit::Password);
             edit->setAttribute(Qt::WA_InputMethodEnabled, false);
@@ -165,7 +170,7 @@ QWidget* JEXSpreadDelegate::createCellEditor(QWidget* parent, const QStyleOption
             edit->validator = new QInputModeValidator(edit, jex::InputMode(style.inputMode));
         edit->setPlaceholderText(style.placeHolder.q_str());
         edit->autoCase = style.autoCase;
-        edit->maxLength = maxLength ? maxLength : 32767;
+        edit->maxLength = maxLength;
         edit->setOverwriteMode(style.overwrite);
         edit->nativeString = nativeString;
         return edit;
@@ -181,9 +186,8 @@ QWidget* JEXSpreadDelegate::createCellEditor(QWidget* parent, const QStyleOption
         for (const string_t& entry : style.list)
             combo->addItem(entry.q_str());
         const bool noCase = style.selectionMode & 1;
+        line->setMaxLength(style.editable && maxLength > 0 ? maxLength : kNoLengthLimit);
         if (style.editable) {
-            if (maxLength > 0)
-                line->setMaxLength(maxLength);
             line->nativeString = nativeString;
             line->byteLimit = maxLength;
         } else {

@@ -45,10 +45,25 @@ void appendDelimitedField(QString& out, const QString& item, const TextDelimiter
     }
 }
 
-QStringList splitTextRow(const QString& text, int& position, const TextDelimiters& d) {
+DelimitedTextReader::DelimitedTextReader(const QString& text, const TextDelimiters& delimiters)
+    : mText(text), mDelimiters(delimiters), mTwice(delimiters.cell + delimiters.cell) {}
+
+int DelimitedTextReader::find(const QString& delimiter, int from, Found& found) const {
+    // Searches only go forward: what a search from before `from` found stands unless it lies
+    // before `from`.
+    if (found.searched < 0 || found.searched > from || (found.at >= 0 && found.at < from)) {
+        found.searched = from;
+        found.at = mText.indexOf(delimiter, from);
+    }
+    return found.at;
+}
+
+QStringList DelimitedTextReader::nextRow() {
     QStringList cells;
+    const QString& text = mText;
+    const TextDelimiters& d = mDelimiters;
     const int n = text.size();
-    const QString twice = d.cell + d.cell;
+    int& position = mPosition;
     while (position < n) {
         const int m = position;
         if (startsAt(text, m, d.column)) {
@@ -66,16 +81,16 @@ QStringList splitTextRow(const QString& text, int& position, const TextDelimiter
                     from = n;
                     break;
                 }
-                if (startsAt(text, close, twice)) {
-                    search = close + twice.size();
+                if (startsAt(text, close, mTwice)) {
+                    search = close + mTwice.size();
                     continue;
                 }
                 from = close + d.cell.size();
                 break;
             }
         }
-        const int r = from < n ? text.indexOf(d.row, from) : -1;
-        const int c = from < n ? text.indexOf(d.column, from) : -1;
+        const int r = from < n ? find(d.row, from, mRow) : -1;
+        const int c = from < n ? find(d.column, from, mColumn) : -1;
         if (r < 0 && c < 0) {
             cells.append(unenclosed(text.mid(m), d));
             position = n;
@@ -95,9 +110,9 @@ QStringList splitTextRow(const QString& text, int& position, const TextDelimiter
 
 std::vector<QStringList> splitDelimitedText(const QString& text, const TextDelimiters& delimiters) {
     std::vector<QStringList> rows;
-    int position = 0;
-    while (position < text.size())
-        rows.push_back(splitTextRow(text, position, delimiters));
+    DelimitedTextReader reader(text, delimiters);
+    while (!reader.atEnd())
+        rows.push_back(reader.nextRow());
     return rows;
 }
 

@@ -17,6 +17,15 @@ public:
     Parser(SpreadFormulaTokenizer& tokens, std::int64_t baseRow, std::int64_t baseColumn, bool a1Style)
         : t(tokens), baseRow(baseRow), baseColumn(baseColumn), a1Style(a1Style) {}
 
+    // The whole formula: one expression and nothing after it, so that no token of the text
+    // is dropped from what is computed (1 2, A1), SUM(1)2).
+    SpreadFormulaNodePtr formula() {
+        SpreadFormulaNodePtr root = comparison(false);
+        if (t.currentKind() != Token::End)
+            fail(QStringLiteral("%1 stands after the end of the formula").arg(quoted(t.currentText())));
+        return root;
+    }
+
     SpreadFormulaNodePtr comparison(bool argument) {
         // Every nesting level passes through here or through a prefix sign: counting both bounds
         // the parser's own stack whatever the text holds. The operands of a chain are read in a
@@ -351,7 +360,7 @@ bool SpreadFormula::parse(std::shared_ptr<SpreadFormulaTokenizer> tokens, std::i
     }
     Parser parser(*tokens, row, column, a1);
     try {
-        root = parser.comparison(false);
+        root = parser.formula();
     } catch (const jex_exception& e) {
         if (!exceptions::UI::Spread::is_Arithmetic_SpreadFormulaInvalid(e))
             throw;

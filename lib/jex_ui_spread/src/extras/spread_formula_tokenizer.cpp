@@ -12,7 +12,8 @@ using Token = SpreadFormulaToken;
 
 
 struct Patterns {
-    QRegularExpression number{QStringLiteral("[0-9]*(\\.[0-9]+)?([eE][-+][0-9]+)?")};
+    // An exponent's sign may be left out, as in 1E3: a worksheet reads it as 1000.
+    QRegularExpression number{QStringLiteral("[0-9]*(\\.[0-9]+)?([eE][-+]?[0-9]+)?")};
     QRegularExpression integer{QStringLiteral("^[0-9]+$")};
     QRegularExpression error{QStringLiteral("#[0-9a-zA-Z/]+[!?]?")};
     QRegularExpression function{QStringLiteral("[a-zA-Z_][a-zA-Z0-9_.]*\\(")};

@@ -102,8 +102,9 @@ void SpreadSheet::loadExcel(const IJEXObject& owner, IJEXExcelSheetObject& sheet
             const bool isFormula = sheet.cellisFormulaValid(r, c);
             if (isFormula) {
                 setFormula(r - 1, c - 1, string_t(sheet.cellFormulaText(r, c)));
-                // The result comes from the next calculation.
-                target->setValue(Primitive::Void());
+                // The result comes from the next calculation; a refused formula holds its error.
+                if (!target->refusedFormula())
+                    target->setValue(Primitive::Void());
             } else if (sheet.cellisRichString(r, c)) {
                 target->setHtml(string_t(sheet.cellRichStringHtml(r, c)));
             } else {

@@ -158,6 +158,7 @@ void SpreadSheet::placeFormula(std::int64_t row, std::int64_t column, const stri
     if (!tokens->tokenize(text.q_str(), !r1c1) ||
         !made.parsed.parse(tokens, originRow + 1, originColumn + 1, !r1c1)) {
         made.parsed = SpreadFormula();
+        target->setErrorType(SpreadCell::REFUSED_FORMULA_ERROR);
         return;
     }
     const bool a1 = referenceStyle() == constants::REFERENCESTYLE_A1;
@@ -196,8 +197,11 @@ void SpreadSheet::copyFormula(const SpreadCell& origin, std::int64_t row, std::i
     if (const SpreadFormula* parsed = origin.parsedFormula()) {
         target->makeLinks().parsed = *parsed;
         updateCopiedCellFormula(row, column);
-    } else if (SpreadCellLinks* links = target->links()) {
-        links->clearFormula();
+    } else {
+        if (SpreadCellLinks* links = target->links())
+            links->clearFormula();
+        if (origin.refusedFormula())
+            target->setErrorType(SpreadCell::REFUSED_FORMULA_ERROR);
     }
 }
 
@@ -304,7 +308,10 @@ void SpreadSheet::removeMovingAffectToFromRefer(const SpreadRangeArray& ranges,
 }
 
 // A depth-first walk with its own stack, so that a chain of any length fits; the marks live in
-// the cells' link records, so a walk allocates nothing per cell.
+// the cells' link records, so a walk allocates nothing per cell. The walk also finds the cells
+// that lie on circles, as the strongly connected parts of the formulas' graph (Tarjan's way: a
+// cell whose earliest reachable open cell is itself closes a part, which is a circle when it
+// holds more than that cell, or the cell refers to itself).
 void SpreadSheet::updateDependency(const std::vector<SpreadIndex>& cells, const DependencyCallback& callback) const {
     if (cells.empty())
         return;
@@ -329,8 +336,13 @@ void SpreadSheet::updateDependency(const std::vector<SpreadIndex>& cells, const 
     }
     static const std::set<SpreadIndex> none;
     std::vector<Frame> stack;
-    std::vector<SpreadIndex> finished;
-    // Positions without a link record are in no circle; only they need a set of their own.
+    // The finished cells, and the entered cells whose circle is still open.
+    std::vector<std::pair<SpreadIndex, const SpreadCellLinks*>> finished;
+    std::vector<const SpreadCellLinks*> open;
+    std::uint32_t entered = 0;
+    bool circles = false;
+    // Positions without a link record are in no circle (no formula refers to them); only they
+    // need a set of their own.
     std::unordered_set<SpreadIndex, FormulaIndexHash> plainSeen;
     SpreadIndex cycle(-1, -1);
     const auto enter = [&](const SpreadIndex& at) {
@@ -338,6 +350,7 @@ void SpreadSheet::updateDependency(const std::vector<SpreadIndex>& cells, const 
         // no link record.
         const SpreadCell* found = cellRef(at);
         const SpreadCellLinks* links = found ? found->links() : nullptr;
+        const SpreadCellLinks* from = stack.empty() ? nullptr : stack.back().links;
         std::vector<SpreadIndex> wide;
         for (const auto& [area, formula] : wideReferences)
             if (area.contain(at) && (wide.empty() || wide.back() != formula))
@@ -346,7 +359,7 @@ void SpreadSheet::updateDependency(const std::vector<SpreadIndex>& cells, const 
             if (!plainSeen.insert(at).second)
                 return;
             if (wide.empty()) {
-                finished.push_back(at);
+                finished.emplace_back(at, nullptr);
                 return;
             }
             stack.push_back(Frame{at, nullptr, none.begin(), none.end(), std::move(wide)});
@@ -355,10 +368,18 @@ void SpreadSheet::updateDependency(const std::vector<SpreadIndex>& cells, const 
         if (links->visitWalk == walk) {
             if (!links->visitDone)
                 cycle = at;
+            if (links == from)
+                from->visitCircular = true;
+            if (from && links->visitOpen)
+                from->visitLow = std::min(from->visitLow, links->visitOrder);
             return;
         }
         links->visitWalk = walk;
         links->visitDone = false;
+        links->visitOrder = links->visitLow = entered++;
+        links->visitOpen = true;
+        links->visitCircular = false;
+        open.push_back(links);
         stack.push_back(Frame{at, links, links->affectTo.begin(), links->affectTo.end(), std::move(wide)});
     };
     for (const SpreadIndex& start : cells) {
@@ -378,17 +399,40 @@ void SpreadSheet::updateDependency(const std::vector<SpreadIndex>& cells, const 
             const SpreadIndex done = top.index;
             const SpreadCellLinks* links = top.links;
             stack.pop_back();
-            if (links)
-                links->visitDone = true;
-            finished.push_back(done);
+            finished.emplace_back(done, links);
+            if (!links)
+                continue;
+            links->visitDone = true;
+            if (links->visitLow == links->visitOrder) {
+                // The cell closes its part: it and the open cells entered after it.
+                const SpreadCellLinks* last = nullptr;
+                const bool circle = open.back() != links || links->visitCircular;
+                do {
+                    last = open.back();
+                    open.pop_back();
+                    last->visitOpen = false;
+                    last->visitCircular = circle;
+                } while (last != links);
+                circles = circles || circle;
+            }
+            if (!stack.empty() && stack.back().links)
+                stack.back().links->visitLow = std::min(stack.back().links->visitLow, links->visitLow);
         }
     }
-    if (cycle.isValid()) {
-        callback(cycle, CircularReference);
+    if (!circles) {
+        for (auto it = finished.rbegin(); it != finished.rend(); ++it)
+            callback(it->first, Calculate);
         return;
     }
+    // The statuses are taken before any callback runs: a callback may change the sheet's storage.
+    std::vector<std::pair<SpreadIndex, UpdateDependencyCallbackStatus>> order;
+    order.reserve(finished.size());
     for (auto it = finished.rbegin(); it != finished.rend(); ++it)
-        callback(*it, Calculate);
+        order.emplace_back(it->first, it->second && it->second->visitCircular ? InCircle : Calculate);
+    finished = {};
+    callback(cycle, CircularReference);
+    for (const auto& [index, status] : order)
+        callback(index, status);
 }
 
 void SpreadSheet::updateDependency(const std::set<SpreadIndex>& cells, const DependencyCallback& callback) const {

@@ -15,6 +15,7 @@
 #include <jexrt/runtime/engine.h>
 #include <jexrt/runtime/method.h>
 
+#include <jex/logging/log.h>
 #include <jex/types/strings.h>
 
 #include <algorithm>
@@ -32,6 +33,9 @@ struct TextLoadPlan {
     std::int64_t startColumn = 0;
     std::int64_t rowLimit = 0;
     std::int64_t columnLimit = 0;
+    // Rows and columns of the text past the sheet's last, which the load leaves out.
+    std::int64_t rowsPast = 0;
+    std::int64_t columnsPast = 0;
 };
 
 TextLoadPlan planTextLoad(const SpreadSheet& sheet, const SpreadRange& range, const string_t& text,
@@ -55,11 +59,11 @@ TextLoadPlan planTextLoad(const SpreadSheet& sheet, const SpreadRange& range, co
     const QString all = text.q_str();
     std::int64_t dataRows = columnTitles ? -1 : 0;
     std::int64_t widest = 0;
-    int position = 0;
-    while (position < all.size()) {
+    DelimitedTextReader reader(all, delimiters);
+    while (!reader.atEnd()) {
         if (!extend && plan.rowLimit > 0 && dataRows >= plan.rowLimit)
             break;
-        plan.rows.push_back(splitTextRow(all, position, delimiters));
+        plan.rows.push_back(reader.nextRow());
         widest = std::max<std::int64_t>(widest, plan.rows.back().size());
         ++dataRows;
     }
@@ -77,6 +81,8 @@ TextLoadPlan planTextLoad(const SpreadSheet& sheet, const SpreadRange& range, co
     const std::int64_t rowRoom = plan.wholeSheet ? SpreadSheet::MAX_ROWS : sheet.maxRows() - plan.startRow;
     const std::int64_t columnRoom =
         plan.wholeSheet ? SpreadSheet::MAX_COLUMNS : sheet.maxColumns() - plan.startColumn;
+    plan.rowsPast = std::max<std::int64_t>(plan.rowLimit - rowRoom, 0);
+    plan.columnsPast = std::max<std::int64_t>(plan.columnLimit - columnRoom, 0);
     plan.rowLimit = std::min(plan.rowLimit, rowRoom);
     plan.columnLimit = std::min(plan.columnLimit, columnRoom);
     if (plan.rowLimit <= 0 || plan.columnLimit <= 0) {
@@ -96,6 +102,17 @@ TextLoadPlan planTextLoad(const SpreadSheet& sheet, const SpreadRange& range, co
     }
     plan.result.loaded = true;
     return plan;
+}
+
+// Lines of a text past the sheet's last line (1-based), which a load leaves out.
+void warnLeftOut(std::int64_t count, const char* line, std::int64_t last) {
+    if (count <= 0)
+        return;
+    Log::w(LogType::ClsLib, [&](QTextStream& s) {
+        s << "Spread.loadText: " << count << ' ' << line << (count == 1 ? " of the text lies" : "s of the text lie")
+          << " past the sheet's last " << line << ' ' << last << (count == 1 ? " and is" : " and are")
+          << " left out";
+    });
 }
 
 // A header's automatic text for a 1-based line number.
@@ -132,6 +149,8 @@ SpreadSheet::LoadResult SpreadSheet::loadText(const SpreadRange& range, const st
     if (accepted)
         accepted();
     const SpreadRange& target = plan.result.range;
+    warnLeftOut(plan.rowsPast, "row", plan.startRow + plan.rowLimit);
+    warnLeftOut(plan.columnsPast, "column", plan.startColumn + plan.columnLimit);
     mUndoBuffer.pushRange(push | (keepStyles ? std::int64_t(UNDOPUSH_VALUEONLY) : 0), *this, target);
     if (plan.wholeSheet && (mMaxRows != plan.rowLimit || mMaxColumns != plan.columnLimit))
         allocate(plan.rowLimit, plan.columnLimit);

@@ -459,6 +459,11 @@ QString SpreadSheet::refusedXmlSetting(const SpreadXmlElement& element) {
         std::int64_t integer = 0;
         if (s.kind == XmlSetting::Integer && s.enumerated && !(readXmlInteger(node, integer) && s.accepts(integer)))
             return s.name;
+        // A negative size is none the sheet can take (the script's maxRows and maxColumns
+        // refuse it too); a larger one than the worksheet's is cut to it as they cut it.
+        if ((s.kind == XmlSetting::Rows || s.kind == XmlSetting::Columns) && readXmlInteger(node, integer) &&
+            integer < 0)
+            return s.name;
         if (s.kind == XmlSetting::Header)
             if (const QString refused = SpreadHeader::refusedXmlSetting(node); !refused.isEmpty())
                 return s.name + QLatin1Char('/') + refused;

@@ -138,8 +138,15 @@ bool SpreadObject::setFormulaOrValue(std::int64_t row, std::int64_t column, cons
     const std::int64_t errorType = plain ? std::int64_t(constants::ERROR_NONE) : SpreadCell::errorTypeFromName(text);
     bool result = false;
     if (!plain && text.q_str().startsWith(u'=') && allowUserFormulas()) {
+        const constants::ErrorType formerError = target->errorType();
+        const Primitive formerValue = target->value();
         result = setFormula(row, column, text, true);
-        if (autoCalc())
+        // A refused formula holds its error at once, which is its cell's change; a valid one
+        // changes the cell when it is computed.
+        const SpreadCell* now = std::as_const(mSheet).cellRef(row, column);
+        if (now && now->refusedFormula())
+            result = now->errorType() != formerError || now->value() != formerValue;
+        else if (autoCalc())
             result = false;
         else
             updateFormulaValue(row, column, false);
@@ -209,33 +216,38 @@ bool SpreadObject::setFormula(std::int64_t row, std::int64_t column, const strin
     return changed;
 }
 
-bool SpreadObject::updateFormulaValue(std::int64_t row, std::int64_t column, bool notify) {
+bool SpreadObject::updateFormulaValue(std::int64_t row, std::int64_t column, bool notify,
+                                      constants::ErrorType forced) {
     const SpreadCell* found = std::as_const(mSheet).cellRef(row, column);
-    if (!found || found->script(*mReferenceFunctions).empty())
+    if (!found)
+        return false;
+    const bool refused = found->refusedFormula();
+    if (forced == constants::ERROR_NONE && !refused && found->script(*mReferenceFunctions).empty())
         return false;
     mUpdatingCellIndex = SpreadIndex(row + 1, column + 1);
     bool changed = false;
-    constants::ErrorType errorType = constants::ERROR_NONE;
-    try {
-        const string_t& script = found->script(*mReferenceFunctions);
-        Engine& engine = context().engine();
-        SpreadFormulaCache::Unit unit = mFormulaCache->find(script);
-        if (!unit)
-            unit = mFormulaCache->put(script, compileFormulaScript(context(), script));
-        const std::shared_ptr<const vm::Executable> executable = std::move(unit);
-        const namespace_t ns = engine.getSourceNamespace();
-        const vm::RunFrame run(context(), vm::StackFrame::Mode::Formula, executable,
-                               compiler::jex5::code_section_id_t(0), Reference::Local<IJEXObject>(self()), ns);
-        vm::StackFrame& frame = *run;
-        static const string_t caption(u"<spread>");
-        frame.setCaption(caption);
-        engine.execute(frame);
-        const Variant& result = frame.result();
-        if (result.isReference()) {
-            if (const auto* error = dynamic_cast<const SpreadErrorObject*>(result.object()))
-                errorType = error->errorType();
-        }
-        if (errorType == constants::ERROR_NONE) {
+    // The error the formula ends in (none when it stored its value).
+    const auto run = [&]() -> constants::ErrorType {
+        try {
+            const string_t& script = found->script(*mReferenceFunctions);
+            Engine& engine = context().engine();
+            SpreadFormulaCache::Unit unit = mFormulaCache->find(script);
+            if (!unit)
+                unit = mFormulaCache->put(script, compileFormulaScript(context(), script));
+            const std::shared_ptr<const vm::Executable> executable = std::move(unit);
+            const namespace_t ns = engine.getSourceNamespace();
+            const vm::RunFrame running(context(), vm::StackFrame::Mode::Formula, executable,
+                                       compiler::jex5::code_section_id_t(0), Reference::Local<IJEXObject>(self()),
+                                       ns);
+            vm::StackFrame& frame = *running;
+            static const string_t caption(u"<spread>");
+            frame.setCaption(caption);
+            engine.execute(frame);
+            const Variant& result = frame.result();
+            if (result.isReference()) {
+                if (const auto* error = dynamic_cast<const SpreadErrorObject*>(result.object()))
+                    return error->errorType();
+            }
             Primitive value = result.toPrimitive();
             if (value.isVoid() || value.isNull())
                 value = Primitive::Integer(0);
@@ -244,12 +256,18 @@ bool SpreadObject::updateFormulaValue(std::int64_t row, std::int64_t column, boo
                 changed = cell->isError() || cell->value().type() != value.type() || cell->value() != value;
                 cell->setValue(std::move(value));
             }
+            return constants::ERROR_NONE;
+        } catch (const jex_exception& e) {
+            return failureType(e);
+        } catch (...) {
+            return constants::ERROR_FUNCTION;
         }
-    } catch (const jex_exception& e) {
-        errorType = failureType(e);
-    } catch (...) {
-        errorType = constants::ERROR_FUNCTION;
-    }
+    };
+    // A refused formula is never run: its cell holds the refusal's error, whatever a restored
+    // record or a script put there since.
+    const constants::ErrorType errorType = forced != constants::ERROR_NONE ? forced
+                                           : refused                      ? SpreadCell::REFUSED_FORMULA_ERROR
+                                                                          : run();
     if (errorType != constants::ERROR_NONE) {
         if (SpreadCell* cell = mSheet.cell(row, column)) {
             changed = changed || cell->errorType() != errorType;
@@ -264,7 +282,7 @@ bool SpreadObject::updateFormulaValue(std::int64_t row, std::int64_t column, boo
     }
     mSheet.invalidateAutoMergeCache(row, column);
     regSyncUpdate();
-    return true;
+    return forced == constants::ERROR_NONE && !refused;
 }
 
 void SpreadObject::updateDependency(std::int64_t row, std::int64_t column, bool force) {
@@ -294,7 +312,8 @@ void SpreadObject::updateDependencyStore(const SpreadIndex& index) {
     }
     // A cell without links (most written values) has no formula and no dependants of its own.
     const SpreadCell* found = mSheet.storedCell(index.row() - 1, index.column() - 1);
-    if (found && ((found->links() && (!found->script(*mReferenceFunctions).empty() || !found->affectTo().empty())) ||
+    if (found && ((found->links() && (!found->script(*mReferenceFunctions).empty() || !found->affectTo().empty() ||
+                                      found->refusedFormula())) ||
                   mSheet.hasWideDependent(index)))
         mRecalcQueue.insert(index);
 }
@@ -329,10 +348,17 @@ void SpreadObject::updateDependencyExec() {
             mSheet.updateDependency(queued.cells(), [this, &count](const SpreadIndex& index,
                                                                SpreadSheet::UpdateDependencyCallbackStatus status) {
                     if (status == SpreadSheet::CircularReference) {
-                        // Reported alone, with nothing evaluated: what its handler evaluates
+                        // Reported before anything is evaluated: what its handler evaluates
                         // reports its change at once, as outside a pass.
                         mCollectingChanges = false;
                         raiseEvent(u"CircularFormula", cellArguments(index));
+                        mCollectingChanges = true;
+                        return;
+                    }
+                    // A circle's cells take its error; every other formula is computed.
+                    if (status == SpreadSheet::InCircle) {
+                        updateFormulaValue(index.row() - 1, index.column() - 1, true,
+                                           SpreadCell::CIRCULAR_FORMULA_ERROR);
                         return;
                     }
                     if (updateFormulaValue(index.row() - 1, index.column() - 1, true))

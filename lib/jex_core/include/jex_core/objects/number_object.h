@@ -49,6 +49,9 @@ public:
     // The same in the actor's current locale.
     static string_t format(ActorContext& ctx, const string_t& format, const double& value, std::int64_t decimals,
                            bool hasValue, bool negative, bool showPlus, char16_t literalMask, bool keepTrailingZeros);
+    // Whether the format has a place of its own for the sign (a sign element, or the free form);
+    // without one a negative number takes its sign in front of its digits.
+    static bool formatPlacesSign(const string_t& format);
 
 private:
     Variant constructor(std::vector<Variant>&& args);

@@ -35,9 +35,16 @@ struct SpreadCellLinks {
     bool textStale = false;
     SpreadRangeArray referRanges;
     std::set<SpreadIndex> affectTo;
-    // The ordering walk's marks: the walk that last entered the cell and whether it finished it.
+    // The ordering walk's marks: the walk that last entered the cell, whether it finished it,
+    // the order it entered it in and the earliest entered cell of its circle still open that
+    // the cell reaches, whether the cell's circle is still open, and whether the cell lies on a
+    // circle of formulas that refer round to themselves.
     mutable std::uint64_t visitWalk = 0;
+    mutable std::uint32_t visitOrder = 0;
+    mutable std::uint32_t visitLow = 0;
     mutable bool visitDone = false;
+    mutable bool visitOpen = false;
+    mutable bool visitCircular = false;
 
     // No formula any more; the cells that refer here stay.
     void clearFormula() {
@@ -103,8 +110,14 @@ public:
     bool isFormulaR1C1() const { return mFormulaR1C1; }
     // The parsed part, null without a valid formula; the script text (empty likewise).
     const SpreadFormula* parsedFormula() const { return mLinks && mLinks->parsed.valid() ? &mLinks->parsed : nullptr; }
-    // A formula text that did not parse: the cell keeps it, and never computes it.
+    // A formula text that did not parse: the cell keeps it, never computes it, and holds the
+    // error value below, which the formulas that read the cell take up. A workbook reader shows
+    // such a formula so (LibreOffice's Err:5xx goes into a workbook as #VALUE!).
     bool refusedFormula() const { return isFormula() && !parsedFormula(); }
+    static constexpr constants::ErrorType REFUSED_FORMULA_ERROR = constants::ERROR_VALUE;
+    // The error of a formula that lies on a circle of formulas referring round to themselves,
+    // which no order computes (LibreOffice's Err:522, written into a workbook as #VALUE!).
+    static constexpr constants::ErrorType CIRCULAR_FORMULA_ERROR = constants::ERROR_VALUE;
     // Translated when first read after the formula changed, with the functions of the table
     // given taking cell references.
     const string_t& script(const SpreadReferenceFunctions& functions) const;

@@ -26,10 +26,35 @@ struct TextDelimiters {
 // Appends one item (a cell's text or a title), enclosed where a reader needs it.
 void appendDelimitedField(QString& out, const QString& item, const TextDelimiters& delimiters);
 
-// The cells of the row that starts at `position`, which moves past the row's delimiter; none at
-// or past the end. An enclosed cell may hold both delimiters; one that has characters after its
-// closing delimiter, or is never closed, keeps its delimiters as they are.
-QStringList splitTextRow(const QString& text, int& position, const TextDelimiters& delimiters);
+// The rows of a text one after another. An enclosed cell may hold both delimiters; one that has
+// characters after its closing delimiter, or is never closed, keeps its delimiters as they are.
+// Where the next delimiters lie is remembered from row to row, so that a text without one of
+// them (a single column has no column delimiter) is searched through once, not once a row.
+class DelimitedTextReader {
+public:
+    DelimitedTextReader(const QString& text, const TextDelimiters& delimiters);
+
+    bool atEnd() const { return mPosition >= mText.size(); }
+    // Where the next row starts: past the last row's delimiter.
+    int position() const { return mPosition; }
+    // The cells of the next row; none at the end.
+    QStringList nextRow();
+
+private:
+    // The next occurrence at or after `from` (-1: none), as far as a search from `searched`
+    // on already found it at `at`.
+    struct Found {
+        int searched = -1;
+        int at = -1;
+    };
+    int find(const QString& delimiter, int from, Found& found) const;
+
+    const QString& mText;
+    const TextDelimiters& mDelimiters;
+    const QString mTwice;
+    int mPosition = 0;
+    Found mRow, mColumn;
+};
 // Every row of the text: a last row delimiter adds no row, an empty text has none.
 std::vector<QStringList> splitDelimitedText(const QString& text, const TextDelimiters& delimiters);
 

@@ -417,7 +417,7 @@ public:
     // The made cells of an area (1-based, cut to the sheet), row by row from the top and from
     // the left; nothing is made.
     void eachStoredCell(const SpreadRange& area, const std::function<void(const SpreadIndex&, SpreadCell&)>& visit);
-    enum UpdateDependencyCallbackStatus : int { Calculate = 0, CircularReference = 1 };
+    enum UpdateDependencyCallbackStatus : int { Calculate = 0, CircularReference = 1, InCircle = 2 };
     using DependencyCallback = std::function<void(const SpreadIndex&, UpdateDependencyCallbackStatus)>;
     // Sets (empty text: clears) a cell's formula, without its leading "=", parsed in the sheet's
     // reference style and linked. Text that does not parse is kept without script or links, and
@@ -464,9 +464,12 @@ public:
     void removeMovingAffectToFromRefer(const SpreadRangeArray& ranges,
                                        const std::function<bool(const SpreadIndex&)>& isMoving);
     // The order to recalculate in: every cell before the formulas that refer to it, the given
-    // cells included, each handed back with Calculate; when the formulas refer round in a circle,
-    // only one of the circle's cells, with CircularReference. The walk starts from the given
-    // cells in the order given (sorted, each once, as a set or the recalculation queue gives them).
+    // cells included, each handed back with Calculate. When formulas refer round in a circle,
+    // one cell of a circle comes first with CircularReference (the one where the walk last
+    // closed a circle), and then, in that order, every cell that lies on a circle comes with
+    // InCircle in place of Calculate: it cannot be computed, while the others can. The walk
+    // starts from the given cells in the order given (sorted, each once, as a set or the
+    // recalculation queue gives them).
     void updateDependency(const std::vector<SpreadIndex>& cells, const DependencyCallback& callback) const;
     void updateDependency(const std::set<SpreadIndex>& cells, const DependencyCallback& callback) const;
     void updateDependency(const SpreadRange& range, const DependencyCallback& callback) const;

@@ -274,8 +274,11 @@ public:
     // Sets (empty text: removes) a formula; one that does not parse is reported by
     // "OperationError" or, without reportInvalid, raised after it was stored.
     bool setFormula(std::int64_t row, std::int64_t column, const string_t& text, bool reportInvalid);
-    // Evaluates the cell's formula now; false when the cell has none to evaluate.
-    bool updateFormulaValue(std::int64_t row, std::int64_t column, bool notify);
+    // Evaluates the cell's formula now; true when its formula ran. With an error given the
+    // formula is not run and its cell takes that error (a circle's cells do), as a refused
+    // formula's cell takes the refusal's.
+    bool updateFormulaValue(std::int64_t row, std::int64_t column, bool notify,
+                            constants::ErrorType forced = constants::ERROR_NONE);
     // Queue cells for the next recalculation run; only with force while autoCalc is off.
     void updateDependency(std::int64_t row, std::int64_t column, bool force);
     void updateDependency(const SpreadRange& range, bool force);
