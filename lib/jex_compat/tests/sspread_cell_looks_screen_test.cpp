@@ -207,16 +207,20 @@ TEST_F(SpreadLooksOnScreen, ColumnsAreDrawnAndHitAtTheirWidths) {
         EXPECT_EQ(hitCol, c.col) << c.x;
     }
 
-    // The last column shown whole follows from the widths: 64 pixels each from column 4 on.
+    // The last column shown whole follows from the widths: 64 pixels each from column 4 on, up
+    // to the vertical scroll bar.
+    SS_RECT cells{};
+    ASSERT_TRUE(SSGetClientRect(hwnd(), &cells));
+    EXPECT_EQ(cells.right, grid().width() - 16);
     std::int32_t lastCol = 0, lastRow = 0;
     ASSERT_TRUE(SSGetBottomRightCell(hwnd(), &lastCol, &lastRow));
-    EXPECT_EQ(lastCol, 4 + (grid().width() - 262) / 64);
+    EXPECT_EQ(lastCol, 4 + (cells.right - 262) / 64);
 
-    // Scrolling a column to the window's right edge counts the columns' own widths.
+    // Scrolling a column to the right edge of the cells counts the columns' own widths.
     ASSERT_TRUE(SSShowCell(hwnd(), 9, -1, 2));
     const SS_RECT last = rectOf(9, 3), next = rectOf(10, 3);
-    EXPECT_LE(last.right, grid().width());
-    EXPECT_GT(next.right, grid().width());
+    EXPECT_LE(last.right, cells.right);
+    EXPECT_GT(next.right, cells.right);
 }
 
 // A 2 x 2 span with a red background and an outline drawn around its block is one cell: the red

@@ -188,19 +188,19 @@ TEST_F(SpreadWorkbooks, ASavedSheetReadsBackInOpenpyxlWithItsCells) {
               "A1 'text, with comma'\n"
               "B1 '=not a formula'\n"
               "C1 '=A2*2'\n"
-              "A2 '12.5'\n"
+              "A2 12.5\n"
               "B2 7.25\n"
               "A5 'span'\n"
               "1402 =1+1+1\n"
               "True False\n"
               "30.0 10.0 True\n"
               "['A5:B6']");
-    // Values only: the formula cell keeps no formula.
+    // Values only: the formula cell keeps its result without its formula.
     ASSERT_EQ(run("f.s.SaveExcel2007File(sink, \"\", 1);\n"), std::vector<std::string>{});
     EXPECT_EQ(openpyxl("ws = openpyxl.load_workbook(src).active; print(repr(ws['C1'].value), repr(ws['A1'].value)[:5])\n",
                        written())
                   .out.toStdString(),
-              "None 'text");
+              "25 'text");
     // A formula longer than any fixed buffer opens whole as well.
     const std::string book = bookFile(written());
     ASSERT_EQ(run("f.s.SaveExcel2007File(sink, \"\", 0);\n"), std::vector<std::string>{});
@@ -259,6 +259,8 @@ TEST_F(SpreadWorkbooks, PeerFormatsKeepTheirValuesThroughTheSheet) {
     EXPECT_EQ(date.date.format.format, 103);
     EXPECT_EQ(date.date.format.separator, u'/');
     EXPECT_EQ(run("out.report(f.s.GetText(1, 4), f.s.GetText(1, 6));\n"),
+              std::vector<std::string>{"\"2024/12/31\" \"13:45:00\""});
+    EXPECT_EQ(run("f.s.Col = 1; f.s.Row = 4; var d = f.s.Value; f.s.Row = 6; out.report(d, f.s.Value);\n"),
               std::vector<std::string>{"\"20241231\" \"134500\""});
     SS_CELLTYPE time{};
     ASSERT_EQ(SSGetCellType(hwnd(), 1, 6, &time), 1);
@@ -317,10 +319,11 @@ TEST_F(SpreadWorkbookFormats, OpenpyxlReadsTheirFormatsAndValues) {
               "[$$]#,##0.00;-[$$]#,##0.00 12.75\n"
               "yyyy\\/mm\\/dd datetime.datetime(2024, 12, 31, 0, 0)\n"
               "0.0E+00;-0.0E+00 125000");
-    // Opened again, the date cell holds its digits once more.
+    // Opened again, the date cell holds its digits once more, and shows them as its date.
     const std::string book = bookFile(written());
-    EXPECT_EQ(run("f.s.Reset(); f.s.OpenExcel2007File(\"" + book + "\", \"\", 0, 0); out.report(f.s.GetText(4, 3));\n"),
-              std::vector<std::string>{"\"20241231\""});
+    EXPECT_EQ(run("f.s.Reset(); f.s.OpenExcel2007File(\"" + book + "\", \"\", 0, 0); f.s.Col = 4; f.s.Row = 3;"
+                  " out.report(f.s.Value, f.s.GetText(4, 3));\n"),
+              std::vector<std::string>{"\"20241231\" \"2024/12/31\""});
 }
 
 TEST_F(SpreadWorkbookFormats, LibreOfficeShowsThemFormatted) {

@@ -440,7 +440,8 @@ FormulaValue plainCellValue(const GridWindow::Cell* c) {
 QString FormulaValue::display() const {
     if (kind != Number)
         return text;
-    return QString::number(number, 'g', 15);
+    // Fifteen digits, as a sheet shows a calculated number, the exponent written "E".
+    return QString::number(number, 'g', 15).replace(u'e', u'E');
 }
 
 bool formulaIsValid(const QString& formula) {
@@ -470,8 +471,10 @@ void recalculateSheet(GridWindow& grid) {
     for (auto it = grid.cells().cbegin(); it != grid.cells().cend(); ++it)
         if (!it.value().formula.isEmpty())
             formulas.push_back({std::int32_t(it.key() >> 32), std::int32_t(std::uint32_t(it.key())), Entry::Waiting, {}});
-    if (formulas.empty())
+    if (formulas.empty()) {
+        grid.noFormulasLeft();
         return;
+    }
     const auto before = [](const Entry& e, std::pair<std::int32_t, std::int32_t> at) {
         return e.row != at.first ? e.row < at.first : e.col < at.second;
     };
