@@ -66,6 +66,14 @@ XlsBook currentBook(GridWindow* g, bool valuesOnly) {
     return book;
 }
 
+// The window of a book function, its last refusal forgotten; null for a handle naming none.
+GridWindow* bookWindow(SS_HWND hwnd) {
+    GridWindow* g = gridOf(hwnd);
+    if (g)
+        bookOf(g).refusal.clear();
+    return g;
+}
+
 // Refuses with the reason kept for SSGetLastRefusal.
 int refuse(GridWindow* g, const QString& why) {
     if (g)
@@ -127,20 +135,20 @@ extern "C" {
 
 Q_DECL_EXPORT int SSExportExcelBook(SS_HWND hwnd, const char16_t* path, const char16_t* logFile) {
     logCall("SSExportExcelBook", logFile);
-    GridWindow* g = gridOf(hwnd);
+    GridWindow* g = bookWindow(hwnd);
     return g ? writeBook(g, path, currentBook(g, false)) : 0;
 }
 
 Q_DECL_EXPORT int SSExportExcelBookEx(SS_HWND hwnd, const char16_t* path, const char16_t* logFile, int flags) {
     logCall("SSExportExcelBookEx", logFile, flags);
-    GridWindow* g = gridOf(hwnd);
+    GridWindow* g = bookWindow(hwnd);
     return g ? writeBook(g, path, currentBook(g, flags & kValuesOnly)) : 0;
 }
 
 Q_DECL_EXPORT int SSExportToExcel(SS_HWND hwnd, const char16_t* path, const char16_t* sheetName,
                                   const char16_t* logFile) {
     logCall("SSExportToExcel", sheetName, logFile);
-    GridWindow* g = gridOf(hwnd);
+    GridWindow* g = bookWindow(hwnd);
     if (!g)
         return 0;
     XlsBook book;
@@ -151,7 +159,7 @@ Q_DECL_EXPORT int SSExportToExcel(SS_HWND hwnd, const char16_t* path, const char
 Q_DECL_EXPORT int SSExportToExcelEx(SS_HWND hwnd, const char16_t* path, const char16_t* sheetName,
                                     const char16_t* logFile, int flags) {
     logCall("SSExportToExcelEx", sheetName, logFile, flags);
-    GridWindow* g = gridOf(hwnd);
+    GridWindow* g = bookWindow(hwnd);
     if (!g)
         return 0;
     XlsBook book;
@@ -161,7 +169,7 @@ Q_DECL_EXPORT int SSExportToExcelEx(SS_HWND hwnd, const char16_t* path, const ch
 
 Q_DECL_EXPORT int SSImportExcelBook(SS_HWND hwnd, const char16_t* path, const char16_t* logFile) {
     logCall("SSImportExcelBook", logFile);
-    GridWindow* g = gridOf(hwnd);
+    GridWindow* g = bookWindow(hwnd);
     std::unique_ptr<XlsBook> book = g ? readBook(g, path) : nullptr;
     if (!book)
         return 0;
@@ -175,7 +183,7 @@ Q_DECL_EXPORT int SSImportExcelBook(SS_HWND hwnd, const char16_t* path, const ch
 Q_DECL_EXPORT int SSGetExcelSheetList(SS_HWND hwnd, const char16_t* path, char16_t** list, std::int16_t* count,
                                       const char16_t* logFile, void** bookHandle, int flags) {
     logCall("SSGetExcelSheetList", logFile, flags);
-    GridWindow* g = gridOf(hwnd);
+    GridWindow* g = bookWindow(hwnd);
     std::unique_ptr<XlsBook> book = g && list && count ? readBook(g, path) : nullptr;
     if (!book)
         return 0;
@@ -200,11 +208,11 @@ Q_DECL_EXPORT int SSGetExcelSheetList(SS_HWND hwnd, const char16_t* path, char16
 
 Q_DECL_EXPORT int SSImportExcelSheet(SS_HWND hwnd, void* bookHandle, std::int16_t index, const char16_t* name) {
     logCall("SSImportExcelSheet", index, name);
-    GridWindow* g = gridOf(hwnd);
-    if (!g || !bookHandle)
+    GridWindow* g = bookWindow(hwnd);
+    if (!g)
         return 0;
     WindowBook& w = bookOf(g);
-    if (w.listed.get() != bookHandle)
+    if (!bookHandle || w.listed.get() != bookHandle)
         return refuse(g, QStringLiteral("the book named is not the one the last sheet list read"));
     const std::vector<XlsSheet>& sheets = w.listed->sheets;
     int found = index;

@@ -317,6 +317,9 @@ XlsSheet xlsSheetOfGrid(const GridWindow& g, const QString& name, bool valuesOnl
         }
         if (x.kind == XlsCell::Kind::Text && x.text.isEmpty() && x.formula.isEmpty())
             continue;
+        // A boolean shows its word where it stands for itself.
+        if (x.kind == XlsCell::Kind::Boolean && x.numberFormat.isEmpty())
+            x.numberFormat = QStringLiteral("\"TRUE\";\"TRUE\";\"FALSE\"");
         s.cells.push_back(std::move(x));
     }
     for (auto it = g.colWidths.constBegin(); it != g.colWidths.constEnd(); ++it)

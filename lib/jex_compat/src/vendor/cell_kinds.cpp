@@ -118,8 +118,13 @@ QString GridWindow::shownTextOf(std::int32_t col, std::int32_t row) const {
 }
 
 QString GridWindow::dataValue(std::int32_t col, std::int32_t row, const QString& text) const {
+    // Only the kinds that show their values otherwise read a shown text back; a script's text
+    // is never cut to the length or the case a user's typing is.
+    const SS_CELLTYPE type = lookOf(col, row).type;
+    if (!numericKind(type.type) && type.type != SS_TYPE_DATE_CODE && type.type != SS_TYPE_TIME_CODE)
+        return text;
     QString value;
-    return valueOfText(lookOf(col, row).type, text, value, twoDigitYearMax) ? value : text;
+    return valueOfText(type, text, value, twoDigitYearMax) ? value : text;
 }
 
 void GridWindow::actOnCell(std::int32_t col, std::int32_t row, bool press, bool key) {

@@ -161,7 +161,8 @@ QByteArray cellFormatRecord(std::uint16_t numberFormat, bool style, bool locked)
     XlsData d;
     d.u16(0).u16(numberFormat);
     d.u16(style ? 0xFFF5 : std::uint16_t(locked ? 0x0001 : 0x0000));
-    d.u8(0x20).u8(0).u8(0).u8(style ? 0x00 : 0xF8);
+    // A cell's format uses its own number format, font, alignment, borders, fill and protection.
+    d.u8(0x20).u8(0).u8(0).u8(style ? 0x00 : 0xFC);
     d.u32(0).u32(0).u16(0x20C0);
     return d.bytes;
 }
