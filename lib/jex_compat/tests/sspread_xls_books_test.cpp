@@ -6,42 +6,20 @@
 
 #include "sspread_support.h"
 
-#include "calc_peer.h"
+#include "calc_books.h"
 #include "excel_peer.h"
 
 #include <QFile>
 #include <QFileInfo>
-#include <QProcess>
-#include <QProcessEnvironment>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <string>
 #include <vector>
 
 namespace jex::test {
 namespace {
-
-// A book converted by LibreOffice to the format `target` names ("xls", "csv:..."), in `folder`.
-ProgramRun convertedByCalc(const QString& soffice, const QTemporaryDir& folder, const QString& book,
-                           const QString& target) {
-    QProcess calc;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
-    calc.setProcessEnvironment(environment);
-    return runProgram(calc, soffice,
-                      {QStringLiteral("-env:UserInstallation=file://") + folder.filePath(QStringLiteral("profile")),
-                       QStringLiteral("--headless"), QStringLiteral("--convert-to"), target, QStringLiteral("--outdir"),
-                       folder.path(), book},
-                      std::chrono::minutes(2));
-}
-
-QByteArray fileBytes(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 class SpreadXlsBooks : public SpreadScriptOwnTemp {
 protected:
@@ -70,8 +48,7 @@ protected:
     // The book's sheets as LibreOffice shows them, as comma-separated text (UTF-8, texts
     // quoted), one file a sheet named after the book and the sheet.
     std::string calcShows(const QString& soffice, const QString& book, const QString& sheet) {
-        const ProgramRun run = convertedByCalc(soffice, mBooks, book,
-                                               QStringLiteral("csv:Text - txt - csv (StarCalc):44,34,76,1,,0,true,true,true,false,false,-1"));
+        const ProgramRun run = convertedByCalc(soffice, mBooks, book, kCalcCsvAllSheets);
         EXPECT_EQ(run.code, 0) << run.err.toStdString();
         const QString base = QFileInfo(book).completeBaseName();
         return QString::fromUtf8(fileBytes(mBooks.filePath(base + QLatin1Char('-') + sheet + QStringLiteral(".csv"))))

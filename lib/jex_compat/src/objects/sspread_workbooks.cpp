@@ -10,6 +10,7 @@
 
 #include <jex_core/extras/excel_document.h>
 #include <jex_core/extras/excel_sheet.h>
+#include <jex_core/xlsx/xlsx_worksheet.h>
 #include <jex_core/objects/file_object.h>
 
 #include <QBuffer>
@@ -246,33 +247,49 @@ Variant SSpreadBaseObject::fncOpenExcel2007File(std::vector<Variant>&& args) {
         l->SSSetColWidthInPixels(w, c, std::int32_t(characters * kPixelsPerCharacter));
         l->SSShowCol(w, c, sheet->getColumnHidden(c) ? 0 : 1);
     }
+    // A value goes in whole, a number as the library keeps numbers however large or small.
+    const auto setValue = [&](int r, int c, const QVariant& value, std::int32_t kind) {
+        if (value.userType() == QMetaType::Double && kind != SS_TYPE_DATE_CODE && kind != SS_TYPE_TIME_CODE)
+            l->SSSetFloat(w, c, r, value.toDouble());
+        else
+            l->SSSetValue(w, c, r, spreadText(cellTextOf(value, kind)));
+    };
+    // Formulas the library does not calculate keep the values the book holds for them.
+    int uncalculated = 0;
+    QString firstUncalculated;
     for (int r = 1; r <= lastRow; ++r) {
         for (int c = 1; c <= lastCol; ++c) {
             const bool isFormula = sheet->cellisFormulaValid(r, c);
             const ExcelFormat format = sheet->cellFormat(r, c);
             const std::optional<SSCellType> style =
                 format.isValid() ? std::optional<SSCellType>(styleOf(format, isFormula)) : std::nullopt;
-            if (isFormula) {
-                // Stored with its "=", which the library's formulas go without; copied whole,
-                // however long.
-                const QString formula = sheet->cellFormulaText(r, c).mid(1);
+            const std::int32_t kind = style ? style->type.type : 0;
+            // Stored with its "=", which the library's formulas go without; copied whole,
+            // however long.
+            const QString formula = isFormula ? sheet->cellFormulaText(r, c).mid(1) : QString();
+            if (isFormula && l->SSValidateFormula(w, spreadText(formula))) {
                 l->SSSetFormula(w, c, r, spreadText(formula), 1);
+            } else if (isFormula) {
+                const xlsx::Cell* cell = sheet->worksheet()->cellAt(r, c);
+                setValue(r, c, cell ? cell->value : QVariant(), kind);
+                if (uncalculated++ == 0)
+                    firstUncalculated = QStringLiteral("=%1 in column %2, row %3").arg(formula).arg(c).arg(r);
             } else if (sheet->cellisRichString(r, c)) {
                 l->SSSetValue(w, c, r, spreadText(sheet->cellRichStringHtml(r, c)));
             } else {
-                const QVariant value = sheet->cellisDateTime(r, c) ? QVariant(sheet->cellDateTime(r, c)) : sheet->getCell(r, c);
-                const std::int32_t kind = style ? style->type.type : 0;
-                // A number goes in whole, as the library keeps numbers, however large or small.
-                if (value.userType() == QMetaType::Double && kind != SS_TYPE_DATE_CODE && kind != SS_TYPE_TIME_CODE)
-                    l->SSSetFloat(w, c, r, value.toDouble());
-                else
-                    l->SSSetValue(w, c, r, spreadText(cellTextOf(value, kind)));
+                setValue(r, c, sheet->cellisDateTime(r, c) ? QVariant(sheet->cellDateTime(r, c)) : sheet->getCell(r, c),
+                         kind);
             }
             if (style)
                 setStyle(c, r, *style);
             l->SSSetLock(w, c, r, !style || format.locked() ? 1 : 0);
         }
     }
+    if (uncalculated > 0)
+        warning(string_t(QStringLiteral("OpenExcel2007File: %1 formula(s) use what the control does not calculate (the "
+                                        "first %2); those cells keep the values the book holds, without the formulas")
+                             .arg(uncalculated)
+                             .arg(firstUncalculated)));
     for (int i = 0; i < sheet->getMergeCount(); ++i) {
         const int firstRow = sheet->getMergedRangeFirstRow(i), firstCol = sheet->getMergedRangeFirstColumn(i);
         l->SSAddCellSpan(w, firstCol, firstRow, sheet->getMergedRangeLastColumn(i) - firstCol + 1,
