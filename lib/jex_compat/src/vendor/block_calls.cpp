@@ -125,7 +125,7 @@ Q_DECL_EXPORT int SSGetRowUserData(SS_HWND hwnd, std::int32_t row, std::int64_t*
 Q_DECL_EXPORT int SSSetColID(SS_HWND hwnd, std::int32_t col, const char16_t* id) {
     logCall("SSSetColID", col, id);
     GridWindow* g = gridOf(hwnd);
-    if (!g || col < 1 || col > g->maxCols)
+    if (!g || col < 1 || col > g->maxCols || !GridWindow::shortTextFits(id))
         return 0;
     g->colIds.insert(col, id ? QString::fromUtf16(id) : QString());
     return 1;

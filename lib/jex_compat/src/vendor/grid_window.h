@@ -281,6 +281,14 @@ public:
     QString dataValue(std::int32_t col, std::int32_t row, const QString& text) const;
     // The default handling of a message: a paint validates without painting.
     void validatePaint() { mPaintValidated = true; }
+    // Whether a note, tag or column id fits the library's 16-bit length of such texts; a longer
+    // one is refused whole rather than cut.
+    static bool shortTextFits(const char16_t* text) {
+        std::int32_t n = 0;
+        while (text && text[n] && n <= 32767)
+            ++n;
+        return n <= 32767;
+    }
     // A cell's tag, reported to the hook as it comes and goes.
     void setTag(std::int32_t col, std::int32_t row, const QString& tag);
 

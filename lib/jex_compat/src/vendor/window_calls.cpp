@@ -123,7 +123,7 @@ Q_DECL_EXPORT int SSSetOperationMode(SS_HWND hwnd, std::int16_t mode) {
 Q_DECL_EXPORT int SSSetCellTag(SS_HWND hwnd, std::int32_t col, std::int32_t row, const char16_t* tag) {
     logCall("SSSetCellTag", col, row, tag);
     GridWindow* g = gridOf(hwnd);
-    if (!g || !inSheet(*g, col, row))
+    if (!g || !inSheet(*g, col, row) || !GridWindow::shortTextFits(tag))
         return 0;
     g->setTag(col, row, tag ? QString::fromUtf16(tag) : QString());
     return 1;
@@ -147,7 +147,7 @@ Q_DECL_EXPORT int SSSetCellNoteRange(SS_HWND hwnd, std::int32_t col, std::int32_
     logCall("SSSetCellNoteRange", col, row, col2, row2, note);
     GridWindow* g = gridOf(hwnd);
     if (!g || !g->validCol(col) || !g->validRow(row) || !g->validCol(col2) || !g->validRow(row2) ||
-        col == 0 || row == 0)
+        col == 0 || row == 0 || !GridWindow::shortTextFits(note))
         return 0;
     const QString text = note ? QString::fromUtf16(note) : QString();
     g->forBlock(col, row, col2, row2, [&](GridWindow::Cell& c) { c.note = text; });
@@ -158,7 +158,7 @@ Q_DECL_EXPORT int SSSetCellNoteRange(SS_HWND hwnd, std::int32_t col, std::int32_
 Q_DECL_EXPORT int SSSetCellNote(SS_HWND hwnd, std::int32_t col, std::int32_t row, const char16_t* note) {
     logCall("SSSetCellNote", col, row, note);
     GridWindow* g = gridOf(hwnd);
-    if (!g || !inSheet(*g, col, row) || col == 0 || row == 0)
+    if (!g || !inSheet(*g, col, row) || col == 0 || row == 0 || !GridWindow::shortTextFits(note))
         return 0;
     g->cell(col, row).note = note ? QString::fromUtf16(note) : QString();
     g->update();
