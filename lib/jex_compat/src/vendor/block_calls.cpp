@@ -238,9 +238,14 @@ Q_DECL_EXPORT std::int64_t SSComboBoxSendMessage(SS_HWND hwnd, std::int32_t col,
         return items[int(wParam)].size();
     case 329: // an item's length
         return at ? items[int(wParam)].size() : -1;
-    case 334: // select an item; -1 (or none) clears the selection and answers -1
-        g->cell(col, row).comboSel = at ? std::int32_t(wParam) : -1;
+    case 334: { // select an item, which becomes the cell's text; -1 (or none) clears the selection and answers -1
+        GridWindow::Cell& selected = g->cell(col, row);
+        selected.comboSel = at ? std::int32_t(wParam) : -1;
+        if (at)
+            selected.text = items[int(wParam)];
+        g->update();
         return at ? std::int64_t(wParam) : -1;
+    }
     case 331:
         items.clear();
         break;

@@ -189,7 +189,7 @@ void GridWindow::actOnCell(std::int32_t col, std::int32_t row, bool press, bool 
 void GridWindow::openComboList(std::int32_t col, std::int32_t row) {
     const SS_CELLTYPE type = lookOf(col, row).type;
     const QStringList items = comboItems(type);
-    if (mComboList || items.isEmpty() || protectedCell(col, row))
+    if ((mComboList && mComboList->isVisible()) || items.isEmpty() || protectedCell(col, row))
         return;
     notify(SS_MSG_COMBODROPDOWN, {col, row});
     auto* list = new ComboList(*this, col, row);

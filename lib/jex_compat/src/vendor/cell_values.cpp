@@ -74,15 +74,15 @@ QString currencyShown(const SS_TYPE_NUMBER& n, double v) {
                              fieldOr(n.decimal, SS_LOCALE_SMONDECIMALSEP), n.leadingZero);
     const QString s = n.showSymbol ? fieldOr(n.symbol, SS_LOCALE_SCURRENCY) : QString();
     // Windows' currency patterns: S the symbol, N the digits.
-    static const char* const positive[] = {"SN", "NS", "S N", "N S"};
-    static const char* const negative[] = {"(SN)", "-SN", "S-N", "SN-", "(NS)", "-NS", "N-S", "NS-",
-                                           "-N S", "-S N", "N S-", "S N-", "S -N", "N- S", "(S N)", "(N S)"};
+    static const QStringList positive = {"SN", "NS", "S N", "N S"};
+    static const QStringList negative = {"(SN)", "-SN", "S-N", "SN-", "(NS)", "-NS", "N-S", "NS-",
+                                         "-N S", "-S N", "N S-", "S N-", "S -N", "N- S", "(S N)", "(N S)"};
     const bool minus = negativeValue(v, n.decPlaces);
+    const QStringList& patterns = minus ? negative : positive;
     int style = minus ? n.negStyle : n.posStyle;
     if (style == 0)
         style = localeNumber(minus ? SS_LOCALE_INEGCURR : SS_LOCALE_ICURRENCY) + 1;
-    const int count = minus ? 16 : 4;
-    QString pattern = QLatin1String((minus ? negative : positive)[std::clamp(style, 1, count) - 1]);
+    QString pattern = patterns.at(std::max(1, std::min(style, int(patterns.size()))) - 1);
     if (s.isEmpty())
         pattern.remove(QStringLiteral("S ")).remove(QStringLiteral(" S")).remove(u'S');
     QString out;
@@ -101,9 +101,9 @@ QString percentShown(const SS_TYPE_NUMBER& n, double v) {
         const int system = localeNumber(SS_LOCALE_INEGNUMBER);
         style = system == 0 ? 1 : system <= 2 ? 2 : 3;
     }
-    static const char* const patterns[] = {"(N%)", "-N%", "N-%", "N%-", "-N %", "N %-", "N- %", "(N %)"};
+    static const QStringList patterns = {"(N%)", "-N%", "N-%", "N%-", "-N %", "N %-", "N- %", "(N %)"};
     QString out;
-    for (const QChar c : QLatin1String(patterns[std::clamp(style, 1, 8) - 1]))
+    for (const QChar c : patterns.at(std::max(1, std::min(style, int(patterns.size()))) - 1))
         out += c == u'N' ? d : QString(c);
     return out;
 }
