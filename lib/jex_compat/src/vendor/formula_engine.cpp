@@ -461,16 +461,16 @@ FormulaValue evaluateFormula(const QString& formula, std::int32_t maxCols, std::
 
 void recalculateSheet(GridWindow& grid) {
     // The formula cells in reading order, each with its state and result: one array, looked up
-    // by binary search, so a pass makes nothing per cell but the results' texts.
+    // by binary search, so a pass makes nothing per cell but the results' texts, and visits no
+    // plain cell but those the formulas read.
     struct Entry {
         std::int32_t row, col;
         enum State : std::uint8_t { Waiting, Running, Done } state;
         FormulaValue value;
     };
     std::vector<Entry> formulas;
-    for (auto it = grid.cells().cbegin(); it != grid.cells().cend(); ++it)
-        if (!it.value().formula.isEmpty())
-            formulas.push_back({std::int32_t(it.key() >> 32), std::int32_t(std::uint32_t(it.key())), Entry::Waiting, {}});
+    for (const std::uint64_t key : grid.formulaKeys())
+        formulas.push_back({std::int32_t(key >> 32), std::int32_t(std::uint32_t(key)), Entry::Waiting, {}});
     if (formulas.empty()) {
         grid.noFormulasLeft();
         return;

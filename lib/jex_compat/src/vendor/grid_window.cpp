@@ -106,6 +106,7 @@ void GridWindow::remapLines(bool rows, F&& to) {
             moved.insert(key(c, r), *it);
     }
     mCells.swap(moved);
+    mFormulaKeysStale = true;
     forLineSettings(rows, [&](auto& setting) { remapLineKeys(setting, to); });
 }
 
@@ -232,6 +233,7 @@ bool GridWindow::transfer(Transfer how, std::int32_t col, std::int32_t row, std:
         rowDest < 1 || colDest + (col2 - col) > maxCols || rowDest + (row2 - row) > maxRows)
         return false;
     // The source block's cells first, so that an overlapping destination reads the old ones.
+    mFormulaKeysStale = true;
     QHash<std::uint64_t, Cell> source, target;
     for (std::int32_t r = row; r <= row2; ++r)
         for (std::int32_t c = col; c <= col2; ++c) {
@@ -395,9 +397,27 @@ void GridWindow::dropCellFonts() {
 void GridWindow::clearCells() {
     mCells.clear();
     mMayHoldFormulas = false;
+    mFormulaKeys.clear();
+    mFormulaKeysStale = false;
     mRowLooks.clear();
     mColLooks.clear();
     mSheetLook = Look();
+}
+
+const std::vector<std::uint64_t>& GridWindow::formulaKeys() {
+    bool kept = !mFormulaKeysStale;
+    for (std::size_t i = 0; kept && i < mFormulaKeys.size(); ++i) {
+        const auto it = mCells.constFind(mFormulaKeys[i]);
+        kept = it != mCells.constEnd() && !it->formula.isEmpty();
+    }
+    if (!kept) {
+        mFormulaKeys.clear();
+        for (auto it = mCells.constBegin(); it != mCells.constEnd(); ++it)
+            if (!it->formula.isEmpty())
+                mFormulaKeys.push_back(it.key());
+        mFormulaKeysStale = false;
+    }
+    return mFormulaKeys;
 }
 
 void GridWindow::dataExtent(std::int32_t& cols, std::int32_t& rows) const {

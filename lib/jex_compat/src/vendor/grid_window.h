@@ -253,8 +253,15 @@ public:
     // value recalculates a sheet only when one may have, so a sheet of plain values writes at
     // once however large it is.
     bool mayHoldFormulas() const { return mMayHoldFormulas; }
-    void formulasWritten() { mMayHoldFormulas = true; }
+    void formulasWritten() {
+        mMayHoldFormulas = true;
+        mFormulaKeysStale = true;
+    }
     void noFormulasLeft() { mMayHoldFormulas = false; }
+    // The keys of the cells that hold formulas. Kept between recalculations, so that one makes
+    // nothing per plain cell; found again when formulas came in since, or when a kept key no
+    // longer holds one (a sort or a move put other cells there).
+    const std::vector<std::uint64_t>& formulaKeys();
     // No cells and no line looks.
     void clearCells();
     // The alternating row colours: back and fore of odd rows, then of even rows.
@@ -437,6 +444,8 @@ private:
     std::vector<Look> mShownLooks;
     bool mPaintValidated = false;
     bool mMayHoldFormulas = false;
+    std::vector<std::uint64_t> mFormulaKeys;
+    bool mFormulaKeysStale = true;
     // Vertical, then horizontal.
     QScrollBar* mBars[2] = {};
     bool mBarsUpdating = false;
