@@ -160,6 +160,22 @@ TEST_F(SpreadXlsBooks, WhatTheFormatCannotHoldIsRefusedWithItsReason) {
     EXPECT_TRUE(other[0].contains(QStringLiteral("Office Open XML workbook (.xlsx), not a book of the older Excel format (BIFF8)")))
         << other[0].toStdString();
     EXPECT_EQ(run("out.report(f.s.GetText(1, 1));\n"), std::vector<std::string>{"\"near\""});
+    // A book cut short, or bytes of no book at all, are refused as damaged or as no book.
+    ASSERT_EQ(run("f.s.ExportToExcel(sink, \"Data\");\n"), std::vector<std::string>{});
+    const struct {
+        QByteArray bytes;
+        const char* why;
+    } broken[] = {{written().left(written().size() - 700), "the compound file is damaged"},
+                  {written().left(600), "the compound file is damaged"},
+                  {QByteArray(3000, 'x'), "the file is no compound file"}};
+    for (const auto& b : broken) {
+        const std::string list = "f.s.GetExcelSheetList(\"" + saved(b.bytes, QStringLiteral("broken.xls")).toStdString() + "\");";
+        expectErrors({{list.c_str(), "call s.GetExcelSheetList"}});
+        const std::vector<QString> said = log.find(LogLevel::Warning, LogType::ClsLib, QStringLiteral("GetExcelSheetList: "));
+        ASSERT_FALSE(said.empty());
+        EXPECT_TRUE(said.back().contains(QLatin1String(b.why))) << said.back().toStdString();
+    }
+    EXPECT_EQ(run("out.report(f.s.GetText(1, 1));\n"), std::vector<std::string>{"\"near\""});
     EXPECT_EQ(leftFiles(), 0u);
 }
 

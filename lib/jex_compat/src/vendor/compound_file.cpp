@@ -73,8 +73,9 @@ public:
             return false;
         }
         mSectorSize = 1u << shift;
-        mSectorCount = std::uint32_t(std::max<qsizetype>(0, (mFile.size() - qsizetype(mSectorSize)) / mSectorSize +
-                                                               ((mFile.size() % mSectorSize) ? 1 : 0)));
+        // The sectors that lie wholly in the file after the header; a sector cut short counts as
+        // none, so that every read of one stays inside the file.
+        mSectorCount = std::uint32_t(std::max<qsizetype>(0, (mFile.size() - qsizetype(mSectorSize)) / mSectorSize));
         // The sector numbers of the allocation table: 109 in the header, the rest in a chain of
         // extension sectors.
         std::vector<std::uint32_t> fatSectors;
@@ -179,8 +180,7 @@ private:
                 break;
             if (steps > mSectorCount || s >= fat.size() || !sectorInFile(s))
                 return false;
-            const qsizetype at = offsetOf(s);
-            out.append(mFile.constData() + at, std::min<qsizetype>(sectorSize, mFile.size() - at));
+            out.append(mFile.constData() + offsetOf(s), sectorSize);
             s = fat[s];
         }
         if (sized) {
