@@ -156,7 +156,8 @@ TEST_F(SpreadKindsOnScreen, AComboBoxShowsItsItemAndChoosesFromItsList) {
     // A click on its button opens the list; a click on an item chooses it.
     QTest::mouseClick(&grid(), Qt::LeftButton, Qt::NoModifier, QPoint(combo.right - 6, (combo.top + combo.bottom) / 2));
     QListWidget* list = nullptr;
-    QTRY_VERIFY_WITH_TIMEOUT((list = grid().findChild<QListWidget*>()) != nullptr && list->isVisible(), 5000);
+    const auto listShown = [&] { return (list = grid().findChild<QListWidget*>()) != nullptr && list->isVisible(); };
+    ASSERT_TRUE(QTest::qWaitFor(listShown, 5000));
     ASSERT_EQ(list->count(), 3);
     QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, list->visualItemRect(list->item(2)).center());
     const std::vector<std::string> chosen = events();
@@ -166,9 +167,9 @@ TEST_F(SpreadKindsOnScreen, AComboBoxShowsItsItemAndChoosesFromItsList) {
         EXPECT_NE(std::find(chosen.begin(), chosen.end(), e), chosen.end()) << e;
     // Space opens it from the keyboard; Escape closes it unchanged.
     QTest::keyClick(&frame(), Qt::Key_Space);
-    QTRY_VERIFY_WITH_TIMEOUT((list = grid().findChild<QListWidget*>()) != nullptr && list->isVisible(), 5000);
+    ASSERT_TRUE(QTest::qWaitFor(listShown, 5000));
     QTest::keyClick(list, Qt::Key_Escape);
-    QTRY_VERIFY_WITH_TIMEOUT(grid().findChild<QListWidget*>() == nullptr, 5000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return grid().findChild<QListWidget*>() == nullptr; }, 5000));
     const std::vector<std::string> closed = events();
     EXPECT_NE(std::find(closed.begin(), closed.end(), "\"ComboCloseUp\" 2031 1 4 0"), closed.end());
     EXPECT_EQ(run("out.report(f.s.GetText(1, 4));\n"), std::vector<std::string>{"\"three\""});

@@ -170,7 +170,7 @@ TEST_F(SpreadScrollingOnScreen, ADragPastTheBottomScrollsOnAndSelectsTheBlock) {
     QMouseEvent move(QEvent::MouseMove, below, grid().mapToGlobal(below), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(&grid(), &move);
     // Held there, the sheet scrolls on by itself.
-    QTRY_VERIFY_WITH_TIMEOUT(topRow() >= 6, 5000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return topRow() >= 6; }, 5000));
     QTest::mouseRelease(&grid(), Qt::LeftButton, Qt::NoModifier, below);
     const std::vector<std::string> block = run("out.report(f.s.SelBlockCol, f.s.SelBlockRow, f.s.SelBlockCol2,"
                                                " f.s.SelBlockRow2 > 15, f.s.ActiveCol, f.s.ActiveRow);\n");
