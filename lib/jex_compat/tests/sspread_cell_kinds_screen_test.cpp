@@ -11,33 +11,22 @@ inline const auto* const kXvfbApp = ::testing::AddGlobalTestEnvironment(new Xvfb
 } // namespace jex::test
 
 #define JEX_UI_TEST_OWN_APP
-#include "sspread_support.h"
+#include "sspread_screen_support.h"
 
 #include <QListWidget>
-#include <QTest>
 
 #include <algorithm>
 
 namespace jex::test {
 namespace {
 
-class SpreadKindsOnScreen : public SpreadScript {
+class SpreadKindsOnScreen : public SpreadOnScreenScript {
 protected:
     void SetUp() override {
-        if (!XvfbApp::available())
-            GTEST_SKIP() << "no Xvfb";
-        SpreadScript::SetUp();
-        base().move(0, 0);
-        base().show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&base()));
+        SpreadOnScreenScript::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
         ASSERT_EQ(run("f.s.ColWidth(1).value = 120; f.s.ColWidth(2).value = 120;\n"), std::vector<std::string>{});
-    }
-    QWidget& grid() { return *static_cast<QWidget*>(hwnd()); }
-    QWidget& frame() { return *sheet().spreadWidget(); }
-    SS_RECT rectOf(std::int32_t col, std::int32_t row) {
-        SS_RECT r{};
-        EXPECT_TRUE(SSGetCellRect(hwnd(), col, row, &r));
-        return r;
     }
     static QPoint middle(const SS_RECT& r) { return QPoint((r.left + r.right) / 2, (r.top + r.bottom) / 2); }
     // The cell's pixels inside its grid lines.

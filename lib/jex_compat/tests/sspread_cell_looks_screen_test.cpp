@@ -11,7 +11,7 @@ inline const auto* const kXvfbApp = ::testing::AddGlobalTestEnvironment(new Xvfb
 } // namespace jex::test
 
 #define JEX_UI_TEST_OWN_APP
-#include "sspread_support.h"
+#include "sspread_screen_support.h"
 
 #include "excel_peer.h"
 #include "vendor/grid_window.h"
@@ -28,22 +28,8 @@ namespace {
 
 constexpr SS_COLORREF kRed = 0x0000FF, kBlue = 0xFF0000, kKeep = 0x8000FFFF, kDefaultFore = 0x80000008;
 
-class SpreadLooksOnScreen : public SpreadScript {
+class SpreadLooksOnScreen : public SpreadOnScreenScript {
 protected:
-    void SetUp() override {
-        if (!XvfbApp::available())
-            GTEST_SKIP() << "no Xvfb";
-        SpreadScript::SetUp();
-        base().move(0, 0);
-        base().show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&base()));
-    }
-    QWidget& grid() { return *static_cast<QWidget*>(hwnd()); }
-    SS_RECT rectOf(std::int32_t col, std::int32_t row) {
-        SS_RECT r{};
-        EXPECT_TRUE(SSGetCellRect(hwnd(), col, row, &r));
-        return r;
-    }
     // How many pixels of the rectangle the test accepts.
     static int count(const QImage& shown, int left, int top, int right, int bottom,
                      const std::function<bool(const QColor&)>& accepted) {

@@ -10,10 +10,9 @@ inline const auto* const kXvfbApp = ::testing::AddGlobalTestEnvironment(new Xvfb
 } // namespace jex::test
 
 #define JEX_UI_TEST_OWN_APP
-#include "sspread_support.h"
+#include "sspread_screen_support.h"
 
 #include <QScrollBar>
-#include <QTest>
 #include <QWheelEvent>
 
 #include <algorithm>
@@ -21,43 +20,9 @@ inline const auto* const kXvfbApp = ::testing::AddGlobalTestEnvironment(new Xvfb
 namespace jex::test {
 namespace {
 
-class SpreadScrollingOnScreen : public SpreadScript {
+class SpreadScrollingOnScreen : public SpreadOnScreenScript {
 protected:
-    void SetUp() override {
-        if (!XvfbApp::available())
-            GTEST_SKIP() << "no Xvfb";
-        SpreadScript::SetUp();
-        base().move(0, 0);
-        base().show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&base()));
-    }
-    QWidget& grid() { return *static_cast<QWidget*>(hwnd()); }
-    QWidget& frame() { return *sheet().spreadWidget(); }
-    SS_RECT rectOf(std::int32_t col, std::int32_t row) {
-        SS_RECT r{};
-        EXPECT_TRUE(SSGetCellRect(hwnd(), col, row, &r));
-        return r;
-    }
-    SS_RECT cells() {
-        SS_RECT r{};
-        EXPECT_TRUE(SSGetClientRect(hwnd(), &r));
-        return r;
-    }
     std::int32_t topRow() { return std::stoi(run("out.report(f.s.TopRow);\n").at(0)); }
-    // Whether the screen shows the active cell's dark frame along the cell's left and top edges.
-    static bool framed(const QImage& shown, const SS_RECT& r) {
-        const int middle = (r.top + r.bottom) / 2;
-        return QColor(shown.pixel(r.left + 1, middle)).lightness() < 60 &&
-               QColor(shown.pixel(r.left + (r.right - r.left) / 2, r.top + 1)).lightness() < 60;
-    }
-    // The dark pixels inside a rectangle, clear of its edges: the ink of a text.
-    static int ink(const QImage& shown, const SS_RECT& r) {
-        int dark = 0;
-        for (int y = r.top + 4; y < r.bottom - 4; ++y)
-            for (int x = r.left + 4; x < r.right - 4; ++x)
-                dark += QColor(shown.pixel(x, y)).lightness() < 128 ? 1 : 0;
-        return dark;
-    }
     // How many pixels of the strip along the window's right edge are neither the sheet's white
     // nor its grid lines' gray: a scroll bar's.
     static int barPixels(const QImage& shown, int width) {
