@@ -1,6 +1,7 @@
 // The spreadsheet control library alone: a 1,000 by 20 block filled cell by cell with text, as
-// a script's 20,000 "Text" writes reach it, with the call log off and on; and a full window of
-// cells drawn, with columns of their own widths, hidden ones, aligned texts and spans.
+// a script's 20,000 "Text" writes reach it, with the call log off and on, and with ten formulas
+// beside it that AutoCalc calculates again after each write; and a full window of cells drawn,
+// with columns of their own widths, hidden ones, aligned texts and spans.
 
 #include <jex_compat/vendor/spread_api.h>
 
@@ -15,10 +16,14 @@
 
 namespace {
 
+// The argument: 0 plain, 1 with the call log, 2 with the formulas.
 void fillBlock(benchmark::State& state) {
     QWidget parent;
     SS_HWND w = SSCreateWindow(&parent);
-    SSCallLogEnable(int(state.range(0)));
+    SSCallLogEnable(state.range(0) == 1 ? 1 : 0);
+    if (state.range(0) == 2)
+        for (std::int32_t row = 1; row <= 10; ++row)
+            SSSetFormula(w, 22, row, u"SUM(A1:A10)*2", 1);
     std::vector<QString> texts;
     for (int i = 0; i < 20000; ++i)
         texts.push_back(QString::number(i));
@@ -34,7 +39,7 @@ void fillBlock(benchmark::State& state) {
     state.counters["calls/s"] = benchmark::Counter(20000.0 * double(state.iterations()), benchmark::Counter::kIsRate);
     SSDestroyWindow(w);
 }
-BENCHMARK(fillBlock)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(fillBlock)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 
 // One paint of a 1200 by 800 window: every cell holds a text, every third column has a width of
 // its own, every seventh is hidden, the texts alternate between right and centre alignment, and

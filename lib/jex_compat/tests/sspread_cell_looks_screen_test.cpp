@@ -11,7 +11,7 @@ inline const auto* const kXvfbApp = ::testing::AddGlobalTestEnvironment(new Xvfb
 } // namespace jex::test
 
 #define JEX_UI_TEST_OWN_APP
-#include "sspread_support.h"
+#include "sspread_screen_support.h"
 
 #include "excel_peer.h"
 #include "vendor/grid_window.h"
@@ -28,22 +28,8 @@ namespace {
 
 constexpr SS_COLORREF kRed = 0x0000FF, kBlue = 0xFF0000, kKeep = 0x8000FFFF, kDefaultFore = 0x80000008;
 
-class SpreadLooksOnScreen : public SpreadScript {
+class SpreadLooksOnScreen : public SpreadOnScreenScript {
 protected:
-    void SetUp() override {
-        if (!XvfbApp::available())
-            GTEST_SKIP() << "no Xvfb";
-        SpreadScript::SetUp();
-        base().move(0, 0);
-        base().show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&base()));
-    }
-    QWidget& grid() { return *static_cast<QWidget*>(hwnd()); }
-    SS_RECT rectOf(std::int32_t col, std::int32_t row) {
-        SS_RECT r{};
-        EXPECT_TRUE(SSGetCellRect(hwnd(), col, row, &r));
-        return r;
-    }
     // How many pixels of the rectangle the test accepts.
     static int count(const QImage& shown, int left, int top, int right, int bottom,
                      const std::function<bool(const QColor&)>& accepted) {
@@ -207,16 +193,20 @@ TEST_F(SpreadLooksOnScreen, ColumnsAreDrawnAndHitAtTheirWidths) {
         EXPECT_EQ(hitCol, c.col) << c.x;
     }
 
-    // The last column shown whole follows from the widths: 64 pixels each from column 4 on.
+    // The last column shown whole follows from the widths: 64 pixels each from column 4 on, up
+    // to the vertical scroll bar.
+    SS_RECT cells{};
+    ASSERT_TRUE(SSGetClientRect(hwnd(), &cells));
+    EXPECT_EQ(cells.right, grid().width() - 16);
     std::int32_t lastCol = 0, lastRow = 0;
     ASSERT_TRUE(SSGetBottomRightCell(hwnd(), &lastCol, &lastRow));
-    EXPECT_EQ(lastCol, 4 + (grid().width() - 262) / 64);
+    EXPECT_EQ(lastCol, 4 + (cells.right - 262) / 64);
 
-    // Scrolling a column to the window's right edge counts the columns' own widths.
+    // Scrolling a column to the right edge of the cells counts the columns' own widths.
     ASSERT_TRUE(SSShowCell(hwnd(), 9, -1, 2));
     const SS_RECT last = rectOf(9, 3), next = rectOf(10, 3);
-    EXPECT_LE(last.right, grid().width());
-    EXPECT_GT(next.right, grid().width());
+    EXPECT_LE(last.right, cells.right);
+    EXPECT_GT(next.right, cells.right);
 }
 
 // A 2 x 2 span with a red background and an outline drawn around its block is one cell: the red

@@ -38,6 +38,8 @@ TEST_F(SpreadScript, TheLibraryTellsWellFormedFormulasFromOthers) {
 
 TEST_F(SpreadScript, RecalculationShowsEachFormulasResultAsItsCellsText) {
     SS_HWND w = hwnd();
+    // AutoCalc is on in a fresh control; off here, so that only the written cell calculates.
+    ASSERT_EQ(SSSetBool(w, SS_BOOL_AUTOCALC, 0), 1);
     ASSERT_TRUE(SSSetData(w, 1, 1, u"2"));
     ASSERT_TRUE(SSSetData(w, 1, 2, u"3.5"));
     ASSERT_TRUE(SSSetData(w, 1, 3, u"word"));
@@ -66,8 +68,10 @@ TEST_F(SpreadScript, RecalculationShowsEachFormulasResultAsItsCellsText) {
     for (const Case& c : cases)
         ASSERT_TRUE(SSSetFormula(w, c.col, 1, c.formula, 1)) << c.col;
     ASSERT_TRUE(SSSetFormula(w, 2, 14, u"10*10", 1));
-    // Nothing changes before the sheet is recalculated (AutoCalc is off).
-    EXPECT_EQ(cellText(w, 2, 1), "");
+    // Each formula is calculated as it is written, with the cells as they stand: the one that
+    // reads a formula written after it waits for the sheet's recalculation.
+    EXPECT_EQ(cellText(w, 2, 1), "9");
+    EXPECT_EQ(cellText(w, 12, 1), "1");
     ASSERT_TRUE(SSReCalc(w));
     for (const Case& c : cases)
         EXPECT_EQ(cellText(w, c.col, 1), c.shown) << c.col;
@@ -100,11 +104,11 @@ TEST_F(SpreadScript, RecalculationShowsEachFormulasResultAsItsCellsText) {
 }
 
 TEST_F(SpreadScript, ScriptsRecalculateCheckFormulasAndHearOfACircle) {
-    EXPECT_EQ(run("f.s.SetText(1, 1, \"4\"); f.s.Col = 2; f.s.Row = 1; f.s.Formula = \"A1*3\";\n"
+    EXPECT_EQ(run("f.s.AutoCalc = false; f.s.SetText(1, 1, \"4\"); f.s.Col = 2; f.s.Row = 1; f.s.Formula = \"A1*3\";\n"
                   "out.report(f.s.GetText(2, 1)); f.s.ReCalc(); out.report(f.s.GetText(2, 1));\n"
                   "f.s.SetText(1, 1, \"5\"); f.s.ReCalcCell(2, 1); out.report(f.s.Text, f.s.Formula);\n"
                   "out.report(f.s.IsFormulaValid(\"SUM(A1:A4)\"), f.s.IsFormulaValid(\"SUM(A1:\"));\n"),
-              (std::vector<std::string>{"\"\"", "\"12\"", "\"15\" \"A1*3\"", "true false"}));
+              (std::vector<std::string>{"\"12\"", "\"12\"", "\"15\" \"A1*3\"", "true false"}));
     const std::string log = logOf("f.s.ReCalc(); f.s.ReCalcCell(2, 1); f.s.IsFormulaValid(\"1+\");\n");
     EXPECT_EQ(log, "SSReCalc(w)\nSSReCalcCell(w,2,1)\nSSValidateFormula(w,\"1+\")\n");
     // A refused cell is the method error with its coordinates; a bad formula is only false.

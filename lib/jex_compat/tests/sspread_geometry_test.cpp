@@ -31,9 +31,10 @@ TEST_F(SpreadScript, CellPositionsAndCellsUnderPointsComeFromTheGrid) {
         EXPECT_EQ(run("var c = f.s.GetCellFromScreenCoord(" + p.point + "); out.report(c.Col.value, c.Row.value);\n"),
                   std::vector<std::string>{p.cell})
             << p.point;
+    // The cells' part of the window, its two scroll bars of 16 pixels aside.
     static_cast<QWidget*>(hwnd())->resize(123, 45);
     EXPECT_EQ(run("var a = f.s.GetClientArea(); out.report(a.Width.value, a.Height.value);\n"),
-              std::vector<std::string>{"123 45"});
+              std::vector<std::string>{"107 29"});
 }
 
 TEST_F(SpreadScript, AlternatingRowColoursGoAsColoursAndComeBackAsScriptColours) {

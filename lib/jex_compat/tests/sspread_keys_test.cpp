@@ -67,7 +67,8 @@ TEST_F(SpreadKeys, DeleteClearsTheActiveCellUnlessItIsLocked) {
     EXPECT_EQ(run("f.s.ProcessDelete = 1;\n"), std::vector<std::string>{});
     // The release is filtered as well.
     EXPECT_EQ(keys(Qt::Key_Delete), (std::vector<std::string>{"\"EditError\" 2036 1 1 1", "\"EditError\" 2036 1 1 1"}));
-    EXPECT_EQ(run("out.report(f.s.Text);\n"), std::vector<std::string>{"\"x\""});
+    // The formula written last shows its result.
+    EXPECT_EQ(run("out.report(f.s.Text);\n"), std::vector<std::string>{"\"1\""});
     SSSetLock(hwnd(), 1, 1, 0);
     const std::vector<std::string> none;
     EXPECT_EQ(keys(Qt::Key_Delete), none);

@@ -54,10 +54,14 @@ TEST_F(SpreadNotify, CommandCodesRaiseTheirEventsWithTheActiveCell) {
 
 TEST_F(SpreadNotify, TheEnhancedTintedLookRepaintsOnlyTheHeadersConcerned) {
     static_cast<QWidget*>(hwnd())->resize(400, 300);
-    SS_RECT corner{}, col3{};
+    // The cells' part of the window: the window less its scroll bars.
+    SS_RECT corner{}, col3{}, client{};
     ASSERT_TRUE(SSGetCellRect(hwnd(), 0, 0, &corner));
     ASSERT_TRUE(SSGetCellRect(hwnd(), 3, 0, &col3));
-    const std::string bands = "SSInvalidateRect(w,0," + std::to_string(corner.top) + ",401," +
+    ASSERT_TRUE(SSGetClientRect(hwnd(), &client));
+    ASSERT_EQ(client.right, 400 - 16);
+    ASSERT_EQ(client.bottom, 300 - 16);
+    const std::string bands = "SSInvalidateRect(w,0," + std::to_string(corner.top) + "," + std::to_string(client.right + 1) + "," +
                               std::to_string(corner.bottom + 1) + ",0)";
     look(0, 0);
     SSCallLogClear();
@@ -70,9 +74,11 @@ TEST_F(SpreadNotify, TheEnhancedTintedLookRepaintsOnlyTheHeadersConcerned) {
     command(64);
     SSSendMessage(hwnd(), SS_MSG_COLHEADERSTRIP, 0, std::int64_t(reinterpret_cast<std::intptr_t>(&column)));
     EXPECT_EQ(invalidations(spreadCallLog()),
-              (std::vector<std::string>{bands, "SSInvalidateRect(w,0,0," + std::to_string(corner.right + 1) + ",301,0)",
+              (std::vector<std::string>{bands,
+                                        "SSInvalidateRect(w,0,0," + std::to_string(corner.right + 1) + "," +
+                                            std::to_string(client.bottom + 1) + ",0)",
                                         "SSInvalidateRect(w," + std::to_string(col3.left) + ",0," +
-                                            std::to_string(col3.right + 1) + ",300,0)"}));
+                                            std::to_string(col3.right + 1) + "," + std::to_string(client.bottom) + ",0)"}));
     // Leaving a cell repaints the header cells of the column and the row left.
     SS_RECT header1{}, row1{};
     ASSERT_TRUE(SSGetCellRect(hwnd(), 1, 0, &header1));

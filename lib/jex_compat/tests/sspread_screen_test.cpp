@@ -9,51 +9,21 @@ inline const auto* const kXvfbApp = ::testing::AddGlobalTestEnvironment(new Xvfb
 } // namespace jex::test
 
 #define JEX_UI_TEST_OWN_APP
-#include "sspread_support.h"
-
-#include <QTest>
+#include "sspread_screen_support.h"
 
 #include <algorithm>
 
 namespace jex::test {
 namespace {
 
-class SpreadOnScreen : public SpreadScript {
+class SpreadOnScreen : public SpreadOnScreenScript {
 protected:
-    void SetUp() override {
-        if (!XvfbApp::available())
-            GTEST_SKIP() << "no Xvfb";
-        SpreadScript::SetUp();
-        base().move(0, 0);
-        base().show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&base()));
-    }
-    QWidget& grid() { return *static_cast<QWidget*>(hwnd()); }
-    SS_RECT rectOf(std::int32_t col, std::int32_t row) {
-        SS_RECT r{};
-        EXPECT_TRUE(SSGetCellRect(hwnd(), col, row, &r));
-        return r;
-    }
-    // The dark pixels inside the cell, clear of its frame: the ink of its text.
-    static int ink(const QImage& shown, const SS_RECT& r) {
-        int dark = 0;
-        for (int y = r.top + 4; y < r.bottom - 4; ++y)
-            for (int x = r.left + 4; x < r.right - 4; ++x)
-                dark += QColor(shown.pixel(x, y)).lightness() < 128 ? 1 : 0;
-        return dark;
-    }
     // The grid's pixels on the screen once the pending paints are done, without painting it
     // again.
     QImage onScreen() {
         for (int i = 0; i < 5; ++i)
             QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
         return screenArea(QRect(grid().mapToGlobal(QPoint(0, 0)), grid().size()));
-    }
-    // Whether the screen shows the active cell's dark frame along the cell's left edge.
-    static bool framed(const QImage& shown, const SS_RECT& r) {
-        const int middle = (r.top + r.bottom) / 2;
-        return QColor(shown.pixel(r.left + 1, middle)).lightness() < 60 &&
-               QColor(shown.pixel(r.left + (r.right - r.left) / 2, r.top + 1)).lightness() < 60;
     }
 };
 

@@ -54,11 +54,13 @@ TEST_F(SpreadScript, CellWritesAddressTheCellTheLinesOrTheBlock) {
         ASSERT_GE(log.size(), 2u);
         EXPECT_EQ(log.substr(log.rfind('\n', log.size() - 2) + 1), c.call) << c.setup;
     }
-    // With BlockMode the readers still read the single cell.
+    // With BlockMode the readers still read the single cell, which shows the result of the
+    // formula written last (one that does not parse).
     EXPECT_EQ(run("f.s.BlockMode = true; f.s.Col = 3; f.s.Row = 4; f.s.Col2 = 9; f.s.Row2 = 9;\n"
                   "out.report(f.s.Text, f.s.Formula);\n"),
-              std::vector<std::string>{"\"v\" \"v\""});
-    EXPECT_EQ(run("f.s.Col = 3; f.s.Row = 5; out.report(f.s.Text, f.s.Value);\n"), std::vector<std::string>{"\"v\" \"v\""});
+              std::vector<std::string>{"\"#NAME?\" \"v\""});
+    EXPECT_EQ(run("f.s.Col = 3; f.s.Row = 5; out.report(f.s.Text, f.s.Value);\n"),
+              std::vector<std::string>{"\"#NAME?\" \"#NAME?\""});
 }
 
 TEST_F(SpreadScript, ClipTextCoversTheStoredBlockWithOrWithoutBlockMode) {

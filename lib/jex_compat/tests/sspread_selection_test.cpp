@@ -62,10 +62,11 @@ TEST_F(SpreadScript, TheWindowShowsTheCellsItsRectanglesCover) {
               "SSGetVisible(w,6,1,0)\nSSGetVisible(w,6,1,1)\n");
     EXPECT_EQ(run("out.report(f.s.IsVisible(6, 1, true), f.s.IsVisible(6, 1, false), f.s.IsVisible(5, 1, false),"
                   " f.s.IsVisible(9, 1, true), f.s.IsHorizontalScrollBarVisible(), f.s.IsVerticalScrollBarVisible());\n"),
-              std::vector<std::string>{"true false true false false false"});
+              std::vector<std::string>{"true false true false true true"});
+    // Rows fill the window down to its horizontal scroll bar.
     SS_RECT last{};
     ASSERT_TRUE(SSGetCellRect(hwnd(), 5, 1, &last));
-    const int rows = (300 - last.top) / (last.bottom - last.top);
+    const int rows = (300 - 16 - last.top) / (last.bottom - last.top);
     EXPECT_EQ(run("var a = f.s.GetFirstValidCell(); var b = f.s.GetLastValidCell(); var c = f.s.GetBottomRightCell();"
                   " out.report(a.Col.value, a.Row.value, b.Col.value, b.Row.value, c.Col.value, c.Row.value);\n"),
               std::vector<std::string>{"1 1 500 500 5 " + std::to_string(rows)});

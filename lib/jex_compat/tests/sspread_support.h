@@ -64,6 +64,7 @@ inline const std::string kSpreadForm =
     spreadHandler("AfterLeaveCell", {"Col", "Row", "NewCol", "NewRow"}) + spreadHandler("Advance", {"AdvanceNext"}) +
     spreadHandler("BeforeColMove", {"Col", "ColDest"}) + spreadHandler("AfterColMove", {"Col", "ColDest"}) +
     spreadHandler("EditError", {"Col", "Row", "EditError"}) + spreadHandler("ComboCloseUp", {"Col", "Row", "SelChange"}) +
+    spreadHandler("ComboDropDown", {"Col", "Row"}) + spreadHandler("ComboSelChange", {"Col", "Row"}) +
     spreadHandler("BeforeEditMode", {"Col", "Row", "UserAction"}) + spreadHandler("AfterUserSort", {"Col"}) +
     spreadHandler("CircularFormula", {"Col", "Row"}) + spreadHandler("DoubleClicked", {"Col", "Row"}) +
     spreadHandler("RClicked", {"xPos", "yPos", "Col", "Row"}) + spreadHandler("RButtonUp", {"Col", "Row"}) +

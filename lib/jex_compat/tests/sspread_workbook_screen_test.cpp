@@ -9,7 +9,7 @@ inline const auto* const kXvfbApp = ::testing::AddGlobalTestEnvironment(new Xvfb
 } // namespace jex::test
 
 #define JEX_UI_TEST_OWN_APP
-#include "sspread_support.h"
+#include "sspread_screen_support.h"
 
 #include "excel_peer.h"
 
@@ -21,22 +21,8 @@ inline const auto* const kXvfbApp = ::testing::AddGlobalTestEnvironment(new Xvfb
 namespace jex::test {
 namespace {
 
-class SpreadWorkbookOnScreen : public SpreadScript {
+class SpreadWorkbookOnScreen : public SpreadOnScreenScript {
 protected:
-    void SetUp() override {
-        if (!XvfbApp::available())
-            GTEST_SKIP() << "no Xvfb";
-        SpreadScript::SetUp();
-        base().move(0, 0);
-        base().show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&base()));
-    }
-    QWidget& grid() { return *static_cast<QWidget*>(hwnd()); }
-    SS_RECT rectOf(std::int32_t col, std::int32_t row) {
-        SS_RECT r{};
-        EXPECT_TRUE(SSGetCellRect(hwnd(), col, row, &r));
-        return r;
-    }
     // The dark pixels of the rectangle: the ink of a text.
     static int ink(const QImage& shown, int left, int top, int right, int bottom) {
         int dark = 0;

@@ -5,7 +5,7 @@
 
 #include "sspread_support.h"
 
-#include "calc_peer.h"
+#include "calc_books.h"
 #include "excel_peer.h"
 
 #include <QFile>
@@ -188,19 +188,19 @@ TEST_F(SpreadWorkbooks, ASavedSheetReadsBackInOpenpyxlWithItsCells) {
               "A1 'text, with comma'\n"
               "B1 '=not a formula'\n"
               "C1 '=A2*2'\n"
-              "A2 '12.5'\n"
+              "A2 12.5\n"
               "B2 7.25\n"
               "A5 'span'\n"
               "1402 =1+1+1\n"
               "True False\n"
               "30.0 10.0 True\n"
               "['A5:B6']");
-    // Values only: the formula cell keeps no formula.
+    // Values only: the formula cell keeps its result without its formula.
     ASSERT_EQ(run("f.s.SaveExcel2007File(sink, \"\", 1);\n"), std::vector<std::string>{});
     EXPECT_EQ(openpyxl("ws = openpyxl.load_workbook(src).active; print(repr(ws['C1'].value), repr(ws['A1'].value)[:5])\n",
                        written())
                   .out.toStdString(),
-              "None 'text");
+              "25 'text");
     // A formula longer than any fixed buffer opens whole as well.
     const std::string book = bookFile(written());
     ASSERT_EQ(run("f.s.SaveExcel2007File(sink, \"\", 0);\n"), std::vector<std::string>{});
@@ -259,6 +259,8 @@ TEST_F(SpreadWorkbooks, PeerFormatsKeepTheirValuesThroughTheSheet) {
     EXPECT_EQ(date.date.format.format, 103);
     EXPECT_EQ(date.date.format.separator, u'/');
     EXPECT_EQ(run("out.report(f.s.GetText(1, 4), f.s.GetText(1, 6));\n"),
+              std::vector<std::string>{"\"2024/12/31\" \"13:45:00\""});
+    EXPECT_EQ(run("f.s.Col = 1; f.s.Row = 4; var d = f.s.Value; f.s.Row = 6; out.report(d, f.s.Value);\n"),
               std::vector<std::string>{"\"20241231\" \"134500\""});
     SS_CELLTYPE time{};
     ASSERT_EQ(SSGetCellType(hwnd(), 1, 6, &time), 1);
@@ -317,10 +319,11 @@ TEST_F(SpreadWorkbookFormats, OpenpyxlReadsTheirFormatsAndValues) {
               "[$$]#,##0.00;-[$$]#,##0.00 12.75\n"
               "yyyy\\/mm\\/dd datetime.datetime(2024, 12, 31, 0, 0)\n"
               "0.0E+00;-0.0E+00 125000");
-    // Opened again, the date cell holds its digits once more.
+    // Opened again, the date cell holds its digits once more, and shows them as its date.
     const std::string book = bookFile(written());
-    EXPECT_EQ(run("f.s.Reset(); f.s.OpenExcel2007File(\"" + book + "\", \"\", 0, 0); out.report(f.s.GetText(4, 3));\n"),
-              std::vector<std::string>{"\"20241231\""});
+    EXPECT_EQ(run("f.s.Reset(); f.s.OpenExcel2007File(\"" + book + "\", \"\", 0, 0); f.s.Col = 4; f.s.Row = 3;"
+                  " out.report(f.s.Value, f.s.GetText(4, 3));\n"),
+              std::vector<std::string>{"\"20241231\" \"2024/12/31\""});
 }
 
 TEST_F(SpreadWorkbookFormats, LibreOfficeShowsThemFormatted) {
@@ -400,6 +403,43 @@ TEST_F(SpreadWorkbooks, LibreOfficeReadsTheSameCells) {
     ASSERT_EQ(SSSetCellType(hwnd(), 2, 2, &number), 1);
     ASSERT_EQ(SSSetData(hwnd(), 2, 2, u"7.25"), 1);
     EXPECT_EQ(savedAsLibreOfficeCsv(soffice), "\"name\",\"a, b\",,\"end\"\n\"two\nlines\",7.25,3,\n");
+}
+
+// A book LibreOffice wrote, with formulas, a date before 1900, a date, a boolean and a number
+// near the doubles' largest: opened, it shows what LibreOffice shows, and saved, LibreOffice
+// reads back the same values of the same kinds.
+TEST_F(SpreadWorkbooks, ABookLibreOfficeWroteOpensAsLibreOfficeShowsIt) {
+    const QString soffice = sofficeProgram();
+    if (soffice.isEmpty())
+        GTEST_SKIP() << "LibreOffice (soffice) is not installed";
+    const QByteArray peer = openpyxl("import datetime\n"
+                                     "wb = openpyxl.Workbook(); ws = wb.active\n"
+                                     "ws['A1'] = 2.5; ws['B1'] = 5; ws['C1'] = '=A1*3'\n"
+                                     "ws['A2'] = -1234567.125; ws['B2'] = '=A2*4'; ws['C2'] = '=SUM(A1:B2)'\n"
+                                     "ws['A3'] = -5; ws['A3'].number_format = 'mm/dd/yyyy'\n"
+                                     "ws['B3'] = datetime.datetime(2027, 1, 3); ws['B3'].number_format = 'mm/dd/yyyy'\n"
+                                     "ws['C3'] = True; ws['D3'] = 1e300\n"
+                                     "wb.save(dst)\n")
+                                .file;
+    QTemporaryDir folder;
+    const QString source = folder.filePath(QStringLiteral("peer.xlsx"));
+    QFile file(source);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(peer);
+    file.close();
+    QTemporaryDir converted;
+    const ProgramRun calc = convertedByCalc(soffice, converted, source, QStringLiteral("xlsx"));
+    ASSERT_EQ(calc.code, 0) << calc.err.toStdString();
+    const std::string book = bookFile(fileBytes(converted.filePath(QStringLiteral("peer.xlsx"))));
+    ASSERT_EQ(run("f.s.OpenExcel2007File(\"" + book + "\", \"\", 0, 0);\n"), std::vector<std::string>{});
+    EXPECT_EQ(run("out.report(f.s.AutoCalc, f.s.GetText(3, 1), f.s.GetText(2, 2), f.s.GetText(3, 2));\n"
+                  "out.report(f.s.GetText(1, 3), f.s.GetText(2, 3), f.s.GetText(3, 3), f.s.GetText(4, 3));\n"),
+              (std::vector<std::string>{"true \"7.5\" \"-4938268.5\" \"-6172828.125\"",
+                                        "\"12/25/1899\" \"01/03/2027\" \"TRUE\" \"1E+300\""}));
+    // Its formulas calculate as their cells change.
+    EXPECT_EQ(run("f.s.SetText(1, 1, \"4\"); out.report(f.s.GetText(3, 1));\n"), std::vector<std::string>{"\"12\""});
+    EXPECT_EQ(savedAsLibreOfficeCsv(soffice), "4,5,12,\n-1234567.125,-4938268.5,-6172826.625,\n"
+                                              "12/25/1899,01/03/2027,TRUE,1E+300\n");
 }
 
 } // namespace

@@ -104,8 +104,13 @@ struct SpreadBinding {
                         },
                         [cols](IJEXObject* o, Variant&& v) {
                             const SpreadLibrary* l = spreadOf(o).lib();
-                            const auto n = std::int32_t(v.toInteger());
-                            if (l && !(cols ? l->SSSetMaxCols(spreadOf(o).window(), n) : l->SSSetMaxRows(spreadOf(o).window(), n)))
+                            // A size that is no whole number is refused as a negative one is,
+                            // never read as 0.
+                            bool whole = v.isInteger() || v.isNumber();
+                            const std::int64_t size = whole ? v.toInteger() : v.toString().q_str().trimmed().toLongLong(&whole);
+                            const auto n = std::int32_t(std::clamp<std::int64_t>(size, -1, std::numeric_limits<std::int32_t>::max()));
+                            if (l && !(whole && (cols ? l->SSSetMaxCols(spreadOf(o).window(), n)
+                                                      : l->SSSetMaxRows(spreadOf(o).window(), n))))
                                 spreadOf(o).warning_setprop(cols ? u"MaxCols" : u"MaxRows", v.toString(), string_t());
                         },
                         TypeInfo::Integer()});

@@ -101,7 +101,8 @@ const SpreadMethodGroup kSpreadMethodGroups[] = {
     {u"Record (int col, int row, int index)", nullptr, u"GetCellBorder"},
     {u"Record (int index)", nullptr, u"GetSelection"},
     {u"Record (int x, int y)", nullptr, u"GetCellFromScreenCoord"},
-    {u"Record (str tag)", nullptr, u"FindCellTag"},
+    // Null when no cell has the tag.
+    {u"Record? (str tag)", nullptr, u"FindCellTag"},
     {u"str (int col, int row)", nullptr, u"GetText"},
     {u"str (int num)", nullptr, u"ColNumberToLetter"},
     {u"String[] (str URL)", u"String[] (readable Reader)", u"GetExcelSheetList"},
@@ -236,8 +237,12 @@ const ClassSpec& SSpreadBaseObject::spec() {
         }
         std::vector<PropertySpec> properties;
         for (const SpreadProperty& p : spreadProperties()) {
-            const PropertyModifier access = p.readOnly ? PropertyModifier::Readable
-                                                       : PropertyModifier::Readable | PropertyModifier::Writable;
+            PropertyModifier access = p.readOnly ? PropertyModifier::Readable
+                                                 : PropertyModifier::Readable | PropertyModifier::Writable;
+            // The sheet's sizes reach their setters as written, so that a text that is no number
+            // is refused, as a negative size is, instead of taken for 0.
+            if (p.name == QLatin1String("MaxCols") || p.name == QLatin1String("MaxRows"))
+                access = access | PropertyModifier::DisableSetterTypeCast;
             properties.emplace_back(api, symbol_t(string_t(p.name)), access,
                                     TypeInfo::fromStringLiteral(p.type, std::char_traits<char16_t>::length(p.type)),
                                     Validator(), std::vector<CandidateInfo>());

@@ -1,5 +1,6 @@
-// The spreadsheet control's books of the library's own format: the sheet exported as a book (or
-// added to a given book as one more sheet), a book's sheet names, and one of its sheets imported.
+// The spreadsheet control's books of the older Excel format (BIFF8): the sheet exported as a book
+// (or added to a given book as one more sheet), a book's sheet names, and one of its sheets
+// imported; what the library refuses is logged with its reason.
 // Everything passes through temporary files, which go on every way out.
 
 #include <jex_compat/objects/sspread_base_object.h>
@@ -54,6 +55,20 @@ struct LibraryBlock {
     void* block;
 };
 
+// A book function of the library refused: its reason (the format it cannot hold or read, and
+// why) goes to the log, and the script gets the method error.
+[[noreturn]] void refusedBook(const SSpreadBaseObject& spread, const SpreadLibrary& library, SS_HWND window,
+                              const char16_t* method) {
+    const std::int32_t length = library.SSGetLastRefusal(window, nullptr, 0);
+    if (length > 0) {
+        std::u16string why(std::size_t(length) + 1, u'\0');
+        library.SSGetLastRefusal(window, why.data(), length + 1);
+        spread.warning(string_t(QString::fromUtf16(method) + QStringLiteral(": ") +
+                                QString::fromUtf16(why.data(), length)));
+    }
+    spread.exception_methoderror(method, string_t());
+}
+
 } // namespace
 
 Variant SSpreadBaseObject::exportBook(const std::vector<Variant>& args, BookExport kind) {
@@ -66,16 +81,16 @@ Variant SSpreadBaseObject::exportBook(const std::vector<Variant>& args, BookExpo
     switch (kind) {
     case BookExport::Book:
         if (!l->SSExportExcelBook(window(), path, nullptr))
-            exception_methoderror(u"ExportExcelBook", string_t());
+            refusedBook(*this, *l, window(), u"ExportExcelBook");
         break;
     case BookExport::BookEx:
         if (!l->SSExportExcelBookEx(window(), path, nullptr, args[1].toInteger() == 1 ? 1 : 0))
-            exception_methoderror(u"ExportExcelBookEx", string_t());
+            refusedBook(*this, *l, window(), u"ExportExcelBookEx");
         break;
     case BookExport::Sheet: {
         const QString name = args[1].toString().q_str();
         if (!l->SSExportToExcel(window(), path, spreadText(name), nullptr))
-            exception_methoderror(u"ExportToExcel", string_t());
+            refusedBook(*this, *l, window(), u"ExportToExcel");
         break;
     }
     }
@@ -96,7 +111,7 @@ Variant SSpreadBaseObject::fncExportToExcelEx(std::vector<Variant>&& args) {
     const SpreadLibrary* l = lib();
     if (args.size() <= 3) {
         if (!l->SSExportToExcelEx(window(), spreadText(output.path()), spreadText(sheetName), nullptr, bookFlag))
-            exception_methoderror(u"ExportToExcelEx", string_t());
+            refusedBook(*this, *l, window(), u"ExportToExcelEx");
         target.writeFile(output.path());
         return Variant();
     }
@@ -106,7 +121,7 @@ Variant SSpreadBaseObject::fncExportToExcelEx(std::vector<Variant>&& args) {
     if (!h)
         return Variant();
     if (!l->SSImportExcelBook(h, spreadText(input.path()), nullptr))
-        exception_methoderror(u"ExportToExcelEx", string_t());
+        refusedBook(*this, *l, h, u"ExportToExcelEx");
     const auto count = std::int16_t(l->SSGetSheetCount(h) + 1);
     if (!l->SSSetSheetCount(h, count))
         exception_methoderror(u"ExportToExcelEx", string_t());
@@ -152,7 +167,7 @@ Variant SSpreadBaseObject::fncExportToExcelEx(std::vector<Variant>&& args) {
             exception_methoderror(u"ExportToExcelEx", string_t());
     }
     if (!l->SSExportExcelBookEx(h, spreadText(output.path()), nullptr, bookFlag))
-        exception_methoderror(u"ExportToExcelEx", string_t());
+        refusedBook(*this, *l, h, u"ExportToExcelEx");
     target.writeFile(output.path());
     return Variant();
 }
@@ -166,7 +181,7 @@ Variant SSpreadBaseObject::fncGetExcelSheetList(std::vector<Variant>&& args) {
     std::int16_t count = 0;
     void* book = nullptr;
     if (!l->SSGetExcelSheetList(window(), spreadText(file.path()), &list, &count, nullptr, &book, 1))
-        exception_methoderror(u"GetExcelSheetList", string_t());
+        refusedBook(*this, *l, window(), u"GetExcelSheetList");
     const LibraryBlock held(*l, list);
     Reference::Local<core::ArrayObject> names = context().makeArrayObject().cast<core::ArrayObject>();
     const char16_t* name = list;
@@ -188,7 +203,7 @@ Variant SSpreadBaseObject::fncImportExcelSheet(std::vector<Variant>&& args) {
     std::int16_t count = 0;
     void* book = nullptr;
     if (!l->SSGetExcelSheetList(w, spreadText(file.path()), &list, &count, nullptr, &book, 1))
-        exception_methoderror(u"ImportExcelSheet", string_t());
+        refusedBook(*this, *l, w, u"ImportExcelSheet");
     l->SSFree(list);
     const Variant& sheet = args[1];
     const bool byIndex = sheet.isInteger() || sheet.isNumber();
@@ -198,7 +213,7 @@ Variant SSpreadBaseObject::fncImportExcelSheet(std::vector<Variant>&& args) {
     const int imported = l->SSImportExcelSheet(w, book, index, spreadText(name));
     l->SSSetTabStripPolicy(w, policy);
     if (!imported)
-        exception_methoderror(u"ImportExcelSheet", string_t());
+        refusedBook(*this, *l, w, u"ImportExcelSheet");
     reset();
     std::int32_t col = 0, row = 0;
     const bool active = l->SSGetActiveCell(w, &col, &row) != 0;

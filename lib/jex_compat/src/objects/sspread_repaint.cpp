@@ -165,9 +165,9 @@ void SSpreadBaseObject::shiftCellTags(bool rows, std::int32_t first, std::int32_
 
 Variant SSpreadBaseObject::fncFindCellTag(std::vector<Variant>&& args) {
     const auto found = mCellTags.constFind(args[0].toString().q_str());
-    // No such tag: a record without members, as the declared record result admits no void.
+    // No cell has the tag: nothing.
     if (found == mCellTags.constEnd())
-        return record({});
+        return Variant(Primitive::Null());
     return record({{u"Col", found->first}, {u"Row", found->second}});
 }
 

@@ -10,6 +10,7 @@
 
 #include <jex_core/extras/excel_document.h>
 #include <jex_core/extras/excel_sheet.h>
+#include <jex_core/xlsx/xlsx_worksheet.h>
 #include <jex_core/objects/file_object.h>
 
 #include <QBuffer>
@@ -64,21 +65,23 @@ QString workbookSource(const Variant& value) {
     return url.userInfo().isEmpty() ? text : url.toString(QUrl::RemoveUserInfo);
 }
 
-// The library's redraw option, off while a workbook fills the sheet and back as it was on every
-// way out.
-class RedrawPause {
+// An option of the library, off while a workbook fills the sheet and back as it was on every
+// way out: redrawing, and the calculation after each write, which the book's cells would
+// otherwise repeat once a cell.
+class OptionPause {
 public:
-    RedrawPause(const SpreadLibrary& library, SS_HWND window)
-        : mLibrary(library), mWindow(window), mWas(library.SSGetBool(window, SS_BOOL_REDRAW)) {
-        mLibrary.SSSetBool(mWindow, SS_BOOL_REDRAW, 0);
+    OptionPause(const SpreadLibrary& library, SS_HWND window, std::int16_t option)
+        : mLibrary(library), mWindow(window), mOption(option), mWas(library.SSGetBool(window, option)) {
+        mLibrary.SSSetBool(mWindow, mOption, 0);
     }
-    ~RedrawPause() { mLibrary.SSSetBool(mWindow, SS_BOOL_REDRAW, mWas); }
-    RedrawPause(const RedrawPause&) = delete;
-    RedrawPause& operator=(const RedrawPause&) = delete;
+    ~OptionPause() { mLibrary.SSSetBool(mWindow, mOption, mWas); }
+    OptionPause(const OptionPause&) = delete;
+    OptionPause& operator=(const OptionPause&) = delete;
 
 private:
     const SpreadLibrary& mLibrary;
     SS_HWND mWindow;
+    std::int16_t mOption;
     int mWas;
 };
 
@@ -101,19 +104,46 @@ void writeText(ExcelSheet& sheet, int row, int col, const QString& text, const E
         sheet.setText(row, col, text, format);
 }
 
+// The day a day number of a workbook counts from 1900 names: day 1 is 1 January 1900, and the
+// days up to 60 (the 29 February 1900 that never was) count from 31 December 1899; the others,
+// those before 1900 among them, from 30 December 1899.
+QDate dateOfDayNumber(double days) {
+    const auto whole = qint64(std::floor(days));
+    return whole >= 1 && whole < 61 ? QDate(1899, 12, 31).addDays(whole) : QDate(1899, 12, 30).addDays(whole);
+}
+
 // A workbook value as the text the cell holds: date and time cells hold their digits
-// (YYYYMMDD, HHMMSS), every other cell the value's text.
+// (YYYYMMDD, HHMMSS), also of a day number; booleans their words; every other cell the
+// value's text.
 QString cellTextOf(const QVariant& value, std::int32_t kind) {
     const bool dated = value.userType() == QMetaType::QDate || value.userType() == QMetaType::QDateTime;
-    if (kind == SS_TYPE_DATE_CODE && dated) {
-        const QDate d = value.toDate();
+    const bool number = value.userType() == QMetaType::Double || value.userType() == QMetaType::Int ||
+                        value.userType() == QMetaType::LongLong;
+    if (kind == SS_TYPE_DATE_CODE && (dated || number)) {
+        const QDate d = dated ? value.toDate() : dateOfDayNumber(value.toDouble());
         return SSpreadBaseObject::dateToVariant(SS_DATE{d.day(), d.month(), d.year()}).toString().q_str();
     }
-    if (kind == SS_TYPE_TIME_CODE && (dated || value.userType() == QMetaType::QTime)) {
-        const QTime t = value.userType() == QMetaType::QTime ? value.toTime() : value.toDateTime().time();
+    if (kind == SS_TYPE_TIME_CODE && (dated || number || value.userType() == QMetaType::QTime)) {
+        const QTime t = value.userType() == QMetaType::QTime ? value.toTime()
+                        : dated ? value.toDateTime().time()
+                                : QTime(0, 0).addSecs(int(std::lround(std::fmod(std::fabs(value.toDouble()), 1.0) * 86400)) % 86400);
         return SSpreadBaseObject::timeToVariant(SS_TIME{t.hour(), t.minute(), t.second()}).toString().q_str();
     }
+    if (value.userType() == QMetaType::Bool)
+        return value.toBool() ? QStringLiteral("TRUE") : QStringLiteral("FALSE");
     return Variant(ExcelSheet::qvariantToPrimitive(value)).toString().q_str();
+}
+
+// A plain cell's value as the workbook's: a number written as the library writes numbers, and
+// the two boolean words, go as a number and a boolean; anything else as a text.
+QVariant plainValueOf(const QString& text, const SpreadLibrary& library, SS_HWND window, std::int32_t col,
+                      std::int32_t row) {
+    double number = 0;
+    if (library.SSGetFloat(window, col, row, &number) && spreadNumberText(number) == text)
+        return QVariant(number);
+    if (text == QLatin1String("TRUE") || text == QLatin1String("FALSE"))
+        return QVariant(text == QLatin1String("TRUE"));
+    return QVariant(text);
 }
 
 // A date or time cell's digits as the workbook's date or time; none when they are not digits
@@ -179,9 +209,11 @@ Variant SSpreadBaseObject::fncOpenExcel2007File(std::vector<Variant>&& args) {
 
     const SpreadLibrary* l = lib();
     SS_HWND w = window();
-    const RedrawPause pause(*l, w);
+    const OptionPause pause(*l, w, SS_BOOL_REDRAW);
     l->SSReset(w);
     reset();
+    // After the reset, whose AutoCalc is on: the book's formulas are calculated once, at the end.
+    const OptionPause calculation(*l, w, SS_BOOL_AUTOCALC);
     const int lastRow = sheet->lastRow(), lastCol = sheet->lastColumn();
     l->SSSetMaxRows(w, std::max(lastRow, kWorkbookMinRows));
     l->SSSetMaxCols(w, kWorkbookCols);
@@ -215,35 +247,56 @@ Variant SSpreadBaseObject::fncOpenExcel2007File(std::vector<Variant>&& args) {
         l->SSSetColWidthInPixels(w, c, std::int32_t(characters * kPixelsPerCharacter));
         l->SSShowCol(w, c, sheet->getColumnHidden(c) ? 0 : 1);
     }
+    // A value goes in whole, a number as the library keeps numbers however large or small.
+    const auto setValue = [&](int r, int c, const QVariant& value, std::int32_t kind) {
+        if (value.userType() == QMetaType::Double && kind != SS_TYPE_DATE_CODE && kind != SS_TYPE_TIME_CODE)
+            l->SSSetFloat(w, c, r, value.toDouble());
+        else
+            l->SSSetValue(w, c, r, spreadText(cellTextOf(value, kind)));
+    };
+    // Formulas the library does not calculate keep the values the book holds for them.
+    int uncalculated = 0;
+    QString firstUncalculated;
     for (int r = 1; r <= lastRow; ++r) {
         for (int c = 1; c <= lastCol; ++c) {
             const bool isFormula = sheet->cellisFormulaValid(r, c);
             const ExcelFormat format = sheet->cellFormat(r, c);
             const std::optional<SSCellType> style =
                 format.isValid() ? std::optional<SSCellType>(styleOf(format, isFormula)) : std::nullopt;
-            if (isFormula) {
-                // Stored with its "=", which the library's formulas go without; copied whole,
-                // however long.
-                const QString formula = sheet->cellFormulaText(r, c).mid(1);
+            const std::int32_t kind = style ? style->type.type : 0;
+            // Stored with its "=", which the library's formulas go without; copied whole,
+            // however long.
+            const QString formula = isFormula ? sheet->cellFormulaText(r, c).mid(1) : QString();
+            if (isFormula && l->SSValidateFormula(w, spreadText(formula))) {
                 l->SSSetFormula(w, c, r, spreadText(formula), 1);
+            } else if (isFormula) {
+                const xlsx::Cell* cell = sheet->worksheet()->cellAt(r, c);
+                setValue(r, c, cell ? cell->value : QVariant(), kind);
+                if (uncalculated++ == 0)
+                    firstUncalculated = QStringLiteral("=%1 in column %2, row %3").arg(formula).arg(c).arg(r);
+            } else if (sheet->cellisRichString(r, c)) {
+                l->SSSetValue(w, c, r, spreadText(sheet->cellRichStringHtml(r, c)));
             } else {
-                const QString text = sheet->cellisRichString(r, c)
-                                         ? sheet->cellRichStringHtml(r, c)
-                                         : cellTextOf(sheet->cellisDateTime(r, c) ? QVariant(sheet->cellDateTime(r, c))
-                                                                                 : sheet->getCell(r, c),
-                                                      style ? style->type.type : 0);
-                l->SSSetValue(w, c, r, spreadText(text));
+                setValue(r, c, sheet->cellisDateTime(r, c) ? QVariant(sheet->cellDateTime(r, c)) : sheet->getCell(r, c),
+                         kind);
             }
             if (style)
                 setStyle(c, r, *style);
             l->SSSetLock(w, c, r, !style || format.locked() ? 1 : 0);
         }
     }
+    if (uncalculated > 0)
+        warning(string_t(QStringLiteral("OpenExcel2007File: %1 formula(s) use what the control does not calculate (the "
+                                        "first %2); those cells keep the values the book holds, without the formulas")
+                             .arg(uncalculated)
+                             .arg(firstUncalculated)));
     for (int i = 0; i < sheet->getMergeCount(); ++i) {
         const int firstRow = sheet->getMergedRangeFirstRow(i), firstCol = sheet->getMergedRangeFirstColumn(i);
         l->SSAddCellSpan(w, firstCol, firstRow, sheet->getMergedRangeLastColumn(i) - firstCol + 1,
                          sheet->getMergedRangeLastRow(i) - firstRow + 1);
     }
+    // The book opens with its formulas' values.
+    l->SSReCalc(w);
     return Variant();
 }
 
@@ -329,7 +382,7 @@ Variant SSpreadBaseObject::fncSaveExcel2007File(std::vector<Variant>&& args) {
                 case SS_TYPE_DATE_CODE:
                 case SS_TYPE_TIME_CODE: {
                     // Saved as the workbook's dates and times; digits naming none stay text.
-                    const std::optional<QString> text = wholeText(l->SSGetData, w, c, r);
+                    const std::optional<QString> text = wholeText(l->SSGetValue, w, c, r);
                     if (!text)
                         continue;
                     const QVariant date = dateOfCellText(*text, style.type.type);
@@ -361,7 +414,11 @@ Variant SSpreadBaseObject::fncSaveExcel2007File(std::vector<Variant>&& args) {
                     const std::optional<QString> text = wholeText(l->SSGetValue, w, c, r);
                     if (!text)
                         continue;
-                    writeText(*sheet, r, c, *text, format);
+                    const QVariant value = plainValueOf(*text, *l, w, c, r);
+                    if (value.userType() == QMetaType::QString)
+                        writeText(*sheet, r, c, *text, format);
+                    else
+                        sheet->setCellData(r, c, value, format);
                     break;
                 }
                 }

@@ -125,7 +125,7 @@ Q_DECL_EXPORT int SSGetRowUserData(SS_HWND hwnd, std::int32_t row, std::int64_t*
 Q_DECL_EXPORT int SSSetColID(SS_HWND hwnd, std::int32_t col, const char16_t* id) {
     logCall("SSSetColID", col, id);
     GridWindow* g = gridOf(hwnd);
-    if (!g || col < 1 || col > g->maxCols)
+    if (!g || col < 1 || col > g->maxCols || !GridWindow::shortTextFits(id))
         return 0;
     g->colIds.insert(col, id ? QString::fromUtf16(id) : QString());
     return 1;
@@ -238,9 +238,14 @@ Q_DECL_EXPORT std::int64_t SSComboBoxSendMessage(SS_HWND hwnd, std::int32_t col,
         return items[int(wParam)].size();
     case 329: // an item's length
         return at ? items[int(wParam)].size() : -1;
-    case 334: // select an item; -1 (or none) clears the selection and answers -1
-        g->cell(col, row).comboSel = at ? std::int32_t(wParam) : -1;
+    case 334: { // select an item, which becomes the cell's text; -1 (or none) clears the selection and answers -1
+        GridWindow::Cell& selected = g->cell(col, row);
+        selected.comboSel = at ? std::int32_t(wParam) : -1;
+        if (at)
+            selected.text = items[int(wParam)];
+        g->update();
         return at ? std::int64_t(wParam) : -1;
+    }
     case 331:
         items.clear();
         break;

@@ -4,7 +4,6 @@
 
 #include "call_log.h"
 #include "grid_window.h"
-#include "sheet_bytes.h"
 
 #include <jex_compat/vendor/spread_api.h>
 
@@ -166,8 +165,11 @@ int loadSheet(GridWindow* g, const void* bytes, std::int64_t size) {
     g->maxCols = maxCols;
     g->maxRows = maxRows;
     g->clearCells();
-    for (auto it = cells.constBegin(); it != cells.constEnd(); ++it)
+    for (auto it = cells.constBegin(); it != cells.constEnd(); ++it) {
         g->cell(std::int32_t(it.key() & 0xFFFFFFFFu), std::int32_t(it.key() >> 32)) = *it;
+        if (!it->formula.isEmpty())
+            g->formulasWritten();
+    }
     for (auto it = looks.rows.constBegin(); it != looks.rows.constEnd(); ++it)
         g->lineLook(true, it.key()) = *it;
     for (auto it = looks.cols.constBegin(); it != looks.cols.constEnd(); ++it)
@@ -229,6 +231,9 @@ Q_DECL_EXPORT int SSLoadBlockFromBuffer(SS_HWND hwnd, std::int32_t col, std::int
     for (std::int32_t r = row; r < row + rows; ++r)
         for (std::int32_t c = col; c < col + cols; ++c)
             g->cell(c, r) = cells.value(GridWindow::cellKey(c, r));
+    for (const GridWindow::Cell& cell : std::as_const(cells))
+        if (!cell.formula.isEmpty())
+            g->formulasWritten();
     g->update();
     return 1;
 }
@@ -248,28 +253,6 @@ Q_DECL_EXPORT int SSSaveToFile(SS_HWND hwnd, const char16_t* path, int dataOnly)
     std::free(block);
     return written ? 1 : 0;
 }
-
-} // extern "C"
-
-namespace jex::vendor {
-
-QByteArray sheetBytes(const GridWindow& g) {
-    std::int64_t size = 0;
-    void* block = saveBlock(g, 1, 1, g.maxCols, g.maxRows, &size, true);
-    if (!block)
-        return QByteArray();
-    QByteArray bytes(static_cast<const char*>(block), int(size));
-    std::free(block);
-    return bytes;
-}
-
-bool loadSheetBytes(GridWindow& g, const QByteArray& bytes) {
-    return loadSheet(&g, bytes.constData(), bytes.size()) != 0;
-}
-
-} // namespace jex::vendor
-
-extern "C" {
 
 Q_DECL_EXPORT int SSLoadFromFile(SS_HWND hwnd, const char16_t* path) {
     logCall("SSLoadFromFile");

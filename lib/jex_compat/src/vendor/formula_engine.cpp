@@ -440,7 +440,8 @@ FormulaValue plainCellValue(const GridWindow::Cell* c) {
 QString FormulaValue::display() const {
     if (kind != Number)
         return text;
-    return QString::number(number, 'g', 15);
+    // Fifteen digits, as a sheet shows a calculated number, the exponent written "E".
+    return QString::number(number, 'g', 15).replace(u'e', u'E');
 }
 
 bool formulaIsValid(const QString& formula) {
@@ -460,18 +461,20 @@ FormulaValue evaluateFormula(const QString& formula, std::int32_t maxCols, std::
 
 void recalculateSheet(GridWindow& grid) {
     // The formula cells in reading order, each with its state and result: one array, looked up
-    // by binary search, so a pass makes nothing per cell but the results' texts.
+    // by binary search, so a pass makes nothing per cell but the results' texts, and visits no
+    // plain cell but those the formulas read.
     struct Entry {
         std::int32_t row, col;
         enum State : std::uint8_t { Waiting, Running, Done } state;
         FormulaValue value;
     };
     std::vector<Entry> formulas;
-    for (auto it = grid.cells().cbegin(); it != grid.cells().cend(); ++it)
-        if (!it.value().formula.isEmpty())
-            formulas.push_back({std::int32_t(it.key() >> 32), std::int32_t(std::uint32_t(it.key())), Entry::Waiting, {}});
-    if (formulas.empty())
+    for (const std::uint64_t key : grid.formulaKeys())
+        formulas.push_back({std::int32_t(key >> 32), std::int32_t(std::uint32_t(key)), Entry::Waiting, {}});
+    if (formulas.empty()) {
+        grid.noFormulasLeft();
         return;
+    }
     const auto before = [](const Entry& e, std::pair<std::int32_t, std::int32_t> at) {
         return e.row != at.first ? e.row < at.first : e.col < at.second;
     };

@@ -2,12 +2,15 @@
 
 #include "grid_window.h"
 
+#include "cell_values.h"
+#include "formula_engine.h"
 #include "text_alignment.h"
 
 #include <QKeyEvent>
 #include <QMetaObject>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QScrollBar>
 #include <QSet>
 
 #include <algorithm>
@@ -103,6 +106,7 @@ void GridWindow::remapLines(bool rows, F&& to) {
             moved.insert(key(c, r), *it);
     }
     mCells.swap(moved);
+    mFormulaKeysStale = true;
     forLineSettings(rows, [&](auto& setting) { remapLineKeys(setting, to); });
 }
 
@@ -112,6 +116,17 @@ GridWindow* gridOf(SS_HWND hwnd) {
 
 GridWindow::GridWindow(QWidget* parent) : QWidget(parent) {
     liveWindows().insert(this);
+    for (int i = 0; i < 2; ++i) {
+        const bool rows = i == 0;
+        mBars[i] = new QScrollBar(rows ? Qt::Vertical : Qt::Horizontal, this);
+        mBars[i]->hide();
+        // The bars take no focus: keys stay with the sheet.
+        mBars[i]->setFocusPolicy(Qt::NoFocus);
+        connect(mBars[i], &QScrollBar::valueChanged, this, [this, rows](int value) {
+            if (!mBarsUpdating)
+                moveTopLeft(rows ? topCol : value, rows ? value : topRow);
+        });
+    }
     resetSheet();
     setAttribute(Qt::WA_OpaquePaintEvent);
     // The pointer's moves ask for the cursor, pressed or not.
@@ -148,6 +163,12 @@ void GridWindow::resetSheet() {
     lockFore = kDefaultFore;
     options.clear();
     options.insert(SS_BOOL_REDRAW, 1);
+    // Formulas calculate as their cells change; both scroll bars show, reaching the sheet's
+    // last line, which they stop at the window's edge.
+    options.insert(SS_BOOL_AUTOCALC, 1);
+    for (const std::int16_t option : {kHorizontalBar, kVerticalBar, kBarsToMax, kBarsMaxAlign})
+        options.insert(option, 1);
+    mMayHoldFormulas = false;
     highlightStyle = appearanceStyle = backColorStyle = 0;
     operationMode = 0;
     topCol = topRow = 1;
@@ -184,6 +205,7 @@ void GridWindow::resetSheet() {
     actionKeys[0] = {0, 0, 0x2E};
     actionKeys[1] = {0, 0, 0x71};
     actionKeys[2] = {0, 0, 0x73};
+    updateScrollBars();
     update();
 }
 
@@ -211,6 +233,7 @@ bool GridWindow::transfer(Transfer how, std::int32_t col, std::int32_t row, std:
         rowDest < 1 || colDest + (col2 - col) > maxCols || rowDest + (row2 - row) > maxRows)
         return false;
     // The source block's cells first, so that an overlapping destination reads the old ones.
+    mFormulaKeysStale = true;
     QHash<std::uint64_t, Cell> source, target;
     for (std::int32_t r = row; r <= row2; ++r)
         for (std::int32_t c = col; c <= col2; ++c) {
@@ -373,9 +396,28 @@ void GridWindow::dropCellFonts() {
 
 void GridWindow::clearCells() {
     mCells.clear();
+    mMayHoldFormulas = false;
+    mFormulaKeys.clear();
+    mFormulaKeysStale = false;
     mRowLooks.clear();
     mColLooks.clear();
     mSheetLook = Look();
+}
+
+const std::vector<std::uint64_t>& GridWindow::formulaKeys() {
+    bool kept = !mFormulaKeysStale;
+    for (std::size_t i = 0; kept && i < mFormulaKeys.size(); ++i) {
+        const auto it = mCells.constFind(mFormulaKeys[i]);
+        kept = it != mCells.constEnd() && !it->formula.isEmpty();
+    }
+    if (!kept) {
+        mFormulaKeys.clear();
+        for (auto it = mCells.constBegin(); it != mCells.constEnd(); ++it)
+            if (!it->formula.isEmpty())
+                mFormulaKeys.push_back(it.key());
+        mFormulaKeysStale = false;
+    }
+    return mFormulaKeys;
 }
 
 void GridWindow::dataExtent(std::int32_t& cols, std::int32_t& rows) const {
@@ -418,11 +460,21 @@ std::int64_t GridWindow::handle(std::uint32_t msg, std::uint64_t wParam, std::in
     const int x = std::uint16_t(lParam & 0xFFFF), y = std::uint16_t((lParam >> 16) & 0xFFFF);
     if (msg == SS_WM_LBUTTONDOWN) {
         mPressedHeaderCol = 0;
-        if (cellAt(x, y, col, row) && col > 0 && row > 0)
+        if (cellAt(x, y, col, row) && col > 0 && row > 0) {
             moveActiveOnto(col, row);
-        else if (row == 0 && col > 0)
+            // A drag from here selects a block; a check box, button or combo box acts.
+            mDragCol = activeCol;
+            mDragRow = activeRow;
+            mDragSelected = false;
+            mDragPoint = QPoint(x, y);
+            if (activeCol == col && activeRow == row)
+                actOnCell(col, row, true, false);
+        } else if (row == 0 && col > 0) {
             mPressedHeaderCol = col;
+        }
     } else if (msg == SS_WM_LBUTTONUP) {
+        if (mPressedCol > 0)
+            actOnCell(mPressedCol, mPressedRow, false, false);
         // A header dragged onto another column's header moves the column when moves are allowed.
         const std::int32_t from = mPressedHeaderCol;
         mPressedHeaderCol = 0;
@@ -432,6 +484,7 @@ std::int64_t GridWindow::handle(std::uint32_t msg, std::uint64_t wParam, std::in
             moveColumn(from, col);
         }
     } else if (msg == SS_WM_KEYDOWN) {
+        const bool ctrl = mKeyModifiers & Qt::ControlModifier;
         switch (wParam) {
         case 0x25: case 0x26: case 0x27: case 0x28: case 0x09: {
             // Arrows and Tab end editing and move one cell.
@@ -440,6 +493,22 @@ std::int64_t GridWindow::handle(std::uint32_t msg, std::uint64_t wParam, std::in
             step(dc, wParam == 0x26 ? -1 : wParam == 0x28 ? 1 : 0);
             break;
         }
+        case 0x21:
+        case 0x22:
+            endEdit(true);
+            pageStep(wParam == 0x22);
+            break;
+        case 0x23:
+        case 0x24:
+            // Home and End go along the row, with Ctrl to the sheet's first cell and its data's last.
+            if (editMode)
+                break;
+            homeOrEnd(wParam == 0x23, ctrl);
+            break;
+        case 0x20:
+            if (!editMode && !typedCell(activeCol, activeRow))
+                actOnCell(activeCol, activeRow, true, true);
+            break;
         case 0x0D:
             endEdit(true);
             break;
@@ -448,9 +517,14 @@ std::int64_t GridWindow::handle(std::uint32_t msg, std::uint64_t wParam, std::in
             break;
         case 0x71: {
             const Cell* c = findCell(activeCol, activeRow);
-            startEdit(c ? c->text : QString());
+            startEdit(c ? shownText(lookOf(activeCol, activeRow).type, c->text, c->comboSel) : QString());
             break;
         }
+        case 0x73:
+            // F4 opens a combo box's list.
+            if (!editMode && lookOf(activeCol, activeRow).type.type == SS_TYPE_COMBOBOX)
+                openComboList(activeCol, activeRow);
+            break;
         case 0x08:
             if (editMode) {
                 editText.chop(1);
@@ -462,11 +536,17 @@ std::int64_t GridWindow::handle(std::uint32_t msg, std::uint64_t wParam, std::in
         }
     } else if (msg == SS_WM_CHAR) {
         const auto ch = char16_t(wParam);
-        if (ch >= 0x20 && ch != 0x7F) {
-            // Typing into a cell not being edited replaces its text.
-            startEdit(QString());
-            editText += QChar(ch);
-            update();
+        // Only cells whose text is typed take characters, and only those their kind can hold.
+        if (ch >= 0x20 && ch != 0x7F && typedCell(activeCol, activeRow)) {
+            const SS_CELLTYPE type = lookOf(activeCol, activeRow).type;
+            if (kindTakesCharacter(type, QChar(ch))) {
+                // Typing into a cell not being edited replaces its text.
+                startEdit(QString());
+                if (editMode) {
+                    editText += QChar(ch);
+                    update();
+                }
+            }
         }
     } else if (msg == SS_WM_PAINT) {
         if (!mPaintValidated)
@@ -485,6 +565,8 @@ std::int64_t GridWindow::handle(std::uint32_t msg, std::uint64_t wParam, std::in
             return 0;
         activeCol = record->values[2];
         activeRow = record->values[3];
+        // The view follows the active cell.
+        ensureShown(activeCol, activeRow);
         update();
     }
     return 0;
@@ -662,10 +744,6 @@ bool GridWindow::spanAt(std::int32_t col, std::int32_t row, std::int32_t& anchor
     return false;
 }
 
-bool GridWindow::lineShown(bool rows, std::int32_t line) const {
-    return line <= (rows ? frozenRows : frozenCols) || line >= (rows ? topRow : topCol);
-}
-
 void GridWindow::paintEvent(QPaintEvent*) {
     // The paint passes the hook, whose default handling may validate it without painting.
     mPaintValidated = false;
@@ -673,23 +751,29 @@ void GridWindow::paintEvent(QPaintEvent*) {
 }
 
 void GridWindow::paintSheet() {
+    updateScrollBars();
     QPainter p(this);
     p.fillRect(rect(), Qt::white);
+    // The cells' part of the window, the scroll bars beside it; their corner is the gray area.
+    const int shownWidth = viewWidth(), shownHeight = viewHeight();
+    if (shownWidth < width() && shownHeight < height())
+        p.fillRect(QRect(shownWidth, shownHeight, width() - shownWidth, height() - shownHeight), colorOf(grayArea[0], QColor(0xC0, 0xC0, 0xC0)));
+    p.setClipRect(QRect(0, 0, shownWidth, shownHeight));
     const QColor header(0xE0, 0xE0, 0xE0);
     // The grid lines' colour, a value naming no RGB colour the standard gray.
     const QColor line = colorOf(gridColor, QColor(0xC0, 0xC0, 0xC0));
     const int headerWidth = linePx(false, 0), headerHeight = linePx(true, 0);
-    p.fillRect(QRect(0, 0, width(), headerHeight), header);
-    p.fillRect(QRect(0, 0, headerWidth, height()), header);
+    p.fillRect(QRect(0, 0, shownWidth, headerHeight), header);
+    p.fillRect(QRect(0, 0, headerWidth, shownHeight), header);
     // The lines on the window: the frozen ones, then the scrolling ones from the top-left cell.
     QVector<std::int32_t> cols, rows;
     for (std::int32_t c = 1; c <= std::min(frozenCols, maxCols); ++c)
         cols.append(c);
-    for (std::int32_t c = topCol, x = lineStart(false, c); c <= maxCols && x < width(); x += linePx(false, c++))
+    for (std::int32_t c = topCol, x = lineStart(false, c); c <= maxCols && x < shownWidth; x += linePx(false, c++))
         cols.append(c);
     for (std::int32_t r = 1; r <= std::min(frozenRows, maxRows); ++r)
         rows.append(r);
-    for (std::int32_t r = topRow, y = lineStart(true, r); r <= maxRows && y < height(); y += linePx(true, r++))
+    for (std::int32_t r = topRow, y = lineStart(true, r); r <= maxRows && y < shownHeight; y += linePx(true, r++))
         rows.append(r);
     // The spans reaching into the window; their cells are drawn once, as the span.
     mShownSpans.clear();
@@ -697,7 +781,7 @@ void GridWindow::paintSheet() {
         const auto c = std::int32_t(it.key() & 0xFFFFFFFFu), r = std::int32_t(it.key() >> 32);
         const ShownSpan span{c, r, c + it->first - 1, r + it->second - 1};
         const SS_RECT area = blockRect(span.col, span.row, span.col2, span.row2);
-        if (area.right > headerWidth && area.bottom > headerHeight && area.left < width() && area.top < height())
+        if (area.right > headerWidth && area.bottom > headerHeight && area.left < shownWidth && area.top < shownHeight)
             mShownSpans.push_back(span);
     }
     const auto inShownSpan = [this](std::int32_t col, std::int32_t row) {
@@ -723,21 +807,21 @@ void GridWindow::paintSheet() {
                 p.fillRect(QRect(r.left, r.top, r.right - r.left, r.bottom - r.top), colorOf(back, Qt::white));
             }
     p.setPen(line);
-    p.drawLine(headerWidth - 1, 0, headerWidth - 1, height());
+    p.drawLine(headerWidth - 1, 0, headerWidth - 1, shownHeight);
     for (const std::int32_t c : cols) {
         const SS_RECT r = cellRect(c, 0);
-        p.drawLine(r.right - 1, 0, r.right - 1, height());
+        p.drawLine(r.right - 1, 0, r.right - 1, shownHeight);
     }
-    p.drawLine(0, headerHeight - 1, width(), headerHeight - 1);
+    p.drawLine(0, headerHeight - 1, shownWidth, headerHeight - 1);
     for (const std::int32_t row : rows) {
         const SS_RECT r = cellRect(0, row);
-        p.drawLine(0, r.bottom - 1, width(), r.bottom - 1);
+        p.drawLine(0, r.bottom - 1, shownWidth, r.bottom - 1);
     }
     // A span scrolled partly out of view stays off the headers and the frozen lines.
     const auto clipSpan = [&](const ShownSpan& s) {
         const int left = s.col > frozenCols ? headerWidth + linesPx(false, 1, frozenCols) : headerWidth;
         const int top = s.row > frozenRows ? headerHeight + linesPx(true, 1, frozenRows) : headerHeight;
-        p.setClipRect(QRect(left, top, width() - left, height() - top));
+        p.setClipRect(QRect(left, top, shownWidth - left, shownHeight - top));
     };
     // A span's background covers the grid lines inside it and keeps those on its right and
     // bottom edges.
@@ -747,7 +831,7 @@ void GridWindow::paintSheet() {
         const SS_COLORREF back = shownColor(lookOf(s.col, s.row).back, s.row, 0);
         p.fillRect(QRect(r.left, r.top, r.right - r.left - 1, r.bottom - r.top - 1), colorOf(back, Qt::white));
     }
-    p.setClipping(false);
+    p.setClipRect(QRect(0, 0, shownWidth, shownHeight));
     // The selected blocks, tinted.
     for (const SS_SELBLOCK& b : selection) {
         const SS_RECT r = blockRect(b.col == -1 ? 1 : std::min(b.col, b.col2), b.row == -1 ? 1 : std::min(b.row, b.row2),
@@ -781,7 +865,7 @@ void GridWindow::paintSheet() {
             }
         paintContent(p, s.col, s.row, blockRect(s.col, s.row, s.col2, s.row2), look);
     }
-    p.setClipping(false);
+    p.setClipRect(QRect(0, 0, shownWidth, shownHeight));
     // The active cell's frame, around its span when it lies in one.
     std::int32_t anchorCol = 0, anchorRow = 0, spanCols = 1, spanRows = 1;
     const SS_RECT a = spanAt(activeCol, activeRow, anchorCol, anchorRow, spanCols, spanRows)
@@ -796,13 +880,19 @@ void GridWindow::paintContent(QPainter& p, std::int32_t col, std::int32_t row, c
         return;
     const Cell* c = findCell(col, row);
     const bool edited = editMode && col == activeCol && row == activeRow;
-    const QString* text = edited ? &editText : c ? &c->text : nullptr;
-    if (text && !text->isEmpty()) {
-        p.setFont(mLooks.font(look.ownFont ? look.font : sheetFont));
-        p.setPen(mLooks.pen(shownColor(look.fore, row, 1), 0));
-        // Clear of the grid lines on the right and bottom edges, two pixels in from the sides.
-        p.drawText(QRect(r.left + 2, r.top + 1, r.right - r.left - 4, r.bottom - r.top - 2), textAlignment(look.type),
-                   *text);
+    if (edited || !paintKind(p, col, row, r, look)) {
+        const QString text = edited ? editText : c ? shownText(look.type, c->text, c->comboSel) : QString();
+        if (!text.isEmpty()) {
+            p.setFont(mLooks.font(look.ownFont ? look.font : sheetFont));
+            // Negative numbers of a kind that shows them red, unless the cell has a colour.
+            const SS_COLORREF fore = !edited && c && look.fore == kDefaultFore && shownRed(look.type, c->text)
+                                         ? SS_COLORREF(0x0000FF)
+                                         : shownColor(look.fore, row, 1);
+            p.setPen(mLooks.pen(fore, 0));
+            // Clear of the grid lines on the right and bottom edges, two pixels in from the sides.
+            p.drawText(QRect(r.left + 2, r.top + 1, r.right - r.left - 4, r.bottom - r.top - 2),
+                       textAlignment(look.type), text);
+        }
     }
     paintBorders(p, r, look.borderStyles, look.borderColors);
 }
@@ -842,8 +932,10 @@ void GridWindow::mousePressEvent(QMouseEvent* event) {
 }
 
 void GridWindow::mouseReleaseEvent(QMouseEvent* event) {
-    if (event->button() == Qt::LeftButton)
+    if (event->button() == Qt::LeftButton) {
         send(SS_WM_LBUTTONUP, 0, pointParam(event->pos()));
+        endDrag();
+    }
     else if (event->button() == Qt::RightButton)
         send(SS_WM_RBUTTONUP, 0, pointParam(event->pos()));
 }
@@ -889,6 +981,7 @@ std::uint64_t virtualKey(const QKeyEvent& event) {
 // A key press is its key-down message, then the character it types; a release its key-up.
 void GridWindow::keyPressEvent(QKeyEvent* event) {
     const std::uint64_t vk = virtualKey(*event);
+    mKeyModifiers = event->modifiers();
     // Bit 30 tells a repeated press, as the key-down messages have it.
     const std::int64_t lParam = 1 | (event->isAutoRepeat() ? (std::int64_t(1) << 30) : 0);
     if (vk)
@@ -908,7 +1001,9 @@ void GridWindow::keyReleaseEvent(QKeyEvent* event) {
         send(SS_WM_KEYUP, vk, std::int64_t(0xC0000001));
 }
 
-void GridWindow::mouseMoveEvent(QMouseEvent*) {
+void GridWindow::mouseMoveEvent(QMouseEvent* event) {
+    if (event->buttons() & Qt::LeftButton)
+        dragTo(event->pos());
     send(SS_WM_SETCURSOR, std::uint64_t(reinterpret_cast<std::uintptr_t>(this)), 1);
 }
 
@@ -941,8 +1036,12 @@ void GridWindow::moveActiveOnto(std::int32_t col, std::int32_t row) {
 }
 
 void GridWindow::startEdit(const QString& text) {
-    if (editMode)
+    if (editMode || !typedCell(activeCol, activeRow))
         return;
+    if (protectedCell(activeCol, activeRow)) {
+        notify(SS_MSG_EDITERROR_LOCKED, {activeCol, activeRow});
+        return;
+    }
     editMode = true;
     editText = text;
     selStart = selEnd = std::int32_t(text.size());
@@ -955,11 +1054,19 @@ void GridWindow::endEdit(bool keep) {
         return;
     editMode = false;
     const Cell* c = findCell(activeCol, activeRow);
-    const bool changed = keep && editText != (c ? c->text : QString());
-    if (changed)
-        cell(activeCol, activeRow).text = editText;
+    // The text as the cell's kind reads it; a text the kind refuses leaves the value as it was.
+    QString value;
+    const bool taken = !keep || valueOfText(lookOf(activeCol, activeRow).type, editText, value, twoDigitYearMax);
+    const bool changed = keep && taken && value != (c ? c->text : QString());
+    if (changed) {
+        cell(activeCol, activeRow).text = value;
+        if (options.value(SS_BOOL_AUTOCALC) && mayHoldFormulas())
+            recalculateSheet(*this);
+    }
     editText.clear();
     notify(SS_MSG_EDITMODEOFF, {activeCol, activeRow, changed ? 1 : 0});
+    if (!taken)
+        send(SS_WM_COMMAND, std::uint64_t(SS_CMD_INVALIDDATA) << 16, 0);
     if (changed)
         notify(SS_MSG_CHANGE, {activeCol, activeRow});
     update();
@@ -976,45 +1083,6 @@ void GridWindow::setTag(std::int32_t col, std::int32_t row, const QString& tag) 
         const std::int32_t at[2] = {col, row};
         send(SS_MSG_CELLTAGSET, 0, std::int64_t(reinterpret_cast<std::intptr_t>(at)));
     }
-}
-
-std::int32_t GridWindow::topLineFor(bool rows, std::int32_t line, int place) const {
-    const std::int32_t frozen = rows ? frozenRows : frozenCols;
-    // Lines differ in size: step back while the lines before still fit.
-    int room = (rows ? height() : width()) - linePx(rows, 0) - linesPx(rows, 1, frozen) - linePx(rows, line);
-    if (place == 1)
-        room /= 2;
-    std::int32_t top = line;
-    while (place != 0 && top > frozen + 1 && linePx(rows, top - 1) <= room) {
-        room -= linePx(rows, top - 1);
-        --top;
-    }
-    return top;
-}
-
-void GridWindow::keepScrollPastFrozen() {
-    topCol = std::max(topCol, frozenCols + 1);
-    topRow = std::max(topRow, frozenRows + 1);
-}
-
-bool GridWindow::scrollTo(std::int32_t col, std::int32_t row, std::int16_t position) {
-    if (position < 0 || position > 8 || (col != -1 && (col < 1 || col > maxCols)) ||
-        (row != -1 && (row < 1 || row > maxRows)))
-        return false;
-    const int across = position % 3, down = position / 3;
-    const std::int32_t oldCol = topCol, oldRow = topRow;
-    // A frozen line always shows: it scrolls nothing.
-    if (col > frozenCols)
-        topCol = topLineFor(false, col, across);
-    if (row > frozenRows)
-        topRow = topLineFor(true, row, down);
-    update();
-    if (topCol != oldCol || topRow != oldRow) {
-        prevTopCol = oldCol;
-        prevTopRow = oldRow;
-        send(SS_WM_COMMAND, std::uint64_t(61) << 16, 0);
-    }
-    return true;
 }
 
 QString GridWindow::headerLabel(bool column, std::int32_t line) const {

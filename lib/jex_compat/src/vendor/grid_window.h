@@ -10,6 +10,7 @@
 
 #include <QCursor>
 #include <QHash>
+#include <QPointer>
 #include <QPainter>
 #include <QPair>
 #include <QSet>
@@ -20,6 +21,9 @@
 
 #include <cstdint>
 #include <vector>
+
+class QScrollBar;
+class QTimer;
 
 namespace jex::vendor {
 
@@ -245,22 +249,76 @@ public:
                    const SS_SORTKEY* keys, int count);
     // Every cell's text and formula gone; the cells keep their other settings.
     void clearTexts();
+    // Whether a formula may have come into a cell since the sheet last held none: writing a
+    // value recalculates a sheet only when one may have, so a sheet of plain values writes at
+    // once however large it is.
+    bool mayHoldFormulas() const { return mMayHoldFormulas; }
+    void formulasWritten() {
+        mMayHoldFormulas = true;
+        mFormulaKeysStale = true;
+    }
+    void noFormulasLeft() { mMayHoldFormulas = false; }
+    // The keys of the cells that hold formulas. Kept between recalculations, so that one makes
+    // nothing per plain cell; found again when formulas came in since, or when a kept key no
+    // longer holds one (a sort or a move put other cells there).
+    const std::vector<std::uint64_t>& formulaKeys();
     // No cells and no line looks.
     void clearCells();
     // The alternating row colours: back and fore of odd rows, then of even rows.
     SS_COLORREF oddEvenColors[4] = {kDefaultBack, kDefaultFore, kDefaultBack, kDefaultFore};
 
     // --- editing the active cell ---
-    // Starts editing with the text; nothing when already editing.
+    // Whether the cell takes no input: locked on a protected sheet.
+    bool protectedCell(std::int32_t col, std::int32_t row) const;
+    // Whether the user edits the cell's text by typing: a static text, button, check box,
+    // combo box or picture cell acts on its own instead.
+    bool typedCell(std::int32_t col, std::int32_t row) const;
+    // Starts editing with the text; nothing when already editing, and a protected cell's
+    // locked-cell notification instead.
     void startEdit(const QString& text);
-    // Ends editing: the typed text goes to the cell when `keep`, reporting a change.
+    // Ends editing: the typed text goes to the cell when `keep` and the cell's kind takes it,
+    // reporting a change; a text the kind refuses is reported, and the cell keeps its value.
     void endEdit(bool keep);
+    // Makes the item (from 0) of the combo box cell's list its selected one, reporting the change.
+    void chooseComboItem(std::int32_t col, std::int32_t row, std::int32_t item);
+    // The text the cell shows: its value formatted as its kind says.
+    QString shownTextOf(std::int32_t col, std::int32_t row) const;
+    // A text written into the cell as its data: read as its kind reads a shown text, or kept
+    // as it is when the kind cannot read it.
+    QString dataValue(std::int32_t col, std::int32_t row, const QString& text) const;
     // The default handling of a message: a paint validates without painting.
     void validatePaint() { mPaintValidated = true; }
+    // Whether a note, tag or column id fits the library's 16-bit length of such texts; a longer
+    // one is refused whole rather than cut.
+    static bool shortTextFits(const char16_t* text) {
+        std::int32_t n = 0;
+        while (text && text[n] && n <= 32767)
+            ++n;
+        return n <= 32767;
+    }
     // A cell's tag, reported to the hook as it comes and goes.
     void setTag(std::int32_t col, std::int32_t row, const QString& tag);
 
     // --- the scrolled position: the first scrolling column and row shown after the frozen ones ---
+    // The options that show the horizontal and the vertical scroll bar, that show them only
+    // when the sheet is larger than the window, that let them reach the sheet's last line
+    // rather than its data's, and that stop them where that line meets the window's edge.
+    static constexpr std::int16_t kHorizontalBar = 10, kVerticalBar = 11, kBarsWhenNeeded = 15, kBarsToMax = 16,
+                                  kBarsMaxAlign = 17;
+    bool scrollBarShown(bool vertical) const;
+    // The part of the window the sheet shows in: the window less its scroll bars.
+    int viewWidth() const;
+    int viewHeight() const;
+    // Lays the scroll bars out and gives them their ranges and positions.
+    void updateScrollBars();
+    // Scrolls by whole rows (or columns), as far as the scroll bars reach.
+    void scrollLines(bool rows, std::int32_t lines);
+    // Scrolls as little as shows the cell whole, where the window can.
+    void ensureShown(std::int32_t col, std::int32_t row);
+    // The last line a scroll brings to the top (or left).
+    std::int32_t lastTopLine(bool rows) const;
+    // Moves the top-left cell, notifying the move as code 61.
+    void moveTopLeft(std::int32_t col, std::int32_t row);
     std::int32_t topCol = 1, topRow = 1;
     // The top-left cell before the last scroll; a scroll that moves it is notified as code 61.
     std::int32_t prevTopCol = 1, prevTopRow = 1;
@@ -305,6 +363,8 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
@@ -354,6 +414,20 @@ private:
     void carrySpans(bool rows, std::initializer_list<LineRun> runs, bool copy);
     // Moves the active cell by whole cells, staying in the sheet.
     void step(std::int32_t cols, std::int32_t rows);
+    // The moves of the keys that page and go to the sheet's ends.
+    void pageStep(bool down);
+    void homeOrEnd(bool end, bool toCorner);
+    // A drag from the pressed cell selects the block to the cell under the pointer, scrolling
+    // on while the pointer is past the window's edge.
+    void dragTo(const QPoint& point);
+    void endDrag();
+    // --- the kinds that act on their own: check boxes, buttons and combo boxes ---
+    // A click (`press` true) or its release, or the Space key (`key`), on the active cell.
+    void actOnCell(std::int32_t col, std::int32_t row, bool press, bool key);
+    // Opens the combo box's list under the cell; a chosen item becomes the cell's.
+    void openComboList(std::int32_t col, std::int32_t row);
+    // Draws a check box, button or combo box cell; false for any other kind.
+    bool paintKind(QPainter& p, std::int32_t col, std::int32_t row, const SS_RECT& r, const Look& look);
     // Sends a notification whose record holds the values.
     void notify(std::uint32_t msg, std::initializer_list<std::int32_t> values);
 
@@ -369,6 +443,23 @@ private:
     // The looks of the cells on the window, row by row, resolved once a paint.
     std::vector<Look> mShownLooks;
     bool mPaintValidated = false;
+    bool mMayHoldFormulas = false;
+    std::vector<std::uint64_t> mFormulaKeys;
+    bool mFormulaKeysStale = true;
+    // Vertical, then horizontal.
+    QScrollBar* mBars[2] = {};
+    bool mBarsUpdating = false;
+    int mWheelRemainder = 0;
+    // The cell a drag started on; 0 for none.
+    std::int32_t mDragCol = 0, mDragRow = 0;
+    bool mDragSelected = false;
+    QPoint mDragPoint;
+    QTimer* mDragTimer = nullptr;
+    // The button cell being pressed; 0 for none.
+    std::int32_t mPressedCol = 0, mPressedRow = 0;
+    // The modifiers of the key being handled.
+    Qt::KeyboardModifiers mKeyModifiers;
+    QPointer<QWidget> mComboList;
     // The header column a press began on, for a column move; 0 when none.
     std::int32_t mPressedHeaderCol = 0;
     SS_HOOKPROC mBefore = nullptr;

@@ -201,6 +201,7 @@ Q_DECL_EXPORT int SSSetScrollBarSize(SS_HWND hwnd, std::int16_t width, std::int1
         g->scrollBarWidth = width;
     if (height > 0)
         g->scrollBarHeight = height;
+    g->updateScrollBars();
     g->update();
     return 1;
 }

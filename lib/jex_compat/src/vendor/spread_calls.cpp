@@ -3,6 +3,7 @@
 // window's cells and settings.
 
 #include "call_log.h"
+#include "cell_values.h"
 #include "formula_engine.h"
 #include "grid_window.h"
 
@@ -49,16 +50,44 @@ bool validBlock(const GridWindow& g, std::int32_t col, std::int32_t row, std::in
     return g.validCol(col) && g.validCol(col2) && g.validRow(row) && g.validRow(row2);
 }
 
+// What a write gives the cells: their data (a text read as each cell's kind reads what it shows),
+// their values as they are, or their formulas.
+enum class Write { Data, Value, Formula };
+
 int setCells(SS_HWND hwnd, std::int32_t col, std::int32_t row, std::int32_t col2, std::int32_t row2,
-             const char16_t* text, bool formula) {
+             const char16_t* text, Write what) {
     GridWindow* g = gridOf(hwnd);
     if (!g || !validBlock(*g, col, row, col2, row2))
         return 0;
     const QString value = fromText(text);
-    g->forBlock(col, row, col2, row2, [&](GridWindow::Cell& c) { (formula ? c.formula : c.text) = value; });
+    if (col == -1 || col2 == -1) {
+        col = 1;
+        col2 = g->maxCols;
+    }
+    if (row == -1 || row2 == -1) {
+        row = 1;
+        row2 = g->maxRows;
+    }
+    for (std::int32_t r = std::min(row, row2); r <= std::max(row, row2); ++r)
+        for (std::int32_t c = std::min(col, col2); c <= std::max(col, col2); ++c) {
+            if (what == Write::Formula)
+                g->cell(c, r).formula = value;
+            else
+                g->cell(c, r).text = what == Write::Data ? g->dataValue(c, r, value) : value;
+        }
+    if (what == Write::Formula && !value.isEmpty())
+        g->formulasWritten();
     g->update();
-    if (g->options.value(SS_BOOL_AUTOCALC))
-        jex::vendor::recalculateSheet(*g);
+    // A formula written is calculated at once; with AutoCalc on, so is every cell that reads
+    // the cells written.
+    if (g->options.value(SS_BOOL_AUTOCALC)) {
+        if (g->mayHoldFormulas())
+            jex::vendor::recalculateSheet(*g);
+    } else if (what == Write::Formula && !value.isEmpty()) {
+        for (std::int32_t r = std::min(row, row2); r <= std::max(row, row2); ++r)
+            for (std::int32_t c = std::min(col, col2); c <= std::max(col, col2); ++c)
+                jex::vendor::recalculateCell(*g, c, r);
+    }
     return 1;
 }
 
@@ -102,16 +131,6 @@ int clipIn(const char* name, SS_HWND hwnd, std::int32_t col, std::int32_t row, s
     }
     g->update();
     return 1;
-}
-
-// The era table: names by first day, in the order added; a name added again moves its day.
-struct Era {
-    SS_DATE start;
-    QString name;
-};
-std::vector<Era>& eras() {
-    static std::vector<Era> table;
-    return table;
 }
 
 // A range of whole lines of the sheet, refused when it is empty or starts past the sheet's end;
@@ -224,13 +243,13 @@ Q_DECL_EXPORT std::int32_t SSGetColHeaderRows(SS_HWND hwnd) {
 Q_DECL_EXPORT int SSSetData(SS_HWND hwnd, std::int32_t col, std::int32_t row, const char16_t* text) {
     logCall("SSSetData", col, row, text);
     const GridWindow* g = gridOf(hwnd);
-    return g && validCell(*g, col, row) ? setCells(hwnd, col, row, col, row, text, false) : 0;
+    return g && validCell(*g, col, row) ? setCells(hwnd, col, row, col, row, text, Write::Data) : 0;
 }
 
 Q_DECL_EXPORT int SSSetDataRange(SS_HWND hwnd, std::int32_t col, std::int32_t row, std::int32_t col2,
                                  std::int32_t row2, const char16_t* text) {
     logCall("SSSetDataRange", col, row, col2, row2, text);
-    return setCells(hwnd, col, row, col2, row2, text, false);
+    return setCells(hwnd, col, row, col2, row2, text, Write::Data);
 }
 
 Q_DECL_EXPORT std::int32_t SSGetData(SS_HWND hwnd, std::int32_t col, std::int32_t row, char16_t* buffer) {
@@ -238,21 +257,20 @@ Q_DECL_EXPORT std::int32_t SSGetData(SS_HWND hwnd, std::int32_t col, std::int32_
     const GridWindow* g = gridOf(hwnd);
     if (!g || !validCell(*g, col, row))
         return 0;
-    const GridWindow::Cell* c = g->findCell(col, row);
-    return answerText(c ? c->text : QString(), buffer);
+    return answerText(g->shownTextOf(col, row), buffer);
 }
 
 // The value of a plain cell is its text.
 Q_DECL_EXPORT int SSSetValue(SS_HWND hwnd, std::int32_t col, std::int32_t row, const char16_t* text) {
     logCall("SSSetValue", col, row, text);
     const GridWindow* g = gridOf(hwnd);
-    return g && validCell(*g, col, row) ? setCells(hwnd, col, row, col, row, text, false) : 0;
+    return g && validCell(*g, col, row) ? setCells(hwnd, col, row, col, row, text, Write::Value) : 0;
 }
 
 Q_DECL_EXPORT int SSSetValueRange(SS_HWND hwnd, std::int32_t col, std::int32_t row, std::int32_t col2,
                                   std::int32_t row2, const char16_t* text) {
     logCall("SSSetValueRange", col, row, col2, row2, text);
-    return setCells(hwnd, col, row, col2, row2, text, false);
+    return setCells(hwnd, col, row, col2, row2, text, Write::Value);
 }
 
 Q_DECL_EXPORT std::int32_t SSGetValue(SS_HWND hwnd, std::int32_t col, std::int32_t row, char16_t* buffer) {
@@ -268,13 +286,13 @@ Q_DECL_EXPORT int SSSetFormula(SS_HWND hwnd, std::int32_t col, std::int32_t row,
                                int buildDependencies) {
     logCall("SSSetFormula", col, row, formula, buildDependencies);
     const GridWindow* g = gridOf(hwnd);
-    return g && validCell(*g, col, row) ? setCells(hwnd, col, row, col, row, formula, true) : 0;
+    return g && validCell(*g, col, row) ? setCells(hwnd, col, row, col, row, formula, Write::Formula) : 0;
 }
 
 Q_DECL_EXPORT int SSSetFormulaRange(SS_HWND hwnd, std::int32_t col, std::int32_t row, std::int32_t col2,
                                     std::int32_t row2, const char16_t* formula, int buildDependencies) {
     logCall("SSSetFormulaRange", col, row, col2, row2, formula, buildDependencies);
-    return setCells(hwnd, col, row, col2, row2, formula, true);
+    return setCells(hwnd, col, row, col2, row2, formula, Write::Formula);
 }
 
 Q_DECL_EXPORT int SSGetInteger(SS_HWND hwnd, std::int32_t col, std::int32_t row, std::int32_t* value) {
@@ -292,21 +310,21 @@ Q_DECL_EXPORT int SSSetInteger(SS_HWND hwnd, std::int32_t col, std::int32_t row,
     logCall("SSSetInteger", col, row, value);
     const GridWindow* g = gridOf(hwnd);
     const QString text = QString::number(value);
-    return g && validCell(*g, col, row) ? setCells(hwnd, col, row, col, row, answerUtf16(text), false) : 0;
+    return g && validCell(*g, col, row) ? setCells(hwnd, col, row, col, row, answerUtf16(text), Write::Value) : 0;
 }
 
 Q_DECL_EXPORT int SSSetIntegerRange(SS_HWND hwnd, std::int32_t col, std::int32_t row, std::int32_t col2,
                                     std::int32_t row2, std::int32_t value) {
     logCall("SSSetIntegerRange", col, row, col2, row2, value);
-    return setCells(hwnd, col, row, col2, row2, answerUtf16(QString::number(value)), false);
+    return setCells(hwnd, col, row, col2, row2, answerUtf16(QString::number(value)), Write::Value);
 }
 
 Q_DECL_EXPORT int SSGetFloat(SS_HWND hwnd, std::int32_t col, std::int32_t row, double* value) {
     logCall("SSGetFloat", col, row);
     const GridWindow* g = gridOf(hwnd);
     const GridWindow::Cell* c = g && value && validCell(*g, col, row) ? g->findCell(col, row) : nullptr;
-    bool ok = false;
-    const double number = c ? c->text.toDouble(&ok) : 0;
+    double number = 0;
+    const bool ok = c && jex::vendor::valueNumber(c->text, number);
     if (ok)
         *value = number;
     return ok ? 1 : 0;
@@ -315,14 +333,14 @@ Q_DECL_EXPORT int SSGetFloat(SS_HWND hwnd, std::int32_t col, std::int32_t row, d
 Q_DECL_EXPORT int SSSetFloat(SS_HWND hwnd, std::int32_t col, std::int32_t row, double value) {
     logCall("SSSetFloat", col, row, value);
     const GridWindow* g = gridOf(hwnd);
-    const QString text = QString::number(value, 'g', 15);
-    return g && validCell(*g, col, row) ? setCells(hwnd, col, row, col, row, answerUtf16(text), false) : 0;
+    const QString text = jex::vendor::numberText(value);
+    return g && validCell(*g, col, row) ? setCells(hwnd, col, row, col, row, answerUtf16(text), Write::Value) : 0;
 }
 
 Q_DECL_EXPORT int SSSetFloatRange(SS_HWND hwnd, std::int32_t col, std::int32_t row, std::int32_t col2,
                                   std::int32_t row2, double value) {
     logCall("SSSetFloatRange", col, row, col2, row2, value);
-    return setCells(hwnd, col, row, col2, row2, answerUtf16(QString::number(value, 'g', 15)), false);
+    return setCells(hwnd, col, row, col2, row2, answerUtf16(jex::vendor::numberText(value)), Write::Value);
 }
 
 Q_DECL_EXPORT int SSClearDataRange(SS_HWND hwnd, std::int32_t col, std::int32_t row, std::int32_t col2,
@@ -466,9 +484,14 @@ Q_DECL_EXPORT int SSSetBool(SS_HWND hwnd, std::int16_t option, int value) {
         return 0;
     const int old = g->options.value(option, 0);
     g->options.insert(option, value != 0);
-    // Drawing again shows what changed while it was off.
+    // Drawing again shows what changed while it was off; the scroll bars show as their options
+    // say at once.
     if (option == SS_BOOL_REDRAW && value)
         g->update();
+    if (option >= GridWindow::kHorizontalBar && option <= GridWindow::kBarsMaxAlign) {
+        g->updateScrollBars();
+        g->update();
+    }
     return old;
 }
 
@@ -691,33 +714,6 @@ Q_DECL_EXPORT std::int16_t SSGetBackColorStyle(SS_HWND hwnd) {
 Q_DECL_EXPORT int SSSetBackColorStyle(SS_HWND hwnd, std::int16_t style) {
     logCall("SSSetBackColorStyle", style);
     return setStyle(hwnd, &GridWindow::backColorStyle, style);
-}
-
-Q_DECL_EXPORT int AddNengo(const SS_DATE* start, const char16_t* name) {
-    if (!start || !name || !*name)
-        return 0;
-    const QString text = QString::fromUtf16(name);
-    logLibraryCall("AddNengo", start->year, start->month, start->day, name);
-    std::vector<Era>& table = eras();
-    const auto same = std::find_if(table.begin(), table.end(), [&](const Era& e) { return e.name == text; });
-    if (same != table.end())
-        same->start = *start;
-    else
-        table.push_back({*start, text});
-    return 1;
-}
-
-Q_DECL_EXPORT std::int32_t SSGetNengoList(char16_t* buffer, std::int32_t size) {
-    QStringList names;
-    for (const Era& e : eras())
-        names << e.name;
-    const QString text = names.join(u'\t');
-    if (buffer && size > 0) {
-        const int n = std::min(int(text.size()), int(size) - 1);
-        std::memcpy(buffer, text.utf16(), std::size_t(n) * sizeof(char16_t));
-        buffer[n] = u'\0';
-    }
-    return std::int32_t(text.size());
 }
 
 Q_DECL_EXPORT int SSGetCellRect(SS_HWND hwnd, std::int32_t col, std::int32_t row, SS_RECT* rect) {

@@ -100,7 +100,8 @@ Q_DECL_EXPORT int SSGetClientRect(SS_HWND hwnd, SS_RECT* rect) {
     const GridWindow* g = gridOf(hwnd);
     if (!g || !rect)
         return 0;
-    *rect = {0, 0, g->width(), g->height()};
+    // The part the cells show in, the scroll bars aside.
+    *rect = {0, 0, g->viewWidth(), g->viewHeight()};
     return 1;
 }
 
@@ -122,7 +123,7 @@ Q_DECL_EXPORT int SSSetOperationMode(SS_HWND hwnd, std::int16_t mode) {
 Q_DECL_EXPORT int SSSetCellTag(SS_HWND hwnd, std::int32_t col, std::int32_t row, const char16_t* tag) {
     logCall("SSSetCellTag", col, row, tag);
     GridWindow* g = gridOf(hwnd);
-    if (!g || !inSheet(*g, col, row))
+    if (!g || !inSheet(*g, col, row) || !GridWindow::shortTextFits(tag))
         return 0;
     g->setTag(col, row, tag ? QString::fromUtf16(tag) : QString());
     return 1;
@@ -146,7 +147,7 @@ Q_DECL_EXPORT int SSSetCellNoteRange(SS_HWND hwnd, std::int32_t col, std::int32_
     logCall("SSSetCellNoteRange", col, row, col2, row2, note);
     GridWindow* g = gridOf(hwnd);
     if (!g || !g->validCol(col) || !g->validRow(row) || !g->validCol(col2) || !g->validRow(row2) ||
-        col == 0 || row == 0)
+        col == 0 || row == 0 || !GridWindow::shortTextFits(note))
         return 0;
     const QString text = note ? QString::fromUtf16(note) : QString();
     g->forBlock(col, row, col2, row2, [&](GridWindow::Cell& c) { c.note = text; });
@@ -157,7 +158,7 @@ Q_DECL_EXPORT int SSSetCellNoteRange(SS_HWND hwnd, std::int32_t col, std::int32_
 Q_DECL_EXPORT int SSSetCellNote(SS_HWND hwnd, std::int32_t col, std::int32_t row, const char16_t* note) {
     logCall("SSSetCellNote", col, row, note);
     GridWindow* g = gridOf(hwnd);
-    if (!g || !inSheet(*g, col, row) || col == 0 || row == 0)
+    if (!g || !inSheet(*g, col, row) || col == 0 || row == 0 || !GridWindow::shortTextFits(note))
         return 0;
     g->cell(col, row).note = note ? QString::fromUtf16(note) : QString();
     g->update();
@@ -419,9 +420,10 @@ Q_DECL_EXPORT int SSGetVisible(SS_HWND hwnd, std::int32_t col, std::int32_t row,
     // A hidden line's cells take no room and show nowhere.
     if (r.right <= r.left || r.bottom <= r.top)
         return 0;
+    const int right = g->viewWidth(), bottom = g->viewHeight();
     if (mode == 0)
-        return r.left < g->width() && r.right > left && r.top < g->height() && r.bottom > top ? 1 : 0;
-    return r.left >= left && r.top >= top && r.right <= g->width() && r.bottom <= g->height() ? 1 : 0;
+        return r.left < right && r.right > left && r.top < bottom && r.bottom > top ? 1 : 0;
+    return r.left >= left && r.top >= top && r.right <= right && r.bottom <= bottom ? 1 : 0;
 }
 
 // -1 for the column or the row leaves that direction unscrolled.
@@ -431,12 +433,14 @@ Q_DECL_EXPORT int SSShowCell(SS_HWND hwnd, std::int32_t col, std::int32_t row, s
     return g && !(col == -1 && row == -1) && g->scrollTo(col, row, position) ? 1 : 0;
 }
 
-Q_DECL_EXPORT int SSIsHorizontalScrollBarVisible(SS_HWND) {
-    return 0;
+Q_DECL_EXPORT int SSIsHorizontalScrollBarVisible(SS_HWND hwnd) {
+    const GridWindow* g = gridOf(hwnd);
+    return g && g->scrollBarShown(false) ? 1 : 0;
 }
 
-Q_DECL_EXPORT int SSIsVerticalScrollBarVisible(SS_HWND) {
-    return 0;
+Q_DECL_EXPORT int SSIsVerticalScrollBarVisible(SS_HWND hwnd) {
+    const GridWindow* g = gridOf(hwnd);
+    return g && g->scrollBarShown(true) ? 1 : 0;
 }
 
 Q_DECL_EXPORT int SSGetFirstValidCell(SS_HWND hwnd, std::int32_t* col, std::int32_t* row) {
@@ -464,7 +468,7 @@ Q_DECL_EXPORT int SSGetBottomRightCell(SS_HWND hwnd, std::int32_t* col, std::int
     // Hidden lines take no room: the last shown line before the window's edge.
     const auto lastWhole = [g](bool rows) {
         std::int32_t last = rows ? g->topRow : g->topCol;
-        const int room = rows ? g->height() : g->width();
+        const int room = rows ? g->viewHeight() : g->viewWidth();
         int end = g->lineStart(rows, last) + g->linePx(rows, last);
         for (std::int32_t line = last + 1; line <= (rows ? g->maxRows : g->maxCols); ++line) {
             const int size = g->linePx(rows, line);

@@ -55,7 +55,7 @@ namespace jex::objects::compatible {
     X(SSLoadFromFile) X(SSLoadTabFile) X(SSGetFormulaLen) X(SSSetRowHeightInPixels) X(SSSetColWidthInPixels) \
     X(SSExportToHTML) X(SSExportToHTMLEx) X(SSExportRangeToHTML) X(SSExportRangeToHTMLEx) X(SSExportToXML)          \
     X(SSExportRangeToXML) X(SSExportExcelBook) X(SSExportExcelBookEx) X(SSExportToExcel) X(SSExportToExcelEx) X(SSImportExcelBook)             \
-    X(SSGetExcelSheetList) X(SSImportExcelSheet) X(SSGetTabStripPolicy) X(SSSetTabStripPolicy) X(SSGetSheetCount)   \
+    X(SSGetExcelSheetList) X(SSImportExcelSheet) X(SSGetLastRefusal) X(SSGetTabStripPolicy) X(SSSetTabStripPolicy) X(SSGetSheetCount)   \
     X(SSSetSheetCount) X(SSSetSheet) X(SSGetSheetName) X(SSSetSheetName) \
     X(SSValidateFormula) X(SSReCalc) X(SSReCalcCell)
 

@@ -41,6 +41,13 @@ enum : std::uint32_t {
     SS_MSG_CIRCULARFORMULA = 1332,
     SS_MSG_EDITMODEON = 1282,
     SS_MSG_EDITMODEOFF = 1283,
+    // A locked cell of a protected sheet refused an edit (lParam: a record of column, row).
+    SS_MSG_EDITERROR_LOCKED = 1284,
+    // A combo box's selected item changed, its list opened, its list closed (lParam: a record of
+    // column, row and, for the closing, a 16-bit 1 when the selection changed).
+    SS_MSG_COMBOSELCHANGE = 1303,
+    SS_MSG_COMBODROPDOWN = 1304,
+    SS_MSG_COMBOCLOSEUP = 1305,
     // The column (lParam points to its number) or row whose header strip wants repainting.
     SS_MSG_COLHEADERSTRIP = 1792,
     SS_MSG_ROWHEADERSTRIP = 1793,
@@ -55,8 +62,13 @@ enum : std::int16_t { SS_BOOL_AUTOCALC = 7, SS_BOOL_REDRAW = 8 };
 
 // Notification codes carried in the high word of an SS_WM_COMMAND's wParam.
 enum : std::uint32_t {
+    // The active cell's kind refused the text typed into it.
+    SS_CMD_INVALIDDATA = 53,
     SS_CMD_ADVANCENEXT = 57,
     SS_CMD_ADVANCEPREV = 58,
+    // The active cell's button (or check box) went down, or up.
+    SS_CMD_BUTTONDOWN = 59,
+    SS_CMD_BUTTONUP = 60,
 };
 
 // A notification record: lParam of a notification message points to one. `size` is the number
@@ -399,7 +411,8 @@ int SSClipboardCopy(SS_HWND hwnd);
 int SSClipboardCut(SS_HWND hwnd);
 int SSClipboardPaste(SS_HWND hwnd);
 
-// --- what the window shows: it does not scroll, so every cell is where its rectangle says ---
+// --- what the window shows: its scrolling part starts at the top-left cell; the scroll bars
+// (options 10 and 11) take their room from the cells ---
 // Mode 0: any part of the cell shows; 1: all of it.
 int SSGetVisible(SS_HWND hwnd, std::int32_t col, std::int32_t row, std::int16_t mode);
 int SSShowCell(SS_HWND hwnd, std::int32_t col, std::int32_t row, std::int16_t position);
@@ -559,6 +572,9 @@ int SSGetExcelSheetList(SS_HWND hwnd, const char16_t* path, char16_t** list, std
 // One sheet of a listed book into the shown sheet: by its index from 0, or by its name when the
 // index is -1 (0xFFFF).
 int SSImportExcelSheet(SS_HWND hwnd, void* book, std::int16_t index, const char16_t* name);
+// Why the window's last book function refused: the reason's length; given a buffer, at most
+// size - 1 units of it and a NUL.
+std::int32_t SSGetLastRefusal(SS_HWND hwnd, char16_t* buffer, std::int32_t size);
 std::int16_t SSGetTabStripPolicy(SS_HWND hwnd);
 int SSSetTabStripPolicy(SS_HWND hwnd, std::int16_t policy);
 std::int16_t SSGetSheetCount(SS_HWND hwnd);

@@ -1,0 +1,48 @@
+#pragma once
+
+// What a cell holds and what it shows, by its kind. A cell keeps its value as text: a number
+// cell (currency, number, percent, scientific) its number ("1234.5"), a date cell the digits
+// YYYYMMDD, a time cell HHMMSS, a check box "1" or "0" (and "2" for the third state), any other
+// cell its text. It shows the value formatted as its kind says ("1,234.50", "¥1,235",
+// "12.50%", "1.23E+04", "2024/12/31", "13:05:00"); a value its kind cannot read shows as it is.
+
+#include <jex_compat/vendor/spread_api.h>
+
+#include <QDate>
+#include <QString>
+#include <QTime>
+
+namespace jex::vendor {
+
+// A number as a cell keeps it: the shortest text that reads back as the same number, with an
+// exponent written "E" ("0.1", "1E+300", "5E-324").
+QString numberText(double v);
+// The number of a value text (surrounding blanks allowed); false for none, or one past the
+// doubles' range.
+bool valueNumber(const QString& text, double& out);
+
+// A date or time value and its digits; false for digits of no real day or time.
+bool dateOfValue(const QString& value, QDate& date);
+QString valueOfDate(const QDate& date);
+bool timeOfValue(const QString& value, QTime& time);
+QString valueOfTime(const QTime& time);
+
+// Whether the kind keeps a number as its value.
+bool numericKind(std::int32_t type);
+
+// The text a cell of the type shows for its value; a combo box shows the item `comboSel`
+// (from 0) when that is one of its items.
+QString shownText(const SS_CELLTYPE& type, const QString& value, std::int32_t comboSel);
+// Whether the value shows in red: a negative number of a kind whose negatives show red.
+bool shownRed(const SS_CELLTYPE& type, const QString& value);
+
+// The value that a text written or typed into a cell of the type gives, in the form it shows
+// or in the value's own form; false for a text the kind refuses (no number, no real date or
+// time, outside the kind's range, not matching its mask). Two-digit years up to
+// `twoDigitYearMax` mod 100 are of its century, the others of the one before.
+bool valueOfText(const SS_CELLTYPE& type, const QString& text, QString& value, std::int16_t twoDigitYearMax);
+
+// Whether a typed character can be part of a text the kind takes.
+bool kindTakesCharacter(const SS_CELLTYPE& type, QChar c);
+
+} // namespace jex::vendor
