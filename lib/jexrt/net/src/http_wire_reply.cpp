@@ -1,6 +1,7 @@
 #include "http_wire_reply.h"
 
 #include "connect_opening.h"
+#include "set_cookie_field.h"
 #include "socks5_opening.h"
 #include "tls_rule.h"
 
@@ -17,6 +18,7 @@
 #include <QNetworkCookieJar>
 #include <QNetworkProxyFactory>
 #include <QSslSocket>
+#include <QStringList>
 #include <QTcpSocket>
 #include <QTextStream>
 
@@ -35,6 +37,9 @@ constexpr qint64 kSocketBuffer = 256 * 1024;
 // bodies are a short page; reading a longer one costs more than a new connection.
 constexpr qint64 kMostPassedOver = 64 * 1024;
 constexpr int kPassingMs = 1000;
+// The most a request's Cookie field holds: servers refuse a head much longer (8 KB is the
+// least that they take), and curl sends no more.
+constexpr int kMostCookieField = 8190;
 
 bool isTls(const QUrl& url) { return url.scheme().compare(QLatin1String("https"), Qt::CaseInsensitive) == 0; }
 
@@ -590,6 +595,8 @@ QByteArray HttpWireReply::cookieField() const {
                     QNetworkRequest::Automatic)
         return QByteArray();
     QByteArray field;
+    QStringList beyond;
+    // The jar gives the cookies of longer paths first, then the older: those that fit go.
     for (const QNetworkCookie& cookie : jar->cookiesForUrl(cookieUrl())) {
         const QByteArray pair = cookie.toRawForm(QNetworkCookie::NameAndValueOnly);
         // A cookie that could end the line goes alone: the others still go.
@@ -600,10 +607,20 @@ QByteArray HttpWireReply::cookieField() const {
             });
             continue;
         }
+        if (field.size() + (field.isEmpty() ? 0 : 2) + pair.size() > kMostCookieField) {
+            beyond << QLatin1Char('\'') + QString::fromLatin1(cookie.name().toPercentEncoding()) + QLatin1Char('\'');
+            continue;
+        }
         if (!field.isEmpty())
             field += "; ";
         field += pair;
     }
+    if (!beyond.isEmpty())
+        Log::w(LogType::Runtime, [&](QTextStream& ts) {
+            ts << "HTTP request : " << (beyond.size() == 1 ? QStringLiteral("cookie ") : QStringLiteral("cookies "))
+               << beyond.join(QStringLiteral(", ")) << " of " << siteOf(false) << " left out, as a Cookie field "
+               << "holds at most " << kMostCookieField << " bytes, which servers take";
+        });
     return field;
 }
 
@@ -953,7 +970,7 @@ void HttpWireReply::storeCookies() {
     QList<QNetworkCookie> cookies;
     for (const auto& [name, value] : mReader->fields())
         if (name.compare("Set-Cookie", Qt::CaseInsensitive) == 0)
-            cookies += QNetworkCookie::parseCookies(value);
+            cookies += set_cookie_field::parse(value);
     if (!cookies.isEmpty())
         jar->setCookiesFromUrl(cookies, cookieUrl());
 }
