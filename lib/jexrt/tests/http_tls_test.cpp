@@ -502,6 +502,37 @@ TEST_F(HttpTlsTest, TheProbeGoesAgainWithTheCredentialsTheProxyAskedFor) {
     EXPECT_EQ(output.count("CN = alice"), 1) << output.constData();
 }
 
+// Every Digest answer to the proxy's nonce takes the next count, whichever connection makes it:
+// the probe's CONNECT and the request's own never give the same, so a proxy that refuses a
+// count it was given before (as RFC 7616 lets it) opens both ways, for every request.
+TEST_F(HttpTlsTest, EveryDigestAnswerToTheProxysNonceTakesTheNextCount) {
+    setSetting(u"security.network.self_signed_certificate", true);
+    const TlsIdentity identity = test::makeIdentity({"origin.invalid", "DNS:origin.invalid"});
+    QTemporaryDir dir;
+    ASSERT_TRUE(writeOpenSslFolder(identity, dir));
+    test::HostileProxy proxy;
+    ASSERT_TRUE(proxy.start("connect", "relay", {QStringLiteral("0"), QStringLiteral("digest:pu:pw")}));
+    QNetworkProxy withCredentials = proxy.proxy();
+    withCredentials.setUser(QStringLiteral("pu"));
+    withCredentials.setPassword(QStringLiteral("pw"));
+    QNetworkProxyFactory::setApplicationProxyFactory(new HttpsProxies(withCredentials));
+    OpenSslServer server(dir, ClientCertificateWorld::get().dir.filePath(QStringLiteral("ca.pem")));
+    ASSERT_GT(server.port, 0) << server.output.constData();
+    for (int i = 0; i < 3; ++i) {
+        loader::Request request(QUrl(QStringLiteral("https://origin.invalid:%1/page").arg(server.port)));
+        request.setTimeout(10);
+        EXPECT_EQ(*loader().load(std::move(request)).body(), QByteArray("ok")) << i;
+    }
+    const QByteArray& output = server.finish();
+    EXPECT_EQ(output.count("CN = alice"), 3) << output.constData();
+    QStringList counts;
+    for (const QString& line : proxy.asked())
+        if (line.startsWith(QLatin1String("NC ")))
+            counts << line.mid(3);
+    // The probe's answer, then each request's.
+    EXPECT_EQ(counts, (QStringList{"00000001", "00000002", "00000003", "00000004"}));
+}
+
 // The probe names the server as the request does, by the ASCII form of its name: a server that
 // refuses any other name answers the probe as the request.
 TEST_F(HttpTlsTest, TheProbeNamesAServerWhoseNameIsNoAsciiAsTheRequestDoes) {

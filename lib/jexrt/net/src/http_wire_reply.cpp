@@ -326,7 +326,6 @@ void HttpWireReply::takeKnownCredentials() {
         auth.challenge = known->challenge;
         auth.credentials = known->credentials;
         auth.realm = known->realm;
-        auth.nonceCount = known->nonceCount;
         auth.known = given.user.isEmpty();
         auth.givenTried = !given.user.isEmpty();
         auth.remembered = true;
@@ -377,7 +376,7 @@ QString HttpWireReply::wayKey(const QUrl& url) {
     return key;
 }
 
-std::unique_ptr<WayOpening> HttpWireReply::opening() const {
+std::unique_ptr<WayOpening> HttpWireReply::opening() {
     const QString host = mCurrent.host();
     const auto port = quint16(mCurrent.port(isTls(mCurrent) ? 443 : 80));
     if (mWay.socks) {
@@ -390,7 +389,7 @@ std::unique_ptr<WayOpening> HttpWireReply::opening() const {
     return nullptr;
 }
 
-client_certificates::ProbeWay HttpWireReply::probeWay() const {
+client_certificates::ProbeWay HttpWireReply::probeWay() {
     client_certificates::ProbeWay way;
     if (mWay.socks || mWay.tunnel) {
         way.proxyHost = mWay.proxy.hostName();
@@ -533,7 +532,7 @@ void HttpWireReply::sendRequest() {
     mSocket->write(bytes);
 }
 
-QByteArray HttpWireReply::requestHead(const QByteArray& target) const {
+QByteArray HttpWireReply::requestHead(const QByteArray& target) {
     const QNetworkRequest& wire = request();
     const QByteArray cookies = cookieField();
     const bool authorizes = mServerAuth.challenge && mServerAuth.credentials;
@@ -566,7 +565,8 @@ QByteArray HttpWireReply::requestHead(const QByteArray& target) const {
         appendField(head, "Authorization",
                     http_authentication::answer(*mServerAuth.challenge, mServerAuth.credentials->user,
                                                 mServerAuth.credentials->password, mVerb, target,
-                                                http_authentication::newClientNonce(), mServerAuth.nonceCount));
+                                                http_authentication::newClientNonce(),
+                                                mManager.nextNonceCount(siteOf(false), *mServerAuth.challenge)));
     if (mWay.toProxy) {
         const QByteArray authorization = proxyAuthorization(mVerb, target);
         if (!authorization.isEmpty())
@@ -575,12 +575,13 @@ QByteArray HttpWireReply::requestHead(const QByteArray& target) const {
     return head + "\r\n";
 }
 
-QByteArray HttpWireReply::proxyAuthorization(const QByteArray& method, const QByteArray& target) const {
+QByteArray HttpWireReply::proxyAuthorization(const QByteArray& method, const QByteArray& target) {
     if (!mProxyAuth.challenge || !mProxyAuth.credentials)
         return QByteArray();
     return http_authentication::answer(*mProxyAuth.challenge, mProxyAuth.credentials->user,
                                        mProxyAuth.credentials->password, method, target,
-                                       http_authentication::newClientNonce(), mProxyAuth.nonceCount);
+                                       http_authentication::newClientNonce(),
+                                       mManager.nextNonceCount(siteOf(true), *mProxyAuth.challenge));
 }
 
 QUrl HttpWireReply::cookieUrl() const {
@@ -791,7 +792,7 @@ void HttpWireReply::rememberAccepted(Authentication& auth, bool proxy) {
         if (spaces.empty())
             spaces.push_back({site, path.left(path.lastIndexOf(QLatin1Char('/')) + 1)});
     }
-    mManager.rememberCredentials(auth.realm, *auth.credentials, *auth.challenge, auth.nonceCount, spaces);
+    mManager.rememberCredentials(auth.realm, *auth.credentials, *auth.challenge, spaces);
     auth.remembered = true;
 }
 
@@ -856,7 +857,6 @@ HttpWireReply::Turn HttpWireReply::chooseCredentials(bool proxy, const QByteArra
     auth.challenge = challenge;
     auth.credentials = credentials;
     auth.realm = realm;
-    auth.nonceCount = 1;
     auth.remembered = false;
     return Turn::PassOver;
 }

@@ -61,7 +61,6 @@ private:
         std::optional<http_authentication::Challenge> challenge;
         std::optional<HttpAccessManager::Credentials> credentials;
         QString realm;       // the site and the realm, as the manager remembers credentials
-        quint32 nonceCount = 1;   // of the answer to the challenge's nonce
         bool givenTried = false;  // those of the URL, or of the proxy's settings
         bool knownTried = false;  // those the manager remembers
         bool known = false;       // the credentials are those the manager remembers
@@ -99,9 +98,9 @@ private:
     // Idle connections are kept by the way they take and the certificate they present.
     QString wayKey(const QUrl& url);
     // The opening of the current way's tunnel; none for other ways.
-    std::unique_ptr<WayOpening> opening() const;
+    std::unique_ptr<WayOpening> opening();
     // The way the certificate probe takes: the current way.
-    client_certificates::ProbeWay probeWay() const;
+    client_certificates::ProbeWay probeWay();
     void follow(QTcpSocket* socket);
     void onConnected();
     // Reads the proxy's answers; once the way is open, the exchange goes through it.
@@ -119,10 +118,11 @@ private:
     // What the SOCKS5 proxy is offered: the user's answer, else the proxy's own credentials.
     HttpAccessManager::Credentials socksCredentials() const;
     void sendRequest();
-    QByteArray requestHead(const QByteArray& target) const;
+    // Each Digest answer in it takes the next count of its nonce.
+    QByteArray requestHead(const QByteArray& target);
     // What answers the proxy's challenge for a request of `method` to `target`; empty when none
     // was answered.
-    QByteArray proxyAuthorization(const QByteArray& method, const QByteArray& target) const;
+    QByteArray proxyAuthorization(const QByteArray& method, const QByteArray& target);
     void pump();
     void onSocketError();
     void onConnectionEnded();

@@ -7,7 +7,10 @@ bench/run_http_peers start it.
 
 KIND is "socks5" or "connect". A SOCKS5 proxy answers CONNECT with the code REPLY when it is not
 0. Given CREDENTIALS ("user:password"), a SOCKS5 proxy asks for them as its user name and
-password, an HTTP proxy answers a CONNECT without them (Basic) by 407 and closes. BEHAVIOUR:
+password, an HTTP proxy answers a CONNECT without them (Basic) by 407 and closes; given
+"digest:user:password", an HTTP proxy asks for them by Digest (RFC 7616, MD5, qop auth) with one
+nonce for all its connections, and refuses an answer whose count (nc) it was given before, as
+the RFC lets it, printing "NC count" for each answer it takes. BEHAVIOUR:
     relay     a proxy that does its job
     one       its reply and an answer of its own (ANSWER) in one write, then it relays
     split     its reply but the last byte, then that byte and the answer, then it relays
@@ -21,7 +24,9 @@ Prints its port, then "CONNECT host port" for each way it was asked for.
 """
 
 import base64
+import hashlib
 import itertools
+import re
 import socket
 import struct
 import sys
@@ -106,6 +111,38 @@ def socks5_way(c, behaviour, reply, wanted):
     return (host, port), b"\x05\x00\x00\x01" + socket.inet_aton("127.0.0.1") + struct.pack(">H", port)
 
 
+NONCE = "5f0e9d1c2b3a4f6e7d8c9b0a1f2e3d4c"
+COUNTS = set()
+COUNTS_LOCK = threading.Lock()
+
+
+def md5(text):
+    return hashlib.md5(text.encode()).hexdigest()
+
+
+def digest_taken(given, wanted, method):
+    """Whether a Proxy-Authorization value answers the Digest challenge for user:password with a
+    count of the nonce not given before."""
+    _, user, password = wanted.split(":", 2)
+    if not given.lower().startswith(b"digest "):
+        return False
+    params = {k.lower(): (q if q else v) for k, q, v in
+              re.findall(r'(\w+)=(?:"((?:[^"\\]|\\.)*)"|([^,\s]*))', given[7:].decode())}
+    if params.get("username") != user or params.get("nonce") != NONCE or params.get("qop") != "auth":
+        return False
+    ha1 = md5("%s:tunnels:%s" % (user, password))
+    ha2 = md5("%s:%s" % (method, params.get("uri", "")))
+    expected = md5("%s:%s:%s:%s:auth:%s" % (ha1, NONCE, params.get("nc", ""), params.get("cnonce", ""), ha2))
+    if params.get("response") != expected:
+        return False
+    with COUNTS_LOCK:
+        if params["nc"] in COUNTS:
+            return False
+        COUNTS.add(params["nc"])
+    print("NC %s" % params["nc"], flush=True)
+    return True
+
+
 def connect_way(c, behaviour, reply, wanted):
     head = b""
     while b"\r\n\r\n" not in head:
@@ -115,7 +152,15 @@ def connect_way(c, behaviour, reply, wanted):
         head += got
     if behaviour == "silent":
         return None, None
-    if wanted:
+    if wanted.startswith("digest:"):
+        lines = head.split(b"\r\n")[1:]
+        given = [l.split(b":", 1)[1].strip() for l in lines if l.lower().startswith(b"proxy-authorization:")]
+        if not any(digest_taken(g, wanted, "CONNECT") for g in given):
+            c.sendall(b"HTTP/1.1 407 Proxy Authentication Required\r\nProxy-Authenticate: Digest realm=\"tunnels\", "
+                      b"nonce=\"" + NONCE.encode() + b"\", qop=\"auth\", algorithm=MD5\r\n"
+                      b"Content-Length: 0\r\nConnection: close\r\n\r\n")
+            return None, None
+    elif wanted:
         lines = head.split(b"\r\n")[1:]
         given = [l.split(b":", 1)[1].strip() for l in lines if l.lower().startswith(b"proxy-authorization:")]
         if b"Basic " + base64.b64encode(wanted.encode()) not in given:
