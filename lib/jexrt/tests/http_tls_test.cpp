@@ -533,6 +533,31 @@ TEST_F(HttpTlsTest, EveryDigestAnswerToTheProxysNonceTakesTheNextCount) {
     EXPECT_EQ(counts, (QStringList{"00000001", "00000002", "00000003", "00000004"}));
 }
 
+// Behind an https:// proxy the probe speaks TLS to the proxy as the request does, the proxy's
+// certificate judged by the same rule, and asks the server inside it: the first request presents
+// the certificate the server asks for.
+TEST_F(HttpTlsTest, TheProbeSpeaksTlsToAnHttpsProxyAsTheRequestDoes) {
+    setSetting(u"security.network.self_signed_certificate", true);
+    const TlsIdentity identity = test::makeIdentity({"origin.invalid", "DNS:origin.invalid"});
+    QTemporaryDir dir;
+    ASSERT_TRUE(writeOpenSslFolder(identity, dir));
+    QTemporaryDir proxyDir;
+    ASSERT_TRUE(writeServerFiles(test::makeIdentity({"proxy", "IP:127.0.0.1"}), proxyDir));
+    test::HostileProxy proxy;
+    proxy.useTls(proxyDir.filePath(QStringLiteral("server.pem")), proxyDir.filePath(QStringLiteral("server.key")));
+    ASSERT_TRUE(proxy.start("connect", "relay", {QStringLiteral("0"), QStringLiteral("pu:pw")}));
+    ResourceLoader::SetupDefaultProxySettings(QUrl(QStringLiteral("https://pu:pw@127.0.0.1:%1").arg(proxy.port())));
+    OpenSslServer server(dir, ClientCertificateWorld::get().dir.filePath(QStringLiteral("ca.pem")));
+    ASSERT_GT(server.port, 0) << server.output.constData();
+    loader::Request request(QUrl(QStringLiteral("https://origin.invalid:%1/page").arg(server.port)));
+    request.setTimeout(10);
+    EXPECT_EQ(*loader().load(std::move(request)).body(), QByteArray("ok"));
+    const QByteArray& output = server.finish();
+    EXPECT_EQ(output.count("CN = alice"), 1) << output.constData();
+    const QString way = QStringLiteral("CONNECT origin.invalid %1").arg(server.port);
+    EXPECT_EQ(proxy.asked(), (QStringList{way, way}));
+}
+
 // The probe names the server as the request does, by the ASCII form of its name: a server that
 // refuses any other name answers the probe as the request.
 TEST_F(HttpTlsTest, TheProbeNamesAServerWhoseNameIsNoAsciiAsTheRequestDoes) {

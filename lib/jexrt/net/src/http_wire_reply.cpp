@@ -1,9 +1,11 @@
 #include "http_wire_reply.h"
 
 #include "connect_opening.h"
+#include "proxy_route.h"
 #include "set_cookie_field.h"
 #include "socks5_opening.h"
 #include "tls_rule.h"
+#include "tunnel_relay.h"
 
 #include <jexrt/runtime/client_certificates.h>
 #include <jexrt/runtime/dot_segments.h>
@@ -163,24 +165,17 @@ QNetworkReply::NetworkError statusError(int status) {
     }
 }
 
-// The same proxy, as its credentials go: of the same kind, at the same place, with the same
-// credentials of its setting.
-bool sameProxy(const QNetworkProxy& a, const QNetworkProxy& b) {
-    return a.type() == b.type() && a.hostName().compare(b.hostName(), Qt::CaseInsensitive) == 0 &&
-           a.port() == b.port() && a.user() == b.user() && a.password() == b.password();
-}
-
 // "host:port", as the words name a proxy.
 QString nameOf(const QNetworkProxy& proxy) {
     return QStringLiteral("%1:%2").arg(proxy.hostName()).arg(proxy.port());
 }
 
 // The reply's error for the connection's, with the words of Qt's replies; `forgiven`: the TLS
-// errors the reply was told to ignore; `proxy`: the proxy whose tunnel the connection is, as
-// the words name it, for a handshake that may have met the proxy's bytes instead of the server's.
+// errors the reply was told to ignore; `way`: "through" the proxy whose tunnel the connection is,
+// as the words name it, for a handshake that may have met the proxy's bytes instead of the server's.
 std::pair<QNetworkReply::NetworkError, QString> connectionFailure(const QAbstractSocket& socket, const QUrl& url,
                                                                   const QList<QSslError>& forgiven,
-                                                                  const QString& proxy) {
+                                                                  const QString& way) {
     switch (socket.error()) {
     case QAbstractSocket::ConnectionRefusedError:
         return {QNetworkReply::ConnectionRefusedError, QStringLiteral("Connection refused")};
@@ -191,7 +186,7 @@ std::pair<QNetworkReply::NetworkError, QString> connectionFailure(const QAbstrac
     case QAbstractSocket::SslHandshakeFailedError:
         return {QNetworkReply::SslHandshakeFailedError,
                 tls_rule::refusal(static_cast<const QSslSocket&>(socket).sslHandshakeErrors(), forgiven,
-                                  socket.errorString(), proxy)};
+                                  socket.errorString(), way)};
     case QAbstractSocket::ProxyConnectionRefusedError:
         return {QNetworkReply::ProxyConnectionRefusedError, socket.errorString()};
     case QAbstractSocket::ProxyConnectionClosedError:
@@ -210,6 +205,14 @@ std::pair<QNetworkReply::NetworkError, QString> connectionFailure(const QAbstrac
 }
 
 } // namespace
+
+bool HttpWireReply::Way::sameProxy(const Way& other) const {
+    const QNetworkProxy& a = proxy;
+    const QNetworkProxy& b = other.proxy;
+    return a.type() == b.type() && proxyTls == other.proxyTls &&
+           a.hostName().compare(b.hostName(), Qt::CaseInsensitive) == 0 && a.port() == b.port() &&
+           a.user() == b.user() && a.password() == b.password();
+}
 
 HttpWireReply::HttpWireReply(HttpAccessManager& manager, const QNetworkRequest& request,
                              QNetworkAccessManager::Operation operation, QByteArray verb,
@@ -238,11 +241,15 @@ HttpWireReply::HttpWireReply(HttpAccessManager& manager, const QNetworkRequest& 
 HttpWireReply::~HttpWireReply() { leaveConnection(false); }
 
 void HttpWireReply::beginExchange(bool freshConnection) {
-    const QNetworkProxy before = mWay.proxy;
+    const Way before = mWay;
     mWay = wayTo(mCurrent);
+    if (!mWay.refused.isEmpty()) {
+        finishWithError(UnknownProxyError, mWay.refused);
+        return;
+    }
     // What a proxy asked for and was answered is that proxy's alone: a hop that goes through
     // another proxy starts with nothing of it, as it remembers nothing of it for the other.
-    if (!sameProxy(before, mWay.proxy)) {
+    if (!before.sameProxy(mWay)) {
         mProxyAuth = Authentication();
         mSocksCredentials.reset();
     }
@@ -263,14 +270,17 @@ void HttpWireReply::beginExchange(bool freshConnection) {
     }
     mForgiven.clear();
     mOpening.reset();
-    follow(isTls(mCurrent) ? new QSslSocket(&mManager) : new QTcpSocket(&mManager));
+    follow(isTls(mCurrent) || mWay.proxyTls ? new QSslSocket(&mManager) : new QTcpSocket(&mManager));
     mSocket->setReadBufferSize(kSocketBuffer);
     // Every way is opened here, a proxy's tunnel too: what comes on it before it carried
     // anything is known for the proxy's (way_opening.h).
     mSocket->setProxy(QNetworkProxy(QNetworkProxy::NoProxy));
     if (mWay.toProxy || mWay.socks || mWay.tunnel) {
         mOpening = opening();
-        mSocket->connectToHost(mWay.proxy.hostName(), mWay.proxy.port());
+        if (mWay.proxyTls)
+            connectToTlsProxy();
+        else
+            mSocket->connectToHost(mWay.proxy.hostName(), mWay.proxy.port());
         return;
     }
     const QString host = mCurrent.host();
@@ -346,16 +356,25 @@ QString HttpWireReply::siteOf(bool proxy) const {
 
 HttpWireReply::Way HttpWireReply::wayTo(const QUrl& url) {
     const bool tls = isTls(url);
+    // The process-wide proxies (proxy_route.h).
+    const ProxyRoute route = proxy_route::forUrl(url);
     Way way;
-    // The process-wide proxies (network_proxy.cpp): the first that can carry the request.
-    for (const QNetworkProxy& proxy : QNetworkProxyFactory::proxyForQuery(QNetworkProxyQuery(url))) {
-        const QNetworkProxy::ProxyType type = proxy.type();
-        if (type == QNetworkProxy::FtpCachingProxy || (type == QNetworkProxy::HttpCachingProxy && tls))
-            continue;
-        way.proxy = proxy;
-        way.toProxy = !tls && (type == QNetworkProxy::HttpProxy || type == QNetworkProxy::HttpCachingProxy);
-        way.socks = type == QNetworkProxy::Socks5Proxy;
-        way.tunnel = tls && type == QNetworkProxy::HttpProxy;
+    switch (route.kind) {
+    case ProxyRoute::Kind::Direct:
+        break;
+    case ProxyRoute::Kind::Refused:
+        way.refused = route.refusal;
+        break;
+    case ProxyRoute::Kind::Http:
+    case ProxyRoute::Kind::Https:
+        way.proxy = QNetworkProxy(QNetworkProxy::HttpProxy, route.host, route.port, route.user, route.password);
+        way.proxyTls = route.kind == ProxyRoute::Kind::Https;
+        way.toProxy = !tls;
+        way.tunnel = tls;
+        break;
+    case ProxyRoute::Kind::Socks5:
+        way.proxy = QNetworkProxy(QNetworkProxy::Socks5Proxy, route.host, route.port, route.user, route.password);
+        way.socks = true;
         break;
     }
     return way;
@@ -366,7 +385,7 @@ QString HttpWireReply::wayKey(const QUrl& url) {
     QString key = QStringLiteral("%1://%2:%3 %4 %5:%6 %7")
                       .arg(url.scheme().toLower(), url.host().toLower())
                       .arg(url.port(tls ? 443 : 80))
-                      .arg(int(mWay.proxy.type()))
+                      .arg(QLatin1String(mWay.kind()))
                       .arg(mWay.proxy.hostName())
                       .arg(mWay.proxy.port())
                       .arg(mWay.proxy.user());
@@ -384,8 +403,8 @@ std::unique_ptr<WayOpening> HttpWireReply::opening() {
         return std::make_unique<Socks5Opening>(nameOf(mWay.proxy), host, port, credentials.user, credentials.password);
     }
     if (mWay.tunnel)
-        return std::make_unique<ConnectOpening>(
-            nameOf(mWay.proxy), host, port, proxyAuthorization("CONNECT", ConnectOpening::requestTarget(host, port)));
+        return std::make_unique<ConnectOpening>(mWay.kind(), nameOf(mWay.proxy), host, port,
+                                                proxyAuthorization("CONNECT", ConnectOpening::requestTarget(host, port)));
     return nullptr;
 }
 
@@ -394,7 +413,17 @@ client_certificates::ProbeWay HttpWireReply::probeWay() {
     if (mWay.socks || mWay.tunnel) {
         way.proxyHost = mWay.proxy.hostName();
         way.proxyPort = mWay.proxy.port();
+        way.proxyTls = mWay.proxyTls;
         way.opening = [this] { return opening(); };
+        // The proxy's certificate is judged as the request's own would be; the reply may go
+        // while the probe waits on the thread's events.
+        way.forgiven = [alive = QPointer<HttpWireReply>(this)](const QList<QSslError>& faults) {
+            if (!alive)
+                return QList<QSslError>();
+            alive->mForgiven.clear();
+            emit alive->sslErrors(faults);
+            return alive ? alive->mForgiven : QList<QSslError>();
+        };
     }
     return way;
 }
@@ -402,7 +431,7 @@ client_certificates::ProbeWay HttpWireReply::probeWay() {
 void HttpWireReply::follow(QTcpSocket* socket) {
     mSocket = socket;
     if (auto* tls = qobject_cast<QSslSocket*>(socket)) {
-        mFollowing.push_back(connect(tls, &QSslSocket::encrypted, this, [this] { sendRequest(); }));
+        mFollowing.push_back(connect(tls, &QSslSocket::encrypted, this, [this] { onEncrypted(); }));
         mFollowing.push_back(connect(tls, qOverload<const QList<QSslError>&>(&QSslSocket::sslErrors), this,
                                      [this](const QList<QSslError>& errors) { emit sslErrors(errors); }));
     }
@@ -413,10 +442,51 @@ void HttpWireReply::follow(QTcpSocket* socket) {
 }
 
 void HttpWireReply::onConnected() {
+    // Over TLS, the proxy (or the server) is spoken to once TLS is up.
+    if (qobject_cast<QSslSocket*>(mSocket.data()) && (!mOpening || mWay.proxyTls))
+        return;
     if (mOpening)
         mSocket->write(mOpening->greeting());
-    else if (!qobject_cast<QSslSocket*>(mSocket.data()))
+    else
         sendRequest();
+}
+
+void HttpWireReply::onEncrypted() {
+    if (mOpening)
+        mSocket->write(mOpening->greeting());
+    else
+        sendRequest();
+}
+
+void HttpWireReply::connectToTlsProxy() {
+    auto* tls = static_cast<QSslSocket*>(mSocket.data());
+    // The proxy is shown no client certificate: that is the server's.
+    tls->setSslConfiguration(QSslConfiguration::defaultConfiguration());
+    tls->connectToHostEncrypted(mWay.proxy.hostName(), mWay.proxy.port());
+}
+
+void HttpWireReply::startServerTls() {
+    auto* tls = static_cast<QSslSocket*>(mSocket.data());
+    if (mWay.proxyTls) {
+        // TLS to the server runs inside TLS to the proxy.
+        QString failure;
+        QSslSocket* inner = tunnel_relay::innerSocket(tls, &mManager, failure);
+        if (!inner) {
+            finishWithError(UnknownNetworkError, failure);
+            return;
+        }
+        for (const QMetaObject::Connection& connection : mFollowing)
+            disconnect(connection);
+        mFollowing.clear();
+        follow(inner);
+        mSocket->setReadBufferSize(kSocketBuffer);
+        mForgiven.clear();
+        tls = inner;
+    }
+    // The server's certificate is checked against the server's name, not the proxy's.
+    tls->setSslConfiguration(tlsConfiguration());
+    tls->setPeerVerifyName(mCurrent.host());
+    tls->startClientEncryption();
 }
 
 void HttpWireReply::advanceOpening() {
@@ -441,14 +511,10 @@ void HttpWireReply::advanceOpening() {
         break;
     }
     mOpening.reset();
-    if (auto* tls = qobject_cast<QSslSocket*>(mSocket.data())) {
-        // The server's certificate is checked against the server's name, not the proxy's.
-        tls->setSslConfiguration(tlsConfiguration());
-        tls->setPeerVerifyName(mCurrent.host());
-        tls->startClientEncryption();
-    } else {
+    if (isTls(mCurrent))
+        startServerTls();
+    else
         sendRequest();
-    }
 }
 
 void HttpWireReply::openingFailed(NetworkError error, QString words, bool wantsCredentials) {
@@ -506,8 +572,13 @@ void HttpWireReply::proxyConnectionFailed() {
         return;
     case QAbstractSocket::HostNotFoundError:
         openingFailed(ProxyNotFoundError,
-                      QStringLiteral("the host of %1 is unknown")
-                          .arg(WayOpening::named(mWay.socks ? "SOCKS5" : "HTTP", mWay.proxy.hostName())),
+                      QStringLiteral("the host of %1 is unknown").arg(WayOpening::named(mWay.kind(), mWay.proxy.hostName())),
+                      false);
+        return;
+    case QAbstractSocket::SslHandshakeFailedError:
+        openingFailed(SslHandshakeFailedError,
+                      tls_rule::refusal(static_cast<const QSslSocket&>(*mSocket).sslHandshakeErrors(), mForgiven,
+                                        mSocket->errorString(), QStringLiteral("with ") + proxy),
                       false);
         return;
     case QAbstractSocket::SocketTimeoutError:
@@ -703,14 +774,16 @@ void HttpWireReply::onSocketError() {
         lostBeforeAnswer();
         return;
     }
-    const auto [error, text] = connectionFailure(*mSocket, mCurrent, mForgiven, tunnelOf());
+    const QString tunnel = tunnelOf();
+    const auto [error, text] =
+        connectionFailure(*mSocket, mCurrent, mForgiven, tunnel.isEmpty() ? tunnel : QStringLiteral("through ") + tunnel);
     finishWithError(error, text);
 }
 
 QString HttpWireReply::tunnelOf() const {
     if (!mWay.socks && !mWay.tunnel)
         return QString();
-    return WayOpening::named(mWay.socks ? "SOCKS5" : "HTTP", nameOf(mWay.proxy));
+    return WayOpening::named(mWay.kind(), nameOf(mWay.proxy));
 }
 
 void HttpWireReply::onConnectionEnded() {
@@ -1002,10 +1075,23 @@ void HttpWireReply::answerEnded(bool leftover) {
 
 void HttpWireReply::failAnswer() {
     if (mReader->endedEarly() && !mReader->hasStarted()) {
-        finishWithError(RemoteHostClosedError, QStringLiteral("Connection closed"));
+        finishWithError(RemoteHostClosedError, closedBeforeAnswer());
         return;
     }
     finishWithError(mReader->endedEarly() ? RemoteHostClosedError : ProtocolFailure, mReader->failure());
+}
+
+QString HttpWireReply::closedBeforeAnswer() const {
+    if ((!mWay.socks && !mWay.tunnel) || mReused)
+        return QStringLiteral("Connection closed");
+    const QString way = WayOpening::wayEnd(mCurrent.host(), quint16(mCurrent.port(isTls(mCurrent) ? 443 : 80)));
+    const auto* tls = qobject_cast<const QSslSocket*>(mSocket.data());
+    if (tls && !tls->isEncrypted())
+        return QStringLiteral("%1 closed the way to %2 before TLS with the server was up through it")
+            .arg(tunnelOf(), way);
+    if (tls)
+        return QStringLiteral("the way to %1 through %2 closed before the server answered").arg(way, tunnelOf());
+    return QStringLiteral("%1 closed the way to %2 right after opening it: nothing came through it").arg(tunnelOf(), way);
 }
 
 void HttpWireReply::finish() {

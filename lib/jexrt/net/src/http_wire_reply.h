@@ -83,8 +83,16 @@ private:
         QNetworkProxy proxy{QNetworkProxy::NoProxy};
         bool toProxy = false;
         bool socks = false;
-        bool tunnel = false; // an HTTP proxy's
+        bool tunnel = false;   // an HTTP proxy's
+        bool proxyTls = false; // TLS to the HTTP proxy, an "https://" one
+        QString refused;       // why the proxy the settings name is not taken: the request fails
         QString key;
+
+        // "SOCKS5", "HTTPS" or "HTTP", as the words name the proxy.
+        const char* kind() const { return socks ? "SOCKS5" : proxyTls ? "HTTPS" : "HTTP"; }
+        // The same proxy, as its credentials go: of the same kind, at the same place, with the
+        // same credentials of its setting.
+        bool sameProxy(const Way& other) const;
     };
 
     void beginExchange(bool freshConnection);
@@ -103,6 +111,12 @@ private:
     client_certificates::ProbeWay probeWay();
     void follow(QTcpSocket* socket);
     void onConnected();
+    // TLS is up: to the proxy, whose way is opened now, or to the server.
+    void onEncrypted();
+    // The connection to an "https://" proxy, whose certificate is checked as a server's.
+    void connectToTlsProxy();
+    // TLS to the server starts on the way that the proxy opened.
+    void startServerTls();
     // Reads the proxy's answers; once the way is open, the exchange goes through it.
     void advanceOpening();
     // The proxy refused, or its connection failed, before the way was open: new credentials
@@ -115,6 +129,9 @@ private:
     void proxyConnectionFailed();
     // The proxy whose tunnel the way is, as the words name it; empty for other ways.
     QString tunnelOf() const;
+    // The words of a connection that ended before any byte of the answer came: a proxy's way
+    // that closed as soon as it opened is the proxy's doing, and said so.
+    QString closedBeforeAnswer() const;
     // What the SOCKS5 proxy is offered: the user's answer, else the proxy's own credentials.
     HttpAccessManager::Credentials socksCredentials() const;
     void sendRequest();
