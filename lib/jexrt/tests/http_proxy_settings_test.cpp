@@ -13,6 +13,7 @@
 
 #include <jexrt/exceptions/sys_errors.h>
 #include <jexrt/runtime/context_property.h>
+#include <jexrt/runtime/loader_future.h>
 #include <jexrt/runtime/resource_loader.h>
 
 #include <gtest/gtest.h>
@@ -187,6 +188,28 @@ TEST_F(ProxySettingsTest, TheProxysCertificateIsCheckedBeforeAnyCredentialGoes) 
                                      .arg(mTlsProxy.port())))
         << words.toStdString();
     EXPECT_TRUE(mTlsProxy.asked().isEmpty());
+}
+
+// An https:// proxy that never finishes its handshake is named with it when the time runs out:
+// a proxy that takes TLS for no TLS (a plain one named https://) stalls there.
+TEST_F(ProxySettingsTest, AnHttpsProxyThatStallsInItsHandshakeIsNamedWithIt) {
+    ASSERT_TRUE(mConnectProxy.start("connect", "relay"));
+    ResourceLoader::SetupDefaultProxySettings(QUrl(proxyUrl("https", mConnectProxy.port())));
+    ActorContextScope scope(mActor.context().enter());
+    loader::Request request{QUrl(origin())};
+    request.setTimeout(1);
+    const loader::Response response = mActor.context().resourceLoader().load(std::move(request));
+    EXPECT_EQ(response.statusCode(), 408);
+    try {
+        loader::checkStatus(response, {200});
+        ADD_FAILURE() << "no failure";
+    } catch (const jex_exception& e) {
+        const QString words = QStringLiteral("the HTTPS proxy 127.0.0.1:%1 did not finish its TLS handshake on the way "
+                                             "to origin.invalid:%2 within 1 s")
+                                  .arg(mConnectProxy.port())
+                                  .arg(mServer.serverPort());
+        EXPECT_TRUE(e.message().q_str().contains(words)) << e.message().q_str().toStdString();
+    }
 }
 
 // The environment's variables, as curl reads them: all_proxy serves every scheme without its

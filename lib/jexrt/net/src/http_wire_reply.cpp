@@ -1159,6 +1159,10 @@ QString HttpWireReply::awaitedOnTheWay() const {
         return QString();
     if (mSocket->state() != QAbstractSocket::ConnectedState)
         return QStringLiteral("%1 did not take the connection").arg(mOpening->proxy());
+    if (const auto* tls = qobject_cast<const QSslSocket*>(mSocket.data()); tls && mWay.proxyTls && !tls->isEncrypted())
+        return QStringLiteral("%1 did not finish its TLS handshake on the way to %2")
+            .arg(mOpening->proxy(),
+                 WayOpening::wayEnd(mCurrent.host(), quint16(mCurrent.port(isTls(mCurrent) ? 443 : 80))));
     return mOpening->awaited();
 }
 
