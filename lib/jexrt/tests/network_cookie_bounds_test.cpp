@@ -4,6 +4,7 @@
 // number of seconds.
 
 #include "context_support.h"
+#include "cookie_support.h"
 #include "loopback_http_server.h"
 #include "support/log_capture.h"
 
@@ -24,23 +25,14 @@ namespace {
 
 using loader::JEXNetworkCookieJar;
 using test::ContextWorld;
+using test::names;
+using test::url;
 using test::HttpAnswer;
 using test::HttpExchange;
 using test::LoopbackHttpServer;
 using test::ShellActor;
 
 const auto* const kContextWorld = ::testing::AddGlobalTestEnvironment(new ContextWorld);
-
-QUrl url(const char* text) {
-    return QUrl(QString::fromUtf8(text));
-}
-
-QStringList names(const QList<QNetworkCookie>& cookies) {
-    QStringList texts;
-    for (const QNetworkCookie& c : cookies)
-        texts << QString::fromUtf8(c.name());
-    return texts;
-}
 
 // A jar whose cookies a test may lay out as it likes, an expired one among them.
 class LaidOutJar : public JEXNetworkCookieJar {

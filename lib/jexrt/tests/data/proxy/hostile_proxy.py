@@ -10,9 +10,10 @@ request that is no CONNECT (its target a whole URL) to the port that URL names, 
 --tls, every connection to the proxy is TLS, with the certificate and key of those files. A SOCKS5 proxy answers CONNECT with the code REPLY when it is not
 0. Given CREDENTIALS ("user:password"), a SOCKS5 proxy asks for them as its user name and
 password, an HTTP proxy answers a CONNECT without them (Basic) by 407 and closes; given
-"digest:user:password", an HTTP proxy asks for them by Digest (RFC 7616, MD5, qop auth) with one
-nonce for all its connections, and refuses an answer whose count (nc) it was given before, as
-the RFC lets it, printing "NC count" for each answer it takes. BEHAVIOUR:
+"digest:user:password", an HTTP proxy asks for them by Digest (RFC 7616, MD5, qop auth) with a
+new nonce each time, every one of them good on any connection, and refuses an answer whose count
+(nc) it was given before for that nonce, as the RFC lets it, printing "NC count" for each answer it
+takes. BEHAVIOUR:
     relay     a proxy that does its job
     one       its reply and an answer of its own (ANSWER) in one write, then it relays
     split     its reply but the last byte, then that byte and the answer, then it relays
@@ -30,6 +31,7 @@ request it forwards).
 import base64
 import hashlib
 import itertools
+import os
 import re
 import socket
 import ssl
@@ -117,9 +119,15 @@ def socks5_way(c, behaviour, reply, wanted):
     return (host, port), b"\x05\x00\x00\x01" + socket.inet_aton("127.0.0.1") + struct.pack(">H", port)
 
 
-NONCE = "5f0e9d1c2b3a4f6e7d8c9b0a1f2e3d4c"
-COUNTS = set()
+COUNTS = {}  # the counts taken for each nonce given
 COUNTS_LOCK = threading.Lock()
+
+
+def new_nonce():
+    nonce = os.urandom(16).hex()
+    with COUNTS_LOCK:
+        COUNTS[nonce] = set()
+    return nonce
 
 
 def md5(text):
@@ -134,17 +142,20 @@ def digest_taken(given, wanted, method):
         return False
     params = {k.lower(): (q if q else v) for k, q, v in
               re.findall(r'(\w+)=(?:"((?:[^"\\]|\\.)*)"|([^,\s]*))', given[7:].decode())}
-    if params.get("username") != user or params.get("nonce") != NONCE or params.get("qop") != "auth":
+    nonce = params.get("nonce")
+    with COUNTS_LOCK:
+        known = nonce in COUNTS
+    if params.get("username") != user or not known or params.get("qop") != "auth":
         return False
     ha1 = md5("%s:tunnels:%s" % (user, password))
     ha2 = md5("%s:%s" % (method, params.get("uri", "")))
-    expected = md5("%s:%s:%s:%s:auth:%s" % (ha1, NONCE, params.get("nc", ""), params.get("cnonce", ""), ha2))
+    expected = md5("%s:%s:%s:%s:auth:%s" % (ha1, nonce, params.get("nc", ""), params.get("cnonce", ""), ha2))
     if params.get("response") != expected:
         return False
     with COUNTS_LOCK:
-        if params["nc"] in COUNTS:
+        if params["nc"] in COUNTS[nonce]:
             return False
-        COUNTS.add(params["nc"])
+        COUNTS[nonce].add(params["nc"])
     print("NC %s" % params["nc"], flush=True)
     return True
 
@@ -180,7 +191,7 @@ def connect_way(c, behaviour, reply, wanted):
         given = [l.split(b":", 1)[1].strip() for l in lines if l.lower().startswith(b"proxy-authorization:")]
         if not any(digest_taken(g, wanted, "CONNECT") for g in given):
             c.sendall(b"HTTP/1.1 407 Proxy Authentication Required\r\nProxy-Authenticate: Digest realm=\"tunnels\", "
-                      b"nonce=\"" + NONCE.encode() + b"\", qop=\"auth\", algorithm=MD5\r\n"
+                      b"nonce=\"" + new_nonce().encode() + b"\", qop=\"auth\", algorithm=MD5\r\n"
                       b"Content-Length: 0\r\nConnection: close\r\n\r\n")
             return None, None
     elif wanted:
