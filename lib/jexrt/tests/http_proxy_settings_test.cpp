@@ -22,6 +22,7 @@
 #include <QNetworkProxy>
 #include <QNetworkProxyFactory>
 #include <QNetworkReply>
+#include <QTcpServer>
 #include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -310,6 +311,11 @@ TEST_F(ProxySettingsTest, QtsOwnConnectionsTakeTheSameRoutesOrNone) {
         EXPECT_EQ(proxyOf(QNetworkProxyQuery(QLatin1String(proxied), 25)).type(), QNetworkProxy::Socks5Proxy) << proxied;
     EXPECT_EQ(proxyOf(QNetworkProxyQuery(QUrl(QStringLiteral("wss://example.org/")))).type(),
               QNetworkProxy::Socks5Proxy);
+    // A script's listener listens here, and a datagram goes straight.
+    EXPECT_EQ(proxyOf(QNetworkProxyQuery(8080, QString(), QNetworkProxyQuery::TcpServer)).type(), QNetworkProxy::NoProxy);
+    EXPECT_EQ(proxyOf(QNetworkProxyQuery(QStringLiteral("example.org"), 53, QString(), QNetworkProxyQuery::UdpSocket))
+                  .type(),
+              QNetworkProxy::NoProxy);
 
     test::LogRecorder log;
     ResourceLoader::SetupDefaultProxySettings(QUrl(proxyUrl("https", 3128, "pu:pw@")));
@@ -325,6 +331,16 @@ TEST_F(ProxySettingsTest, QtsOwnConnectionsTakeTheSameRoutesOrNone) {
     EXPECT_TRUE(log.mentions(QStringLiteral("HTTP proxy : the HTTPS proxy 127.0.0.1:3128 is spoken to over TLS by "
                                             "HTTP requests; TcpSocket and WebSocket connections cannot speak TLS to a "
                                             "proxy, and those it is for are refused")));
+}
+
+// A script's listener listens here whatever proxy is named: none carries a listener.
+TEST_F(ProxySettingsTest, AListenerListensOnEveryAddressWhateverProxyIsNamed) {
+    for (const QString& given : {proxyUrl("http", 3128), proxyUrl("https", 3128)}) {
+        ResourceLoader::SetupDefaultProxySettings(QUrl(given));
+        QTcpServer listener;
+        EXPECT_TRUE(listener.listen(QHostAddress::Any, 0)) << given.toStdString() << ": "
+                                                            << listener.errorString().toStdString();
+    }
 }
 
 } // namespace

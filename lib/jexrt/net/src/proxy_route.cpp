@@ -176,6 +176,9 @@ ProxyRoute fromQt(const QNetworkProxyQuery& query) {
 class QtConnections final : public QNetworkProxyFactory {
 public:
     QList<QNetworkProxy> queryProxy(const QNetworkProxyQuery& query) override {
+        // A listener listens here, and a datagram goes straight: no proxy here carries either.
+        if (query.queryType() != QNetworkProxyQuery::TcpSocket && query.queryType() != QNetworkProxyQuery::UrlRequest)
+            return {QNetworkProxy(QNetworkProxy::NoProxy)};
         const bool ofUrl = query.queryType() == QNetworkProxyQuery::UrlRequest && query.url().isValid();
         const ProxyRoute route = ofUrl ? forUrl(query.url()) : forConnection(query.peerHostName());
         switch (route.kind) {
