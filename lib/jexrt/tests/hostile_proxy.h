@@ -1,8 +1,9 @@
 #pragma once
 
 // The proxy of data/proxy/hostile_proxy.py, a SOCKS5 proxy or an HTTP proxy's CONNECT tunnel
-// that misbehaves on the way as it is told, run by Python for as long as the object lives. The
-// tests that start it define HTTP_TEST_DATA, the folder of the test data.
+// that misbehaves on the way as it is told, spoken to in the clear or over TLS, run by Python
+// for as long as the object lives. The tests that start it define HTTP_TEST_DATA, the folder of
+// the test data.
 
 #include <QByteArray>
 #include <QNetworkProxy>
@@ -19,21 +20,27 @@ public:
     HostileProxy& operator=(const HostileProxy&) = delete;
     ~HostileProxy() { stop(); }
 
-    // Starts the proxy of `kind` ("socks5" or "connect") that behaves so, with the script's
-    // further arguments (a SOCKS5 proxy's reply code and the credentials it asks for); false
-    // when it did not start. A proxy that runs already is ended first.
+    // Starts the proxy of `kind` ("socks5", "socks4" or "connect") that behaves so, with the
+    // script's further arguments (a SOCKS5 proxy's reply code and the credentials it asks for);
+    // false when it did not start. A proxy that runs already is ended first.
     bool start(const char* kind, const char* behaviour, const QStringList& further = {}) {
         stop();
         mKind = QLatin1String(kind);
         mAsked.clear();
-        mProcess.start(QStringLiteral("/usr/bin/python3"),
-                       QStringList{QStringLiteral(HTTP_TEST_DATA "/proxy/hostile_proxy.py"), mKind,
-                                   QLatin1String(behaviour)} +
-                           further);
+        QStringList arguments{QStringLiteral(HTTP_TEST_DATA "/proxy/hostile_proxy.py")};
+        if (!mCertificateFile.isEmpty())
+            arguments << QStringLiteral("--tls") << mCertificateFile << mKeyFile;
+        mProcess.start(QStringLiteral("/usr/bin/python3"), arguments + QStringList{mKind, QLatin1String(behaviour)} +
+                                                                 further);
         if (!mProcess.waitForReadyRead(20000))
             return false;
         mPort = quint16(mProcess.readLine().trimmed().toUInt());
         return mPort != 0;
+    }
+    // The proxies started from now on speak TLS with the certificate and key of these PEM files.
+    void useTls(const QString& certificateFile, const QString& keyFile) {
+        mCertificateFile = certificateFile;
+        mKeyFile = keyFile;
     }
     void stop() {
         if (mProcess.state() != QProcess::NotRunning) {
@@ -59,6 +66,8 @@ public:
 private:
     QProcess mProcess;
     QString mKind;
+    QString mCertificateFile;
+    QString mKeyFile;
     quint16 mPort = 0;
     QByteArray mAsked;
 };

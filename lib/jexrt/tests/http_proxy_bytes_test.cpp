@@ -157,6 +157,29 @@ TEST_F(HttpProxyBytesTest, AProxyThatStallsIsNamedWithTheAnswerItDidNotSend) {
     }
 }
 
+// A proxy that closes the way right after opening it is named, and so is what came through it:
+// nothing at all, or not the server's TLS.
+TEST_F(HttpProxyBytesTest, AWayTheProxyClosesRightAfterOpeningItIsTheProxysDoing) {
+    const struct {
+        const char* kind;
+        bool tls;
+        const char* words; // %1 the proxy, %2 the way's end
+    } cases[] = {
+        {"socks5", false, "[2] the SOCKS5 proxy %1 closed the way to %2 right after opening it: nothing came through it"},
+        {"socks5", true, "the SOCKS5 proxy %1 closed the way to %2 before TLS with the server was up through it"},
+        {"connect", true, "the HTTP proxy %1 closed the way to %2 before TLS with the server was up through it"},
+    };
+    for (const auto& c : cases) {
+        ASSERT_TRUE(startProxy(c.kind, "close")) << c.kind;
+        const QString words =
+            QLatin1String(c.words).arg(proxyName(), QStringLiteral("origin.invalid:%1").arg(page(c.tls).port()));
+        const QString text = outcome(page(c.tls));
+        EXPECT_TRUE(text.contains(words)) << c.kind << " " << c.tls << ": " << text.toStdString();
+    }
+    EXPECT_TRUE(mPlain.received.empty());
+    EXPECT_TRUE(mSecure.received.empty());
+}
+
 // A proxy that does its job opens the way to the server's name, over either road.
 TEST_F(HttpProxyBytesTest, AProxyThatOnlyRelaysCarriesTheServersAnswer) {
     for (const char* kind : {"socks5", "connect"}) {

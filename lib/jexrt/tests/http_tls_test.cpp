@@ -198,6 +198,27 @@ protected:
                          "HTTP/1.0 200 OK\r\nContent-Length: 2\r\nConnection: close\r\n\r\nok");
     }
 
+    // Fills the folder of an OpenSslServer for origin.invalid, whose self-signed certificate the
+    // settings forgive.
+    bool prepareOrigin(const QTemporaryDir& dir) {
+        setSetting(u"security.network.self_signed_certificate", true);
+        return writeOpenSslFolder(test::makeIdentity({"origin.invalid", "DNS:origin.invalid"}), dir);
+    }
+    // Makes the proxy, with those credentials in its setting, the proxy of every https request.
+    static void useForHttps(const test::HostileProxy& proxy, const QString& user = QString(),
+                            const QString& password = QString()) {
+        QNetworkProxy withCredentials = proxy.proxy();
+        withCredentials.setUser(user);
+        withCredentials.setPassword(password);
+        QNetworkProxyFactory::setApplicationProxyFactory(new HttpsProxies(withCredentials));
+    }
+    // The body of the answer to a GET of the page of that port's server, named origin.invalid.
+    QByteArray originPage(int port) {
+        loader::Request request(QUrl(QStringLiteral("https://origin.invalid:%1/page").arg(port)));
+        request.setTimeout(10);
+        return *loader().load(std::move(request)).body();
+    }
+
     static inline test::LogRecorder* sImportLog = nullptr;
     ShellActor mActor;
     std::optional<ActorContextScope> mScope;
@@ -458,10 +479,8 @@ TEST_F(HttpTlsTest, EveryHopToAnotherServerChoosesTheCertificateAnew) {
 // only the proxy reaches the server, so does the probe, and the network beside the proxy learns
 // nothing of the user. The server's name is known to the proxy alone.
 TEST_F(HttpTlsTest, TheCertificateProbeTakesTheRequestsWay) {
-    setSetting(u"security.network.self_signed_certificate", true);
-    const TlsIdentity identity = test::makeIdentity({"origin.invalid", "DNS:origin.invalid"});
     QTemporaryDir dir;
-    ASSERT_TRUE(writeOpenSslFolder(identity, dir));
+    ASSERT_TRUE(prepareOrigin(dir));
     for (const char* kind : {"socks5", "connect"}) {
         test::HostileProxy proxy;
         ASSERT_TRUE(proxy.start(kind, "relay")) << kind;
@@ -483,23 +502,60 @@ TEST_F(HttpTlsTest, TheCertificateProbeTakesTheRequestsWay) {
 // request's next CONNECT: the server is asked then, and the first request presents the
 // certificate it asks for.
 TEST_F(HttpTlsTest, TheProbeGoesAgainWithTheCredentialsTheProxyAskedFor) {
-    setSetting(u"security.network.self_signed_certificate", true);
-    const TlsIdentity identity = test::makeIdentity({"origin.invalid", "DNS:origin.invalid"});
     QTemporaryDir dir;
-    ASSERT_TRUE(writeOpenSslFolder(identity, dir));
+    ASSERT_TRUE(prepareOrigin(dir));
     test::HostileProxy proxy;
     ASSERT_TRUE(proxy.start("connect", "relay", {QStringLiteral("0"), QStringLiteral("pu:pw")}));
-    QNetworkProxy withCredentials = proxy.proxy();
-    withCredentials.setUser(QStringLiteral("pu"));
-    withCredentials.setPassword(QStringLiteral("pw"));
-    QNetworkProxyFactory::setApplicationProxyFactory(new HttpsProxies(withCredentials));
+    useForHttps(proxy, QStringLiteral("pu"), QStringLiteral("pw"));
     OpenSslServer server(dir, ClientCertificateWorld::get().dir.filePath(QStringLiteral("ca.pem")));
     ASSERT_GT(server.port, 0) << server.output.constData();
-    loader::Request request(QUrl(QStringLiteral("https://origin.invalid:%1/page").arg(server.port)));
-    request.setTimeout(10);
-    EXPECT_EQ(*loader().load(std::move(request)).body(), QByteArray("ok"));
+    EXPECT_EQ(originPage(server.port), QByteArray("ok"));
     const QByteArray& output = server.finish();
     EXPECT_EQ(output.count("CN = alice"), 1) << output.constData();
+}
+
+// Every Digest answer to the proxy's nonce takes the next count, whichever connection makes it:
+// the probe's CONNECT and the request's own never give the same, so a proxy that refuses a
+// count it was given before (as RFC 7616 lets it) opens both ways, for every request.
+TEST_F(HttpTlsTest, EveryDigestAnswerToTheProxysNonceTakesTheNextCount) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(prepareOrigin(dir));
+    test::HostileProxy proxy;
+    ASSERT_TRUE(proxy.start("connect", "relay", {QStringLiteral("0"), QStringLiteral("digest:pu:pw")}));
+    useForHttps(proxy, QStringLiteral("pu"), QStringLiteral("pw"));
+    OpenSslServer server(dir, ClientCertificateWorld::get().dir.filePath(QStringLiteral("ca.pem")));
+    ASSERT_GT(server.port, 0) << server.output.constData();
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(originPage(server.port), QByteArray("ok")) << i;
+    const QByteArray& output = server.finish();
+    EXPECT_EQ(output.count("CN = alice"), 3) << output.constData();
+    QStringList counts;
+    for (const QString& line : proxy.asked())
+        if (line.startsWith(QLatin1String("NC ")))
+            counts << line.mid(3);
+    // The probe's answer, then each request's.
+    EXPECT_EQ(counts, (QStringList{"00000001", "00000002", "00000003", "00000004"}));
+}
+
+// Behind an https:// proxy the probe speaks TLS to the proxy as the request does, the proxy's
+// certificate judged by the same rule, and asks the server inside it: the first request presents
+// the certificate the server asks for.
+TEST_F(HttpTlsTest, TheProbeSpeaksTlsToAnHttpsProxyAsTheRequestDoes) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(prepareOrigin(dir));
+    QTemporaryDir proxyDir;
+    ASSERT_TRUE(writeServerFiles(test::makeIdentity({"proxy", "IP:127.0.0.1"}), proxyDir));
+    test::HostileProxy proxy;
+    proxy.useTls(proxyDir.filePath(QStringLiteral("server.pem")), proxyDir.filePath(QStringLiteral("server.key")));
+    ASSERT_TRUE(proxy.start("connect", "relay", {QStringLiteral("0"), QStringLiteral("pu:pw")}));
+    ResourceLoader::SetupDefaultProxySettings(QUrl(QStringLiteral("https://pu:pw@127.0.0.1:%1").arg(proxy.port())));
+    OpenSslServer server(dir, ClientCertificateWorld::get().dir.filePath(QStringLiteral("ca.pem")));
+    ASSERT_GT(server.port, 0) << server.output.constData();
+    EXPECT_EQ(originPage(server.port), QByteArray("ok"));
+    const QByteArray& output = server.finish();
+    EXPECT_EQ(output.count("CN = alice"), 1) << output.constData();
+    const QString way = QStringLiteral("CONNECT origin.invalid %1").arg(server.port);
+    EXPECT_EQ(proxy.asked(), (QStringList{way, way}));
 }
 
 // The probe names the server as the request does, by the ASCII form of its name: a server that
@@ -529,10 +585,8 @@ TEST_F(HttpTlsTest, TheProbeNamesAServerWhoseNameIsNoAsciiAsTheRequestDoes) {
 // the next request, and only what it said is kept. The proxy holds the first connection, the
 // probe's, unanswered.
 TEST_F(HttpTlsTest, AServerThatDidNotAnswerTheProbeIsAskedAgain) {
-    setSetting(u"security.network.self_signed_certificate", true);
-    const TlsIdentity identity = test::makeIdentity({"origin.invalid", "DNS:origin.invalid"});
     QTemporaryDir dir;
-    ASSERT_TRUE(writeOpenSslFolder(identity, dir));
+    ASSERT_TRUE(prepareOrigin(dir));
     test::HostileProxy proxy;
     ASSERT_TRUE(proxy.start("socks5", "first"));
     QNetworkProxyFactory::setApplicationProxyFactory(new HttpsProxies(proxy.proxy()));

@@ -3,6 +3,7 @@
 // hold, what an answer over plain http may not set, and the older generation's cookie view.
 
 #include "context_support.h"
+#include "cookie_support.h"
 #include "loopback_http_server.h"
 #include "support/log_capture.h"
 #include "tls_support.h"
@@ -28,30 +29,15 @@ namespace {
 
 using loader::JEXNetworkCookieJar;
 using test::ContextWorld;
+using test::cookie;
+using test::namesAndValues;
+using test::url;
 using test::HttpAnswer;
 using test::HttpExchange;
 using test::LoopbackHttpServer;
 using test::ShellActor;
 
 const auto* const kContextWorld = ::testing::AddGlobalTestEnvironment(new ContextWorld);
-
-QUrl url(const char* text) {
-    return QUrl(QString::fromUtf8(text));
-}
-
-QNetworkCookie cookie(const char* name, const char* value, const char* domain, const char* path = "/") {
-    QNetworkCookie made(name, value);
-    made.setDomain(QString::fromUtf8(domain));
-    made.setPath(QString::fromUtf8(path));
-    return made;
-}
-
-QStringList namesAndValues(const QList<QNetworkCookie>& cookies) {
-    QStringList texts;
-    for (const QNetworkCookie& c : cookies)
-        texts << QString::fromUtf8(c.name() + '=' + c.value());
-    return texts;
-}
 
 // A loopback server that sets the cookie its handler is told to and records the Cookie
 // header of every request.

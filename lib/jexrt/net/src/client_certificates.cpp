@@ -13,6 +13,8 @@
 #include <QFile>
 #include <QHostAddress>
 #include <QNetworkProxy>
+#include <QSslConfiguration>
+#include <QSslSocket>
 #include <QTcpSocket>
 #include <QTextStream>
 #include <QTimer>
@@ -167,26 +169,40 @@ ProbeAnswer requestedIssuers(const QUrl& url, const ProbeWay& way, std::chrono::
                               const_cast<char*>(serverName.constData()));
 
     // The way is opened as the request opens it, and only the proxy's answers come on it until
-    // it is open (way_opening.h).
+    // it is open (way_opening.h); an "https://" proxy is spoken to over TLS, which the probe's own
+    // TLS then runs inside.
     const std::unique_ptr<loader::WayOpening> opening = way.opening ? way.opening() : nullptr;
-    QTcpSocket socket;
-    socket.setProxy(QNetworkProxy(QNetworkProxy::NoProxy));
-    if (opening)
-        socket.connectToHost(way.proxyHost, way.proxyPort);
-    else
-        socket.connectToHost(host, quint16(url.port(443)));
+    const std::unique_ptr<QTcpSocket> socket(opening && way.proxyTls ? new QSslSocket : new QTcpSocket);
+    socket->setProxy(QNetworkProxy(QNetworkProxy::NoProxy));
+    auto* const toProxy = qobject_cast<QSslSocket*>(socket.get());
+    if (toProxy) {
+        toProxy->setSslConfiguration(QSslConfiguration::defaultConfiguration());
+        QObject::connect(toProxy, qOverload<const QList<QSslError>&>(&QSslSocket::sslErrors), toProxy,
+                         [&way, toProxy](const QList<QSslError>& faults) {
+                             const QList<QSslError> forgiven = way.forgiven ? way.forgiven(faults) : QList<QSslError>();
+                             if (!forgiven.isEmpty())
+                                 toProxy->ignoreSslErrors(forgiven);
+                         });
+        toProxy->connectToHostEncrypted(way.proxyHost, way.proxyPort);
+    } else if (opening) {
+        socket->connectToHost(way.proxyHost, way.proxyPort);
+    } else {
+        socket->connectToHost(host, quint16(url.port(443)));
+    }
+    const auto ready = [&socket, toProxy] {
+        return socket->state() == QAbstractSocket::ConnectedState && (!toProxy || toProxy->isEncrypted());
+    };
     bool greeted = false;
     bool done = false; // the handshake went past the point where a server asks
     for (;;) {
-        if (socket.state() == QAbstractSocket::ConnectedState && opening &&
-            opening->state() != loader::WayOpening::State::Open) {
+        if (ready() && opening && opening->state() != loader::WayOpening::State::Open) {
             if (!greeted) {
-                socket.write(opening->greeting());
+                socket->write(opening->greeting());
                 greeted = true;
             }
-            const QByteArray next = opening->take(socket.readAll());
+            const QByteArray next = opening->take(socket->readAll());
             if (!next.isEmpty())
-                socket.write(next);
+                socket->write(next);
             if (opening->state() == loader::WayOpening::State::Failed) {
                 Log::d(LogType::Runtime, [&](QTextStream& ts) {
                     ts << "ResourceLoader : client certificate probe of " << host << " not made - "
@@ -195,30 +211,29 @@ ProbeAnswer requestedIssuers(const QUrl& url, const ProbeWay& way, std::chrono::
                 break;
             }
         }
-        if (socket.state() == QAbstractSocket::ConnectedState &&
-            (!opening || opening->state() == loader::WayOpening::State::Open)) {
-            const QByteArray received = socket.readAll();
+        if (ready() && (!opening || opening->state() == loader::WayOpening::State::Open)) {
+            const QByteArray received = socket->readAll();
             if (!received.isEmpty())
                 JEX_OPENSSL(BIO_write)(in, received.constData(), received.size());
             const int rc = JEX_OPENSSL(SSL_do_handshake)(ssl.get());
             char buffer[16384];
             int pending;
             while ((pending = JEX_OPENSSL(BIO_read)(out, buffer, sizeof buffer)) > 0)
-                socket.write(buffer, pending);
+                socket->write(buffer, pending);
             done = rc == 1;
             if (state.asked || done)
                 break;
             const int error = JEX_OPENSSL(SSL_get_error)(ssl.get(), rc);
             if (error != SSL_ERROR_WANT_READ && error != SSL_ERROR_WANT_WRITE)
                 break;
-        } else if (socket.state() == QAbstractSocket::UnconnectedState) {
+        } else if (socket->state() == QAbstractSocket::UnconnectedState) {
             break;
         }
         if (std::chrono::steady_clock::now() >= limit)
             break;
         waitForEvents(limit);
     }
-    socket.abort();
+    socket->abort();
     if (state.asked)
         return {ProbeAnswer::Kind::Asked, state.issuers};
     return {done ? ProbeAnswer::Kind::NotAsked : ProbeAnswer::Kind::Unknown, {}};

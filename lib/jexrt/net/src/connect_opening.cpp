@@ -6,8 +6,9 @@
 
 namespace jex::loader {
 
-ConnectOpening::ConnectOpening(const QString& proxy, QString host, quint16 port, QByteArray authorization)
-    : WayOpening("HTTP", proxy, std::move(host), port), mAuthorization(std::move(authorization)) {}
+ConnectOpening::ConnectOpening(const char* kind, const QString& proxy, QString host, quint16 port,
+                               QByteArray authorization)
+    : WayOpening(kind, proxy, std::move(host), port), mAuthorization(std::move(authorization)) {}
 
 QByteArray ConnectOpening::requestTarget(const QString& host, quint16 port) {
     const QByteArray ace = host.contains(QLatin1Char(':')) ? host.toLatin1() : QUrl::toAce(host);

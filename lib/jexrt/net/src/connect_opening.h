@@ -12,9 +12,10 @@ namespace jex::loader {
 
 class ConnectOpening final : public WayOpening {
 public:
-    // `proxy`: "host:port"; `host` and `port`: where the way leads; `authorization`: the
-    // Proxy-Authorization that goes with CONNECT (whose request target is requestTarget), if any.
-    ConnectOpening(const QString& proxy, QString host, quint16 port, QByteArray authorization);
+    // `kind`: "HTTP", or "HTTPS" for a proxy spoken to over TLS; `proxy`: "host:port"; `host` and
+    // `port`: where the way leads; `authorization`: the Proxy-Authorization that goes with
+    // CONNECT (whose request target is requestTarget), if any.
+    ConnectOpening(const char* kind, const QString& proxy, QString host, quint16 port, QByteArray authorization);
 
     // "host:port" as CONNECT names the way's end: wayEnd with a host name in its ASCII form, the
     // one DNS knows it by (an IPv6 address in brackets is its own).

@@ -52,6 +52,16 @@ const QNetworkCookie* secureNamesake(const QNetworkCookie& cookie, const QUrl& u
 QString refusal(const QNetworkCookie& cookie, const QUrl& url, const QList<QNetworkCookie>& kept) {
     const bool secureOrigin = url.scheme().compare(QLatin1String("https"), Qt::CaseInsensitive) == 0;
     const QByteArray& name = cookie.name();
+    if (const int bytes = name.size() + cookie.value().size(); bytes > kMostCookieBytes)
+        return QStringLiteral("it holds %1 bytes of name and value, and a cookie holds at most %2")
+            .arg(bytes)
+            .arg(kMostCookieBytes);
+    // RFC 6265 5.1.3: matching a domain by its end is for host names; an address is only itself.
+    const QHostAddress address(url.host());
+    if (!address.isNull() && !cookie.domain().isEmpty() && QHostAddress(withoutDot(cookie.domain())) != address)
+        return QStringLiteral("it names the Domain %1, and a server named by its address (%2) sets cookies for that "
+                              "address alone")
+            .arg(cookie.domain(), url.host());
     if (cookie.isSecure() && !secureOrigin)
         return QStringLiteral("it is Secure, and only an answer over https may set a Secure cookie");
     if (hasPrefix(name, "__Secure-") && !cookie.isSecure())
@@ -73,6 +83,12 @@ QString refusal(const QNetworkCookie& cookie, const QUrl& url, const QList<QNetw
                                   "take its place")
                 .arg(withoutDot(held->domain()), held->path());
     return QString();
+}
+
+QNetworkCookie placed(QNetworkCookie cookie, const QUrl& url) {
+    if (!cookie.domain().isEmpty() && !QHostAddress(url.host()).isNull())
+        cookie.setDomain(url.host());
+    return cookie;
 }
 
 } // namespace jex::loader::cookie_security

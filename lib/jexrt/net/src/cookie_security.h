@@ -2,7 +2,9 @@
 
 // What an answer may not do to the cookies, as RFC 6265bis 5.7 has it: set a Secure cookie
 // when it came over plain http, put a cookie of its own in the place of a Secure one there, or
-// break the rules of the names that begin with "__Secure-" and "__Host-".
+// break the rules of the names that begin with "__Secure-" and "__Host-"; nor set a cookie
+// beyond the size that peers keep, or one for other servers than itself where it is named by
+// its address.
 
 #include <QList>
 #include <QNetworkCookie>
@@ -14,5 +16,13 @@ namespace jex::loader::cookie_security {
 // Why the answer from `url` may not set `cookie` (as its Set-Cookie field gave it, before the
 // jar fills in the domain and path), with the cookies the jar keeps; empty when it may.
 QString refusal(const QNetworkCookie& cookie, const QUrl& url, const QList<QNetworkCookie>& kept);
+
+// The most bytes of name and value that a cookie may hold, as browsers and curl keep them.
+constexpr int kMostCookieBytes = 4096;
+
+// The cookie as the jar keeps it from `url`: one that a server named by its address sets for
+// that address (its Domain the address, with or without a leading dot) is the address's alone,
+// as one without a Domain is; others are unchanged.
+QNetworkCookie placed(QNetworkCookie cookie, const QUrl& url);
 
 } // namespace jex::loader::cookie_security

@@ -21,25 +21,23 @@ std::optional<HttpAccessManager::Credentials> HttpAccessManager::knownCredential
 }
 
 void HttpAccessManager::rememberCredentials(const QString& realm, const Credentials& credentials,
-                                            const http_authentication::Challenge& challenge, quint32 nonceCount,
+                                            const http_authentication::Challenge& challenge,
                                             const std::vector<Space>& spaces) {
     mCredentials.insert(realm, credentials);
     for (const Space& space : spaces) {
         const auto same = std::find_if(mSpaces.begin(), mSpaces.end(), [&space](const KnownSpace& known) {
             return known.space.site == space.site && known.space.pathPrefix == space.pathPrefix;
         });
-        const KnownSpace known{space, realm, challenge, nonceCount};
+        const KnownSpace known{space, realm, challenge};
         if (same == mSpaces.end())
             mSpaces.push_back(known);
         else
             *same = known;
     }
-    // The challenge's nonce is counted on in every space of the realm.
+    // The challenge's nonce serves in every space of the realm.
     for (KnownSpace& known : mSpaces)
-        if (known.realm == realm) {
+        if (known.realm == realm)
             known.challenge = challenge;
-            known.nonceCount = nonceCount;
-        }
 }
 
 void HttpAccessManager::forgetCredentials(const QString& realm) {
@@ -50,19 +48,33 @@ void HttpAccessManager::forgetCredentials(const QString& realm) {
 }
 
 std::optional<HttpAccessManager::Preemptive> HttpAccessManager::credentialsFor(const QString& site,
-                                                                               const QString& path) {
-    KnownSpace* narrowest = nullptr;
-    for (KnownSpace& known : mSpaces)
+                                                                               const QString& path) const {
+    const KnownSpace* narrowest = nullptr;
+    for (const KnownSpace& known : mSpaces)
         if (known.space.site == site && path.startsWith(known.space.pathPrefix) && mCredentials.contains(known.realm) &&
             (!narrowest || known.space.pathPrefix.size() > narrowest->space.pathPrefix.size()))
             narrowest = &known;
     if (!narrowest)
         return std::nullopt;
-    const quint32 count = ++narrowest->nonceCount;
-    for (KnownSpace& known : mSpaces)
-        if (known.realm == narrowest->realm)
-            known.nonceCount = count;
-    return Preemptive{narrowest->realm, narrowest->challenge, mCredentials.value(narrowest->realm), count};
+    return Preemptive{narrowest->realm, narrowest->challenge, mCredentials.value(narrowest->realm)};
+}
+
+quint32 HttpAccessManager::nextNonceCount(const QString& site, const http_authentication::Challenge& challenge) {
+    if (challenge.scheme != http_authentication::Challenge::Scheme::Digest)
+        return 1;
+    constexpr std::size_t kMostNonces = 256;
+    const QString nonce = site + QLatin1Char(' ') + QString::fromUtf8(challenge.realm()) + QLatin1Char(' ') +
+                          QString::fromUtf8(challenge.params.value("nonce"));
+    auto found = mNonceCounts.find(nonce);
+    if (found == mNonceCounts.end()) {
+        if (mNonces.size() >= kMostNonces) {
+            mNonceCounts.remove(mNonces.front());
+            mNonces.pop_front();
+        }
+        mNonces.push_back(nonce);
+        found = mNonceCounts.insert(nonce, 0);
+    }
+    return ++*found;
 }
 
 QNetworkReply* HttpAccessManager::createRequest(Operation operation, const QNetworkRequest& request,

@@ -15,6 +15,7 @@
 #include <QString>
 
 #include <chrono>
+#include <deque>
 #include <functional>
 #include <optional>
 #include <vector>
@@ -54,21 +55,23 @@ public:
         QString realm;
         http_authentication::Challenge challenge;
         Credentials credentials;
-        quint32 nonceCount; // of this answer to the challenge's nonce
     };
 
     // What a server accepted for the realm, known by the site's and the realm's name.
     std::optional<Credentials> knownCredentials(const QString& realm) const;
-    // Keeps what the server accepted in answer to the challenge (`nonceCount` answers to its
-    // nonce so far) for the realm and the spaces it protects.
+    // Keeps what the server accepted in answer to the challenge for the realm and the spaces it
+    // protects.
     void rememberCredentials(const QString& realm, const Credentials& credentials,
-                             const http_authentication::Challenge& challenge, quint32 nonceCount,
-                             const std::vector<Space>& spaces);
+                             const http_authentication::Challenge& challenge, const std::vector<Space>& spaces);
     // The server refused them: they go with no request any more.
     void forgetCredentials(const QString& realm);
-    // The credentials of the narrowest known space that holds the path of the site, counted
-    // as one more answer to their challenge.
-    std::optional<Preemptive> credentialsFor(const QString& site, const QString& path);
+    // The credentials of the narrowest known space that holds the path of the site.
+    std::optional<Preemptive> credentialsFor(const QString& site, const QString& path) const;
+    // The count of the next answer to the nonce of a Digest challenge of the site (a server's
+    // "scheme://host:port", or the proxy's name): every answer to a nonce takes the next one,
+    // whichever request or connection makes it (the certificate probe's CONNECT too), as the
+    // server or proxy may refuse a count it was given before (RFC 7616 3.4).
+    quint32 nextNonceCount(const QString& site, const http_authentication::Challenge& challenge);
 
     // The client certificate that an "https" server gets to see, by the loader's rule, asked by
     // way of the request's own way; asking may wait on the thread's events, no longer than the
@@ -97,13 +100,16 @@ private:
         Space space;
         QString realm;
         http_authentication::Challenge challenge;
-        quint32 nonceCount;
     };
 
     HttpConnectionPool mConnections;
     CertificateChooser mCertificateChooser;
     QHash<QString, Credentials> mCredentials;
     std::vector<KnownSpace> mSpaces;
+    // The answers given to each nonce ("site realm nonce"), the latest nonces last: the
+    // oldest are let go past a bound, as a server lets its nonces go stale.
+    QHash<QString, quint32> mNonceCounts;
+    std::deque<QString> mNonces;
 };
 
 } // namespace jex::loader

@@ -1,8 +1,11 @@
 #include "http_wire_reply.h"
 
 #include "connect_opening.h"
+#include "proxy_route.h"
+#include "set_cookie_field.h"
 #include "socks5_opening.h"
 #include "tls_rule.h"
+#include "tunnel_relay.h"
 
 #include <jexrt/runtime/client_certificates.h>
 #include <jexrt/runtime/dot_segments.h>
@@ -17,6 +20,7 @@
 #include <QNetworkCookieJar>
 #include <QNetworkProxyFactory>
 #include <QSslSocket>
+#include <QStringList>
 #include <QTcpSocket>
 #include <QTextStream>
 
@@ -35,6 +39,9 @@ constexpr qint64 kSocketBuffer = 256 * 1024;
 // bodies are a short page; reading a longer one costs more than a new connection.
 constexpr qint64 kMostPassedOver = 64 * 1024;
 constexpr int kPassingMs = 1000;
+// The most a request's Cookie field holds: servers refuse a head much longer (8 KB is the
+// least that they take), and curl sends no more.
+constexpr int kMostCookieField = 8190;
 
 bool isTls(const QUrl& url) { return url.scheme().compare(QLatin1String("https"), Qt::CaseInsensitive) == 0; }
 
@@ -158,24 +165,17 @@ QNetworkReply::NetworkError statusError(int status) {
     }
 }
 
-// The same proxy, as its credentials go: of the same kind, at the same place, with the same
-// credentials of its setting.
-bool sameProxy(const QNetworkProxy& a, const QNetworkProxy& b) {
-    return a.type() == b.type() && a.hostName().compare(b.hostName(), Qt::CaseInsensitive) == 0 &&
-           a.port() == b.port() && a.user() == b.user() && a.password() == b.password();
-}
-
 // "host:port", as the words name a proxy.
 QString nameOf(const QNetworkProxy& proxy) {
     return QStringLiteral("%1:%2").arg(proxy.hostName()).arg(proxy.port());
 }
 
 // The reply's error for the connection's, with the words of Qt's replies; `forgiven`: the TLS
-// errors the reply was told to ignore; `proxy`: the proxy whose tunnel the connection is, as
-// the words name it, for a handshake that may have met the proxy's bytes instead of the server's.
+// errors the reply was told to ignore; `way`: "through" the proxy whose tunnel the connection is,
+// as the words name it, for a handshake that may have met the proxy's bytes instead of the server's.
 std::pair<QNetworkReply::NetworkError, QString> connectionFailure(const QAbstractSocket& socket, const QUrl& url,
                                                                   const QList<QSslError>& forgiven,
-                                                                  const QString& proxy) {
+                                                                  const QString& way) {
     switch (socket.error()) {
     case QAbstractSocket::ConnectionRefusedError:
         return {QNetworkReply::ConnectionRefusedError, QStringLiteral("Connection refused")};
@@ -186,7 +186,7 @@ std::pair<QNetworkReply::NetworkError, QString> connectionFailure(const QAbstrac
     case QAbstractSocket::SslHandshakeFailedError:
         return {QNetworkReply::SslHandshakeFailedError,
                 tls_rule::refusal(static_cast<const QSslSocket&>(socket).sslHandshakeErrors(), forgiven,
-                                  socket.errorString(), proxy)};
+                                  socket.errorString(), way)};
     case QAbstractSocket::ProxyConnectionRefusedError:
         return {QNetworkReply::ProxyConnectionRefusedError, socket.errorString()};
     case QAbstractSocket::ProxyConnectionClosedError:
@@ -205,6 +205,14 @@ std::pair<QNetworkReply::NetworkError, QString> connectionFailure(const QAbstrac
 }
 
 } // namespace
+
+bool HttpWireReply::Way::sameProxy(const Way& other) const {
+    const QNetworkProxy& a = proxy;
+    const QNetworkProxy& b = other.proxy;
+    return a.type() == b.type() && proxyTls == other.proxyTls &&
+           a.hostName().compare(b.hostName(), Qt::CaseInsensitive) == 0 && a.port() == b.port() &&
+           a.user() == b.user() && a.password() == b.password();
+}
 
 HttpWireReply::HttpWireReply(HttpAccessManager& manager, const QNetworkRequest& request,
                              QNetworkAccessManager::Operation operation, QByteArray verb,
@@ -233,11 +241,15 @@ HttpWireReply::HttpWireReply(HttpAccessManager& manager, const QNetworkRequest& 
 HttpWireReply::~HttpWireReply() { leaveConnection(false); }
 
 void HttpWireReply::beginExchange(bool freshConnection) {
-    const QNetworkProxy before = mWay.proxy;
+    const Way before = mWay;
     mWay = wayTo(mCurrent);
+    if (!mWay.refused.isEmpty()) {
+        finishWithError(UnknownProxyError, mWay.refused);
+        return;
+    }
     // What a proxy asked for and was answered is that proxy's alone: a hop that goes through
     // another proxy starts with nothing of it, as it remembers nothing of it for the other.
-    if (!sameProxy(before, mWay.proxy)) {
+    if (!before.sameProxy(mWay)) {
         mProxyAuth = Authentication();
         mSocksCredentials.reset();
     }
@@ -258,14 +270,17 @@ void HttpWireReply::beginExchange(bool freshConnection) {
     }
     mForgiven.clear();
     mOpening.reset();
-    follow(isTls(mCurrent) ? new QSslSocket(&mManager) : new QTcpSocket(&mManager));
+    follow(isTls(mCurrent) || mWay.proxyTls ? new QSslSocket(&mManager) : new QTcpSocket(&mManager));
     mSocket->setReadBufferSize(kSocketBuffer);
     // Every way is opened here, a proxy's tunnel too: what comes on it before it carried
     // anything is known for the proxy's (way_opening.h).
     mSocket->setProxy(QNetworkProxy(QNetworkProxy::NoProxy));
     if (mWay.toProxy || mWay.socks || mWay.tunnel) {
         mOpening = opening();
-        mSocket->connectToHost(mWay.proxy.hostName(), mWay.proxy.port());
+        if (mWay.proxyTls)
+            connectToTlsProxy();
+        else
+            mSocket->connectToHost(mWay.proxy.hostName(), mWay.proxy.port());
         return;
     }
     const QString host = mCurrent.host();
@@ -321,7 +336,6 @@ void HttpWireReply::takeKnownCredentials() {
         auth.challenge = known->challenge;
         auth.credentials = known->credentials;
         auth.realm = known->realm;
-        auth.nonceCount = known->nonceCount;
         auth.known = given.user.isEmpty();
         auth.givenTried = !given.user.isEmpty();
         auth.remembered = true;
@@ -342,16 +356,25 @@ QString HttpWireReply::siteOf(bool proxy) const {
 
 HttpWireReply::Way HttpWireReply::wayTo(const QUrl& url) {
     const bool tls = isTls(url);
+    // The process-wide proxies (proxy_route.h).
+    const ProxyRoute route = proxy_route::forUrl(url);
     Way way;
-    // The process-wide proxies (network_proxy.cpp): the first that can carry the request.
-    for (const QNetworkProxy& proxy : QNetworkProxyFactory::proxyForQuery(QNetworkProxyQuery(url))) {
-        const QNetworkProxy::ProxyType type = proxy.type();
-        if (type == QNetworkProxy::FtpCachingProxy || (type == QNetworkProxy::HttpCachingProxy && tls))
-            continue;
-        way.proxy = proxy;
-        way.toProxy = !tls && (type == QNetworkProxy::HttpProxy || type == QNetworkProxy::HttpCachingProxy);
-        way.socks = type == QNetworkProxy::Socks5Proxy;
-        way.tunnel = tls && type == QNetworkProxy::HttpProxy;
+    switch (route.kind) {
+    case ProxyRoute::Kind::Direct:
+        break;
+    case ProxyRoute::Kind::Refused:
+        way.refused = route.refusal;
+        break;
+    case ProxyRoute::Kind::Http:
+    case ProxyRoute::Kind::Https:
+        way.proxy = QNetworkProxy(QNetworkProxy::HttpProxy, route.host, route.port, route.user, route.password);
+        way.proxyTls = route.kind == ProxyRoute::Kind::Https;
+        way.toProxy = !tls;
+        way.tunnel = tls;
+        break;
+    case ProxyRoute::Kind::Socks5:
+        way.proxy = QNetworkProxy(QNetworkProxy::Socks5Proxy, route.host, route.port, route.user, route.password);
+        way.socks = true;
         break;
     }
     return way;
@@ -362,7 +385,7 @@ QString HttpWireReply::wayKey(const QUrl& url) {
     QString key = QStringLiteral("%1://%2:%3 %4 %5:%6 %7")
                       .arg(url.scheme().toLower(), url.host().toLower())
                       .arg(url.port(tls ? 443 : 80))
-                      .arg(int(mWay.proxy.type()))
+                      .arg(QLatin1String(mWay.kind()))
                       .arg(mWay.proxy.hostName())
                       .arg(mWay.proxy.port())
                       .arg(mWay.proxy.user());
@@ -372,7 +395,7 @@ QString HttpWireReply::wayKey(const QUrl& url) {
     return key;
 }
 
-std::unique_ptr<WayOpening> HttpWireReply::opening() const {
+std::unique_ptr<WayOpening> HttpWireReply::opening() {
     const QString host = mCurrent.host();
     const auto port = quint16(mCurrent.port(isTls(mCurrent) ? 443 : 80));
     if (mWay.socks) {
@@ -380,17 +403,27 @@ std::unique_ptr<WayOpening> HttpWireReply::opening() const {
         return std::make_unique<Socks5Opening>(nameOf(mWay.proxy), host, port, credentials.user, credentials.password);
     }
     if (mWay.tunnel)
-        return std::make_unique<ConnectOpening>(
-            nameOf(mWay.proxy), host, port, proxyAuthorization("CONNECT", ConnectOpening::requestTarget(host, port)));
+        return std::make_unique<ConnectOpening>(mWay.kind(), nameOf(mWay.proxy), host, port,
+                                                proxyAuthorization("CONNECT", ConnectOpening::requestTarget(host, port)));
     return nullptr;
 }
 
-client_certificates::ProbeWay HttpWireReply::probeWay() const {
+client_certificates::ProbeWay HttpWireReply::probeWay() {
     client_certificates::ProbeWay way;
     if (mWay.socks || mWay.tunnel) {
         way.proxyHost = mWay.proxy.hostName();
         way.proxyPort = mWay.proxy.port();
+        way.proxyTls = mWay.proxyTls;
         way.opening = [this] { return opening(); };
+        // The proxy's certificate is judged as the request's own would be; the reply may go
+        // while the probe waits on the thread's events.
+        way.forgiven = [alive = QPointer<HttpWireReply>(this)](const QList<QSslError>& faults) {
+            if (!alive)
+                return QList<QSslError>();
+            alive->mForgiven.clear();
+            emit alive->sslErrors(faults);
+            return alive ? alive->mForgiven : QList<QSslError>();
+        };
     }
     return way;
 }
@@ -398,7 +431,7 @@ client_certificates::ProbeWay HttpWireReply::probeWay() const {
 void HttpWireReply::follow(QTcpSocket* socket) {
     mSocket = socket;
     if (auto* tls = qobject_cast<QSslSocket*>(socket)) {
-        mFollowing.push_back(connect(tls, &QSslSocket::encrypted, this, [this] { sendRequest(); }));
+        mFollowing.push_back(connect(tls, &QSslSocket::encrypted, this, [this] { onEncrypted(); }));
         mFollowing.push_back(connect(tls, qOverload<const QList<QSslError>&>(&QSslSocket::sslErrors), this,
                                      [this](const QList<QSslError>& errors) { emit sslErrors(errors); }));
     }
@@ -409,10 +442,51 @@ void HttpWireReply::follow(QTcpSocket* socket) {
 }
 
 void HttpWireReply::onConnected() {
+    // Over TLS, the proxy (or the server) is spoken to once TLS is up.
+    if (qobject_cast<QSslSocket*>(mSocket.data()) && (!mOpening || mWay.proxyTls))
+        return;
     if (mOpening)
         mSocket->write(mOpening->greeting());
-    else if (!qobject_cast<QSslSocket*>(mSocket.data()))
+    else
         sendRequest();
+}
+
+void HttpWireReply::onEncrypted() {
+    if (mOpening)
+        mSocket->write(mOpening->greeting());
+    else
+        sendRequest();
+}
+
+void HttpWireReply::connectToTlsProxy() {
+    auto* tls = static_cast<QSslSocket*>(mSocket.data());
+    // The proxy is shown no client certificate: that is the server's.
+    tls->setSslConfiguration(QSslConfiguration::defaultConfiguration());
+    tls->connectToHostEncrypted(mWay.proxy.hostName(), mWay.proxy.port());
+}
+
+void HttpWireReply::startServerTls() {
+    auto* tls = static_cast<QSslSocket*>(mSocket.data());
+    if (mWay.proxyTls) {
+        // TLS to the server runs inside TLS to the proxy.
+        QString failure;
+        QSslSocket* inner = tunnel_relay::innerSocket(tls, &mManager, failure);
+        if (!inner) {
+            finishWithError(UnknownNetworkError, failure);
+            return;
+        }
+        for (const QMetaObject::Connection& connection : mFollowing)
+            disconnect(connection);
+        mFollowing.clear();
+        follow(inner);
+        mSocket->setReadBufferSize(kSocketBuffer);
+        mForgiven.clear();
+        tls = inner;
+    }
+    // The server's certificate is checked against the server's name, not the proxy's.
+    tls->setSslConfiguration(tlsConfiguration());
+    tls->setPeerVerifyName(mCurrent.host());
+    tls->startClientEncryption();
 }
 
 void HttpWireReply::advanceOpening() {
@@ -437,14 +511,10 @@ void HttpWireReply::advanceOpening() {
         break;
     }
     mOpening.reset();
-    if (auto* tls = qobject_cast<QSslSocket*>(mSocket.data())) {
-        // The server's certificate is checked against the server's name, not the proxy's.
-        tls->setSslConfiguration(tlsConfiguration());
-        tls->setPeerVerifyName(mCurrent.host());
-        tls->startClientEncryption();
-    } else {
+    if (isTls(mCurrent))
+        startServerTls();
+    else
         sendRequest();
-    }
 }
 
 void HttpWireReply::openingFailed(NetworkError error, QString words, bool wantsCredentials) {
@@ -502,8 +572,13 @@ void HttpWireReply::proxyConnectionFailed() {
         return;
     case QAbstractSocket::HostNotFoundError:
         openingFailed(ProxyNotFoundError,
-                      QStringLiteral("the host of %1 is unknown")
-                          .arg(WayOpening::named(mWay.socks ? "SOCKS5" : "HTTP", mWay.proxy.hostName())),
+                      QStringLiteral("the host of %1 is unknown").arg(WayOpening::named(mWay.kind(), mWay.proxy.hostName())),
+                      false);
+        return;
+    case QAbstractSocket::SslHandshakeFailedError:
+        openingFailed(SslHandshakeFailedError,
+                      tls_rule::refusal(static_cast<const QSslSocket&>(*mSocket).sslHandshakeErrors(), mForgiven,
+                                        mSocket->errorString(), QStringLiteral("with ") + proxy),
                       false);
         return;
     case QAbstractSocket::SocketTimeoutError:
@@ -528,7 +603,7 @@ void HttpWireReply::sendRequest() {
     mSocket->write(bytes);
 }
 
-QByteArray HttpWireReply::requestHead(const QByteArray& target) const {
+QByteArray HttpWireReply::requestHead(const QByteArray& target) {
     const QNetworkRequest& wire = request();
     const QByteArray cookies = cookieField();
     const bool authorizes = mServerAuth.challenge && mServerAuth.credentials;
@@ -561,7 +636,8 @@ QByteArray HttpWireReply::requestHead(const QByteArray& target) const {
         appendField(head, "Authorization",
                     http_authentication::answer(*mServerAuth.challenge, mServerAuth.credentials->user,
                                                 mServerAuth.credentials->password, mVerb, target,
-                                                http_authentication::newClientNonce(), mServerAuth.nonceCount));
+                                                http_authentication::newClientNonce(),
+                                                mManager.nextNonceCount(siteOf(false), *mServerAuth.challenge)));
     if (mWay.toProxy) {
         const QByteArray authorization = proxyAuthorization(mVerb, target);
         if (!authorization.isEmpty())
@@ -570,12 +646,13 @@ QByteArray HttpWireReply::requestHead(const QByteArray& target) const {
     return head + "\r\n";
 }
 
-QByteArray HttpWireReply::proxyAuthorization(const QByteArray& method, const QByteArray& target) const {
+QByteArray HttpWireReply::proxyAuthorization(const QByteArray& method, const QByteArray& target) {
     if (!mProxyAuth.challenge || !mProxyAuth.credentials)
         return QByteArray();
     return http_authentication::answer(*mProxyAuth.challenge, mProxyAuth.credentials->user,
                                        mProxyAuth.credentials->password, method, target,
-                                       http_authentication::newClientNonce(), mProxyAuth.nonceCount);
+                                       http_authentication::newClientNonce(),
+                                       mManager.nextNonceCount(siteOf(true), *mProxyAuth.challenge));
 }
 
 QUrl HttpWireReply::cookieUrl() const {
@@ -590,6 +667,8 @@ QByteArray HttpWireReply::cookieField() const {
                     QNetworkRequest::Automatic)
         return QByteArray();
     QByteArray field;
+    QStringList beyond;
+    // The jar gives the cookies of longer paths first, then the older: those that fit go.
     for (const QNetworkCookie& cookie : jar->cookiesForUrl(cookieUrl())) {
         const QByteArray pair = cookie.toRawForm(QNetworkCookie::NameAndValueOnly);
         // A cookie that could end the line goes alone: the others still go.
@@ -600,10 +679,20 @@ QByteArray HttpWireReply::cookieField() const {
             });
             continue;
         }
+        if (field.size() + (field.isEmpty() ? 0 : 2) + pair.size() > kMostCookieField) {
+            beyond << QLatin1Char('\'') + QString::fromLatin1(cookie.name().toPercentEncoding()) + QLatin1Char('\'');
+            continue;
+        }
         if (!field.isEmpty())
             field += "; ";
         field += pair;
     }
+    if (!beyond.isEmpty())
+        Log::w(LogType::Runtime, [&](QTextStream& ts) {
+            ts << "HTTP request : " << (beyond.size() == 1 ? QStringLiteral("cookie ") : QStringLiteral("cookies "))
+               << beyond.join(QStringLiteral(", ")) << " of " << siteOf(false) << " left out, as a Cookie field "
+               << "holds at most " << kMostCookieField << " bytes, which servers take";
+        });
     return field;
 }
 
@@ -685,14 +774,16 @@ void HttpWireReply::onSocketError() {
         lostBeforeAnswer();
         return;
     }
-    const auto [error, text] = connectionFailure(*mSocket, mCurrent, mForgiven, tunnelOf());
+    const QString tunnel = tunnelOf();
+    const auto [error, text] =
+        connectionFailure(*mSocket, mCurrent, mForgiven, tunnel.isEmpty() ? tunnel : QStringLiteral("through ") + tunnel);
     finishWithError(error, text);
 }
 
 QString HttpWireReply::tunnelOf() const {
     if (!mWay.socks && !mWay.tunnel)
         return QString();
-    return WayOpening::named(mWay.socks ? "SOCKS5" : "HTTP", nameOf(mWay.proxy));
+    return WayOpening::named(mWay.kind(), nameOf(mWay.proxy));
 }
 
 void HttpWireReply::onConnectionEnded() {
@@ -774,7 +865,7 @@ void HttpWireReply::rememberAccepted(Authentication& auth, bool proxy) {
         if (spaces.empty())
             spaces.push_back({site, path.left(path.lastIndexOf(QLatin1Char('/')) + 1)});
     }
-    mManager.rememberCredentials(auth.realm, *auth.credentials, *auth.challenge, auth.nonceCount, spaces);
+    mManager.rememberCredentials(auth.realm, *auth.credentials, *auth.challenge, spaces);
     auth.remembered = true;
 }
 
@@ -839,7 +930,6 @@ HttpWireReply::Turn HttpWireReply::chooseCredentials(bool proxy, const QByteArra
     auth.challenge = challenge;
     auth.credentials = credentials;
     auth.realm = realm;
-    auth.nonceCount = 1;
     auth.remembered = false;
     return Turn::PassOver;
 }
@@ -953,7 +1043,7 @@ void HttpWireReply::storeCookies() {
     QList<QNetworkCookie> cookies;
     for (const auto& [name, value] : mReader->fields())
         if (name.compare("Set-Cookie", Qt::CaseInsensitive) == 0)
-            cookies += QNetworkCookie::parseCookies(value);
+            cookies += set_cookie_field::parse(value);
     if (!cookies.isEmpty())
         jar->setCookiesFromUrl(cookies, cookieUrl());
 }
@@ -985,10 +1075,23 @@ void HttpWireReply::answerEnded(bool leftover) {
 
 void HttpWireReply::failAnswer() {
     if (mReader->endedEarly() && !mReader->hasStarted()) {
-        finishWithError(RemoteHostClosedError, QStringLiteral("Connection closed"));
+        finishWithError(RemoteHostClosedError, closedBeforeAnswer());
         return;
     }
     finishWithError(mReader->endedEarly() ? RemoteHostClosedError : ProtocolFailure, mReader->failure());
+}
+
+QString HttpWireReply::closedBeforeAnswer() const {
+    if ((!mWay.socks && !mWay.tunnel) || mReused)
+        return QStringLiteral("Connection closed");
+    const QString way = WayOpening::wayEnd(mCurrent.host(), quint16(mCurrent.port(isTls(mCurrent) ? 443 : 80)));
+    const auto* tls = qobject_cast<const QSslSocket*>(mSocket.data());
+    if (tls && !tls->isEncrypted())
+        return QStringLiteral("%1 closed the way to %2 before TLS with the server was up through it")
+            .arg(tunnelOf(), way);
+    if (tls)
+        return QStringLiteral("the way to %1 through %2 closed before the server answered").arg(way, tunnelOf());
+    return QStringLiteral("%1 closed the way to %2 right after opening it: nothing came through it").arg(tunnelOf(), way);
 }
 
 void HttpWireReply::finish() {
@@ -1056,6 +1159,10 @@ QString HttpWireReply::awaitedOnTheWay() const {
         return QString();
     if (mSocket->state() != QAbstractSocket::ConnectedState)
         return QStringLiteral("%1 did not take the connection").arg(mOpening->proxy());
+    if (const auto* tls = qobject_cast<const QSslSocket*>(mSocket.data()); tls && mWay.proxyTls && !tls->isEncrypted())
+        return QStringLiteral("%1 did not finish its TLS handshake on the way to %2")
+            .arg(mOpening->proxy(),
+                 WayOpening::wayEnd(mCurrent.host(), quint16(mCurrent.port(isTls(mCurrent) ? 443 : 80))));
     return mOpening->awaited();
 }
 

@@ -61,7 +61,6 @@ private:
         std::optional<http_authentication::Challenge> challenge;
         std::optional<HttpAccessManager::Credentials> credentials;
         QString realm;       // the site and the realm, as the manager remembers credentials
-        quint32 nonceCount = 1;   // of the answer to the challenge's nonce
         bool givenTried = false;  // those of the URL, or of the proxy's settings
         bool knownTried = false;  // those the manager remembers
         bool known = false;       // the credentials are those the manager remembers
@@ -84,8 +83,16 @@ private:
         QNetworkProxy proxy{QNetworkProxy::NoProxy};
         bool toProxy = false;
         bool socks = false;
-        bool tunnel = false; // an HTTP proxy's
+        bool tunnel = false;   // an HTTP proxy's
+        bool proxyTls = false; // TLS to the HTTP proxy, an "https://" one
+        QString refused;       // why the proxy the settings name is not taken: the request fails
         QString key;
+
+        // "SOCKS5", "HTTPS" or "HTTP", as the words name the proxy.
+        const char* kind() const { return socks ? "SOCKS5" : proxyTls ? "HTTPS" : "HTTP"; }
+        // The same proxy, as its credentials go: of the same kind, at the same place, with the
+        // same credentials of its setting.
+        bool sameProxy(const Way& other) const;
     };
 
     void beginExchange(bool freshConnection);
@@ -99,11 +106,17 @@ private:
     // Idle connections are kept by the way they take and the certificate they present.
     QString wayKey(const QUrl& url);
     // The opening of the current way's tunnel; none for other ways.
-    std::unique_ptr<WayOpening> opening() const;
+    std::unique_ptr<WayOpening> opening();
     // The way the certificate probe takes: the current way.
-    client_certificates::ProbeWay probeWay() const;
+    client_certificates::ProbeWay probeWay();
     void follow(QTcpSocket* socket);
     void onConnected();
+    // TLS is up: to the proxy, whose way is opened now, or to the server.
+    void onEncrypted();
+    // The connection to an "https://" proxy, whose certificate is checked as a server's.
+    void connectToTlsProxy();
+    // TLS to the server starts on the way that the proxy opened.
+    void startServerTls();
     // Reads the proxy's answers; once the way is open, the exchange goes through it.
     void advanceOpening();
     // The proxy refused, or its connection failed, before the way was open: new credentials
@@ -116,13 +129,17 @@ private:
     void proxyConnectionFailed();
     // The proxy whose tunnel the way is, as the words name it; empty for other ways.
     QString tunnelOf() const;
+    // The words of a connection that ended before any byte of the answer came: a proxy's way
+    // that closed as soon as it opened is the proxy's doing, and said so.
+    QString closedBeforeAnswer() const;
     // What the SOCKS5 proxy is offered: the user's answer, else the proxy's own credentials.
     HttpAccessManager::Credentials socksCredentials() const;
     void sendRequest();
-    QByteArray requestHead(const QByteArray& target) const;
+    // Each Digest answer in it takes the next count of its nonce.
+    QByteArray requestHead(const QByteArray& target);
     // What answers the proxy's challenge for a request of `method` to `target`; empty when none
     // was answered.
-    QByteArray proxyAuthorization(const QByteArray& method, const QByteArray& target) const;
+    QByteArray proxyAuthorization(const QByteArray& method, const QByteArray& target);
     void pump();
     void onSocketError();
     void onConnectionEnded();

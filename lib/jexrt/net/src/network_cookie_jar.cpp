@@ -6,8 +6,12 @@
 
 #include <jex/logging/log.h>
 
+#include <QDateTime>
 #include <QSet>
 #include <QTextStream>
+
+#include <algorithm>
+#include <functional>
 
 namespace jex {
 
@@ -37,7 +41,7 @@ bool JEXNetworkCookieJar::setCookiesFromUrl(const QList<QNetworkCookie>& cookieL
     for (const QNetworkCookie& cookie : cookieList) {
         const QString refused = cookie_security::refusal(cookie, url, allCookies());
         if (refused.isEmpty()) {
-            allowed.append(cookie);
+            allowed.append(cookie_security::placed(cookie, url));
             continue;
         }
         Log::w(LogType::Runtime, [&](QTextStream& ts) {
@@ -56,7 +60,53 @@ bool JEXNetworkCookieJar::validateCookie(const QNetworkCookie& cookie, const QUr
 
 bool JEXNetworkCookieJar::insertCookie(const QNetworkCookie& cookie) {
     std::lock_guard<std::recursive_mutex> lock(mMutex);
-    return QNetworkCookieJar::insertCookie(cookie);
+    if (!QNetworkCookieJar::insertCookie(cookie))
+        return false;
+    keepWithinBounds(cookie);
+    return true;
+}
+
+void JEXNetworkCookieJar::keepWithinBounds(const QNetworkCookie& added) {
+    // The jar's order is the order the cookies were set in (one set again goes last): the
+    // oldest come first. What has expired goes before anything live.
+    QList<QNetworkCookie> cookies = allCookies();
+    const QString domain = domainOf(added);
+    const auto count = [&cookies](const std::function<bool(const QNetworkCookie&)>& counted) {
+        return int(std::count_if(cookies.cbegin(), cookies.cend(), counted));
+    };
+    const auto ofDomain = [&domain](const QNetworkCookie& c) { return domainOf(c) == domain; };
+    const auto any = [](const QNetworkCookie&) { return true; };
+    const QDateTime now = QDateTime::currentDateTimeUtc();
+    bool dropped = false;
+    const auto drop = [&](const std::function<bool(const QNetworkCookie&)>& among, int most, const QString& bound) {
+        int over = count(among) - most;
+        for (const bool expiredOnly : {true, false})
+            for (auto it = cookies.begin(); over > 0 && it != cookies.end();) {
+                const bool expired = !it->isSessionCookie() && it->expirationDate() < now;
+                if (!among(*it) || (expiredOnly && !expired) || (!expiredOnly && it->hasSameIdentifier(added))) {
+                    ++it;
+                    continue;
+                }
+                if (!expired)
+                    Log::w(LogType::Runtime, [&](QTextStream& ts) {
+                        ts << "HTTP cookies : cookie '" << it->name().toPercentEncoding() << "' of " << domainOf(*it)
+                           << it->path() << " is dropped, the oldest of " << bound;
+                    });
+                it = cookies.erase(it);
+                --over;
+                dropped = true;
+            }
+    };
+    drop(ofDomain, kMostCookiesADomain,
+         QStringLiteral("%1, which keeps at most %2 cookies").arg(domain).arg(kMostCookiesADomain));
+    drop(any, kMostCookies, QStringLiteral("the jar, which keeps at most %1 cookies").arg(kMostCookies));
+    if (dropped)
+        setAllCookies(cookies);
+}
+
+QString JEXNetworkCookieJar::domainOf(const QNetworkCookie& cookie) {
+    const QString domain = cookie.domain().toLower();
+    return domain.startsWith(QLatin1Char('.')) ? domain.mid(1) : domain;
 }
 
 bool JEXNetworkCookieJar::updateCookie(const QNetworkCookie& cookie) {

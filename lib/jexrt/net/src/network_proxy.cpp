@@ -1,34 +1,32 @@
-// The process-wide proxy of every actor's requests.
+// The process-wide proxy of every actor's requests (proxy_route.h).
+
+#include "proxy_route.h"
 
 #include <jexrt/runtime/resource_loader.h>
 
 #include <jex/logging/log.h>
 
 #include <QNetworkProxy>
-#include <QNetworkProxyFactory>
 #include <QTextStream>
 
 namespace jex {
 
 void ResourceLoader::SetupDefaultProxySettings(const QUrl& proxyUrl) {
-    QNetworkProxyFactory::setUseSystemConfiguration(false);
-    // A URL without a port gives -1, which the proxy keeps as 65535.
-    QNetworkProxy::setApplicationProxy(QNetworkProxy(QNetworkProxy::HttpProxy, proxyUrl.host(QUrl::FullyDecoded),
-                                                     quint16(proxyUrl.port()), proxyUrl.userName(QUrl::FullyDecoded),
-                                                     proxyUrl.password(QUrl::FullyDecoded)));
+    loader::proxy_route::use(loader::proxy_route::Source::Given, proxyUrl);
     const QNetworkProxy proxy = QNetworkProxy::applicationProxy();
     if (proxy.type() != QNetworkProxy::NoProxy) {
         // Host and port only: the proxy's credentials never reach a log.
         Log::d(LogType::App, [&](QTextStream& ts) {
-            ts << "ResourceLoader : set proxy - " << proxy.hostName() << ":" << proxy.port();
+            ts << "ResourceLoader : set proxy - " << proxyUrl.host(QUrl::FullyDecoded) << ":" << quint16(proxyUrl.port());
         });
     }
 }
 
 void ResourceLoader::SetupDefaultProxySettings() {
-    QNetworkProxyFactory::setUseSystemConfiguration(true);
+    loader::proxy_route::use(loader::proxy_route::Source::Environment);
     const QNetworkProxy proxy = QNetworkProxy::applicationProxy();
-    if (proxy.type() != QNetworkProxy::NoProxy) {
+    // A proxy of a form not spoken here has no host: its W line said why.
+    if (proxy.type() != QNetworkProxy::NoProxy && !proxy.hostName().isEmpty()) {
         Log::d(LogType::App, [&](QTextStream& ts) {
             ts << "ResourceLoader : set system default proxy - " << proxy.hostName() << ":" << proxy.port();
         });
@@ -36,7 +34,7 @@ void ResourceLoader::SetupDefaultProxySettings() {
 }
 
 void ResourceLoader::SetupNoProxySettings() {
-    QNetworkProxyFactory::setUseSystemConfiguration(false);
+    loader::proxy_route::use(loader::proxy_route::Source::Qt);
     QNetworkProxy::setApplicationProxy(QNetworkProxy(QNetworkProxy::NoProxy));
 }
 

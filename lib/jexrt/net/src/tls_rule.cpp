@@ -32,9 +32,9 @@ QList<QSslError> forgiven(const ActorContext& context, const QList<QSslError>& f
 }
 
 QString refusal(const QList<QSslError>& faults, const QList<QSslError>& forgiven, const QString& otherwise,
-                const QString& proxy) {
-    const QString failed = proxy.isEmpty() ? QStringLiteral("SSL handshake failed: ")
-                                           : QStringLiteral("SSL handshake failed through %1: ").arg(proxy);
+                const QString& way) {
+    const QString failed =
+        way.isEmpty() ? QStringLiteral("SSL handshake failed: ") : QStringLiteral("SSL handshake failed %1: ").arg(way);
     // Qt's words name the first fault of all, which may be one that was forgiven.
     QStringList left;
     for (const QSslError& fault : faults)

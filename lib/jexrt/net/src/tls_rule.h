@@ -20,12 +20,13 @@ namespace tls_rule {
 // mismatched certificate among them, stays fatal to the handshake. Logs the faults.
 QList<QSslError> forgiven(const ActorContext& context, const QList<QSslError>& faults);
 
-// Why a handshake failed: "SSL handshake failed" (and " through " the proxy's words, when it
-// went through a proxy's tunnel), then the faults of the certificate that were not forgiven, with
-// those that were ("... (forgiven: ...)"); `otherwise`, the socket's words, when every fault was
-// forgiven and the handshake failed all the same.
+// Why a handshake failed: "SSL handshake failed" (and `way`'s words, "through the HTTP proxy
+// H:P" for a handshake through a proxy's tunnel, "with the HTTPS proxy H:P" for the proxy's own),
+// then the faults of the certificate that were not forgiven, with those that were ("...
+// (forgiven: ...)"); `otherwise`, the socket's words, when every fault was forgiven and the
+// handshake failed all the same.
 QString refusal(const QList<QSslError>& faults, const QList<QSslError>& forgiven, const QString& otherwise,
-                const QString& proxy = QString());
+                const QString& way = QString());
 
 } // namespace tls_rule
 } // namespace jex

@@ -8,6 +8,7 @@
 #include <QList>
 #include <QPair>
 #include <QSslCertificate>
+#include <QSslError>
 #include <QSslKey>
 #include <QString>
 
@@ -50,11 +51,15 @@ symbol_t digest(const QSslCertificate& certificate);
 
 // The way a probe takes to the server: the request's own, so that it reaches the server where
 // the request does and no other network learns of the user. Straight to the server, or to the
-// proxy whose tunnel `opening` opens as the request opens it.
+// proxy whose tunnel `opening` opens as the request opens it; to an "https://" proxy over TLS,
+// whose certificate's faults `forgiven` judges as the request's own TLS does (it gives those
+// forgiven).
 struct ProbeWay {
     QString proxyHost;
     quint16 proxyPort = 0;
+    bool proxyTls = false;
     std::function<std::unique_ptr<loader::WayOpening>()> opening; // none: straight
+    std::function<QList<QSslError>(const QList<QSslError>&)> forgiven;
 };
 
 // What the server said of client certificates.

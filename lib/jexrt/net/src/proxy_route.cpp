@@ -1,0 +1,259 @@
+#include "proxy_route.h"
+
+#include <jex/logging/log.h>
+
+#include <QHostAddress>
+#include <QMutex>
+#include <QNetworkProxy>
+#include <QNetworkProxyFactory>
+#include <QRegularExpression>
+#include <QSet>
+#include <QTextStream>
+
+#include <array>
+#include <vector>
+
+namespace jex::loader::proxy_route {
+
+namespace {
+
+struct Settings {
+    QMutex mutex;
+    Source source = Source::Qt;
+    ProxyRoute given;
+    QSet<QString> told; // the settings whose refusal was logged
+};
+
+Settings& settings() {
+    static Settings s;
+    return s;
+}
+
+// One W line for each setting, at its first use.
+void tellOnce(const QString& setting, const QString& words) {
+    Settings& s = settings();
+    {
+        QMutexLocker lock(&s.mutex);
+        if (s.told.contains(setting))
+            return;
+        s.told.insert(setting);
+    }
+    Log::w(LogType::Runtime, [&](QTextStream& ts) { ts << "HTTP proxy : " << words; });
+}
+
+// The route of a proxy's URL, as `setting` names it ("-proxy", "https_proxy"): the default port
+// of each form is curl's.
+ProxyRoute routeOf(const QString& text, const QString& setting) {
+    const bool withScheme = text.contains(QLatin1String("://"));
+    const QUrl url(withScheme ? text : QStringLiteral("http://") + text, QUrl::TolerantMode);
+    const QString scheme = url.scheme().toLower();
+    ProxyRoute route;
+    route.host = url.host();
+    route.user = url.userName(QUrl::FullyDecoded);
+    route.password = url.password(QUrl::FullyDecoded);
+    if (scheme == QLatin1String("http")) {
+        route.kind = ProxyRoute::Kind::Http;
+        route.port = quint16(url.port(1080));
+    } else if (scheme == QLatin1String("https")) {
+        route.kind = ProxyRoute::Kind::Https;
+        route.port = quint16(url.port(443));
+    } else if (scheme == QLatin1String("socks5") || scheme == QLatin1String("socks5h")) {
+        route.kind = ProxyRoute::Kind::Socks5;
+        route.port = quint16(url.port(1080));
+    } else {
+        route.kind = ProxyRoute::Kind::Refused;
+    }
+    if (!url.isValid() || route.host.isEmpty())
+        route.kind = ProxyRoute::Kind::Refused;
+    if (route.kind == ProxyRoute::Kind::Refused) {
+        // Its user name and password stay out of the words.
+        QUrl bare = url;
+        bare.setUserInfo(QString());
+        const QString shown = url.isValid() && !route.host.isEmpty()
+                                  ? QStringLiteral("the proxy %1://%2").arg(url.scheme(), bare.authority())
+                                  : QStringLiteral("no proxy's address");
+        route.refusal = QStringLiteral("%1 names %2, a form this runtime does not speak (it speaks http://, https://, "
+                                       "socks5:// and socks5h://): the connections it is for are refused")
+                            .arg(setting, shown);
+        route.user.clear();
+        route.password.clear();
+    }
+    return route;
+}
+
+// no_proxy (or NO_PROXY): names and addresses that are reached straight. A name holds the names
+// below it ("example.org" and ".example.org" both hold "www.example.org"), an address only itself
+// or, written as ADDRESS/BITS, its network; "*" holds everything.
+bool exempt(const QString& hostName) {
+    QByteArray list = qgetenv("no_proxy");
+    if (list.trimmed().isEmpty())
+        list = qgetenv("NO_PROXY");
+    if (list.trimmed().isEmpty() || hostName.isEmpty())
+        return false;
+    QString host = hostName.toLower();
+    if (host.endsWith(QLatin1Char('.')))
+        host.chop(1);
+    const QHostAddress address(host);
+    for (QString entry : QString::fromLocal8Bit(list).toLower().split(QRegularExpression(QStringLiteral("[,\\s]+")),
+                                                                       Qt::SkipEmptyParts)) {
+        if (entry == QLatin1String("*"))
+            return true;
+        if (!address.isNull()) {
+            if (entry.startsWith(QLatin1Char('[')) && entry.endsWith(QLatin1Char(']')))
+                entry = entry.mid(1, entry.size() - 2);
+            if (entry.contains(QLatin1Char('/'))) {
+                const QPair<QHostAddress, int> subnet = QHostAddress::parseSubnet(entry);
+                if (!subnet.first.isNull() && address.isInSubnet(subnet))
+                    return true;
+            } else if (QHostAddress(entry) == address) {
+                return true;
+            }
+            continue;
+        }
+        if (entry.startsWith(QLatin1String("*.")))
+            entry.remove(0, 1);
+        if (entry.startsWith(QLatin1Char('.')))
+            entry.remove(0, 1);
+        if (entry.endsWith(QLatin1Char('.')))
+            entry.chop(1);
+        if (!entry.isEmpty() && (host == entry || host.endsWith(QLatin1Char('.') + entry)))
+            return true;
+    }
+    return false;
+}
+
+// A connection to this machine goes straight, whatever the settings, as Qt's own connections
+// always go: no proxy would reach it.
+bool isThisMachine(const QString& host) {
+    const QString name = host.toLower();
+    return name == QLatin1String("localhost") || name.startsWith(QLatin1String("localhost.")) ||
+           QHostAddress(host).isLoopback();
+}
+
+// The variables that name the proxy of a connection, first the one that serves: by the
+// scheme's own, then all_proxy; an https connection (and a TCP socket's) takes http_proxy last,
+// as Qt's own reading always did. http_proxy is read in lower case only, as curl reads it: a
+// CGI program's environment has HTTP_PROXY from a request's "Proxy" field.
+ProxyRoute fromEnvironment(const QString& scheme, const QString& host) {
+    if (isThisMachine(host) || exempt(host))
+        return {};
+    std::vector<const char*> names;
+    if (scheme == QLatin1String("https") || scheme == QLatin1String("wss"))
+        names = {"https_proxy", "HTTPS_PROXY", "all_proxy", "ALL_PROXY", "http_proxy"};
+    else if (scheme == QLatin1String("http") || scheme == QLatin1String("ws"))
+        names = {"http_proxy", "all_proxy", "ALL_PROXY"};
+    else
+        names = {"all_proxy", "ALL_PROXY", "http_proxy"};
+    for (const char* name : names) {
+        const QByteArray value = qgetenv(name).trimmed();
+        if (!value.isEmpty())
+            return routeOf(QString::fromLocal8Bit(value), QString::fromLatin1(name));
+    }
+    return {};
+}
+
+ProxyRoute fromQt(const QNetworkProxyQuery& query) {
+    ProxyRoute route;
+    for (const QNetworkProxy& proxy : QNetworkProxyFactory::proxyForQuery(query)) {
+        const QNetworkProxy::ProxyType type = proxy.type();
+        if (type == QNetworkProxy::FtpCachingProxy ||
+            (type == QNetworkProxy::HttpCachingProxy && query.protocolTag() != QLatin1String("http")))
+            continue;
+        if (type == QNetworkProxy::HttpProxy || type == QNetworkProxy::HttpCachingProxy)
+            route.kind = ProxyRoute::Kind::Http;
+        else if (type == QNetworkProxy::Socks5Proxy)
+            route.kind = ProxyRoute::Kind::Socks5;
+        route.host = proxy.hostName();
+        route.port = proxy.port();
+        route.user = proxy.user();
+        route.password = proxy.password();
+        break;
+    }
+    return route;
+}
+
+// The routes as Qt's own connections take them.
+class QtConnections final : public QNetworkProxyFactory {
+public:
+    QList<QNetworkProxy> queryProxy(const QNetworkProxyQuery& query) override {
+        // A listener listens here, and a datagram goes straight: no proxy here carries either.
+        if (query.queryType() != QNetworkProxyQuery::TcpSocket && query.queryType() != QNetworkProxyQuery::UrlRequest)
+            return {QNetworkProxy(QNetworkProxy::NoProxy)};
+        const bool ofUrl = query.queryType() == QNetworkProxyQuery::UrlRequest && query.url().isValid();
+        const ProxyRoute route = ofUrl ? forUrl(query.url()) : forConnection(query.peerHostName());
+        switch (route.kind) {
+        case ProxyRoute::Kind::Direct:
+            return {QNetworkProxy(QNetworkProxy::NoProxy)};
+        case ProxyRoute::Kind::Http:
+            return {QNetworkProxy(QNetworkProxy::HttpProxy, route.host, route.port, route.user, route.password)};
+        case ProxyRoute::Kind::Socks5:
+            return {QNetworkProxy(QNetworkProxy::Socks5Proxy, route.host, route.port, route.user, route.password)};
+        case ProxyRoute::Kind::Https:
+            tellOnce(QStringLiteral("qt https"),
+                     QStringLiteral("the HTTPS proxy %1:%2 is spoken to over TLS by HTTP requests; TcpSocket and "
+                                    "WebSocket connections cannot speak TLS to a proxy, and those it is for are refused")
+                         .arg(route.host)
+                         .arg(route.port));
+            break;
+        case ProxyRoute::Kind::Refused:
+            tellOnce(route.refusal, route.refusal);
+            break;
+        }
+        // A proxy of no type: Qt's sockets refuse to connect through it.
+        return {QNetworkProxy(QNetworkProxy::DefaultProxy)};
+    }
+
+private:
+    static ProxyRoute forConnection(const QString& host) {
+        Settings& s = settings();
+        QMutexLocker lock(&s.mutex);
+        if (s.source == Source::Given)
+            return isThisMachine(host) ? ProxyRoute() : s.given;
+        lock.unlock();
+        return fromEnvironment(QString(), host);
+    }
+};
+
+} // namespace
+
+void use(Source source, const QUrl& given) {
+    Settings& s = settings();
+    {
+        QMutexLocker lock(&s.mutex);
+        s.source = source;
+        s.given = source == Source::Given ? routeOf(given.toString(), QStringLiteral("-proxy")) : ProxyRoute();
+        // The option's address without a port keeps the port Qt's proxies have kept: 65535.
+        if (source == Source::Given && given.port() < 0)
+            s.given.port = 65535;
+        s.told.clear();
+    }
+    if (source == Source::Qt)
+        QNetworkProxyFactory::setApplicationProxyFactory(nullptr);
+    else
+        QNetworkProxyFactory::setApplicationProxyFactory(new QtConnections);
+}
+
+ProxyRoute forUrl(const QUrl& url) {
+    Settings& s = settings();
+    QMutexLocker lock(&s.mutex);
+    const Source source = s.source;
+    const ProxyRoute given = s.given;
+    lock.unlock();
+    ProxyRoute route;
+    switch (source) {
+    case Source::Qt:
+        return fromQt(QNetworkProxyQuery(url));
+    case Source::Given:
+        if (!isThisMachine(url.host()))
+            route = given;
+        break;
+    case Source::Environment:
+        route = fromEnvironment(url.scheme().toLower(), url.host());
+        break;
+    }
+    if (route.kind == ProxyRoute::Kind::Refused)
+        tellOnce(route.refusal, route.refusal);
+    return route;
+}
+
+} // namespace jex::loader::proxy_route
