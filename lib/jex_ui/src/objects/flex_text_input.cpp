@@ -189,7 +189,10 @@ bool FlexTextBoxObject::onWin32KeyHook(FlexCellPtr& cell, const InputHook::Keybo
 }
 
 bool FlexTextBoxObject::onInputMethod(FlexCellPtr& cell, QInputMethodEvent* event) {
-    if (mEditWindow || mImeOpenGuard)
+    // An event with neither preedit nor commit text composes nothing: the input method says so
+    // when it takes the focus, is reset or is switched, and an editor opened for it would store
+    // its empty text over the cell's value at the next click.
+    if (mEditWindow || mImeOpenGuard || (event->preeditString().isEmpty() && event->commitString().isEmpty()))
         return false;
     if (!static_cast<FlexTextCell*>(cell.cell)->editable)
         return true;
