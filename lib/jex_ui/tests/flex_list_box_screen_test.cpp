@@ -10,6 +10,7 @@ inline const auto* const kXvfbApp = ::testing::AddGlobalTestEnvironment(new Xvfb
 
 #define JEX_UI_TEST_OWN_APP
 #include "actor_support.h"
+#include "event_counter.h"
 #include "ui_script_support.h"
 #include "xdotool.h"
 
@@ -27,19 +28,6 @@ inline const auto* const kXvfbApp = ::testing::AddGlobalTestEnvironment(new Xvfb
 
 namespace jex::test {
 namespace {
-
-// Counts the releases of the left button anywhere in the application.
-class Releases : public QObject {
-public:
-    int count = 0;
-
-protected:
-    bool eventFilter(QObject*, QEvent* event) override {
-        count += event->type() == QEvent::MouseButtonRelease &&
-                 static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton;
-        return false;
-    }
-};
 
 class FlexListBoxOnScreen : public UiScript {
 protected:
@@ -76,12 +64,13 @@ protected:
     // A real click at a point of the screen; true once its release has been handled.
     bool clickAt(QPoint global) {
         const int before = mReleases.count;
-        return xdotool({QStringLiteral("mousemove"), QString::number(global.x()), QString::number(global.y()),
-                        QStringLiteral("click"), QStringLiteral("1")}) &&
-               pumpUntil([&] { return mReleases.count > before; });
+        return xdotoolClick(global) && pumpUntil([&] { return mReleases.count > before; });
     }
 
-    Releases mReleases;
+    // The releases of the left button anywhere in the application.
+    EventCounter mReleases{[](const QEvent& e) {
+        return e.type() == QEvent::MouseButtonRelease && static_cast<const QMouseEvent&>(e).button() == Qt::LeftButton;
+    }};
 };
 
 TEST_F(FlexListBoxOnScreen, AClickOnTheArrowOpensTheListForAChoice) {

@@ -12,6 +12,7 @@ inline auto* const kXvfbApp = static_cast<XvfbApp*>(::testing::AddGlobalTestEnvi
 
 #define JEX_UI_TEST_OWN_APP
 #include "actor_support.h"
+#include "event_counter.h"
 #include "ui_script_support.h"
 #include "xdotool.h"
 
@@ -28,18 +29,6 @@ inline auto* const kXvfbApp = static_cast<XvfbApp*>(::testing::AddGlobalTestEnvi
 
 namespace jex::test {
 namespace {
-
-// Counts the input method's events that reach a widget.
-class InputMethodEvents : public QObject {
-public:
-    int count = 0;
-
-protected:
-    bool eventFilter(QObject*, QEvent* event) override {
-        count += event->type() == QEvent::InputMethod;
-        return false;
-    }
-};
 
 class FlexViewInputMethod : public UiScript {
 protected:
@@ -72,7 +61,7 @@ protected:
         // The input method's first news of the grid (its engine taking the focus) come before
         // any key.
         QTest::qWait(200);
-        drain();
+        drainPostedEvents();
         lines.clear();
     }
     void TearDown() override {
@@ -87,11 +76,6 @@ protected:
     std::string value() {
         const std::vector<std::string> said = run("root.out.report(f.v.getRow(0).t.value);\n");
         return said.empty() ? std::string() : said.front();
-    }
-    // The events the grid posted run, as the actor's loop runs them.
-    void drain() {
-        while (context().engine().executePostedEvent()) {
-        }
     }
     static bool keys(const QStringList& names) {
         return xdotool(QStringList{QStringLiteral("key"), QStringLiteral("--delay"), QStringLiteral("30")} + names);
@@ -108,7 +92,8 @@ protected:
         return dark;
     }
 
-    InputMethodEvents mViewEvents;
+    // The input method's events that reach the grid.
+    EventCounter mViewEvents{[](const QEvent& e) { return e.type() == QEvent::InputMethod; }};
 };
 
 TEST_F(FlexViewInputMethod, TheComposedTextIsStoredOnceAndKept) {
@@ -118,7 +103,7 @@ TEST_F(FlexViewInputMethod, TheComposedTextIsStoredOnceAndKept) {
     EXPECT_EQ(lines, std::vector<std::string>{"\"BeginEdit\" 0"}) << "one editor for the whole composition";
     ASSERT_TRUE(keys({"Return"}));
     ASSERT_TRUE(pumpUntil([&] { return !item().editWindow(); }));
-    drain();
+    drainPostedEvents();
     EXPECT_EQ(lines, (std::vector<std::string>{"\"BeginEdit\" 0", "\"EndEdit\" \"日月\"", "\"TextChanged\" 0"}));
     lines.clear();
 
@@ -132,11 +117,9 @@ TEST_F(FlexViewInputMethod, TheComposedTextIsStoredOnceAndKept) {
 
     // A click on another cell ends nothing and stores nothing.
     QWidget* port = view().view()->viewport();
-    const QPoint other = port->mapToGlobal(QPoint(200, 50));
-    ASSERT_TRUE(xdotool({QStringLiteral("mousemove"), QString::number(other.x()), QString::number(other.y()),
-                         QStringLiteral("click"), QStringLiteral("1")}));
+    ASSERT_TRUE(xdotoolClick(port->mapToGlobal(QPoint(200, 50))));
     ASSERT_TRUE(pumpUntil([&] { return view().grid().focusRow == 1; }));
-    drain();
+    drainPostedEvents();
     EXPECT_EQ(lines, std::vector<std::string>{});
     EXPECT_EQ(value(), "\"日月\"");
     EXPECT_GT(darkPixelsOfTheFirstCell(), 10) << "the cell shows its text";

@@ -10,6 +10,7 @@ inline const auto* const kXvfbApp = ::testing::AddGlobalTestEnvironment(new Xvfb
 
 #define JEX_UI_TEST_OWN_APP
 #include "actor_support.h"
+#include "event_counter.h"
 #include "ui_script_support.h"
 #include "xdotool.h"
 
@@ -40,19 +41,6 @@ struct Case {
 };
 
 void PrintTo(const Case& c, std::ostream* out) { *out << c.name; }
-
-// Counts the releases of Return anywhere in the application.
-class ReturnReleases : public QObject {
-public:
-    int released = 0;
-
-protected:
-    bool eventFilter(QObject*, QEvent* event) override {
-        released += event->type() == QEvent::KeyRelease && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Return &&
-                    !static_cast<QKeyEvent*>(event)->isAutoRepeat();
-        return false;
-    }
-};
 
 class FlexNumberCell : public UiScript, public ::testing::WithParamInterface<Case> {
 protected:
@@ -88,10 +76,6 @@ protected:
     objects::ui::FlexTextBoxObject& item() {
         return dynamic_cast<objects::ui::FlexTextBoxObject&>(*view().findRecord()->getChild(symbol_t(string_t(u"t"))));
     }
-    void drain() {
-        while (context().engine().executePostedEvent()) {
-        }
-    }
     // The text the screen shows in the text cell of a row: its dark pixels, one string a pixel
     // row, from the first dark pixel to the last either way (the cursor row draws its text a
     // pixel aside).
@@ -114,7 +98,11 @@ protected:
         return text;
     }
 
-    ReturnReleases mReturns;
+    // The releases of Return anywhere in the application.
+    EventCounter mReturns{[](const QEvent& e) {
+        return e.type() == QEvent::KeyRelease && static_cast<const QKeyEvent&>(e).key() == Qt::Key_Return &&
+               !static_cast<const QKeyEvent&>(e).isAutoRepeat();
+    }};
 };
 
 TEST_P(FlexNumberCell, KeepsItsNumberAgainstLetters) {
@@ -126,8 +114,8 @@ TEST_P(FlexNumberCell, KeepsItsNumberAgainstLetters) {
         keys << QString::fromLatin1(k);
     ASSERT_TRUE(xdotool(keys));
     // The keys arrive in order: once the last one's release has, all have been handled.
-    ASSERT_TRUE(pumpUntil([&] { return mReturns.released > 0; }));
-    drain();
+    ASSERT_TRUE(pumpUntil([&] { return mReturns.count > 0; }));
+    drainPostedEvents();
     // The closed editor leaves the screen.
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(item().editWindow(), nullptr);

@@ -15,28 +15,12 @@ here=$(dirname "$0")
 
 start_with_mark "$program" "$script" "$out/mark.xwd" || exit 0
 xdotool windowsize "$win" 200 150
-# The box is the program's second window: thirty seconds at most on a loaded machine.
-box=""
-for _ in $(seq 1 300); do
-  for w in $(xdotool search --onlyvisible --pid "$pid" 2>/dev/null); do
-    [ "$w" != "$win" ] && box=$w
-  done
-  [ -n "$box" ] && break
-  sleep 0.1
-done
+find_box
 echo "errorwindow ${box:-none}"
 [ -n "$box" ] || exit 0
-eval "$(xdotool getwindowgeometry --shell "$box")"
-bx0=$X by0=$Y bx1=$((X + WIDTH - 1)) by1=$((Y + HEIGHT - 1))
 echo "errorbox $bx0 $by0 $bx1 $by1"
-text=0
-for _ in $(seq 1 100); do
-  dump_screen "$out/box.xwd"
-  text=$(echo "dark $bx0 $by0 $bx1 $by1" | /usr/bin/python3 "$here/xwd_probe.py" "$out/box.xwd")
-  [ "$text" -gt 50 ] && break
-  sleep 0.1
-done
-echo "buttons $(echo "dark $bx0 $((by1 - 40)) $bx1 $((by1 - 4))" | /usr/bin/python3 "$here/xwd_probe.py" "$out/box.xwd")"
+wait_for_box_text 50 > /dev/null
+echo "buttons $(dark_on_screen "$bx0" $((by1 - 40)) "$bx1" $((by1 - 4)))"
 ticks=$(grep -c "tick" "$out/run.log")
 xdotool windowfocus --sync "$box" 2>/dev/null
 xdotool key --window "$box" Return
