@@ -98,6 +98,25 @@ TEST_F(ErrorBoxScreen, AWindowlessRunEndsFailedOnceItsBoxIsClosed) {
     EXPECT_TRUE(run.printed.contains(QStringLiteral("Dump : coreDump start"))) << run.context;
 }
 
+// A binding's error during the layout that a small window makes (a label's height bound to its
+// pane's less 60, negative in a low pane) is one that no script handles, reported as such an
+// error at the start is: once, with the binding's place in the script, in a box whose details
+// show it; and it ends the script's work, so the script's timer says nothing more.
+TEST_F(ErrorBoxScreen, ABindingsErrorInALayoutIsReportedOnceWithItsPlaceAndEndsTheScriptsWork) {
+    const ScreenRun run = ScreenRun::start(world, out, QStringLiteral(SCREEN_FOLDER "/binding_layout.sh"),
+                                           {QStringLiteral(NORVANE_EXECUTABLE),
+                                            QStringLiteral(SCREEN_FOLDER "/binding_layout.jex"), out.path()});
+    ASSERT_TRUE(run.finished) << "still running";
+    ASSERT_NE(run.seen.value(QStringLiteral("errorwindow"), QStringLiteral("none")), QStringLiteral("none"))
+        << run.context;
+    // OK alone darkens some 160 pixels of the box's button row, OK and Show Details... twice that.
+    EXPECT_GT(run.seen.value(QStringLiteral("buttons")).toInt(), 250) << "no Show Details...: " << run.context;
+    EXPECT_EQ(run.seen.value(QStringLiteral("reported")), QStringLiteral("1")) << run.context;
+    EXPECT_EQ(run.seen.value(QStringLiteral("place")), QStringLiteral("1")) << run.context;
+    EXPECT_EQ(run.seen.value(QStringLiteral("ticksafter")), QStringLiteral("0")) << run.context;
+    EXPECT_EQ(run.seen.value(QStringLiteral("exit")), QStringLiteral("1")) << run.context;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {

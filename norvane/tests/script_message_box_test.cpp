@@ -1,7 +1,8 @@
 // A script's own message box as a person meets it: on a virtual X display it shows over the
 // application's window with its icon and text and waits; closed without a choice, it answers
-// No for Yes and No. Off screen, where nobody could close it, the same script is answered at
-// once in the same way, the box's text goes to the log, and the run ends instead of waiting.
+// Cancel, also for Yes and No. Off screen, where nobody could close it, the same script is
+// answered at once in the same way, the box's text goes to the log, and the run ends instead of
+// waiting.
 
 #include "console_run.h"
 #include "screen_run.h"
@@ -25,7 +26,7 @@ TEST_F(ScriptMessageBox, ShowsOnAScreenAndIsAnsweredWhenClosed) {
     EXPECT_EQ(run.box(QStringLiteral("green")).size(), QSize(60, 40)) << run.context;
     expectBoxShownAndClosed(run);
     EXPECT_EQ(run.seen.value(QStringLiteral("exit")), QStringLiteral("0")) << run.context;
-    EXPECT_EQ(run.printed.count(QStringLiteral("answered 3")), 1) << run.context;
+    EXPECT_EQ(run.printed.count(QStringLiteral("answered 1")), 1) << run.context;
 }
 
 TEST(ScriptMessageBoxOffScreen, IsLoggedAndAnsweredAsClosed) {
@@ -35,7 +36,7 @@ TEST(ScriptMessageBoxOffScreen, IsLoggedAndAnsweredAsClosed) {
     ASSERT_TRUE(run.finished) << "still waiting for the box: " << run.output.toStdString();
     EXPECT_FALSE(run.crashed) << run.output.toStdString();
     EXPECT_EQ(run.exitCode, 0) << run.output.toStdString();
-    EXPECT_EQ(printedLines(run.output), QStringList{QStringLiteral("answered 3")}) << run.output.toStdString();
+    EXPECT_EQ(printedLines(run.output), QStringList{QStringLiteral("answered 1")}) << run.output.toStdString();
     EXPECT_TRUE(run.output.contains(QStringLiteral("Save the changes?"))) << run.output.toStdString();
 }
 

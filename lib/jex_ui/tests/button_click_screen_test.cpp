@@ -50,10 +50,7 @@ protected:
         auto* button = qobject_cast<QPushButton*>(widget(path));
         ASSERT_NE(button, nullptr);
         QSignalSpy clicked(button, &QPushButton::clicked);
-        const QPoint middle = button->mapToGlobal(button->rect().center());
-        // Without --sync, which waits for a move and so forever when the pointer is there already.
-        ASSERT_TRUE(xdotool({QStringLiteral("mousemove"), QString::number(middle.x()),
-                             QString::number(middle.y()), QStringLiteral("click"), QStringLiteral("1")}));
+        ASSERT_TRUE(xdotoolClick(button->mapToGlobal(button->rect().center())));
         // Qt's own signal of the click: its script handler, if any, has run by then.
         ASSERT_TRUE(pumpUntil([&clicked] { return clicked.count() == 1; }));
     }

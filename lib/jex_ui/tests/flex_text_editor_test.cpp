@@ -82,10 +82,6 @@ protected:
     }
     QJEXTextBox* editor() { return item().editWindow(); }
     // Runs the queued script events, as the actor does after the current input.
-    void drain() {
-        while (context().engine().executePostedEvent()) {
-        }
-    }
 };
 
 TEST_F(FlexTextEditing, ALetterOpensTheEditorHoldingItWithOneBeginEdit) {
@@ -113,7 +109,7 @@ TEST_F(FlexTextEditing, TypedOnTheGridALetterOpensTheEditorHoldingItOnce) {
     EXPECT_EQ(lines, std::vector<std::string>{"\"BeginEdit\" 0"});
     QTest::keyClick(window, Qt::Key_Return);
     sync();
-    drain();
+    drainPostedEvents();
     EXPECT_EQ(lines, (std::vector<std::string>{"\"BeginEdit\" 0", "\"EndEdit\" \"k\"", "\"CursorMoved\" 0",
                                                "\"TextChanged\" 0"}));
     EXPECT_EQ(view().grid().focusCol, 1);
@@ -121,7 +117,7 @@ TEST_F(FlexTextEditing, TypedOnTheGridALetterOpensTheEditorHoldingItOnce) {
     QTest::keyClick(window, Qt::Key_Z);
     lines.clear();
     QTest::keyClick(window, Qt::Key_Escape);
-    drain();
+    drainPostedEvents();
     EXPECT_EQ(lines, std::vector<std::string>{});
     EXPECT_FALSE(view().isEditing());
     EXPECT_TRUE(view().grid().findActiveRow(0)->cells.at(2)->value.toString().empty());
@@ -133,7 +129,7 @@ TEST_F(FlexTextEditing, ReturnWithMoveEnterEndsMovesThenTellsTheChange) {
     lines.clear();
     QTest::keyClick(editor(), Qt::Key_Return);
     sync();
-    drain();
+    drainPostedEvents();
     EXPECT_EQ(lines, (std::vector<std::string>{"\"EndEdit\" \"k\"", "\"CursorMoved\" 0", "\"TextChanged\" 0"}));
     EXPECT_FALSE(view().isEditing());
     EXPECT_EQ(view().grid().focusCol, 1);
@@ -151,7 +147,7 @@ TEST_F(FlexTextEditing, EscapeKeepsTheValueAndTellsOnlyEndEdit) {
     QTest::keyClicks(editor(), QStringLiteral("new"));
     lines.clear();
     QTest::keyClick(editor(), Qt::Key_Escape);
-    drain();
+    drainPostedEvents();
     EXPECT_EQ(lines, std::vector<std::string>{"\"EndEdit\" \"new\""});
     EXPECT_EQ(cell().value.toString(), string_t(u"old"));
     EXPECT_FALSE(view().isEditing());
@@ -172,12 +168,12 @@ TEST_F(FlexTextEditing, CommittingTheSameTextTwiceTellsOnceAndAnUnchangedOneNeve
     key(Qt::Key_F2);
     lines.clear();
     view().commitEdit();
-    drain();
+    drainPostedEvents();
     EXPECT_TRUE(lines.empty());
     editor()->setText(QStringLiteral("other"));
     view().commitEdit();
     view().commitEdit();
-    drain();
+    drainPostedEvents();
     EXPECT_EQ(lines, std::vector<std::string>{"\"TextChanged\" 0"});
     EXPECT_TRUE(view().isEditing());
 }
@@ -202,16 +198,16 @@ TEST_F(FlexTextEditing, TheChangesOfAnEditArePostedAsDeclaredAndDeleteSends) {
     EXPECT_EQ(lines, std::vector<std::string>{"\"TextChanged\" 0"});
     key(Qt::Key_F2);
     ASSERT_NE(editor(), nullptr);
-    drain();
+    drainPostedEvents();
     lines.clear();
     QTest::keyClicks(editor(), QStringLiteral("x"));
     EXPECT_EQ(lines, std::vector<std::string>{});
-    drain();
+    drainPostedEvents();
     EXPECT_EQ(lines, std::vector<std::string>{"\"EditChanged\" \"x\""});
     lines.clear();
     view().commitEdit();
     EXPECT_EQ(lines, std::vector<std::string>{});
-    drain();
+    drainPostedEvents();
     EXPECT_EQ(lines, std::vector<std::string>{"\"TextChanged\" 0"});
 }
 
@@ -383,7 +379,7 @@ TEST_P(FlexCellPaste, OpensTheEditorWithTheClipboardText) {
     ASSERT_NE(editor(), nullptr);
     EXPECT_EQ(editor()->text(), QString::fromLatin1(GetParam().text));
     EXPECT_FALSE(editor()->hasSelectedText());
-    drain();
+    drainPostedEvents();
     // The length recorded before the paste is 0, so the paste is a change.
     EXPECT_EQ(lines, (std::vector<std::string>{"\"BeginEdit\" 0", "\"EditChanged\" \"" + std::string(GetParam().text) + "\""}));
 }
@@ -434,7 +430,7 @@ TEST_F(FlexTextEditing, ReplacingASelectionOfTheSameLengthIsAChange) {
     editor()->setSelection(0, 1);
     lines.clear();
     QTest::keyClicks(editor(), QStringLiteral("x"));
-    drain();
+    drainPostedEvents();
     EXPECT_EQ(lines, std::vector<std::string>{"\"EditChanged\" \"xb\""});
 }
 

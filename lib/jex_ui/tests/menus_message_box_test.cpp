@@ -323,24 +323,28 @@ TEST_F(MessageBoxes, EscapeOnOkCancelAnswersCancel) {
 
 TEST_F(MessageBoxes, TheMessageAloneShowsOneOkWithoutIconOrTitle) {
     whenOpen([](QMessageBox& box) {
-        ASSERT_EQ(box.buttons().size(), 1);
-        EXPECT_EQ(box.standardButton(box.buttons().front()), QMessageBox::Ok);
+        QList<QAbstractButton*> shown;
+        for (QAbstractButton* button : box.buttons())
+            if (!button->isHidden())
+                shown << button;
+        ASSERT_EQ(shown.size(), 1);
+        EXPECT_EQ(box.standardButton(shown.front()), QMessageBox::Ok);
         EXPECT_EQ(box.icon(), QMessageBox::NoIcon);
         EXPECT_TRUE(box.windowTitle().isEmpty());
-        box.buttons().front()->click();
+        shown.front()->click();
     });
     EXPECT_EQ(run("Label l;\nout.report(l.messageBox(\"only\"));\n"), std::vector<std::string>{"0"});
 }
 
 // Off screen nobody answers: the box's texts go to the log, it shows nothing, and it answers
-// as closed without a choice (Cancel, else No, else its one button), for each button set.
+// as closed without a choice, Cancel, for each button set.
 TEST_F(UiScript, AMessageBoxOffScreenIsLoggedAndAnsweredAsClosed) {
     struct Case {
         const char* flags;
         const char* answer;
     };
-    const Case cases[] = {{"MB_YESNOCANCEL + MB_ICON_EXCLAMATION", "1"}, {"MB_YESNO", "3"}, {"MB_OKCANCEL", "1"},
-                          {"MB_RETRYCANCEL", "1"}, {"MB_OK", "0"}, {"0", "0"}};
+    const Case cases[] = {{"MB_YESNOCANCEL + MB_ICON_EXCLAMATION", "1"}, {"MB_YESNO", "1"}, {"MB_OKCANCEL", "1"},
+                          {"MB_RETRYCANCEL", "1"}, {"MB_OK", "1"}, {"0", "1"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.flags);
         const LogRecorder log;

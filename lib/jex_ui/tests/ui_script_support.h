@@ -21,6 +21,7 @@ inline const auto* const kWidgetsApp = ::testing::AddGlobalTestEnvironment(new W
 
 #include <jex_ui/objects/display_object.h>
 
+#include <jexrt/runtime/engine.h>
 #include <jexrt/runtime/object_manager.h>
 #include <jexrt/widgets/base_widget.h>
 #include <jexrt/widgets/main_window.h>
@@ -101,6 +102,12 @@ protected:
     }
 
     void sync() { context().objectManager().syncObject(false); }
+
+    // The events the script's objects posted run, as the actor's loop would run them.
+    void drainPostedEvents() {
+        while (context().engine().executePostedEvent()) {
+        }
+    }
 
     // The display object at the dotted path below the root ("form1.button1").
     objects::ui::DisplayObject* object(const char* path) {

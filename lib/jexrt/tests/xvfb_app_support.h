@@ -3,6 +3,7 @@
 // Tests of what a person sees: an Xvfb server of the test program's own, with the widget
 // application made on it, and screen grabs of its areas.
 
+#include "support/ibus_daemon.h"
 #include "support/xcb_leak_stacks.h"
 #include "support/xvfb_display.h"
 
@@ -39,17 +40,28 @@ public:
     }
     void stop() { mDisplay.stop(); }
 
+    const QString& display() const { return mDisplay.name(); }
+
 private:
     XvfbDisplay mDisplay;
 };
 
-// The widget application on an X server of the test's own, with a screen of the given size.
-// Without Xvfb the tests are skipped.
+// The widget application on an X server of the test's own, with a screen of the given size, and
+// with an input method of its own (ibus) where the test asks for one. Without Xvfb the tests are
+// skipped, and so are those of the input method without ibus.
 class XvfbApp : public ::testing::Environment {
 public:
-    explicit XvfbApp(QString screen = QStringLiteral("800x600x24")) : mScreen(std::move(screen)) {}
+    enum class InputMethod { None, Ibus };
+    explicit XvfbApp(QString screen = QStringLiteral("800x600x24"), InputMethod inputMethod = InputMethod::None)
+        : mScreen(std::move(screen)), mInputMethod(inputMethod) {}
     void SetUp() override {
         sAvailable = mServer.start(mScreen);
+        // The application takes its input method as it starts.
+        if (sAvailable && mInputMethod == InputMethod::Ibus && mIbus.start(mServer.display())) {
+            ::setenv("XDG_CONFIG_HOME", mIbus.configHome().toLocal8Bit().constData(), 1);
+            ::setenv("QT_IM_MODULE", "ibus", 1);
+            sInputMethodAvailable = true;
+        }
         static int argc = 1;
         static char name[] = "jexrt_screen_test";
         static char* argv[] = {name, nullptr};
@@ -57,15 +69,23 @@ public:
     }
     void TearDown() override {
         mApp.reset();
+        mIbus.stop();
         mServer.stop();
     }
     static bool available() { return sAvailable; }
+    // Whether the application composes through ibus.
+    static bool inputMethodAvailable() { return sInputMethodAvailable; }
+    // The input method's daemon; running when inputMethodAvailable.
+    IbusDaemon& inputMethod() { return mIbus; }
 
 private:
     QString mScreen;
+    InputMethod mInputMethod;
     XvfbServer mServer;
+    IbusDaemon mIbus;
     std::unique_ptr<QApplication> mApp;
     static inline bool sAvailable = false;
+    static inline bool sInputMethodAvailable = false;
 };
 
 // Shows the window at the geometry on the test's X server; true once the server exposes it

@@ -16,29 +16,12 @@ start_with_mark "$program" "$script" "$out/form.xwd" || exit 0
 eval "$(xdotool getwindowgeometry --shell "$win")"
 echo "main $X $Y $((X + WIDTH - 1)) $((Y + HEIGHT - 1))"
 
-# The box is the program's second window.
-box=""
-for _ in $(seq 1 100); do
-  box=$(xdotool search --onlyvisible --pid "$pid" 2>/dev/null | grep -vx "$win" | head -1)
-  [ -n "$box" ] && break
-  sleep 0.1
-done
-if [ -z "$box" ]; then
+if ! find_box; then
   echo "box none"
   exit 0
 fi
-eval "$(xdotool getwindowgeometry --shell "$box")"
-bx0=$X by0=$Y bx1=$((X + WIDTH - 1)) by1=$((Y + HEIGHT - 1))
 echo "box $bx0 $by0 $bx1 $by1"
-# Drawn once its text shows (five seconds at most).
-text=0
-for _ in $(seq 1 50); do
-  dump_screen "$out/box.xwd"
-  text=$(echo "dark $bx0 $by0 $bx1 $by1" | /usr/bin/python3 "$here/xwd_probe.py" "$out/box.xwd")
-  [ "$text" -gt 0 ] && break
-  sleep 0.1
-done
-echo "text $text"
+echo "text $(wait_for_box_text 0)"
 echo "icon $(echo "below 200 30 30 $by0 60 $bx0 $bx1 $by1" | /usr/bin/python3 "$here/xwd_probe.py" "$out/box.xwd")"
 
 /usr/bin/python3 "$here/close_window.py" "$box"

@@ -16,28 +16,12 @@ launcher_options=(-logLevel d)
 start_with_mark "$program" "$script" "$out/mark.xwd" || exit 0
 eval "$(xdotool getwindowgeometry --shell "$win")"
 echo "mainbox $X $Y $((X + WIDTH - 1)) $((Y + HEIGHT - 1))"
-# The box is the program's second window: thirty seconds at most on a loaded machine.
-box=""
-for _ in $(seq 1 300); do
-  for w in $(xdotool search --onlyvisible --pid "$pid" 2>/dev/null); do
-    [ "$w" != "$win" ] && box=$w
-  done
-  [ -n "$box" ] && break
-  sleep 0.1
-done
+find_box
 echo "errorwindow ${box:-none}"
 [ -n "$box" ] || exit 0
-eval "$(xdotool getwindowgeometry --shell "$box")"
-echo "errorbox $X $Y $((X + WIDTH - 1)) $((Y + HEIGHT - 1))"
-# Until its text is drawn (ten seconds at most), then what the log holds meanwhile.
-dark=0
-for _ in $(seq 1 100); do
-  dump_screen "$out/box.xwd"
-  dark=$(echo "dark $X $Y $((X + WIDTH - 1)) $((Y + HEIGHT - 1))" | /usr/bin/python3 "$here/xwd_probe.py" "$out/box.xwd")
-  [ "$dark" -gt 50 ] && break
-  sleep 0.1
-done
-echo "errortext $dark"
+echo "errorbox $bx0 $by0 $bx1 $by1"
+# Once its text is drawn, what the log holds meanwhile.
+echo "errortext $(wait_for_box_text 50)"
 grep -q "unhandled exception\[" "$out/run.log" && echo "reported yes" || echo "reported no"
 grep -q "Dump : coreDump start" "$out/run.log" && echo "dumping yes" || echo "dumping no"
 xdotool windowfocus --sync "$box" 2>/dev/null

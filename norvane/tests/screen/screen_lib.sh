@@ -209,6 +209,36 @@ other_window() {
   echo "$other"
 }
 
+# Waits for the box the launcher opens over $win (a message box or an error's), its other
+# window, thirty seconds at most on a loaded machine: sets $box, empty when none shows, and the
+# box's corners $bx0 $by0 $bx1 $by1.
+find_box() {
+  box=""
+  for _ in $(seq 1 6); do
+    box=$(other_window)
+    [ -n "$box" ] && break
+  done
+  [ -n "$box" ] || return 1
+  eval "$(xdotool getwindowgeometry --shell "$box")"
+  bx0=$X by0=$Y bx1=$((X + WIDTH - 1)) by1=$((Y + HEIGHT - 1))
+}
+
+# The dark pixels of the screen's box ($1, $2) to ($3, $4) in $out/box.xwd.
+dark_on_screen() { echo "dark $1 $2 $3 $4" | /usr/bin/python3 "$here/xwd_probe.py" "$out/box.xwd"; }
+
+# Dumps the screen into $out/box.xwd until the box that find_box found shows more than $1 dark
+# (text) pixels, ten seconds at most; prints how many it shows.
+wait_for_box_text() {
+  local text=0
+  for _ in $(seq 1 100); do
+    dump_screen "$out/box.xwd"
+    text=$(dark_on_screen "$bx0" "$by0" "$bx1" "$by1")
+    [ "$text" -gt "$1" ] && break
+    sleep 0.1
+  done
+  echo "$text"
+}
+
 # Clicks at ($1, $2) on the window $win, where a button pops a menu up, and chooses the menu's
 # $3-th item by key.
 choose_menu_item() {

@@ -1,5 +1,6 @@
 // The display object's modal message box: the flags give the button set (bits 0 to 7), the
-// icon (bits 8 to 11) and the default button (bits 12 to 15).
+// icon (bits 8 to 11) and the default button (bits 12 to 15). Escape and the close button
+// answer Cancel in every box, also in one without a Cancel button of its own.
 
 #include <jex_ui/objects/display_object.h>
 
@@ -7,6 +8,7 @@
 #include <jexrt/widgets/message_box.h>
 
 #include <QMessageBox>
+#include <QPushButton>
 
 #include <array>
 
@@ -83,6 +85,13 @@ Variant DisplayObject::fncMessageBox(std::vector<Variant>&& args) {
     // Other flags show OK alone, as Qt adds it to a box without buttons.
     if (box.standardButtons() == QMessageBox::NoButton)
         box.setStandardButtons(QMessageBox::Ok);
+    // Qt would have Escape and the close button press No (or the only OK) of a box without
+    // Cancel: a hidden Cancel is their button there.
+    if (!(box.standardButtons() & QMessageBox::Cancel)) {
+        QPushButton* closed = box.addButton(QMessageBox::Cancel);
+        closed->hide();
+        box.setEscapeButton(closed);
+    }
     // Off screen nobody would close it: logged and answered as closed without a choice.
     const auto answer = QMessageBox::StandardButton(execMessageBox(box, LogType::ClsLib));
     context().checkAndRethrowException();

@@ -138,7 +138,10 @@ bool FlexListBoxObject::onLButtonDown(FlexCellPtr& cell, QPoint point) {
     const double s = view->grid().scaler.effX();
     if (point.x() < getCellRect().right() - 15 / s)
         return false;
-    return openMenu(cell);
+    const bool opened = openMenu(cell);
+    if (QJEXFlexComboBox* menu = mListMenu.data())
+        menu->openedByPress();
+    return opened;
 }
 
 bool FlexListBoxObject::onRButtonDown(FlexCellPtr& cell, QPoint) {

@@ -140,7 +140,13 @@ void FlexTextBoxObject::commitInput(const Reference::Local<FlexViewObject>& view
     const FlexCellPtr c = view->cellEditPtr();
     if (c.kind == 0)
         return;
-    const Primitive n = variantToSubtype(Variant(Primitive::String(string_t(mEditWindow->text()))));
+    const QString text = mEditWindow->text();
+    if (text.isEmpty() && mOpenedEmpty)
+        return;
+    if (const std::optional<QNumberTextValidator::Kind> kind = numberKind();
+        kind && !text.isEmpty() && QNumberTextValidator::validate(text, *kind) != QValidator::Acceptable)
+        return;
+    const Primitive n = variantToSubtype(Variant(Primitive::String(string_t(text))));
     if (n != c.cell->value) {
         if (!mCommitGuard) {
             mCommitGuard = true;
@@ -264,8 +270,9 @@ bool FlexTextBoxObject::onCursorOut(FlexCellPtr&, bool) {
 
 void FlexTextBoxObject::setInputMode(std::int64_t mode) {
     if (QJEXTextBox* editor = mEditWindow.data()) {
+        const std::optional<QNumberTextValidator::Kind> kind = numberKind();
         if (mode == 0)
-            editor->setValidator(nullptr);
+            editor->setValidator(kind ? new QNumberTextValidator(editor, *kind) : nullptr);
         else if (mode == INPUT_MASK)
             editor->setInputMask(format().q_str());
         else

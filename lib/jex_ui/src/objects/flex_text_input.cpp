@@ -48,6 +48,22 @@ bool FlexTextBoxObject::isNativeString() const {
     return subType() == Primitive::Type::NativeString;
 }
 
+std::optional<QNumberTextValidator::Kind> FlexTextBoxObject::numberKind() const {
+    switch (subType()) {
+    case Primitive::Type::Number:
+        return QNumberTextValidator::Kind::Number;
+    case Primitive::Type::Fixed:
+        return QNumberTextValidator::Kind::Fixed;
+    default:
+        return std::nullopt;
+    }
+}
+
+bool FlexTextBoxObject::refusesAsNumber(const QString& text) const {
+    const std::optional<QNumberTextValidator::Kind> kind = numberKind();
+    return mInputMode == 0 && kind && QNumberTextValidator::validate(text, *kind) == QValidator::Invalid;
+}
+
 QString FlexTextBoxObject::applyInputMode(QString text) {
     if ((mInputMode & 0xFFFF) != 0)
         QInputModeValidator(nullptr, InputMode(mInputMode)).fixup(text);
@@ -76,6 +92,8 @@ string_t FlexTextBoxObject::getEditString(const FlexCellPtr& cell) const {
         text = cell.cell->value.toString().q_str();
     }
     text = const_cast<FlexTextBoxObject*>(this)->applyInputMode(std::move(text));
+    if (refusesAsNumber(text))
+        text.clear();
     const std::int64_t limit = mMaxLength > 0 ? mMaxLength : kFlexEditMaxLength;
     if (isNativeString()) {
         const std::string bytes = string_t(text).toStdString();
@@ -102,6 +120,7 @@ QJEXTextBox* FlexTextBoxObject::openEditor(FlexCellPtr& cell, const string_t& te
     mEditWindow = editor;
     view->cellEditStart(cell, editor);
     performSetText(text);
+    mOpenedEmpty = text.empty();
     return editor;
 }
 
@@ -154,6 +173,8 @@ bool FlexTextBoxObject::onKeyDown(FlexCellPtr& cell, QKeyEvent* event, std::int6
             text.remove(QRegularExpression(QStringLiteral("[\\r\\n]+\\z")));
             text.replace(QRegularExpression(QStringLiteral("\\n|\\r\\n|\\r")), QStringLiteral(" "));
         }
+        if (refusesAsNumber(text))
+            text.clear();
         openEditor(cell, string_t(text));
         mLastTextLength = 0;
         onEditTextChanged();
@@ -177,19 +198,16 @@ bool FlexTextBoxObject::onWin32KeyHook(FlexCellPtr& cell, const InputHook::Keybo
         return false;
     if (!static_cast<FlexTextCell*>(cell.cell)->editable)
         return true;
-    const Reference::Local<FlexViewObject> view = findView();
-    JEX_ASSERT_X(view, "a text box editor without its view");
-    QJEXTextBox* editor = createWindow(cell);
-    mEditWindow = editor;
-    performSetText(string_t());
-    editor->selectAll();
-    view->cellEditStart(cell, editor);
+    openEditor(cell, string_t())->selectAll();
     sendBeginEdit(cell);
     return false;
 }
 
 bool FlexTextBoxObject::onInputMethod(FlexCellPtr& cell, QInputMethodEvent* event) {
-    if (mEditWindow || mImeOpenGuard)
+    // An event with neither preedit nor commit text composes nothing: the input method says so
+    // when it takes the focus, is reset or is switched, and an editor opened for it would store
+    // its empty text over the cell's value at the next click.
+    if (mEditWindow || mImeOpenGuard || (event->preeditString().isEmpty() && event->commitString().isEmpty()))
         return false;
     if (!static_cast<FlexTextCell*>(cell.cell)->editable)
         return true;
@@ -204,12 +222,7 @@ bool FlexTextBoxObject::onInputMethod(FlexCellPtr& cell, QInputMethodEvent* even
 bool FlexTextBoxObject::onLButtonDoubleClick(FlexCellPtr& cell, QPoint) {
     if (mEditWindow || !static_cast<FlexTextCell*>(cell.cell)->editable)
         return true;
-    const Reference::Local<FlexViewObject> view = findView();
-    JEX_ASSERT_X(view, "a text box editor without its view");
-    QJEXTextBox* editor = createWindow(cell);
-    mEditWindow = editor;
-    performSetText(getEditString(cell));
-    view->cellEditStart(cell, editor);
+    openEditor(cell, getEditString(cell));
     sendBeginEdit(cell);
     return true;
 }

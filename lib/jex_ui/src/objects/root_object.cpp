@@ -5,6 +5,7 @@
 
 #include <jex_ui/objects/font_object.h>
 #include <jex_ui/objects/image_object.h>
+#include <jex_ui/objects/window_object.h>
 
 #include <jex_ui/widgets/scalable_layout.h>
 
@@ -368,8 +369,7 @@ void RootObject::onSyncing(bool& heavy) {
 bool RootObject::confirmClose() {
     if (context().options(ContextOptions::IdeMode))
         return true;
-    const IJEXObject::EventResult result = IJEXObject::sendEvent(LocalReference(self()), sym(u"Close"), {}, nullptr);
-    return !result.first || result.second.isVoid() || result.second.toBoolean();
+    return closeAgreed(IJEXObject::sendEvent(LocalReference(self()), sym(u"Close"), {}, nullptr));
 }
 
 void RootObject::performOnResized() {

@@ -16,6 +16,8 @@
 #include <jexrt/runtime/window_manager.h>
 #include <jexrt/widgets/window_event_filter.h>
 
+#include <utility>
+
 #include <QWindow>
 
 namespace jex::objects::ui {
@@ -236,9 +238,21 @@ void WindowObject::onInstancing() {
     QObject::connect(filter, &QWindowEventFilter::move, filter, guarded([](WindowObject& o) { o.performOnMove(); }),
                      Qt::DirectConnection);
     context().shell().registerForceRepaintTarget(window);
+    // The walk of the window's Close ends where it leaves the window: there the window's own
+    // handlers have not answered, and the window goes.
+    mCloseStop = context().engine().addEventHook(
+        LocalReference(self()), sym(u"Close"),
+        [id](const Reference::Local<IJEXObject>& target, const Reference::Local<IJEXObject>&,
+             EventModel) -> std::optional<Variant> {
+            if (target.handleId() == id)
+                return std::nullopt;
+            return Variant();
+        });
 }
 
 void WindowObject::onDestroying() {
+    if (mCloseStop)
+        context().engine().removeEventHook(*std::exchange(mCloseStop, std::nullopt));
     if (QWidget* window = widget()) {
         context().shell().unregisterForceRepaintTarget(window);
         if (mEventFilter)
@@ -287,11 +301,14 @@ void WindowObject::onRequestHide() {
         window->hide();
 }
 
-// Without a handler, or with one that answers true, the window goes with its object.
+bool closeAgreed(const IJEXObject::EventResult& answer) {
+    return !answer.first || answer.second.isVoid() || answer.second.toBoolean();
+}
+
+// Without a handler of its own, or with one that gives nothing or true, the window goes with
+// its object.
 void WindowObject::performOnClose() {
-    const EventResult result =
-        IJEXObject::issueEvent(LocalReference(self()), sym(u"Close"), {}, nullptr, EventModel::Send);
-    if (!result.first || result.second.toBoolean())
+    if (closeAgreed(IJEXObject::issueEvent(LocalReference(self()), sym(u"Close"), {}, nullptr, EventModel::Send)))
         method(sym(u"delete"), -1).invoke({}, false);
 }
 

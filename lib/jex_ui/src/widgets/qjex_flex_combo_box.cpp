@@ -5,6 +5,7 @@
 #include <jex_core/objects/string_object.h>
 
 #include <QAbstractItemView>
+#include <QApplication>
 #include <QKeyEvent>
 
 namespace jex::objects::ui {
@@ -13,7 +14,23 @@ QJEXFlexComboBox::QJEXFlexComboBox(QWidget* parent) : QComboBox(parent) {
     view()->installEventFilter(this);
 }
 
+void QJEXFlexComboBox::openedByPress() {
+    QWidget* popup = view()->window();
+    if (popup == window() || !popup->isVisible())
+        return;
+    popup->installEventFilter(this);
+    mOpeningPress.start();
+}
+
 bool QJEXFlexComboBox::eventFilter(QObject* watched, QEvent* event) {
+    // The popup closes on a release that reaches it outside the list, unless the release is
+    // that of the press which opened it.
+    if (mOpeningPress.isValid() && watched == view()->window() && event->type() == QEvent::MouseButtonRelease) {
+        const bool opening = mOpeningPress.elapsed() < QApplication::doubleClickInterval();
+        mOpeningPress.invalidate();
+        if (opening)
+            return true;
+    }
     if (watched == view() && event->type() == QEvent::ShortcutOverride &&
         static_cast<QKeyEvent*>(event)->key() == Qt::Key_Return) {
         event->accept();

@@ -80,6 +80,12 @@ bool Engine::handleGlobalException(jex_exception& e) {
     return handled;
 }
 
+void Engine::runFailed(jex_exception& e, bool outermost) {
+    attachStackTrace(e);
+    if (!outermost || !handleGlobalException(e))
+        throw;
+}
+
 void Engine::conditionalCoreDump(const jex_exception& e, bool deferred) const {
     ActorContext& ctx = context();
     if (ctx.options(ContextOptions::IdeMode))

@@ -152,11 +152,16 @@ bool PropertyValueObserver::reflect(ReflectInfo& rule) {
                            Reference::Local<IJEXObject>(scope), ns);
     vm::StackFrame& frame = *run;
     requireSelfContained(frame, false);
-    context().engine().execute(frame);
+    Engine& engine = context().engine();
+    engine.execute(frame);
+    // A run that ended the script's work gave no value.
+    if (engine.isAborted())
+        return !rule.dependencies.empty();
     Variant result = frame.detachResult();
-    // Writing only real changes is what lets chains of rules settle.
+    // Writing only real changes is what lets chains of rules settle. A property that refuses
+    // the value fails the rule's run, at the rule's place.
     if (!result.equalsEquivalent(current))
-        accr.set(std::move(result), false);
+        engine.finishRun(frame, [&] { accr.set(std::move(result), false); });
     return !rule.dependencies.empty();
 }
 

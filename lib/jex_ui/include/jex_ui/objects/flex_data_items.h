@@ -6,6 +6,7 @@
 // existing cell of its column.
 
 #include <jex_ui/objects/flex_item_object.h>
+#include <jex_ui/widgets/number_text_validator.h>
 
 #include <QHash>
 #include <QIcon>
@@ -267,7 +268,9 @@ public:
     // The editor over the cell; the caller keeps it as the open editor.
     QJEXTextBox* createWindow(FlexCellPtr& cell);
     void closeWindow(const Reference::Local<FlexViewObject>& view);
-    // Stores the editor's text, in the item's subtype, when it changes the cell's value.
+    // Stores the editor's text, in the item's subtype, when it changes the cell's value. An editor
+    // opened empty that is empty still was given nothing and stores nothing; a text that is no
+    // number of a number item's kind changes no number.
     void commitInput(const Reference::Local<FlexViewObject>& view);
     QJEXTextBox* editWindow() const;
 
@@ -311,6 +314,10 @@ private:
     void onEditMaxLengthReached();
     std::int64_t getTextLengthForMaxLength() const;
     bool isNativeString() const;
+    // The kind of number of a Number or Fixed item's values.
+    std::optional<QNumberTextValidator::Kind> numberKind() const;
+    // Whether the number editor of the item refuses the text (a number item without input mode).
+    bool refusesAsNumber(const QString& text) const;
 
     QPointer<QJEXTextBox> mEditWindow;
     QPointer<QJEXTextBox> mFormatWindow;
@@ -331,6 +338,7 @@ private:
     bool mCancelGuard = false;
     bool mTextChangeGuard = false;
     std::optional<std::int64_t> mLastTextLength;
+    bool mOpenedEmpty = false;
 
     JEX_CORE_CLASS_GLUE(FlexTextBoxObject)
 };

@@ -8,14 +8,22 @@
 
 #include <jex_ui/objects/container_object.h>
 
+#include <jexrt/runtime/engine.h>
+
 #include <QPoint>
 #include <QPointer>
+
+#include <optional>
 
 namespace jex {
 class QWindowEventFilter;
 }
 
 namespace jex::objects::ui {
+
+// Whether the answer to a Close event lets the window go: no handler heard it, or the one that
+// did gave nothing or an answer that reads as true.
+bool closeAgreed(const IJEXObject::EventResult& answer);
 
 class WindowObject : public ContainerObject {
 public:
@@ -74,7 +82,10 @@ protected:
     QPointer<QWindowEventFilter> mEventFilter;
 
 private:
+    // The window's Close is the window's own: its handlers answer it, and the objects above it
+    // (a form, the application's root, whose Close is the application window's) are not asked.
     void performOnClose();
+    std::optional<Engine::event_hook_id_t> mCloseStop;
     void performOnWindowStateChange();
     Variant fncSetWindowState(std::vector<Variant>&& args);
 

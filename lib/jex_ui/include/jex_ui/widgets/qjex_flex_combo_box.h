@@ -5,6 +5,7 @@
 // wrapping prefix of their half-width forms. Its style always asks for the plain list popup.
 
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QProxyStyle>
 #include <QStandardItemModel>
 
@@ -20,6 +21,10 @@ public:
     ~QJEXFlexComboBox() override;
 
     void hidePopup() override;
+    // The popup was opened by a press that is still held: the press's own release, outside the
+    // list and within a double click's time, leaves it open for a choice, as a combo box's own
+    // press does. (A release over an entry soon enough still chooses it.)
+    void openedByPress();
     // Return in the open list arrives at the list as a key press: the popup would otherwise
     // take it as a choice when the shortcut check comes first.
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -27,6 +32,10 @@ public:
 signals:
     // The popup was hidden, for whatever reason.
     void closed();
+
+private:
+    // Since the press that opened the popup; invalid once its release has come.
+    QElapsedTimer mOpeningPress;
 };
 
 class QJEXFlexComboItemModel : public QStandardItemModel {

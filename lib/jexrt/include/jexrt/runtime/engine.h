@@ -15,6 +15,7 @@
 #include <jexc/common/source_holder.h>
 
 #include <jex/types/binary.h>
+#include <jex/types/exception.h>
 #include <jex/types/qname.h>
 #include <jex/types/string.h>
 
@@ -204,6 +205,21 @@ public:
     private:
         Engine& mEngine;
     };
+    // Native work that a frame's run hands on (a binding's value given to its property) runs
+    // as a part of that run: with the frame on the stack, so that an error of the work names
+    // the frame's place, and, out of any other run, with the error the run's own, which the
+    // root's onException is asked about and which, unhandled, ends the script's work as an
+    // error of the frame's code does. A handled error ends the work where it failed.
+    template <typename Work>
+    void finishRun(vm::StackFrame& frame, Work&& work) {
+        const bool outermost = mContextStack.empty();
+        const PushedFrame pushed(*this, frame);
+        try {
+            std::forward<Work>(work)();
+        } catch (jex_exception& e) {
+            runFailed(e, outermost);
+        }
+    }
 
     // --- compiling, login and imports (engine_compile.cpp, engine_import.cpp) ---
     // Decodes the source (byte-order mark, else the charset, else UTF-8 or in compatibility
@@ -432,6 +448,9 @@ protected:
     bool handleGlobalException(jex_exception& e);
 
 private:
+    // finishRun's error, in its handler: the trace, then onException for an outermost run;
+    // thrown on unless handled.
+    void runFailed(jex_exception& e, bool outermost);
     class Execution;
     friend class HeldRun;
 
