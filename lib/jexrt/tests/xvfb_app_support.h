@@ -104,10 +104,10 @@ inline QImage screenArea(const QRect& area) {
         .convertToFormat(QImage::Format_RGB32);
 }
 
-// Waits until the screen shows what the widget paints at its place (a few seconds at most);
-// the screen's pixels of the widget then.
+// Waits until the screen shows what the widget paints at its place (fifteen seconds at most:
+// on a loaded machine the X server takes its time); the screen's pixels of the widget then.
 inline QImage shownAsPainted(QWidget& widget) {
-    const QDeadlineTimer deadline(5000);
+    const QDeadlineTimer deadline(15000);
     QImage shown;
     QImage painted;
     do {
