@@ -6,7 +6,9 @@
 // Loaded archives are saved again, which must work whatever was read.
 
 #include <jex/archive/archive.h>
+#include <jex/archive/archive_stream.h>
 
+#include <QBuffer>
 #include <QByteArray>
 #include <QString>
 
@@ -19,9 +21,37 @@ using jex::binary_t;
 using jex::string_t;
 using jex::VirtualPath;
 using jex::archive::Archive;
+using jex::archive::ArchiveReader;
 using jex::archive::Entry;
 
+// Every entry read whole and read piece by piece into a device: both succeed with the same
+// bytes and date, or both fail.
+void bothReadingsAgree(const binary_t& bytes) {
+    constexpr std::size_t kBudget = std::size_t(64) << 20;
+    ArchiveReader whole(bytes, kBudget);
+    ArchiveReader pieces(bytes, kBudget);
+    const bool opened = whole.open();
+    if (pieces.open() != opened)
+        __builtin_trap();
+    if (!opened)
+        return;
+    for (std::size_t i = 0; i < whole.entryCount(); ++i) {
+        binary_t body;
+        jex::date_t wholeDate;
+        jex::date_t piecesDate;
+        QBuffer out;
+        out.open(QIODevice::WriteOnly);
+        const bool read = whole.extract(i, body, wholeDate);
+        if (pieces.extractTo(i, out, piecesDate) != read)
+            __builtin_trap();
+        if (read && (out.data() != QByteArray(reinterpret_cast<const char*>(body.data()), int(body.size())) ||
+                     wholeDate.toTimeT() != piecesDate.toTimeT()))
+            __builtin_trap();
+    }
+}
+
 void loadAndSave(const binary_t& bytes) {
+    bothReadingsAgree(bytes);
     auto archive = Archive::loadFromBinary(bytes);
     for (const auto& entry : archive->getEntryList())
         archive->findEntry(entry->entryName());

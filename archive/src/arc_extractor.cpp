@@ -5,6 +5,7 @@
 
 #include <jex/archive/entry_name.h>
 #include <jex/crypto/cipher.h>
+#include <jex/crypto/header_cipher_stream.h>
 #include <jex/types/codepage.h>
 
 #include <zlib.h>
@@ -13,6 +14,7 @@
 #include <climits>
 #include <cstdint>
 #include <cstring>
+#include <memory>
 
 namespace jex::archive {
 
@@ -241,69 +243,48 @@ bool CArcExtractor::fail(const char* why) {
     return false;
 }
 
-bool CArcExtractor::inflateBody(const CArcCentralDir& record, const unsigned char* data, std::size_t length,
-                                binary_t& body) {
-    const std::uint64_t declared = record.uncompressedSize;
-    // Allocate only what the data can really produce and the budget still allows; the stream
-    // cannot write past the buffer, so a lying header ends in a length mismatch, not a flood.
-    if (declared > std::uint64_t(length) * kMaxDeflateRatio + 1024)
-        return fail("its size is more than its data can inflate to");
-    if (declared > mBudget)
-        return fail("the archive's entries together would pass the size limit of the extraction");
-    if (declared > mEntryLimit)
-        return fail("it is larger than an entry may be");
-    if (!mInflater.decompress(data, length, static_cast<std::size_t>(declared) + 8, body))
-        return fail("its data is no deflate stream of its size");
-    return true;
-}
-
-bool CArcExtractor::extract(std::size_t index, binary_t& body, date_t& lastModified) {
-    const CArcCentralDir& record = mEntries[index];
+bool CArcExtractor::openEntry(const CArcCentralDir& record, EntryData& entry) {
     const bool plain = mFlavour == ZipFlavour::PlainZip;
-    const bool deflated = record.method == kMethodDeflate &&
-                          (plain ? record.versionNeeded <= kVersionZip64 : record.versionNeeded == kVersionDeflate);
+    entry.deflated = record.method == kMethodDeflate &&
+                     (plain ? record.versionNeeded <= kVersionZip64 : record.versionNeeded == kVersionDeflate);
     // A stored entry needs version 1.0; writers such as Python's zipfile mark it 2.0, the level
     // of everything the archiver reads.
     const bool stored = record.method == kMethodStored &&
                         (plain ? record.versionNeeded <= kVersionZip64
                                : record.versionNeeded >= kVersionStored && record.versionNeeded <= kVersionDeflate);
-    if (!deflated && !stored)
+    if (!entry.deflated && !stored)
         return fail("its compression method or version is not one an archive uses");
-
-    std::uint64_t dataAt = 0;
-    binary_t data;
-    if (!readLocalHeader(record, dataAt) || !mSource.read(dataAt, record.compressedSize, data))
+    if (!readLocalHeader(record, entry.dataAt) || record.compressedSize > mSource.size() - entry.dataAt)
         return fail("its header or data lies outside the file");
-    if (!claim(record.localHeaderOffset, dataAt + record.compressedSize))
+    if (!claim(record.localHeaderOffset, entry.dataAt + record.compressedSize))
         return fail("its data overlaps another entry's");
+    entry.enciphered = (record.flags & kFlagEnciphered) != 0;
+    // Stored entries are never enciphered, and without a password nothing deciphers.
+    if (entry.enciphered && (stored || plain || mPassword.empty()))
+        return fail("it cannot be deciphered");
+    return true;
+}
 
-    if (record.flags & kFlagEnciphered) {
-        // Stored entries are never enciphered, and without a password nothing deciphers.
-        binary_t deciphered;
-        if (stored || plain || mPassword.empty() || !decipher(data.data(), data.size(), deciphered, mPassword))
-            return fail("it cannot be deciphered");
-        data = std::move(deciphered);
-    }
+bool CArcExtractor::checkSize(const CArcCentralDir& record, std::uint64_t dataLength, bool deflated) {
+    const std::uint64_t declared = record.uncompressedSize;
+    // Allocate only what the data can really produce and the budget still allows; the stream
+    // cannot write past its bound, so a lying header ends in a length mismatch, not a flood.
+    if (deflated && declared > dataLength * kMaxDeflateRatio + 1024)
+        return fail("its size is more than its data can inflate to");
+    if (declared > mBudget)
+        return fail("the archive's entries together would pass the size limit of the extraction");
+    if (declared > mEntryLimit)
+        return fail("it is larger than an entry may be");
+    return true;
+}
 
-    if (deflated) {
-        if (!inflateBody(record, data.data(), data.size(), body))
-            return false;
-    } else {
-        if (data.size() != record.uncompressedSize)
-            return fail("its stored data is not of its size");
-        if (data.size() > mBudget)
-            return fail("the archive's entries together would pass the size limit of the extraction");
-        if (data.size() > mEntryLimit)
-            return fail("it is larger than an entry may be");
-        // A view into an in-memory source must not outlive it: the body gets its own bytes.
-        body = binary_t::fromBytes(data.data(), data.size());
-    }
-    if (body.size() != record.uncompressedSize)
+bool CArcExtractor::finishEntry(const CArcCentralDir& record, std::uint64_t produced, std::uint32_t crc,
+                                date_t& lastModified) {
+    if (produced != record.uncompressedSize)
         return fail("its data inflates to another size than its own");
-    if (::crc32_z(0, body.data(), body.size()) != record.crc32)
+    if (crc != record.crc32)
         return fail("its checksum does not match its data");
-
-    mBudget -= body.size();
+    mBudget -= std::size_t(produced);
     const std::uint32_t stamp = std::uint32_t(record.modDate) << 16 | record.modTime;
     if (!mHaveLastDate || stamp != mLastDosStamp) {
         mLastDate = fromDosDateTime(record.modTime, record.modDate);
@@ -312,6 +293,84 @@ bool CArcExtractor::extract(std::size_t index, binary_t& body, date_t& lastModif
     }
     lastModified = mLastDate;
     return true;
+}
+
+bool CArcExtractor::extract(std::size_t index, binary_t& body, date_t& lastModified) {
+    const CArcCentralDir& record = mEntries[index];
+    EntryData entry;
+    binary_t data;
+    if (!openEntry(record, entry))
+        return false;
+    if (!mSource.read(entry.dataAt, record.compressedSize, data))
+        return fail("its header or data lies outside the file");
+    if (entry.enciphered) {
+        binary_t deciphered;
+        if (!decipher(data.data(), data.size(), deciphered, mPassword))
+            return fail("it cannot be deciphered");
+        data = std::move(deciphered);
+    }
+    if (!entry.deflated && data.size() != record.uncompressedSize)
+        return fail("its stored data is not of its size");
+    if (!checkSize(record, data.size(), entry.deflated))
+        return false;
+    if (entry.deflated) {
+        if (!mInflater.decompress(data.data(), data.size(), static_cast<std::size_t>(record.uncompressedSize) + 8, body))
+            return fail("its data is no deflate stream of its size");
+    } else {
+        // A view into an in-memory source must not outlive it: the body gets its own bytes.
+        body = binary_t::fromBytes(data.data(), data.size());
+    }
+    return finishEntry(record, body.size(), static_cast<std::uint32_t>(::crc32_z(0, body.data(), body.size())),
+                       lastModified);
+}
+
+bool CArcExtractor::extractTo(std::size_t index, QIODevice& out, date_t& lastModified) {
+    const CArcCentralDir& record = mEntries[index];
+    EntryData entry;
+    if (!openEntry(record, entry))
+        return false;
+    std::unique_ptr<crypto::HeaderDecipherStream> cipher;
+    if (entry.enciphered) {
+        cipher = std::make_unique<crypto::HeaderDecipherStream>(mPassword, record.compressedSize);
+        if (!cipher->valid())
+            return fail("it cannot be deciphered");
+    }
+    if (!checkSize(record, record.compressedSize, entry.deflated))
+        return false;
+    const std::uint64_t declared = record.uncompressedSize;
+    constexpr std::size_t kPiece = std::size_t(1) << 20;
+    StreamInflater inflater;
+    binary_t piece;
+    binary_t deciphered;
+    binary_t inflated;
+    std::uint64_t produced = 0;
+    std::uint32_t crc = 0;
+    for (std::uint64_t offset = 0; offset < record.compressedSize;) {
+        const std::size_t length = std::size_t(std::min<std::uint64_t>(kPiece, record.compressedSize - offset));
+        if (!mSource.read(entry.dataAt + offset, length, piece))
+            return fail("its header or data lies outside the file");
+        offset += length;
+        const binary_t* data = &piece;
+        if (cipher) {
+            if (!cipher->append(piece.data(), piece.size(), deciphered))
+                return fail("it cannot be deciphered");
+            data = &deciphered;
+        }
+        if (entry.deflated) {
+            if (!inflater.inflate(data->data(), data->size(), std::size_t(declared - produced), inflated))
+                return fail("its data is no deflate stream of its size");
+            data = &inflated;
+        } else if (data->size() > declared - produced) {
+            return fail("its stored data is not of its size");
+        }
+        crc = static_cast<std::uint32_t>(::crc32_z(crc, data->data(), data->size()));
+        produced += data->size();
+        if (data->size() && out.write(reinterpret_cast<const char*>(data->data()), qint64(data->size())) != qint64(data->size()))
+            return fail("its file could not be written");
+    }
+    if ((cipher && !cipher->finished()) || (entry.deflated && !inflater.ended()))
+        return fail(cipher && !cipher->finished() ? "it cannot be deciphered" : "its data is no deflate stream of its size");
+    return finishEntry(record, produced, crc, lastModified);
 }
 
 } // namespace jex::archive

@@ -4,6 +4,7 @@
 #include "deflate.h"
 #include "vesk_archive.h"
 
+#include <QIODevice>
 #include <QString>
 
 #include <cstddef>
@@ -37,6 +38,9 @@ public:
     // The body and date of a record; false when the entry cannot be extracted, and then
     // failure() tells why.
     bool extract(std::size_t index, binary_t& body, date_t& lastModified);
+    // The same written to `out` as it is read and inflated, so that one entry's memory stays
+    // bounded whatever its size; what was written before a failure is no entry.
+    bool extractTo(std::size_t index, QIODevice& out, date_t& lastModified);
     const char* failure() const { return mFailure; }
 
 private:
@@ -52,7 +56,18 @@ private:
     bool readLocalHeader(const CArcCentralDir& record, std::uint64_t& dataAt) const;
     // Marks [begin, end) as the bytes of one entry; false when another entry already has any.
     bool claim(std::uint64_t begin, std::uint64_t end);
-    bool inflateBody(const CArcCentralDir& record, const unsigned char* data, std::size_t length, binary_t& body);
+    // Where an entry's data lies and how it is stored, checked before any of it is read.
+    struct EntryData {
+        std::uint64_t dataAt = 0;
+        bool deflated = false;
+        bool enciphered = false;
+    };
+    bool openEntry(const CArcCentralDir& record, EntryData& entry);
+    // The sizes an entry declares against what its data (of `dataLength` bytes) can produce, the
+    // budget and the limit of one entry.
+    bool checkSize(const CArcCentralDir& record, std::uint64_t dataLength, bool deflated);
+    // The size and CRC of what an entry produced against what it declares; then its date.
+    bool finishEntry(const CArcCentralDir& record, std::uint64_t produced, std::uint32_t crc, date_t& lastModified);
     // Notes why an extraction failed; false.
     bool fail(const char* why);
 

@@ -76,6 +76,10 @@ bool ArchiveReader::extract(std::size_t index, binary_t& body, date_t& lastModif
     return mExtractor->extract(index, body, lastModified);
 }
 
+bool ArchiveReader::extractTo(std::size_t index, QIODevice& out, date_t& lastModified) {
+    return mExtractor->extractTo(index, out, lastModified);
+}
+
 QString ArchiveReader::failure() const { return QString::fromLatin1(mExtractor->failure()); }
 
 } // namespace jex::archive

@@ -79,6 +79,52 @@ bool StreamDeflater::compress(const unsigned char* data, std::size_t length, boo
     return true;
 }
 
+StreamInflater::~StreamInflater() {
+    if (mReady)
+        ::inflateEnd(&mStream);
+}
+
+bool StreamInflater::inflate(const unsigned char* data, std::size_t length, std::size_t limit, binary_t& out) {
+    out.resize(0);
+    if (length > kMaxBuffer)
+        return false;
+    // What follows the stream's end is no part of the body, as the one-call inflate reads it.
+    if (mEnded)
+        return true;
+    if (!mReady) {
+        if (::inflateInit2(&mStream, kRawWindowBits) != Z_OK)
+            return false;
+        mReady = true;
+    }
+    mStream.next_in = const_cast<Bytef*>(data);
+    mStream.avail_in = static_cast<uInt>(length);
+    constexpr std::size_t kRoom = std::size_t(256) << 10;
+    std::size_t used = 0;
+    for (;;) {
+        // One byte more than the limit allows shows a stream that would pass it.
+        const std::size_t room = limit - used < kRoom ? limit - used + 1 : kRoom;
+        out.resize(used + room);
+        mStream.next_out = out.data() + used;
+        mStream.avail_out = static_cast<uInt>(room);
+        const int result = ::inflate(&mStream, Z_NO_FLUSH);
+        used += room - mStream.avail_out;
+        if (used > limit)
+            return false;
+        if (result == Z_STREAM_END) {
+            mEnded = true;
+            break;
+        }
+        if (result != Z_OK && result != Z_BUF_ERROR)
+            return false;
+        if (mStream.avail_in == 0 && mStream.avail_out != 0)
+            break;
+        if (result == Z_BUF_ERROR && mStream.avail_out != 0)
+            return false;
+    }
+    out.resize(used);
+    return true;
+}
+
 Inflater::~Inflater() {
     if (mReady)
         ::inflateEnd(&mStream);

@@ -42,6 +42,25 @@ private:
     bool mReady = false;
 };
 
+// Raw inflate of one body read in pieces, which it gives out as it inflates them.
+class StreamInflater : public non_copy_move {
+public:
+    StreamInflater() = default;
+    ~StreamInflater();
+
+    // Inflates the next piece; `out` is given what it produced, at most `limit` bytes (what
+    // would pass them fails the call); bytes after the stream's end are passed over. False on a
+    // stream error or past the limit.
+    bool inflate(const unsigned char* data, std::size_t length, std::size_t limit, binary_t& out);
+    // Whether the stream has come to its end.
+    bool ended() const { return mEnded; }
+
+private:
+    z_stream mStream{};
+    bool mReady = false;
+    bool mEnded = false;
+};
+
 // Raw inflate, one call per body into a buffer that the caller bounds.
 class Inflater : public non_copy_move {
 public:

@@ -583,3 +583,58 @@ TEST(HeaderCipherStream, GivesTheBytesOfTheWholeDataInAnyPieces) {
         }
     }
 }
+
+// The decipher stream gives back the data that encryptData enciphered, whatever its length and
+// however the enciphered bytes are cut, and refuses what decryptData refuses: a length that is
+// no whole blocks past the header, a wrong tag, a newer version, a length the data does not hold.
+TEST(HeaderDecipherStream, GivesBackTheDataInAnyPiecesAndRefusesWhatIsNone) {
+    const string_t password(u"päss wörd");
+    QRandomGenerator random(9);
+    for (std::size_t length : {0, 1, 4, 5, 12, 13, 20, 1000, 70001}) {
+        binary_t plain;
+        plain.resize(length);
+        for (std::size_t i = 0; i < length; ++i)
+            plain.data()[i] = static_cast<unsigned char>(random.bounded(256));
+        binary_t whole;
+        ASSERT_EQ(Cipher::encryptData(plain, whole, password, CryptType::Blowfish, CryptPaddingType::DataHeader,
+                                      CryptMode::ECB),
+                  EncryptStatus::Success);
+        for (std::size_t piece : {std::size_t(1), std::size_t(7), std::size_t(13), whole.size()}) {
+            jex::crypto::HeaderDecipherStream stream(password, whole.size());
+            ASSERT_TRUE(stream.valid());
+            QByteArray back;
+            binary_t out;
+            for (std::size_t at = 0; at < whole.size(); at += piece) {
+                ASSERT_TRUE(stream.append(whole.data() + at, std::min(piece, whole.size() - at), out));
+                back.append(reinterpret_cast<const char*>(out.data()), int(out.size()));
+            }
+            EXPECT_TRUE(stream.finished());
+            EXPECT_EQ(back, QByteArray(reinterpret_cast<const char*>(plain.data()), int(plain.size())))
+                << "length " << length << ", pieces of " << piece;
+        }
+    }
+    binary_t good;
+    ASSERT_EQ(Cipher::encryptData(binary_t(QByteArray("some data")), good, password, CryptType::Blowfish,
+                                  CryptPaddingType::DataHeader, CryptMode::ECB),
+              EncryptStatus::Success);
+    EXPECT_FALSE(jex::crypto::HeaderDecipherStream(password, good.size() - 1).valid());
+    EXPECT_FALSE(jex::crypto::HeaderDecipherStream(password, 8).valid());
+    binary_t out;
+    EXPECT_FALSE(jex::crypto::HeaderDecipherStream(string_t(u"another"), good.size()).append(good.data(), good.size(), out));
+    // A header that counts more data than the bytes hold.
+    binary_t plain;
+    binary_t forged;
+    ASSERT_EQ(Cipher::encryptData(binary_t(QByteArray(16, 'x')), forged, password, CryptType::Blowfish,
+                                  CryptPaddingType::Raw, CryptMode::ECB),
+              EncryptStatus::Success);
+    QByteArray head("JEX\0", 4);
+    head += QByteArray("\0\0\0\1", 4) + QByteArray("\xff\0\0\0", 4) + QByteArray(4, 'x');
+    ASSERT_EQ(Cipher::encryptData(binary_t(head), forged, password, CryptType::Blowfish, CryptPaddingType::Raw,
+                                  CryptMode::ECB),
+              EncryptStatus::Success);
+    EXPECT_NE(Cipher::decryptData(forged, plain, password, CryptType::Blowfish, CryptPaddingType::DataHeader,
+                                  CryptMode::ECB),
+              DecryptStatus::Success);
+    EXPECT_FALSE(jex::crypto::HeaderDecipherStream(password, forged.size()).append(forged.data(), forged.size(), out));
+}
+

@@ -208,16 +208,6 @@ bool extractArchive(const ArchiverParams& params, archive::ArchiveReader& archiv
         // Entry paths are normalised (no "." or ".." components), so names stay below the
         // output folder; only a name the platform reads as absolute could leave it.
         const QString name = item.first.toString().q_str().mid(1);
-        binary_t body;
-        date_t lastModified;
-        if (!archive.extract(item.second, body, lastModified)) {
-            const QString stored = archive.entryName(item.second);
-            Log::e(LogType::Archive, [&](QTextStream& s) {
-                s << "Archive : load '" << stored << "' failed: " << archive.failure();
-            });
-            // A partial extraction is a failure, never a success.
-            return false;
-        }
         verbose(params, [&](QTextStream& s) { s << u"extract : file = " << name; });
         if (name.isEmpty() || QDir::isAbsolutePath(name)) {
             Log::e(LogType::App, [&](QTextStream& s) {
@@ -225,8 +215,23 @@ bool extractArchive(const ArchiverParams& params, archive::ArchiveReader& archiv
             });
             return false;
         }
+        // Each file written as its entry is read: memory stays bounded whatever the entry's size.
         const QFileInfo file(output.filePath(name));
-        if (!makeFolder(file.dir()) || !writeFile(file, body))
+        if (!makeFolder(file.dir()))
+            return false;
+        QFile out;
+        if (!openForWriting(file, out))
+            return false;
+        date_t lastModified;
+        if (!archive.extractTo(item.second, out, lastModified)) {
+            const QString stored = archive.entryName(item.second);
+            Log::e(LogType::Archive, [&](QTextStream& s) {
+                s << "Archive : load '" << stored << "' failed: " << archive.failure();
+            });
+            // A partial extraction is a failure, never a success.
+            return false;
+        }
+        if (!closeWritten(file, out, true))
             return false;
     }
     return true;

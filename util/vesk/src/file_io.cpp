@@ -42,20 +42,30 @@ bool readFile(const QFileInfo& file, binary_t& bytes) {
     return true;
 }
 
-bool writeFile(const QFileInfo& file, const binary_t& bytes) {
-    QFile out(file.absoluteFilePath());
-    if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-        fileError(file, u"を書き込みモードで開けませんでした");
-        return false;
-    }
-    const QByteArray& data = *bytes;
-    const bool written = out.write(data) == data.size() && out.flush();
+bool openForWriting(const QFileInfo& file, QFile& out) {
+    out.setFileName(file.absoluteFilePath());
+    if (out.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return true;
+    fileError(file, u"を書き込みモードで開けませんでした");
+    return false;
+}
+
+bool closeWritten(const QFileInfo& file, QFile& out, bool written) {
+    written = written && out.flush();
     out.close();
     if (!written || out.error() != QFileDevice::NoError) {
         fileError(file, u"の書き込みに失敗しました");
         return false;
     }
     return true;
+}
+
+bool writeFile(const QFileInfo& file, const binary_t& bytes) {
+    QFile out;
+    if (!openForWriting(file, out))
+        return false;
+    const QByteArray& data = *bytes;
+    return closeWritten(file, out, out.write(data) == data.size());
 }
 
 bool copyFile(const QFileInfo& source, const QFileInfo& destination) {

@@ -14,6 +14,13 @@ bool openForReading(const QFileInfo& file, QFile& in);
 // Reads the whole file into `bytes`. On failure writes its Error line and returns false.
 bool readFile(const QFileInfo& file, binary_t& bytes);
 
+// Opens the file for writing, replacing what it holds. On failure writes its Error line and
+// returns false.
+bool openForWriting(const QFileInfo& file, QFile& out);
+// Closes a file opened by openForWriting once its bytes are written (`written` saying whether
+// every write took them). On failure writes its Error line and returns false.
+bool closeWritten(const QFileInfo& file, QFile& out, bool written);
+
 // Writes `bytes` to a new file, plainly: extraction and export write many files into a
 // folder of their own, where forcing each to disk costs far more than it protects. On
 // failure writes its Error line and returns false.

@@ -574,10 +574,11 @@ TEST_F(VeskProgramTest, OutputStaysAsItWasUntilTheRunSucceeds) {
     EXPECT_EQ(run.code, ExitSuccess) << lines(run).toStdString();
 }
 
-// A file larger than a batch of bodies is packed as it is read: the run's memory stays well
-// below the file's size (where it held the body and its compressed form, twice the file), with
-// a password and without, and what is packed reads back whole, in vesk, unzip and python.
-TEST_F(VeskProgramTest, ALargeFilePacksInMemoryBoundedBelowItsSize) {
+// A file larger than a batch of bodies is packed as it is read, and extracted as its entry is
+// read: each run's memory stays well below the file's size (where it held the body and its
+// compressed form, twice the file), with a password and without, and what is packed reads
+// back whole, in vesk, unzip and python.
+TEST_F(VeskProgramTest, ALargeFilePacksAndExtractsInMemoryBoundedBelowItsSize) {
     constexpr int kSize = 48 << 20;
     QByteArray big(kSize, '\0');
     QRandomGenerator(11).fillRange(reinterpret_cast<quint32*>(big.data()), kSize / 4);
@@ -595,8 +596,9 @@ TEST_F(VeskProgramTest, ALargeFilePacksInMemoryBoundedBelowItsSize) {
         QStringList extract{QStringLiteral("-x"), QStringLiteral("-o"), QStringLiteral("out"), QStringLiteral("big.vesk")};
         if (*password)
             extract << QStringLiteral("-k") << QString::fromLatin1(password);
-        const ProgramRun extracted = vesk(extract);
-        ASSERT_EQ(extracted.code, ExitSuccess) << lines(extracted).toStdString();
+        const MeasuredRun extracted = measured(extract);
+        ASSERT_EQ(extracted.code, ExitSuccess) << password;
+        EXPECT_LT(extracted.peakKiB, 40 * 1024) << "extracting, password '" << password << "'";
         EXPECT_TRUE(readTree(inWork("out")) == tree) << "password '" << password << "'";
         if (!*password && havePeers()) {
             for (const auto& [peerName, peerTree] : extractedByPeers("big.vesk"))

@@ -80,6 +80,9 @@ public:
     // The body and date of an entry; false when it cannot be extracted (no log line), and
     // then failure() says why, in English.
     bool extract(std::size_t index, binary_t& body, date_t& lastModified);
+    // The same written to `out` as it is read, with the same checks, holding a piece of the
+    // entry at a time whatever its size; on false what `out` got is no entry.
+    bool extractTo(std::size_t index, QIODevice& out, date_t& lastModified);
     QString failure() const;
 
 private:

@@ -64,4 +64,57 @@ void HeaderCipherStream::finish(binary_t& out, unsigned char (&head)[kHeadSize])
     mEngine.encode(mHead, head, kHeadSize);
 }
 
+HeaderDecipherStream::HeaderDecipherStream(const string_t& password, std::uint64_t total)
+    : mTotal(total), mValid(total % kStreamBlock == 0 && total > BlowfishDataHeader::kSize) {
+    const binary_t key = binary_t::fromString(password, nullptr);
+    mEngine.initialize(key.data(), key.size());
+}
+
+bool HeaderDecipherStream::append(const unsigned char* data, std::size_t length, binary_t& out) {
+    out.resize(0);
+    if (!mValid || length > mTotal - mTaken)
+        return false;
+    mTaken += length;
+    if (mPartialLength + length < kStreamBlock) {
+        std::memcpy(mPartial + mPartialLength, data, length);
+        mPartialLength += length;
+        return true;
+    }
+    // Whole blocks of what waited and what came, deciphered in place; the rest waits.
+    const std::size_t whole = (mPartialLength + length) / kStreamBlock * kStreamBlock;
+    out.resize(whole);
+    unsigned char* plain = out.data();
+    std::memcpy(plain, mPartial, mPartialLength);
+    const std::size_t used = whole - mPartialLength;
+    std::memcpy(plain + mPartialLength, data, used);
+    mPartialLength = length - used;
+    std::memcpy(mPartial, data + used, mPartialLength);
+    mEngine.decode(plain, plain, whole);
+
+    std::size_t at = 0;
+    if (mHeadFilled < HeaderCipherStream::kHeadSize) {
+        at = std::min(HeaderCipherStream::kHeadSize - mHeadFilled, whole);
+        std::memcpy(mHead + mHeadFilled, plain, at);
+        mHeadFilled += at;
+        if (mHeadFilled < HeaderCipherStream::kHeadSize) {
+            out.resize(0);
+            return true;
+        }
+        // The header: its tag, a version this library reads, a length the data holds.
+        if (std::memcmp(mHead, BlowfishDataHeader::kTag, sizeof BlowfishDataHeader::kTag) != 0 ||
+            qFromLittleEndian<std::uint32_t>(mHead + 4) > BlowfishDataHeader::kVersion)
+            return false;
+        mDataLeft = qFromLittleEndian<std::uint32_t>(mHead + 8);
+        if (mDataLeft > mTotal - BlowfishDataHeader::kSize)
+            return false;
+        // The data bytes in the header's second block come first: they end this call's share.
+        at -= kDataInHead;
+    }
+    const std::size_t shown = std::size_t(std::min<std::uint64_t>(whole - at, mDataLeft));
+    mDataLeft -= shown;
+    std::memmove(plain, plain + at, shown);
+    out.resize(shown);
+    return true;
+}
+
 } // namespace jex::crypto

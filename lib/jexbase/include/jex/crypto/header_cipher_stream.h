@@ -37,4 +37,33 @@ private:
     std::uint64_t mLength = 0;
 };
 
+// The other way: deciphers what HeaderCipherStream (or encryptData with the data header) wrote,
+// piece by piece, with the checks of Cipher::decryptData: the whole length given first must be
+// whole blocks past the header, whose tag, version and data length are read from the first
+// two blocks; only the data bytes the header counts come out.
+class HeaderDecipherStream {
+public:
+    HeaderDecipherStream(const string_t& password, std::uint64_t total);
+
+    // Whether the whole length can be such data at all.
+    bool valid() const { return mValid; }
+    // Takes the next enciphered bytes; `out` is given the plain data bytes that are known now.
+    // False when the bytes are no data of this kind (a wrong tag, a newer version, a length the
+    // data does not hold) or run past the whole length.
+    bool append(const unsigned char* data, std::size_t length, binary_t& out);
+    // Whether the whole length came and the header was read.
+    bool finished() const { return mValid && mTaken == mTotal && mHeadFilled == HeaderCipherStream::kHeadSize; }
+
+private:
+    BlowfishEngine mEngine;
+    std::uint64_t mTotal;
+    std::uint64_t mTaken = 0;
+    std::uint64_t mDataLeft = 0;
+    unsigned char mHead[HeaderCipherStream::kHeadSize] = {};
+    std::size_t mHeadFilled = 0;
+    unsigned char mPartial[8] = {};
+    std::size_t mPartialLength = 0;
+    bool mValid;
+};
+
 } // namespace jex::crypto
