@@ -344,6 +344,7 @@ bool CArcExtractor::extractTo(std::size_t index, QIODevice& out, date_t& lastMod
     binary_t deciphered;
     binary_t inflated;
     std::uint64_t produced = 0;
+    std::uint64_t inflating = 0; // the deflate stream's bytes
     std::uint32_t crc = 0;
     for (std::uint64_t offset = 0; offset < record.compressedSize;) {
         const std::size_t length = std::size_t(std::min<std::uint64_t>(kPiece, record.compressedSize - offset));
@@ -357,6 +358,7 @@ bool CArcExtractor::extractTo(std::size_t index, QIODevice& out, date_t& lastMod
             data = &deciphered;
         }
         if (entry.deflated) {
+            inflating += data->size();
             if (!inflater.inflate(data->data(), data->size(), std::size_t(declared - produced), inflated))
                 return fail("its data is no deflate stream of its size");
             data = &inflated;
@@ -368,8 +370,13 @@ bool CArcExtractor::extractTo(std::size_t index, QIODevice& out, date_t& lastMod
         if (data->size() && out.write(reinterpret_cast<const char*>(data->data()), qint64(data->size())) != qint64(data->size()))
             return fail("its file could not be written");
     }
-    if ((cipher && !cipher->finished()) || (entry.deflated && !inflater.ended()))
-        return fail(cipher && !cipher->finished() ? "it cannot be deciphered" : "its data is no deflate stream of its size");
+    // A stream that gave the entry's bytes is taken as the whole reading takes it, ended or not:
+    // its size and CRC are the entry's checks.
+    if (cipher && !cipher->finished())
+        return fail("it cannot be deciphered");
+    // No bytes are no deflate stream, not even an empty one.
+    if (entry.deflated && inflating == 0)
+        return fail("its data is no deflate stream of its size");
     return finishEntry(record, produced, crc, lastModified);
 }
 

@@ -52,8 +52,6 @@ public:
     // would pass them fails the call); bytes after the stream's end are passed over. False on a
     // stream error or past the limit.
     bool inflate(const unsigned char* data, std::size_t length, std::size_t limit, binary_t& out);
-    // Whether the stream has come to its end.
-    bool ended() const { return mEnded; }
 
 private:
     z_stream mStream{};
