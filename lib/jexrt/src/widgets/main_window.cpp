@@ -40,6 +40,9 @@ QString geometryKey(MainWindow::WindowMode mode) {
                                                : QStringLiteral("settings/mainwindow/geometry/normal");
 }
 
+// Where the IDE's panes are kept between runs: Qt's form of the dock layout.
+const QString kLayoutKey = QStringLiteral("settings/mainwindow/layout/ide");
+
 const char kTabStyleSheet[] = "QTabBar#Norvane_MainTabBar::tab { height: 30px; }"
                               "QTabBar#Norvane_MainTabBar::close-button {"
                               " image: url(:/qt-project.org/styles/commonstyle/images/standardbutton-closetab-16.png); }"
@@ -129,8 +132,12 @@ MainWindow::MainWindow(AppContext& context, WindowMode mode) : mContext(context)
     connect(menuBar(), &QMenuBar::triggered, this, &MainWindow::onWindowMenuTriggered);
     if (mode == WindowMode::Hidden)
         hide();
-    else if (mode == WindowMode::Ide)
+    else if (mode == WindowMode::Ide) {
         prepareDebugPanes(false);
+        // The panes not made yet wait in the layout for their place (see placeKeptPane).
+        const QByteArray layout = AppSettings().value(kLayoutKey).toByteArray();
+        mLayoutKept = !layout.isEmpty() && restoreState(layout, 0);
+    }
     else if (any(context.defaultOptions(), ContextOptions::DebuggingEnabled))
         prepareDebugPanes(true);
     logLifeStep(u"<ctor> OK");
@@ -293,6 +300,12 @@ void MainWindow::onClose() {
     if (windowState() & Qt::WindowFullScreen)
         setWindowState((windowState() & ~Qt::WindowFullScreen) | Qt::WindowMaximized);
     AppSettings().setValue(geometryKey(mMode), saveGeometry());
+    if (mMode == WindowMode::Ide)
+        AppSettings().setValue(kLayoutKey, saveState(0));
+}
+
+bool MainWindow::placeKeptPane(QDockWidget* pane) {
+    return mLayoutKept && restoreDockWidget(pane);
 }
 
 void MainWindow::enableInputMask(bool on) {
