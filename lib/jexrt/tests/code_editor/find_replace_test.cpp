@@ -295,6 +295,33 @@ TEST(FindAndReplace, ReplaceAllOfManyHitsIsOneUndoStepThatKeepsTheMarks) {
     EXPECT_EQ(changes, 3);
 }
 
+// The script pane's split view shows the same document in a second editor, which hears of every
+// edit as well: the replacements are one change for it too, and it shows the new text.
+TEST(FindAndReplace, ReplaceAllIsOneChangeForEveryViewOfTheDocument) {
+    Editor e;
+    Editor other;
+    MessageBoxAnswerer boxes;
+    QString text;
+    for (int line = 0; line < 2000; ++line)
+        text += QStringLiteral("alpha %1\n").arg(line);
+    e.editor->setPlainText(text);
+    e.scintilla->shareDocument(other.editor);
+    int changes = 0;
+    int otherChanges = 0;
+    QObject::connect(e.edit, &QsciScintilla::textChanged, [&changes] { ++changes; });
+    QObject::connect(other.edit, &QsciScintilla::textChanged, [&otherChanges] { ++otherChanges; });
+    e.options(true, false, false);
+    emit e.bar->clickedReplaceAll(QStringLiteral("alpha"), QStringLiteral("omega"));
+    EXPECT_EQ(e.only(boxes), QStringLiteral("Replacement Results|2000 items have been replaced."));
+    EXPECT_EQ(changes, 1);
+    EXPECT_EQ(otherChanges, 1);
+    EXPECT_TRUE(other.editor->plainText().startsWith(QStringLiteral("omega 0\nomega 1\n")));
+    other.editor->undo();
+    EXPECT_EQ(e.editor->plainText(), text) << "undone from either view";
+    EXPECT_EQ(changes, 2);
+    EXPECT_EQ(otherChanges, 2);
+}
+
 TEST(FindAndReplace, ReplaceAllInAReadOnlyScriptReplacesNothingAndSaysSo) {
     Editor e;
     MessageBoxAnswerer boxes;

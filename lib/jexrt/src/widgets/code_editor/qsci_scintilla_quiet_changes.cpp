@@ -7,29 +7,52 @@
 #include <jexrt/widgets/code_editor/qsci_scintilla_global_complete.h>
 
 #include <QAccessible>
+#include <QApplication>
 #include <QKeyEvent>
 
 #include <Qsci/qscicommand.h>
 #include <Qsci/qscicommandset.h>
 
+#include <vector>
+
 namespace jex {
+
+// Every editing widget that shows this one's document: the split view's other half holds the
+// same document and hears of each of its edits too.
+std::vector<QsciScintillaGlobalComplete*> QsciScintillaGlobalComplete::viewsOfDocument() {
+    std::vector<QsciScintillaGlobalComplete*> views;
+    const long document = SendScintilla(SCI_GETDOCPOINTER);
+    for (QWidget* widget : QApplication::allWidgets())
+        if (auto* view = qobject_cast<QsciScintillaGlobalComplete*>(widget))
+            if (view->SendScintilla(SCI_GETDOCPOINTER) == document)
+                views.push_back(view);
+    return views;
+}
 
 void QsciScintillaGlobalComplete::changeQuietly(const std::function<void()>& change) {
     const bool listening = QAccessible::isActive();
     const QString before = listening ? text() : QString();
     const int lines = int(SendScintilla(SCI_GETLINECOUNT));
-    const long mask = SendScintilla(SCI_GETMODEVENTMASK);
-    SendScintilla(SCI_SETMODEVENTMASK, 0);
-    change();
-    SendScintilla(SCI_SETMODEVENTMASK, mask);
-    // What QScintilla would have said after each edit, said once.
-    if (listening) {
-        QAccessibleTextUpdateEvent event(this, 0, before, text());
-        QAccessible::updateAccessibility(&event);
+    const std::vector<QsciScintillaGlobalComplete*> views = viewsOfDocument();
+    std::vector<long> masks;
+    for (QsciScintillaGlobalComplete* view : views) {
+        masks.push_back(view->SendScintilla(SCI_GETMODEVENTMASK));
+        view->SendScintilla(SCI_SETMODEVENTMASK, 0);
     }
-    emit textChanged();
-    if (SendScintilla(SCI_GETLINECOUNT) != lines)
-        emit linesChanged();
+    change();
+    for (std::size_t i = 0; i < views.size(); ++i)
+        views[i]->SendScintilla(SCI_SETMODEVENTMASK, masks[i]);
+    // What QScintilla would have said after each edit, said once to each view.
+    const bool linesChangedToo = SendScintilla(SCI_GETLINECOUNT) != lines;
+    for (QsciScintillaGlobalComplete* view : views) {
+        if (listening) {
+            QAccessibleTextUpdateEvent event(view, 0, before, view->text());
+            QAccessible::updateAccessibility(&event);
+        }
+        emit view->textChanged();
+        if (linesChangedToo)
+            emit view->linesChanged();
+    }
 }
 
 // A read-only document, or one with nothing to take back, does not change.

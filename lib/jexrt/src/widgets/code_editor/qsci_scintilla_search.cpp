@@ -102,13 +102,15 @@ int QsciScintillaGlobalComplete::replaceAllAroundCaret(const QString& expr, bool
         }
         caretAfter += bytes.size() - hit.length;
     }
-    // From the last hit to the first, so that the positions of those still to come hold; one
-    // edit each, so that the markers stay on their lines.
+    // One edit a hit, so that the markers stay on their lines; in document order, each moved by
+    // what the ones before it changed, so that Undo ends at the first of them.
     changeQuietly([this, &hits, &bytes] {
         SendScintilla(SCI_BEGINUNDOACTION);
-        for (auto hit = hits.crbegin(); hit != hits.crend(); ++hit) {
-            SendScintilla(SCI_SETTARGETRANGE, hit->position, hit->position + hit->length);
+        int shift = 0;
+        for (const QtRegex::Hit& hit : hits) {
+            SendScintilla(SCI_SETTARGETRANGE, hit.position + shift, hit.position + shift + hit.length);
             SendScintilla(SCI_REPLACETARGET, bytes.size(), bytes.constData());
+            shift += bytes.size() - hit.length;
         }
         SendScintilla(SCI_ENDUNDOACTION);
     });

@@ -19,6 +19,7 @@
 #include <Qsci/qsciscintilla.h>
 
 #include <functional>
+#include <vector>
 
 namespace jex {
 
@@ -59,10 +60,11 @@ public:
     // Replaces those hits by the text as written, as one undo action, and keeps the caret where
     // it was in the text: the number replaced, 0 in a read-only document, which stays as it is.
     int replaceAllAroundCaret(const QString& expr, bool re, bool cs, bool wo, const QString& replaceStr);
-    // Runs a change of many edits with the component's modification notices held back, then
-    // raises textChanged (and linesChanged when the line count changed) once and tells
-    // accessibility clients of the new text once: QScintilla answers each notice at a cost of
-    // the document's length, which a change of one edit a line would pay once a line.
+    // Runs a change of many edits with the modification notices of every view of the document
+    // held back, then raises textChanged (and linesChanged when the line count changed) once in
+    // each and tells accessibility clients of the new text once: QScintilla answers each notice
+    // at a cost of the document's length, which a change of one edit a line would pay once a
+    // line.
     void changeQuietly(const std::function<void()>& change);
     // Undo and redo take back or bring again a step whole as one change, however many edits it
     // holds (see changeQuietly); so do the component's keys for them.
@@ -144,6 +146,7 @@ private:
     void fillVisibleMatches();
     // The component's undo and redo keys, taken as undo() and redo(); false for another key.
     bool handleUndoKeys(QKeyEvent* event);
+    std::vector<QsciScintillaGlobalComplete*> viewsOfDocument();
 
     // The last search: its expression, direction and wrap, and whether replace may act.
     struct FindState {
