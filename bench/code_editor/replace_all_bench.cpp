@@ -1,8 +1,8 @@
 // Replace All from the search bar in a script of 100,000 lines with the script lexer, in a shown
 // window, the hits a whole word on as many lines as the run's argument says (up to 99,900):
-// every hit found in the text decoded once and all replaced as one undo action, against a stock
-// QsciScintilla replacing the same hits with its own find-and-replace loop inside one undo
-// action. The time grows with the hits, the document being the same size in every run.
+// every hit found in the text decoded once and each replaced as one edit of one undo action,
+// against a stock QsciScintilla given the whole new text at once. The time grows with the hits,
+// the document being the same size in every run.
 
 #include "../widgets_bench_main.h"
 #include "shown_editor.h"
@@ -13,6 +13,7 @@
 #include <benchmark/benchmark.h>
 
 #include <QCheckBox>
+#include <QRegularExpression>
 
 #include <Qsci/qscilexercpp.h>
 #include <Qsci/qsciscintilla.h>
@@ -56,7 +57,11 @@ void BM_ReplaceAllCodeEditor(benchmark::State& state) {
 }
 BENCHMARK(BM_ReplaceAllCodeEditor)->Arg(12500)->Arg(25000)->Arg(50000)->Arg(99900)->Unit(benchmark::kMillisecond);
 
-void BM_ReplaceAllStockQScintilla(benchmark::State& state) {
+// The lower bound of doing it in one piece: a stock QsciScintilla whose whole text is built
+// anew with every hit replaced and put back as one replacement (which keeps no marker on its
+// line). QScintilla's own find-and-replace loop is no peer: every edit costs it the length of
+// the document, 23 s for 12,500 hits here.
+void BM_ReplaceAllWholeTextStockQScintilla(benchmark::State& state) {
     const int hits = int(state.range(0));
     const QString text = script(hits);
     QsciScintilla edit;
@@ -64,22 +69,25 @@ void BM_ReplaceAllStockQScintilla(benchmark::State& state) {
     edit.setUtf8(true);
     edit.setLexer(new QsciLexerCPP(&edit));
     edit.show();
+    const QRegularExpression word(QStringLiteral("\\balpha\\b"));
     for (auto _ : state) {
         state.PauseTiming();
         edit.setText(text);
         edit.setCursorPosition(kLines / 2, 0);
         state.ResumeTiming();
-        // From the cursor to the end, then from the start: QScintilla's own search and replace.
-        edit.beginUndoAction();
-        for (bool found = edit.findFirst(QStringLiteral("alpha"), false, true, true, true, true, -1, -1, false);
-             found; found = edit.findNext())
-            edit.replace(QStringLiteral("omega"));
-        edit.endUndoAction();
+        const QByteArray replaced = edit.text().replace(word, QStringLiteral("omega")).toUtf8();
+        edit.SendScintilla(QsciScintilla::SCI_SETTARGETRANGE, 0, edit.SendScintilla(QsciScintilla::SCI_GETLENGTH));
+        edit.SendScintilla(QsciScintilla::SCI_REPLACETARGET, replaced.size(), replaced.constData());
         edit.viewport()->repaint();
     }
     state.counters["hits"] = hits;
 }
-BENCHMARK(BM_ReplaceAllStockQScintilla)->Arg(12500)->Arg(25000)->Arg(50000)->Arg(99900)->Unit(benchmark::kMillisecond);
-JEX_BENCH_PEER(BM_ReplaceAllCodeEditor, BM_ReplaceAllStockQScintilla);
+BENCHMARK(BM_ReplaceAllWholeTextStockQScintilla)
+    ->Arg(12500)
+    ->Arg(25000)
+    ->Arg(50000)
+    ->Arg(99900)
+    ->Unit(benchmark::kMillisecond);
+JEX_BENCH_PEER(BM_ReplaceAllCodeEditor, BM_ReplaceAllWholeTextStockQScintilla);
 
 } // namespace
