@@ -285,6 +285,10 @@ void MainWindow::onClose() {
                 return;
         }
     }
+    // The panes as the user sees them, before the tabs and the IDE's scripts with their panes go
+    // (a second close, as the application quits, finds them gone).
+    if (mMode == WindowMode::Ide && !mClosing)
+        AppSettings().setValue(kLayoutKey, saveState(0));
     mClosing = true;
     for (int g = 0; g < 2; ++g) {
         QTabWidget* group = tabGroup(g);
@@ -300,8 +304,6 @@ void MainWindow::onClose() {
     if (windowState() & Qt::WindowFullScreen)
         setWindowState((windowState() & ~Qt::WindowFullScreen) | Qt::WindowMaximized);
     AppSettings().setValue(geometryKey(mMode), saveGeometry());
-    if (mMode == WindowMode::Ide)
-        AppSettings().setValue(kLayoutKey, saveState(0));
 }
 
 bool MainWindow::placeKeptPane(QDockWidget* pane) {
