@@ -58,7 +58,10 @@
 // its first save. A ninth, ide/ide_busy.py, runs a form that loops for ever: the debug pane's
 // Pause breaks into the loop and shows its frame and variable, Resume and Pause again do so once
 // more, failed Eval questions are answered in red and F10 then steps on, and the debug pane's
-// Stop ends the program, paused or busy.
+// Stop ends the program, paused or busy. A tenth, ide/ide_views.py, uses the views as a
+// designer does: Replace All on 100,000 hits and its undo, the Objects view's selection and
+// double click, the Classes tab after a save, F1 on a large class, the search view's replace row
+// and the pane layout kept across a restart.
 
 #include "docs_picture.h"
 #include "screen_run.h"
@@ -569,6 +572,55 @@ TEST_F(IdeWalk, StopEndsAProgramInASleepOrARequestAndPauseBreaksIntoTheRequest) 
             EXPECT_EQ(seen("askingPaused"), "yes") << run.context;
         }
     }
+}
+
+// The views as a designer uses them: Replace All of 100,000 hits answers at once and Ctrl+Z
+// takes it back whole; the Objects view selects a label of no width on the form and in
+// Properties and opens its script without a warning; the Classes tab lists classes after a save;
+// F1's box on a large class fits the screen; the search view's Replace Text row shows in its
+// pane; a floating Properties pane and a closed Debug pane stay so after a restart.
+TEST_F(IdeWalk, TheViewsDoWhatADesignerAsksOfThemAndKeepTheirPlaces) {
+    const ScreenRun run = walk("ide_views.py", "1280x800x24", 240000);
+    ASSERT_TRUE(run.finished) << "still running\n" << run.context;
+    const auto seen = [&run](const char* key) { return run.seen.value(QString::fromLatin1(key)).toStdString(); };
+    const auto number = [&run](const char* key) {
+        bool parsed = false;
+        const double value = run.seen.value(QString::fromLatin1(key)).toDouble(&parsed);
+        return parsed ? value : -1.0;
+    };
+    ASSERT_NE(seen("window"), "none") << run.context;
+    // Replace All and its undo each take a moment, where they froze the IDE for minutes.
+    ASSERT_GE(number("replaceAllSeconds"), 0.0) << "the result box showed\n" << run.context;
+    EXPECT_LT(number("replaceAllSeconds"), 10.0 * kSlowness) << run.context;
+    EXPECT_GT(number("replacedChanged"), 1000) << "the text shows the replacements\n" << run.context;
+    // Ctrl+Z brings the text back whole: the same pixels but for the blinking caret's.
+    EXPECT_GE(number("undoneDiffers"), 0) << run.context;
+    EXPECT_LT(number("undoneDiffers"), 40) << "Ctrl+Z brings the text back whole\n" << run.context;
+    EXPECT_LT(number("undoSeconds"), 10.0 * kSlowness) << run.context;
+    // Chosen in the Objects view, the label of no width is the one Properties renames.
+    EXPECT_EQ(seen("renamedIs"), "label") << run.context;
+    EXPECT_EQ(seen("doubleClickOpenedScript"), "yes") << run.context;
+    EXPECT_EQ(seen("pathNameWarnings"), "0") << run.context;
+    EXPECT_EQ(seen("errorRows"), "0") << "no row names the IDE's own script\n" << run.context;
+    // After the save every mode of the Classes tab lists classes.
+    for (const char* mode : {"classesPlaceableInk", "classesInstantiableInk", "classesHierarchyInk"})
+        EXPECT_GT(number(mode), 1000) << mode << "\n" << run.context;
+    // F1's box fits the 1280 x 800 screen and shows its OK.
+    const QStringList box = run.seen.value(QStringLiteral("helpBox")).split(QLatin1Char(' '));
+    ASSERT_EQ(box.size(), 4) << run.context;
+    EXPECT_GE(box[1].toInt(), 0) << run.context;
+    EXPECT_LE(box[3].toInt(), 799) << run.context;
+    EXPECT_GT(number("helpOkInk"), 50) << run.context;
+    // The Replace Text row's label and button are drawn inside the pane.
+    EXPECT_GT(number("replaceLabelInk"), 20) << run.context;
+    EXPECT_GT(number("replaceButtonInk"), 20) << run.context;
+    // The pane layout of the first run, after a restart.
+    EXPECT_EQ(seen("floated"), "yes") << run.context;
+    EXPECT_EQ(seen("firstExit"), "0") << run.context;
+    ASSERT_NE(seen("reopenWindow"), "none") << run.context;
+    EXPECT_EQ(seen("propertiesFloating"), "yes") << run.context;
+    EXPECT_EQ(seen("debugPaneBack"), "no") << "the closed Debug pane stays closed\n" << run.context;
+    EXPECT_EQ(seen("secondExit"), "0") << run.context;
 }
 
 } // namespace

@@ -25,6 +25,8 @@ using objects::ide::QPropertyItemTextbox;
 
 class PropertyViewOnScreen : public PropertyViewHost {
 protected:
+    explicit PropertyViewOnScreen(const std::vector<string_t>& moreLibraries = {}) : PropertyViewHost(moreLibraries) {}
+
     void SetUp() override {
         if (!XvfbApp::available())
             GTEST_SKIP() << "no Xvfb";
@@ -123,6 +125,73 @@ TEST_F(PropertyViewOnScreen, EditingARowShowsItsEditorInTheValueCellAndOpensTheB
     EXPECT_GT(dark(list, inner), 20) << "the entries' texts";
     box->hidePopup();
     settle();
+}
+
+// A print form's text field as the designer shows it: each alignment is a box of the names of
+// its constants, the value 0 shown as ALIGN_STD, and its list opens with the four names; the
+// name chosen is what the view reports.
+class PrintFieldOnScreen : public PropertyViewOnScreen {
+protected:
+    PrintFieldOnScreen() : PropertyViewOnScreen({string_t(u"jex_ui_extra")}) {}
+};
+
+TEST_F(PrintFieldOnScreen, EachAlignmentOffersTheNamesOfItsConstants) {
+    ASSERT_EQ(run("PrintForm pf { TextField t { x = 0; y = 0; width = 100; height = 20; } }\n"),
+              std::vector<std::string>{});
+    objects::ui::DisplayObject* field = object("pf.t");
+    ASSERT_NE(field, nullptr);
+    view.buildPropertyRows(Reference::Local<IJEXObject>(field->handleId()), objects::ide::PropertyStates(),
+                           Reference::Local<IJEXObject>());
+    settle();
+    const struct {
+        const char* property;
+        QStringList names;
+    } cases[] = {
+        {"horizontalAlign", {"ALIGN_STD", "ALIGN_LEFT", "ALIGN_CENTER", "ALIGN_RIGHT"}},
+        {"verticalAlign", {"ALIGN_STD", "ALIGN_TOP", "ALIGN_MIDDLE", "ALIGN_BOTTOM"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.property);
+        QFilterTreeWidgetItem* row = view.rowOf(sym(c.property));
+        ASSERT_NE(row, nullptr);
+        auto* box = editor<QPropertyItemComboBox>(row);
+        ASSERT_NE(box, nullptr) << "a box, not a text box";
+        QStringList names;
+        for (int i = 0; i < box->count(); ++i)
+            names << box->itemText(i);
+        EXPECT_EQ(names, c.names);
+        EXPECT_EQ(box->currentText(), QStringLiteral("ALIGN_STD"));
+        view.tree()->scrollToItem(row);
+        settle();
+        box->showPopup();
+        QWidget* popup = box->view()->window();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(popup));
+        settle();
+        // Each of the four names is drawn in its own entry of the list (the current one light on
+        // the selection's colour): pixels that stand out from the entry's background.
+        const QImage list = screenArea(popup->geometry());
+        for (int i = 0; i < 4; ++i) {
+            const QRect entry = box->view()->visualRect(box->model()->index(i, 0));
+            const QRect inList =
+                QRect(box->view()->viewport()->mapTo(popup, entry.topLeft()), entry.size()).intersected(list.rect());
+            ASSERT_FALSE(inList.isEmpty()) << c.names[i].toStdString();
+            const int background = qGray(list.pixel(inList.right() - 2, inList.center().y()));
+            int standing = 0;
+            for (int y = inList.top(); y <= inList.bottom(); ++y)
+                for (int x = inList.left(); x <= inList.right(); ++x)
+                    standing += std::abs(qGray(list.pixel(x, y)) - background) > 80;
+            EXPECT_GT(standing, 20) << c.names[i].toStdString();
+        }
+        box->hidePopup();
+        settle();
+    }
+    // Choosing a name and taking it reports it as the value.
+    view.tree()->setCurrentItem(view.rowOf(sym("horizontalAlign")));
+    auto* box = editor<QPropertyItemComboBox>(view.rowOf(sym("horizontalAlign")));
+    box->setFocus(Qt::TabFocusReason);
+    box->setCurrentIndex(2);
+    key(Qt::Key_Return);
+    EXPECT_EQ(reports, std::vector<std::string>{"0 horizontalAlign=ALIGN_CENTER"});
 }
 
 } // namespace

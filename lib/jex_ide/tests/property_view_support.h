@@ -27,6 +27,9 @@ class PropertyViewHost : public UiScript {
 protected:
     using View = objects::ide::QJEXPropertyView;
 
+    // Libraries built on the UI library name themselves, as for UiScript.
+    explicit PropertyViewHost(const std::vector<string_t>& moreLibraries = {}) : UiScript(ApiVersion(8), moreLibraries) {}
+
     void SetUp() override {
         view.resize(420, 520);
         view.show();

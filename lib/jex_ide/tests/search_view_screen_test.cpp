@@ -162,5 +162,39 @@ TEST_F(SearchViewOnScreen, MarksEachMatchInYellowAtItsPlaceInTheLine) {
         << "scrolled to the line's end, its match shows";
 }
 
+// At the width the IDE gives the pane on a screen of 1280 x 800, a search with a replacement
+// shows the replace row below the search row, whole: its label, a text box wide enough to read
+// back what was typed and its button, with nothing beyond the pane's edge.
+TEST_F(SearchViewOnScreen, TheReplaceRowShowsWholeInAPaneOfTheIdesWidth) {
+    ASSERT_TRUE(project.write("a.txt", "foo bar\n"));
+    ASSERT_EQ(run(project.listing({{"a.txt", "id-a"}}) + "sv.width = 512; sv.height = 240;\n"),
+              std::vector<std::string>{});
+    view->fileTypeBox()->setCurrentIndex(1); // "txt,log"
+    view->searchTextBox()->setText(QStringLiteral("foo"));
+    view->searchAndReplaceButton()->click();
+    ASSERT_FALSE(view->replaceRow()->isHidden());
+    const QImage shown = settledWindow();
+    ASSERT_FALSE(shown.isNull());
+    keep(shown, "search_view_replace_row.png");
+    const QRect pane(view->viewport()->mapTo(mainWindow(), QPoint(0, 0)), view->viewport()->size());
+    EXPECT_EQ(pane.width(), view->width() - view->frameWidth() * 2) << "nothing to scroll to sideways";
+    const auto area = [this](const QWidget* part) {
+        return QRect(part->mapTo(mainWindow(), QPoint(0, 0)), part->size());
+    };
+    const QRect row = area(view->replaceRow());
+    const QRect search = area(view->searchTextBox());
+    EXPECT_TRUE(pane.contains(row)) << "the row lies inside the pane";
+    EXPECT_TRUE(pane.contains(area(view->searchTextBox()->parentWidget()))) << "and so does the search row";
+    EXPECT_GE(row.top(), search.bottom()) << "below the search row";
+    EXPECT_GE(view->replaceTextBox()->width(), 120);
+    EXPECT_TRUE(pane.contains(area(view->replaceButton())));
+    // The row's label and button are drawn: their text's ink lies inside the pane.
+    int ink = 0;
+    for (int y = row.top(); y <= row.bottom(); ++y)
+        for (int x = row.left(); x <= row.right(); ++x)
+            ink += qGray(shown.pixel(x, y)) < 100;
+    EXPECT_GT(ink, 60);
+}
+
 } // namespace
 } // namespace jex::test

@@ -340,9 +340,9 @@ TEST_F(SearchView, StopsAtAThousandResults) {
         EXPECT_FALSE((*it)->data(0, Qt::CheckStateRole).isValid());
 }
 
-// Checked matches are replaced from the last to the first; a UTF-8 file gets a byte-order mark,
-// Shift-JIS stays Shift-JIS, an open document goes back to the scripts and counts when they
-// take it. A file read with loss, a backup and an unchecked file keep every byte.
+// Checked matches are replaced from the last to the first; a UTF-8 file keeps a byte-order mark
+// where it had one and gets none where it had none, Shift-JIS stays Shift-JIS, an open document
+// goes back to the scripts and counts when they take it. A file read with loss, a backup and an unchecked file keep every byte.
 TEST_F(SearchView, ReplacesCheckedMatchesInEachFilesOwnEncoding) {
     const QByteArray lossy("foo \xFF\xFE\xFD\xFC\n");
     const QByteArray before[] = {"foo bar foo\n", kBom + "foo\n", shiftJis("\xE6\x97\xA5\xE6\x9C\xAC foo\n"), lossy,
@@ -399,7 +399,7 @@ TEST_F(SearchView, ReplacesCheckedMatchesInEachFilesOwnEncoding) {
                                                "\"request\" \"id-1\"",
                                                "\"request\" \"id-3\""}));
 
-    const QByteArray after[] = {kBom + "FOOO bar FOOO\n", kBom + "FOOO\n",
+    const QByteArray after[] = {"FOOO bar FOOO\n", kBom + "FOOO\n",
                                 shiftJis("\xE6\x97\xA5\xE6\x9C\xAC FOOO\n"), lossy, "foo\n", "foo\n"};
     for (int i = 0; i < 6; ++i)
         EXPECT_EQ(project.read(names[i]), after[i]) << names[i];

@@ -127,7 +127,8 @@ TEST_F(ScriptEditsTest, AnEditThatWouldNotParseIsUndone) {
     LogRecorder log;
     model.setProperty(form1, sym(u"title"), QStringLiteral("(1"), false);
     EXPECT_EQ(text(), script);
-    EXPECT_TRUE(log.mentions(QStringLiteral("the edit is undone")));
+    // The compiler's word, not a line of no category.
+    EXPECT_EQ(log.find(LogLevel::Warning, LogType::Compiler, QStringLiteral("the edit is undone")).size(), 1u);
     EXPECT_TRUE(model.add(form1, sym(u"Button"), sym(u"b-1"), QRect(0, 0, 1, 1)).isNull());
     EXPECT_EQ(text(), script);
     // The model still works after an undone edit.

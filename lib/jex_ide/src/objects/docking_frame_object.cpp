@@ -173,6 +173,9 @@ Variant DockingFrameObject::fncDock(std::vector<Variant>&& args) {
                      .toQString();
     if (!window || !mDockWidget)
         return Variant();
+    // Where the user left it when the IDE was last closed, visible or not, if it was there then.
+    if (window->placeKeptPane(mDockWidget))
+        return Variant();
     if (isArea) {
         window->addDockWidget(Qt::DockWidgetArea(int(area)), mDockWidget);
     } else if (auto* onto = window->findChild<QDockWidget*>(target, Qt::FindDirectChildrenOnly);

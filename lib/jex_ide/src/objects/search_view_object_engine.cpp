@@ -256,7 +256,9 @@ SearchViewObject::FileText SearchViewObject::getFileData(const QString& filename
         return {};
     QTextCodec::ConverterState state;
     QString text = codec->toUnicode(bytes.constData(), bytes.size(), &state);
-    return {std::move(text), encoding, state.invalidChars > 0 || state.remainingChars > 0};
+    // A mark of UTF-8 or of UTF-16 in either order, as the detection names the encodings.
+    const bool mark = bytes.startsWith("\xEF\xBB\xBF") || bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF");
+    return {std::move(text), encoding, state.invalidChars > 0 || state.remainingChars > 0, mark};
 }
 
 void SearchViewObject::searchFile(const QRegExp& expression, const FileInfo& file, QVector<SearchResult>& results,
@@ -454,7 +456,8 @@ void SearchViewObject::executeReplace() {
             }
             QTextStream stream(&out);
             stream.setCodec(codec);
-            stream.setGenerateByteOrderMark(true);
+            // In the file's own encoding: a mark only where it had one.
+            stream.setGenerateByteOrderMark(file.byteOrderMark);
             stream << file.text;
             stream.flush();
             if (stream.status() != QTextStream::Ok || !out.commit()) {

@@ -46,6 +46,8 @@ QLineEdit* historyTextBox(QWidget* parent, QPointer<QStringListModel>& history) 
     completer->setModel(history);
     completer->setCompletionMode(QCompleter::PopupCompletion);
     box->setCompleter(completer);
+    // Room for a text a person can read back, however narrow the pane: the view scrolls instead.
+    box->setMinimumWidth(box->fontMetrics().averageCharWidth() * 10);
     return box;
 }
 
@@ -70,8 +72,11 @@ QJEXSearchView::QJEXSearchView(QWidget* parent) : QScrollArea(parent) {
     mGrid->setColumnStretch(1, 1);
     mGrid->setRowStretch(1, 1);
 
+    // The replace row under the search row: beside it, it would lie beyond a pane of the
+    // IDE's width.
     auto* top = new QVBoxLayout;
     top->addWidget(buildSearchRow());
+    top->addWidget(buildReplaceRow());
     top->addWidget(buildOptionArea());
     mGrid->addLayout(top, 0, 0);
     buildResultTree();
@@ -130,24 +135,25 @@ QWidget* QJEXSearchView::buildSearchRow() {
     mNext = mNavigation->addAction(QIcon(QStringLiteral(":/internal/rt/designer/errorview/jump_next.png")),
                                    tr("Next Item"));
 
-    mReplaceRow = new QWidget(row);
-    auto* replaceBox = new QHBoxLayout(mReplaceRow);
-    replaceBox->setContentsMargins(8, 4, 0, 0);
-    replaceBox->addWidget(new QLabel(tr("Replace Text"), mReplaceRow));
-    mReplaceText = historyTextBox(mReplaceRow, mReplaceHistory);
-    replaceBox->addWidget(mReplaceText);
-    mReplaceButton = new QPushButton(tr("Replace"), mReplaceRow);
-    mReplaceButton->setEnabled(false);
-    replaceBox->addWidget(mReplaceButton);
-    mReplaceRow->hide();
-
     for (QWidget* part : std::initializer_list<QWidget*>{mSearchLabel, mSearchText, mSearchButton,
                                                           mSearchAndReplaceButton, mOpenOptions, mCloseOptions,
                                                           mNavigation})
         box->addWidget(part);
-    box->addSpacing(8);
-    box->addWidget(mReplaceRow);
     return row;
+}
+
+QWidget* QJEXSearchView::buildReplaceRow() {
+    mReplaceRow = new QWidget;
+    auto* box = new QHBoxLayout(mReplaceRow);
+    box->setContentsMargins(8, 4, 0, 0);
+    box->addWidget(new QLabel(tr("Replace Text"), mReplaceRow));
+    mReplaceText = historyTextBox(mReplaceRow, mReplaceHistory);
+    box->addWidget(mReplaceText);
+    mReplaceButton = new QPushButton(tr("Replace"), mReplaceRow);
+    mReplaceButton->setEnabled(false);
+    box->addWidget(mReplaceButton);
+    mReplaceRow->hide();
+    return mReplaceRow;
 }
 
 QWidget* QJEXSearchView::buildOptionArea() {

@@ -1,7 +1,7 @@
 #pragma once
 
 // Declaration helpers of the UI library's classes, over the core library's: a property with
-// its type text and value check, a method with one or several signature texts.
+// its type text, value check and candidates, a method with one or several signature texts.
 
 #include <jex_ui/objects/input_mode_validator.h>
 
@@ -17,6 +17,7 @@
 
 #include <cstddef>
 #include <initializer_list>
+#include <string_view>
 #include <vector>
 
 namespace jex::objects::ui {
@@ -28,11 +29,15 @@ using core::sym;
 
 constexpr PropertyModifier RW = PropertyModifier::Readable | PropertyModifier::Writable;
 
+// The candidates in their text form ("enum:ColorName" and the others that
+// CandidateInfo::fromStringLiteral reads): what completion and the IDE's property view offer.
 template <std::size_t N, std::size_t T>
 PropertySpec declareProperty(ApiInfo api, const char16_t (&name)[N], PropertyModifier modifiers,
-                             const char16_t (&type)[T], Validator validator = Validator()) {
+                             const char16_t (&type)[T], Validator validator = Validator(),
+                             std::u16string_view candidates = {}) {
     return PropertySpec(api, sym(name), modifiers, TypeInfo::fromStringLiteral(type, T - 1), validator,
-                        std::vector<CandidateInfo>());
+                        candidates.empty() ? std::vector<CandidateInfo>()
+                                           : CandidateInfo::fromStringLiteral(candidates.data(), candidates.size()));
 }
 
 inline qname_t className(const char16_t* text) {

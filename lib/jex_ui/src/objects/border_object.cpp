@@ -33,7 +33,8 @@ const ClassSpec& BorderObject::spec() {
             ClassFeature::Cloneable | ClassFeature::Marshallable | ClassFeature::EmbeddedValue,
             {EnumSpec(ApiInfo(1), sym(u"StyleType"), EnumType::Enum, std::move(styles))}, {}, {},
             {
-                declareProperty(ApiInfo(1), u"style", RW, u"int", Validator::Range(std::int64_t(0), std::int64_t(10))),
+                declareProperty(ApiInfo(1), u"style", RW, u"int", Validator::Range(std::int64_t(0), std::int64_t(10)),
+                                u"enum:StyleType"),
                 declareProperty(ApiInfo(1), u"width", RW, u"int"),
                 declareProperty(ApiInfo(1), u"color", RW | PropertyModifier::DisableSetterTypeCast, u"Color"),
                 declareProperty(ApiInfo(1), u"radius", RW, u"int"),

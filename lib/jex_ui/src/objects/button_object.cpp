@@ -90,10 +90,11 @@ const ClassSpec& ButtonObject::spec() {
                    ConstantSpec(ApiInfo(1), sym(u"RESIZE_FREE"), Primitive::Integer(RESIZE_FREE))})},
         {}, {},
         {
-            declareProperty(ApiInfo(1), u"mode", RW, u"int", Validator::Range(std::int64_t(0), std::int64_t(1))),
+            declareProperty(ApiInfo(1), u"mode", RW, u"int", Validator::Range(std::int64_t(0), std::int64_t(1)),
+                            u"enum:ButtonMode"),
             declareProperty(ApiInfo(1), u"style", RW, u"int", Validator::Range(std::int64_t(0), std::int64_t(1))),
             declareProperty(ApiInfo(1), u"toggle", RW, u"bool"),
-            declareProperty(ApiInfo(1), u"altKey", RW, u"int", Validator::GreaterEqual(std::int64_t(0))),
+            declareProperty(ApiInfo(1), u"altKey", RW, u"int", Validator::GreaterEqual(std::int64_t(0)), u"enum:FunctionKeyType"),
             declareProperty(ApiInfo(1), u"horizontalAlign", RW, u"int",
                             Validator::Range(std::int64_t(0), std::int64_t(3))),
             declareProperty(ApiInfo(1), u"verticalAlign", RW, u"int",

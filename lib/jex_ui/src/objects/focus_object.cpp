@@ -38,8 +38,10 @@ const ClassSpec& FocusObject::spec() {
         },
         {}, {},
         {
-            declareProperty(ApiInfo(1), u"nextTabKey", RW, u"int", Validator::GreaterEqual(std::int64_t(0))),
-            declareProperty(ApiInfo(1), u"prevTabKey", RW, u"int", Validator::GreaterEqual(std::int64_t(0))),
+            declareProperty(ApiInfo(1), u"nextTabKey", RW, u"int", Validator::GreaterEqual(std::int64_t(0)),
+                            u"enum:FunctionKeyType"),
+            declareProperty(ApiInfo(1), u"prevTabKey", RW, u"int", Validator::GreaterEqual(std::int64_t(0)),
+                            u"enum:FunctionKeyType"),
             declareProperty(ApiInfo(1), u"skipTabFocus", RW, u"bool"),
             declareProperty(ApiInfo(1), u"highlightOnFocus", RW, u"Border ?"),
             declareProperty(ApiInfo(1), u"toolTipOnFocus", RW, u"bool"),

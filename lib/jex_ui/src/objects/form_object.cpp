@@ -82,8 +82,8 @@ const ClassSpec& FormObject::spec() {
             declareProperty(ApiInfo(1), u"horizontalScale", RW, u"num", Validator::Range(0.001, 10.0)),
             declareProperty(ApiInfo(1), u"verticalScale", RW, u"num", Validator::Range(0.001, 10.0)),
             declareProperty(ApiInfo(1), u"fontScale", RW, u"num", Validator::Range(0.001, 10.0)),
-            declareProperty(ApiInfo(1), u"useMouseWheel", RW, u"int", Validator::BitRange(0x1F)),
-            declareProperty(ApiInfo(1), u"useGesture", RW, u"int", Validator::BitRange(0x7)),
+            declareProperty(ApiInfo(1), u"useMouseWheel", RW, u"int", Validator::BitRange(0x1F), u"enum:MouseWheelFlags"),
+            declareProperty(ApiInfo(1), u"useGesture", RW, u"int", Validator::BitRange(0x7), u"enum:GestureFlags"),
         },
         {},
         {

@@ -33,7 +33,8 @@ const ClassSpec& ProgressBarObject::spec() {
                             Validator::Range(constants::kBarStyleMin, constants::kBarStyleMax)),
             declareProperty(ApiInfo(1), u"minimum", RW, u"int"),
             declareProperty(ApiInfo(1), u"maximum", RW, u"int"),
-            declareProperty(ApiInfo(1), u"barColor", RW | PropertyModifier::DisableSetterTypeCast, u"Color"),
+            declareProperty(ApiInfo(1), u"barColor", RW | PropertyModifier::DisableSetterTypeCast, u"Color", Validator(),
+                            u"enum:ColorName"),
         },
         barMethods(),
         {}, sym(u"value"), {});

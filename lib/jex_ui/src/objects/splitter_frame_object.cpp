@@ -87,7 +87,7 @@ const ClassSpec& SplitterFrameObject::spec() {
         {}, {},
         {
             property(u"resize", RW, u"bool", Validator(), nullptr),
-            property(u"thumbColor", RWU, u"Color", Validator(), nullptr),
+            property(u"thumbColor", RWU, u"Color", Validator(), u"ColorName"),
             property(u"thumbSize", RW, u"int", Validator::GreaterEqual(std::int64_t(0)), nullptr),
             property(u"thumbStyle", RW, u"_any",
                      Validator::Or({Validator::TypeOf(Primitive::Type::String), Validator::Range(std::int64_t(0), 3)}),

@@ -146,7 +146,8 @@ const ClassSpec& StyleEditObject::spec() {
             declareProperty(ApiInfo(8), u"anchor", RW, u"int"),
             declareProperty(ApiInfo(8), u"autoIndent", RW, u"bool"),
             declareProperty(ApiInfo(8), u"caretLine", RW, u"bool"),
-            declareProperty(ApiInfo(8), u"caretLineColor", RW | PropertyModifier(0x20000), u"Color"),
+            declareProperty(ApiInfo(8), u"caretLineColor", RW | PropertyModifier(0x20000), u"Color", Validator(),
+                            u"enum:ColorName"),
             declareProperty(ApiInfo(8), u"foldBrace", RW, u"bool"),
             declareProperty(ApiInfo(8), u"lineNumber", RW, u"bool"),
             declareProperty(ApiInfo(8), u"lineWidthLimit", RW, u"int"),
@@ -156,7 +157,7 @@ const ClassSpec& StyleEditObject::spec() {
             declareProperty(ApiInfo(8), u"viewEOL", RW, u"bool"),
             declareProperty(ApiInfo(8), u"viewWhiteSpace", RW, u"bool"),
             declareProperty(ApiInfo(8), u"wordWrap", RW, u"bool"),
-            declareProperty(ApiInfo(8), u"wordWrapMode", RW, u"int", Validator::BitRange(7)),
+            declareProperty(ApiInfo(8), u"wordWrapMode", RW, u"int", Validator::BitRange(7), u"enum:WordWrapMode"),
             declareProperty(ApiInfo::hidden(8), u"_lineSpacing", RW, u"int"),
         },
         {

@@ -43,8 +43,8 @@ const ClassSpec& TabFormObject::spec() {
         ClassFeature::Cloneable, {ParentRuleSet(Condition(), Rule(frame))}, {}, {}, {}, {},
         {
             declareProperty(ApiInfo(1), u"selected", RW, u"bool"),
-            declareProperty(ApiInfo(1), u"tabFgColor", RWU, u"Color"),
-            declareProperty(ApiInfo(1), u"tabBgColor", RWU, u"Color"),
+            declareProperty(ApiInfo(1), u"tabFgColor", RWU, u"Color", Validator(), u"enum:ColorName"),
+            declareProperty(ApiInfo(1), u"tabBgColor", RWU, u"Color", Validator(), u"enum:ColorName"),
             declareProperty(ApiInfo(1), u"icon", RWU, u"Image ?"),
             declareProperty(ApiInfo(1), u"x", Gone, u"int"),
             declareProperty(ApiInfo(1), u"y", Gone, u"int"),

@@ -117,9 +117,11 @@ const ClassSpec& TextBoxObject::spec() {
         {
             declareProperty(ApiInfo(1), u"password", RW, u"bool"),
             declareProperty(ApiInfo(1), u"format", RW, u"str"),
-            declareProperty(ApiInfo(1), u"selectAllOnFocus", RW, u"int", Validator::Range(std::int64_t(0), std::int64_t(1))),
+            declareProperty(ApiInfo(1), u"selectAllOnFocus", RW, u"int", Validator::Range(std::int64_t(0), std::int64_t(1)),
+                            u"enum:SelectMode"),
             declareProperty(ApiInfo(1), u"clearButton", RW, u"bool"),
-            declareProperty(ApiInfo(1), u"autoComplete", RW, u"int", Validator::Range(std::int64_t(0), std::int64_t(63))),
+            declareProperty(ApiInfo(1), u"autoComplete", RW, u"int", Validator::Range(std::int64_t(0), std::int64_t(63)),
+                            u"enum:AutoCompleteMode"),
             declareProperty(ApiInfo(1), u"inputMode", RW, u"_any", makeInputModeValidator()),
         },
         {

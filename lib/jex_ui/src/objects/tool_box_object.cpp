@@ -61,9 +61,9 @@ const ClassSpec& ToolBoxObject::spec() {
         {}, {}, {},
         {
             declareProperty(ApiInfo(5), u"value", RW, u"int"),
-            declareProperty(ApiInfo(5), u"tabFgColor", RWU, u"Color"),
-            declareProperty(ApiInfo(5), u"tabBgColor", RWU, u"Brush"),
-            declareProperty(ApiInfo(5), u"tabBorder", RWU, u"Border"),
+            declareProperty(ApiInfo(5), u"tabFgColor", RWU, u"Color", Validator(), u"enum:ColorName"),
+            declareProperty(ApiInfo(5), u"tabBgColor", RWU, u"Brush", Validator(), u"enum:ColorName"),
+            declareProperty(ApiInfo(5), u"tabBorder", RWU, u"Border", Validator(), u"enum:BorderType"),
             declareProperty(ApiInfo(5), u"count", PropertyModifier::Readable, u"int"),
         },
         {declareMethod(ApiInfo(5), u"getForm", MethodModifier::Constant, signature(u"_ref?(int index)"))}, {},

@@ -18,6 +18,7 @@
 #include <jex/types/string.h>
 
 #include <cstddef>
+#include <string_view>
 #include <vector>
 
 namespace jex::objects::charts {
@@ -36,11 +37,13 @@ constexpr NodeType kNode = NodeType::Normal;
 // The class features of the family's concrete classes (each axis kind, each XY series kind).
 constexpr ClassFeature kConcreteFeatures = ClassFeature::Volatile | ClassFeature::AccessorClass | ClassFeature::Indirect;
 
+// The candidates in their text form, as CandidateInfo::fromStringLiteral reads them.
 template <std::size_t N, std::size_t T>
 PropertySpec declareProperty(const char16_t (&name)[N], PropertyModifier modifiers, const char16_t (&type)[T],
-                             Validator validator = Validator()) {
+                             Validator validator = Validator(), std::u16string_view candidates = {}) {
     return PropertySpec(ApiInfo(1), sym(name), modifiers, TypeInfo::fromStringLiteral(type, T - 1), validator,
-                        std::vector<CandidateInfo>());
+                        candidates.empty() ? std::vector<CandidateInfo>()
+                                           : CandidateInfo::fromStringLiteral(candidates.data(), candidates.size()));
 }
 
 inline qname_t className(const char16_t* text) { return qname_t::fromString(string_t(text)); }

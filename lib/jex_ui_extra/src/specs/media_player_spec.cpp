@@ -28,7 +28,7 @@ const ClassSpec& MediaPlayerObject::spec() {
         {}, {},
         {
             declareProperty(u"url", kReadWrite, u"str"),
-            declareProperty(u"state", kRead, u"int"),
+            declareProperty(u"state", kRead, u"int", Validator(), u"enum:PlayerState"),
             declareProperty(u"position", kReadWrite, u"num"),
             declareProperty(u"volume", kReadWrite, u"int", Validator::Range(std::int64_t(0), std::int64_t(100))),
             declareProperty(u"duration", kRead, u"num"),

@@ -13,8 +13,8 @@ const ClassSpec& TextFieldObject::spec() {
         ClassFeature::Cloneable | ClassFeature::BackgroundLayer, {}, {}, {},
         {printProperty(u"value", kReadWrite, u"_prim"), printProperty(u"wordWrap", kReadWrite, u"bool"),
          printProperty(u"format", kReadWrite, u"str"),
-         printProperty(u"horizontalAlign", kReadWrite, u"int", align),
-         printProperty(u"verticalAlign", kReadWrite, u"int", align),
+         printProperty(u"horizontalAlign", kReadWrite, u"int", align, u"enum:HorizontalAlign"),
+         printProperty(u"verticalAlign", kReadWrite, u"int", align, u"enum:VerticalAlign"),
          printProperty(u"richText", kReadWrite, u"bool")},
         {}, {}, sym(u"value"), [] {
             SpecMetadataImpl::Metadata hints =

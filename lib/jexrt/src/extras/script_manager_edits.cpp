@@ -72,7 +72,8 @@ bool ScriptManager::EditScope::finish() {
     mManager.invalidateIndex();
     if (!mOuter || scriptParses(mManager.toScript(), mManager.mUrl))
         return true;
-    Log::w(LogType::Other, u"ScriptManager: the edited script does not parse; the edit is undone");
+    // The compiler's refusal of the text (a property value that does not parse, say).
+    Log::w(LogType::Compiler, u"ScriptManager: the edited script does not parse; the edit is undone");
     mManager.mDocument = mSaved;
     mManager.invalidateIndex();
     return false;

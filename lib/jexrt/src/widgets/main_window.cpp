@@ -40,6 +40,9 @@ QString geometryKey(MainWindow::WindowMode mode) {
                                                : QStringLiteral("settings/mainwindow/geometry/normal");
 }
 
+// Where the IDE's panes are kept between runs: Qt's form of the dock layout.
+const QString kLayoutKey = QStringLiteral("settings/mainwindow/layout/ide");
+
 const char kTabStyleSheet[] = "QTabBar#Norvane_MainTabBar::tab { height: 30px; }"
                               "QTabBar#Norvane_MainTabBar::close-button {"
                               " image: url(:/qt-project.org/styles/commonstyle/images/standardbutton-closetab-16.png); }"
@@ -129,8 +132,12 @@ MainWindow::MainWindow(AppContext& context, WindowMode mode) : mContext(context)
     connect(menuBar(), &QMenuBar::triggered, this, &MainWindow::onWindowMenuTriggered);
     if (mode == WindowMode::Hidden)
         hide();
-    else if (mode == WindowMode::Ide)
+    else if (mode == WindowMode::Ide) {
         prepareDebugPanes(false);
+        // The panes not made yet wait in the layout for their place (see placeKeptPane).
+        const QByteArray layout = AppSettings().value(kLayoutKey).toByteArray();
+        mLayoutKept = !layout.isEmpty() && restoreState(layout, 0);
+    }
     else if (any(context.defaultOptions(), ContextOptions::DebuggingEnabled))
         prepareDebugPanes(true);
     logLifeStep(u"<ctor> OK");
@@ -278,6 +285,10 @@ void MainWindow::onClose() {
                 return;
         }
     }
+    // The panes as the user sees them, before the tabs and the IDE's scripts with their panes go
+    // (a second close, as the application quits, finds them gone).
+    if (mMode == WindowMode::Ide && !mClosing)
+        AppSettings().setValue(kLayoutKey, saveState(0));
     mClosing = true;
     for (int g = 0; g < 2; ++g) {
         QTabWidget* group = tabGroup(g);
@@ -293,6 +304,10 @@ void MainWindow::onClose() {
     if (windowState() & Qt::WindowFullScreen)
         setWindowState((windowState() & ~Qt::WindowFullScreen) | Qt::WindowMaximized);
     AppSettings().setValue(geometryKey(mMode), saveGeometry());
+}
+
+bool MainWindow::placeKeptPane(QDockWidget* pane) {
+    return mLayoutKept && restoreDockWidget(pane);
 }
 
 void MainWindow::enableInputMask(bool on) {

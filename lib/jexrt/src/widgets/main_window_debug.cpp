@@ -90,7 +90,9 @@ void MainWindow::showEvent(QShowEvent* event) {
         return;
     mShownOnce = true;
     // Each group of tabs opens on its first pane, not on the last one placed beside it; the tabs
-    // exist once the window is laid out for its first show.
+    // exist once the window is laid out for its first show. A kept layout has its own.
+    if (mLayoutKept)
+        return;
     for (QDockWidget* first : std::initializer_list<QDockWidget*>{mOutputPane, mDebugPane})
         if (first)
             first->raise();

@@ -5,6 +5,14 @@
 #include <jex/logging/log.h>
 
 #include <QCoreApplication>
+#include <QCursor>
+#include <QDialogButtonBox>
+#include <QGridLayout>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTextDocument>
 #include <QTextDocumentFragment>
 #include <QTextStream>
@@ -50,7 +58,44 @@ void logBox(QMessageBox::Icon icon, const QString& text, const QString& informat
         Log::i(type, write);
 }
 
+// The screen the box opens on: its parent's, else the one under the mouse, as Qt chooses.
+const QScreen* screenOf(const QMessageBox& box) {
+    if (const QWidget* parent = box.parentWidget())
+        return parent->screen();
+    const QScreen* under = QGuiApplication::screenAt(QCursor::pos());
+    return under ? under : QGuiApplication::primaryScreen();
+}
+
 } // namespace
+
+void fitMessageBoxToScreen(QMessageBox& box) {
+    auto* label = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+    auto* grid = qobject_cast<QGridLayout*>(box.layout());
+    const QScreen* screen = screenOf(box);
+    // Once is enough: a box run again keeps its scroll area.
+    if (!label || !grid || !screen || label->parentWidget() != &box)
+        return;
+    const QRect room = screen->availableGeometry();
+    // The width QMessageBox gives a long text, and the height it leaves for the text once the
+    // title, the buttons and the margins have theirs.
+    const int width = qMin(room.width() / 2, 500);
+    const auto* buttons = box.findChild<QDialogButtonBox*>();
+    const int height = room.height() - (buttons ? buttons->sizeHint().height() : 0) - 120;
+    label->setWordWrap(true);
+    if (label->heightForWidth(width) <= height)
+        return;
+    int row = 0, column = 0, rows = 1, columns = 1;
+    grid->getItemPosition(grid->indexOf(label), &row, &column, &rows, &columns);
+    grid->removeWidget(label);
+    auto* area = new QScrollArea(&box);
+    area->setFrameShape(QFrame::NoFrame);
+    area->setWidgetResizable(true);
+    area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    area->setWidget(label);
+    area->setMinimumSize(width + area->verticalScrollBar()->sizeHint().width(), qMax(height, 100));
+    area->setMaximumHeight(qMax(height, 100));
+    grid->addWidget(area, row, column, rows, columns);
+}
 
 bool messageBoxRuns() {
     if (answerInPlace()) {
@@ -67,6 +112,7 @@ int answerWithoutMessageBox(QMessageBox::Icon icon, const QString& text, const Q
 }
 
 int execMessageBox(QMessageBox& box, LogType logType) {
+    fitMessageBoxToScreen(box);
     if (const MessageBoxAnswer& answer = answerInPlace())
         return answer(box);
     if (canShowModalDialog())

@@ -11,6 +11,8 @@
 #include <jexrt/widgets/code_editor/qt_regex.h>
 
 #include <QCheckBox>
+#include <QCoreApplication>
+#include <QKeyEvent>
 
 #include <memory>
 
@@ -215,10 +217,120 @@ TEST(FindAndReplace, ReplaceAllTakesEveryHitOnceAroundTheCursor) {
         EXPECT_EQ(e.editor->plainText(), QString::fromUtf8(c.result)) << c.text << " at " << c.index;
         EXPECT_EQ(e.only(boxes), QStringLiteral("Replacement Results|%1 items have been replaced.").arg(c.count));
         EXPECT_EQ(e.editor->position(), c.cursorAfter) << c.text << " at " << c.index;
-        for (int i = 0; i < c.count; ++i)
-            e.editor->undo();
-        EXPECT_EQ(e.editor->plainText(), QString::fromUtf8(c.text)) << "one undo step a replacement";
+        e.editor->undo();
+        EXPECT_EQ(e.editor->plainText(), QString::fromUtf8(c.text)) << "one undo step takes every replacement back";
+        e.editor->redo();
+        EXPECT_EQ(e.editor->plainText(), QString::fromUtf8(c.result)) << "and one redo brings them again";
     }
+}
+
+// Each hit is one of the text as it stood when Replace All was pressed: a replacement that
+// holds the find text, or that joins two pieces into one, is not searched again.
+TEST(FindAndReplace, ReplaceAllReplacesTheHitsOfTheTextAsItWas) {
+    const struct {
+        const char* text;
+        int cursor;
+        const char* from;
+        bool regex;
+        const char* to;
+        const char* result;
+        int count;
+        int cursorAfter;
+    } cases[] = {
+        {"aaaa", 1, "aa", false, "X", "aXa", 1, 1},          // the hit before the cursor overlaps the one after it
+        {"aaaa", 0, "aa", false, "a", "aa", 2, 0},           // two hits, not three
+        {"ab ab", 4, "ab", false, "b", "b b", 2, 3},         // the cursor inside a hit goes after its replacement
+        {"x\ny\nz", 0, "\\n", true, "", "xyz", 2, 0},     // a pattern of line ends joins the lines
+        {"\xE2\x82\xAC\xE2\x82\xAC", 3, "\xE2\x82\xAC", false, "e", "ee", 2, 1},
+    };
+    for (const auto& c : cases) {
+        Editor e;
+        MessageBoxAnswerer boxes;
+        e.editor->setPlainText(QString::fromUtf8(c.text));
+        e.options(true, c.regex, false);
+        e.edit->SendScintilla(QsciScintilla::SCI_SETEMPTYSELECTION, c.cursor);
+        emit e.bar->clickedReplaceAll(QString::fromUtf8(c.from), QString::fromUtf8(c.to));
+        EXPECT_EQ(e.editor->plainText(), QString::fromUtf8(c.result)) << c.text << " at " << c.cursor;
+        EXPECT_EQ(e.only(boxes), QStringLiteral("Replacement Results|%1 items have been replaced.").arg(c.count));
+        EXPECT_EQ(int(e.edit->SendScintilla(QsciScintilla::SCI_GETCURRENTPOS)), c.cursorAfter) << c.text;
+    }
+}
+
+// Tens of thousands of hits in a long script: every one replaced once, the bookmarks and
+// breakpoints stay on their lines, the view stays where it was, and one undo step takes it back.
+TEST(FindAndReplace, ReplaceAllOfManyHitsIsOneUndoStepThatKeepsTheMarks) {
+    Editor e;
+    MessageBoxAnswerer boxes;
+    QString text;
+    for (int line = 0; line < 20000; ++line)
+        text += QStringLiteral("\tvalue = compute(value, %1);\n").arg(line);
+    e.editor->setPlainText(text);
+    e.editor->bookmarkAdd(7000);
+    e.editor->breakPointAdd(12000);
+    e.edit->setCursorPosition(10000, 0);
+    e.options(true, false, true);
+    int changes = 0;
+    QObject::connect(e.edit, &QsciScintilla::textChanged, [&changes] { ++changes; });
+    emit e.bar->clickedReplaceAll(QStringLiteral("value"), QStringLiteral("total"));
+    EXPECT_EQ(e.only(boxes), QStringLiteral("Replacement Results|40000 items have been replaced."));
+    EXPECT_EQ(changes, 1) << "the editor hears of one change";
+    QString replaced = text;
+    replaced.replace(QStringLiteral("value"), QStringLiteral("total"));
+    EXPECT_EQ(e.editor->plainText(), replaced);
+    EXPECT_EQ(e.editor->getBookmarkList(), QList<int>{7000});
+    EXPECT_EQ(e.editor->getBreakPointList(), QList<int>{12000});
+    int line = -1, index = -1;
+    e.edit->getCursorPosition(&line, &index);
+    EXPECT_EQ(line, 10000);
+    EXPECT_EQ(index, 0);
+    // Ctrl+Z, as a person takes it back.
+    QKeyEvent undo(QEvent::KeyPress, Qt::Key_Z, Qt::ControlModifier);
+    QCoreApplication::sendEvent(e.edit, &undo);
+    EXPECT_EQ(e.editor->plainText(), text);
+    EXPECT_FALSE(e.editor->isUndoAvailable()) << "the replacements were one step";
+    EXPECT_EQ(changes, 2);
+    EXPECT_EQ(e.editor->getBreakPointList(), QList<int>{12000});
+    e.editor->redo();
+    EXPECT_EQ(e.editor->plainText(), replaced);
+    EXPECT_EQ(changes, 3);
+}
+
+// The script pane's split view shows the same document in a second editor, which hears of every
+// edit as well: the replacements are one change for it too, and it shows the new text.
+TEST(FindAndReplace, ReplaceAllIsOneChangeForEveryViewOfTheDocument) {
+    Editor e;
+    Editor other;
+    MessageBoxAnswerer boxes;
+    QString text;
+    for (int line = 0; line < 2000; ++line)
+        text += QStringLiteral("alpha %1\n").arg(line);
+    e.editor->setPlainText(text);
+    e.scintilla->shareDocument(other.editor);
+    int changes = 0;
+    int otherChanges = 0;
+    QObject::connect(e.edit, &QsciScintilla::textChanged, [&changes] { ++changes; });
+    QObject::connect(other.edit, &QsciScintilla::textChanged, [&otherChanges] { ++otherChanges; });
+    e.options(true, false, false);
+    emit e.bar->clickedReplaceAll(QStringLiteral("alpha"), QStringLiteral("omega"));
+    EXPECT_EQ(e.only(boxes), QStringLiteral("Replacement Results|2000 items have been replaced."));
+    EXPECT_EQ(changes, 1);
+    EXPECT_EQ(otherChanges, 1);
+    EXPECT_TRUE(other.editor->plainText().startsWith(QStringLiteral("omega 0\nomega 1\n")));
+    other.editor->undo();
+    EXPECT_EQ(e.editor->plainText(), text) << "undone from either view";
+    EXPECT_EQ(changes, 2);
+    EXPECT_EQ(otherChanges, 2);
+}
+
+TEST(FindAndReplace, ReplaceAllInAReadOnlyScriptReplacesNothingAndSaysSo) {
+    Editor e;
+    MessageBoxAnswerer boxes;
+    e.editor->setPlainText(QStringLiteral("a a"));
+    e.editor->setReadOnly(true);
+    e.options(true, false, false);
+    emit e.bar->clickedReplaceAll(QStringLiteral("a"), QStringLiteral("b"));
+    EXPECT_EQ(e.editor->plainText(), QStringLiteral("a a"));
+    EXPECT_EQ(e.only(boxes), QStringLiteral("Replacement Results|0 items have been replaced."));
 }
 
 // The find mark over one indicator range: its start and end, or (-1, -1) when not filled.

@@ -385,6 +385,30 @@ TEST(ScintillaEditor, CommentAndUncommentInTheScriptForms) {
     EXPECT_EQ(e.editor->plainText(), QStringLiteral("# a\n# b"));
 }
 
+// A command over every line of a long script is one change for what listens to the editor,
+// however many lines it edits; comments are one undo step, indents one a line.
+TEST(ScintillaEditor, ACommandOverManyLinesIsOneChange) {
+    Editor e;
+    QString text;
+    for (int i = 0; i < 20000; ++i)
+        text += QStringLiteral("x%1 = %1;\n").arg(i);
+    e.editor->setPlainText(text);
+    int changes = 0;
+    QObject::connect(e.edit, &QsciScintilla::textChanged, [&changes] { ++changes; });
+    e.edit->setSelection(0, 0, 20000, 0);
+    e.editor->commentSelectedText();
+    EXPECT_EQ(changes, 1);
+    EXPECT_TRUE(e.editor->plainText().startsWith(QStringLiteral("# x0 = 0;\n# x1 = 1;\n")));
+    e.edit->setSelection(0, 0, 20000, 0);
+    e.editor->uncommentSelectedText();
+    EXPECT_EQ(changes, 2);
+    EXPECT_EQ(e.editor->plainText(), text);
+    e.edit->setSelection(0, 0, 20000, 0);
+    e.editor->indentSelected();
+    EXPECT_EQ(changes, 3);
+    EXPECT_TRUE(e.editor->plainText().startsWith(QStringLiteral("\tx0 = 0;\n\tx1 = 1;\n")));
+}
+
 // The debugger's source view is read-only: neither command may change it.
 TEST(ScintillaEditor, CommentCommandsRefuseAReadOnlyEditor) {
     Editor e;

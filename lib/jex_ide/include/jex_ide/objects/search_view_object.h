@@ -59,6 +59,8 @@ private:
         QString text;
         QString encoding;
         bool lossy = false;
+        // The file began with a byte-order mark, which it keeps when it is written back.
+        bool byteOrderMark = false;
     };
 
     Variant fncUpdateProjectList(std::vector<Variant>&& args);

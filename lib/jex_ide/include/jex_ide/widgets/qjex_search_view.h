@@ -1,7 +1,7 @@
 #pragma once
 
 // The search view's widget: a search row (text, Search, Search and Replace, the options
-// toggle, Previous/Next Item and the replace row), an option area (target project, managed
+// toggle, Previous/Next Item), the replace row under it, an option area (target project, managed
 // files only, file types, regular expression, word unit, escapes, case) and the result tree of
 // files and matches. It knows nothing of scripts: it reports requests through its signals, and
 // its owner reads the controls when it runs a search or a replacement.
@@ -127,6 +127,7 @@ protected:
 
 private:
     QWidget* buildSearchRow();
+    QWidget* buildReplaceRow();
     QWidget* buildOptionArea();
     void buildResultTree();
     // The column-number column as wide as its narrow default or its heading, whichever is wider.

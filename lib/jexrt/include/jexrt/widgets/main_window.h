@@ -173,6 +173,10 @@ public:
     // are shown only in an IDE window of a process that is not being debugged.
     void prepareDebugPanes(bool outputOnly);
     DebugPane* debugPane() const;
+    // The IDE's panes come back as the last closed IDE window left them (docked, floating or
+    // closed): the window's own as it opens, those that the IDE's scripts make later when they
+    // place them here. False for a pane the kept layout does not know, which its maker places.
+    bool placeKeptPane(QDockWidget* pane);
     // Gives the tool pane of the name ("output_pane", "debug_pane", "eval_pane", "event_pane",
     // "network_pane", "profiling_pane") the font configured for it; nothing for other names or
     // a pane not made.
@@ -443,6 +447,8 @@ private:
     bool mTabAutoHide = false;
     // Whether the window was shown once, its panes' tabs then laid out.
     bool mShownOnce = false;
+    // The panes were laid out as a closed window left them (see placeKeptPane).
+    bool mLayoutKept = false;
     bool mKeepAspectRatio = false;
     QPointer<QAction> mLocalDebuggerAction;
     QPointer<OutputPane> mOutputPane;

@@ -22,6 +22,11 @@ namespace jex {
 // console and the log file do not), a script's file system and runtime boxes the runtime's.
 int execMessageBox(QMessageBox& box, LogType logType = LogType::Ide);
 
+// A text taller than the box's screen leaves its buttons out of reach: such a text is put into
+// a scroll area that leaves the buttons, the title and the margins their room on the screen.
+// execMessageBox does it for every box it runs.
+void fitMessageBoxToScreen(QMessageBox& box);
+
 // Whether a box may be made and run on the calling thread now: on the widget application's
 // own thread, where someone looks at the screen or a test answers boxes (below).
 bool messageBoxRuns();

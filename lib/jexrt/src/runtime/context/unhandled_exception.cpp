@@ -8,6 +8,7 @@
 #include <jexrt/runtime/open_failure.h>
 #include <jexrt/runtime/window_manager.h>
 #include <jexrt/widgets/main_window.h>
+#include <jexrt/widgets/message_box.h>
 
 #include <jex/logging/log.h>
 #include <jex/threading/attached_looper.h>
@@ -99,6 +100,7 @@ void AppContext::reportUnhandled(const jex_exception& e, const QString& text) {
         QMessageBox box(QMessageBox::Critical, AppInfo::appName().shortName, text, QMessageBox::Ok,
                         windowManager().lastActiveMainWindow());
         box.setDetailedText(trace.q_str());
+        fitMessageBoxToScreen(box);
         box.exec();
         sBoxOpen.store(false);
     };

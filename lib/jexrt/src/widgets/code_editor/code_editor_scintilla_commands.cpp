@@ -36,14 +36,16 @@ void QCodeEditorScintilla::commentSelectedText() {
     int lineFrom, indexFrom, lineTo, indexTo;
     normalizeSelection(lineFrom, indexFrom, lineTo, indexTo);
     if (indexFrom == 0 && indexTo == lineText(lineTo).size() - 1) {
-        mEditor->beginUndoAction();
-        for (int i = lineFrom; i <= lineTo; ++i) {
-            if (!lineText(i).startsWith(QLatin1Char('\t')))
-                mEditor->insertAt(QStringLiteral(" "), i, 0);
-            mEditor->insertAt(QStringLiteral("#"), i, 0);
-        }
-        mEditor->setSelection(lineFrom, 0, lineTo, lineText(lineTo).size() - 1);
-        mEditor->endUndoAction();
+        mEditor->changeQuietly([&] {
+            mEditor->beginUndoAction();
+            for (int i = lineFrom; i <= lineTo; ++i) {
+                if (!lineText(i).startsWith(QLatin1Char('\t')))
+                    mEditor->insertAt(QStringLiteral(" "), i, 0);
+                mEditor->insertAt(QStringLiteral("#"), i, 0);
+            }
+            mEditor->setSelection(lineFrom, 0, lineTo, lineText(lineTo).size() - 1);
+            mEditor->endUndoAction();
+        });
         return;
     }
     const QString selected = mEditor->selectedText();
@@ -66,17 +68,19 @@ void QCodeEditorScintilla::uncommentSelectedText() {
     for (int i = lineFrom; lineMode && i <= lineTo; ++i)
         lineMode = lineComment.match(lineText(i)).hasMatch();
     if (lineMode) {
-        mEditor->beginUndoAction();
-        for (int i = lineFrom; i <= lineTo; ++i) {
-            const QString text = lineText(i);
-            const int indexFoundSharp = text.indexOf(QLatin1Char('#'));
-            JEX_ASSERT(0 <= indexFoundSharp);
-            if (indexFoundSharp + 1 < text.size() && text[indexFoundSharp + 1] == QLatin1Char(' '))
-                mEditor->deleteCharsAt(i, indexFoundSharp + 1, 1);
-            mEditor->deleteCharsAt(i, indexFoundSharp, 1);
-        }
-        mEditor->setSelection(lineFrom, 0, lineTo, lineText(lineTo).size() - 1);
-        mEditor->endUndoAction();
+        mEditor->changeQuietly([&] {
+            mEditor->beginUndoAction();
+            for (int i = lineFrom; i <= lineTo; ++i) {
+                const QString text = lineText(i);
+                const int indexFoundSharp = text.indexOf(QLatin1Char('#'));
+                JEX_ASSERT(0 <= indexFoundSharp);
+                if (indexFoundSharp + 1 < text.size() && text[indexFoundSharp + 1] == QLatin1Char(' '))
+                    mEditor->deleteCharsAt(i, indexFoundSharp + 1, 1);
+                mEditor->deleteCharsAt(i, indexFoundSharp, 1);
+            }
+            mEditor->setSelection(lineFrom, 0, lineTo, lineText(lineTo).size() - 1);
+            mEditor->endUndoAction();
+        });
         return;
     }
     const QString s = mEditor->selectedText();
@@ -97,7 +101,8 @@ void QCodeEditorScintilla::uncommentSelectedText() {
     mEditor->endUndoAction();
 }
 
-// Every selected line, the last one even when the selection ends at its start, or the cursor's.
+// Every selected line, the last one even when the selection ends at its start, or the cursor's;
+// each line its own undo step, all of them one change for what listens.
 void QCodeEditorScintilla::shiftSelectedLines(void (QsciScintilla::*shift)(int)) {
     int lineFrom, indexFrom, lineTo, indexTo;
     mEditor->getSelection(&lineFrom, &indexFrom, &lineTo, &indexTo);
@@ -105,8 +110,10 @@ void QCodeEditorScintilla::shiftSelectedLines(void (QsciScintilla::*shift)(int))
         (mEditor->*shift)(cursorLine());
         return;
     }
-    for (int i = lineFrom; i <= lineTo; ++i)
-        (mEditor->*shift)(i);
+    mEditor->changeQuietly([&] {
+        for (int i = lineFrom; i <= lineTo; ++i)
+            (mEditor->*shift)(i);
+    });
 }
 
 void QCodeEditorScintilla::indentSelected() { shiftSelectedLines(&QsciScintilla::indent); }

@@ -60,43 +60,19 @@ void QCodeEditorScintilla::onClickedFindPrev(QString textToFind) {
         showResult("Search Results", tr("String was not found."));
 }
 
-// Every hit from the cursor to the end, then from the start up to the cursor, each handed to
-// onHit while it is selected. The cursor is kept as a byte position that moves with the edits
-// onHit makes before it, so a hit at the cursor is taken once and the cursor ends where it
-// was in the text; the view is kept.
-int QCodeEditorScintilla::forEachHitAroundCursor(const QString& text, const std::function<void()>& onHit) {
-    const QPoint scroll = getCurrentScrollPosition();
-    int cursor = int(mEditor->SendScintilla(QsciScintilla::SCI_GETCURRENTPOS));
-    int count = 0;
-    bool wrapped = false;
-    for (;;) {
-        if (!find(text, true, false)) {
-            if (wrapped)
-                break;
-            mEditor->SendScintilla(QsciScintilla::SCI_SETEMPTYSELECTION, 0);
-            wrapped = true;
-            continue;
-        }
-        if (wrapped && mEditor->SendScintilla(QsciScintilla::SCI_GETSELECTIONSTART) >= cursor)
-            break;
-        const long before = mEditor->SendScintilla(QsciScintilla::SCI_GETLENGTH);
-        onHit();
-        ++count;
-        if (wrapped)
-            cursor += int(mEditor->SendScintilla(QsciScintilla::SCI_GETLENGTH) - before);
-    }
-    mEditor->SendScintilla(QsciScintilla::SCI_SETEMPTYSELECTION, cursor);
-    setCurrentScrollPosition(scroll);
-    return count;
-}
-
+// Every hit around the cursor, the cursor and the view kept.
 void QCodeEditorScintilla::onClickedFindMark(QString textToFind) {
     markerDeleteAll(mBookmarkMarker);
-    const int count = forEachHitAroundCursor(textToFind, [this] {
-        const long start = mEditor->SendScintilla(QsciScintilla::SCI_GETSELECTIONSTART);
-        mEditor->markerAdd(int(mEditor->SendScintilla(QsciScintilla::SCI_LINEFROMPOSITION, start)), mBookmarkMarker);
-    });
-    showResult("Search Results", tr("%1 items marked.").arg(count));
+    const QPoint scroll = getCurrentScrollPosition();
+    const QVector<QtRegex::Hit> hits = mEditor->findAllAroundCaret(
+        textToFind, mSearchBar->isRegularExpression(), mSearchBar->isCaseSensitive(), mSearchBar->isWordUnit());
+    for (const QtRegex::Hit& hit : hits)
+        mEditor->markerAdd(int(mEditor->SendScintilla(QsciScintilla::SCI_LINEFROMPOSITION, hit.position)),
+                           mBookmarkMarker);
+    mEditor->SendScintilla(QsciScintilla::SCI_SETEMPTYSELECTION,
+                           mEditor->SendScintilla(QsciScintilla::SCI_GETCURRENTPOS));
+    setCurrentScrollPosition(scroll);
+    showResult("Search Results", tr("%1 items marked.").arg(hits.size()));
 }
 
 bool QCodeEditorScintilla::match(const QString& text, const QString& pattern, bool caseSensitive) {
@@ -131,8 +107,13 @@ void QCodeEditorScintilla::onClickedReplaceAndFindNext(QString textFrom, QString
         showResult("Replacement Results", tr("String to be replaced was not found."));
 }
 
+// One edit that Undo takes back whole, however many hits: each found in the text as it was
+// when the button was pressed.
 void QCodeEditorScintilla::onClickedReplaceAll(QString textFrom, QString textTo) {
-    const int count = forEachHitAroundCursor(textFrom, [this, &textTo] { mEditor->replace(textTo); });
+    const QPoint scroll = getCurrentScrollPosition();
+    const int count = mEditor->replaceAllAroundCaret(textFrom, mSearchBar->isRegularExpression(),
+                                                     mSearchBar->isCaseSensitive(), mSearchBar->isWordUnit(), textTo);
+    setCurrentScrollPosition(scroll);
     showResult("Replacement Results", tr("%1 items have been replaced.").arg(count));
 }
 

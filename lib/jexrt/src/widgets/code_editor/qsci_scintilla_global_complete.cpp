@@ -63,6 +63,8 @@ QVariant QsciScintillaGlobalComplete::inputMethodQuery(Qt::InputMethodQuery quer
 void QsciScintillaGlobalComplete::keyPressEvent(QKeyEvent* event) {
     const Qt::KeyboardModifiers mods = event->modifiers();
     const int key = event->key();
+    if (handleUndoKeys(event))
+        return;
     if ((mods & Qt::ControlModifier) && (mods & Qt::ShiftModifier) && key == Qt::Key_E) {
         selectToMatchingBrace();
         event->accept();

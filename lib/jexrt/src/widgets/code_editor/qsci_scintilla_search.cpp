@@ -4,6 +4,8 @@
 #include <jexrt/widgets/code_editor/qsci_scintilla_global_complete.h>
 #include <jexrt/widgets/code_editor/qt_regex.h>
 
+#include <algorithm>
+
 namespace jex {
 
 bool QsciScintillaGlobalComplete::findFirst(const QString& expr, bool re, bool cs, bool wo, bool wrap, bool forward,
@@ -57,6 +59,63 @@ void QsciScintillaGlobalComplete::replace(const QString& replaceStr) {
     const QByteArray bytes = replaceStr.toUtf8();
     SendScintilla(SCI_REPLACETARGET, bytes.size(), bytes.constData());
     SendScintilla(SCI_SETSEL, SendScintilla(SCI_GETTARGETSTART), SendScintilla(SCI_GETTARGETEND));
+}
+
+QVector<QtRegex::Hit> QsciScintillaGlobalComplete::findAllAroundCaret(const QString& expr, bool re, bool cs, bool wo) {
+    mFind.active = false;
+    if (expr.isEmpty())
+        return {};
+    mFind.expression = re ? QtRegex::expression(expr, cs) : QtRegex::literal(expr, cs, wo);
+    mFind.forward = true;
+    mFind.wrap = false;
+    const char* doc = reinterpret_cast<const char*>(SendScintilla(SCI_GETCHARACTERPOINTER));
+    const int length = int(SendScintilla(SCI_GETLENGTH));
+    const int caret = int(SendScintilla(SCI_GETCURRENTPOS));
+    QVector<QtRegex::Hit> hits = QtRegex::successiveMatches(doc, length, caret, length, mFind.expression);
+    // Before the caret: the hits that end before the first one after it begins.
+    const int limit = hits.isEmpty() ? length : hits.front().position;
+    for (const QtRegex::Hit& hit : QtRegex::successiveMatches(doc, length, 0, caret, mFind.expression)) {
+        if (hit.position + hit.length > limit)
+            break;
+        hits.append(hit);
+    }
+    return hits;
+}
+
+int QsciScintillaGlobalComplete::replaceAllAroundCaret(const QString& expr, bool re, bool cs, bool wo,
+                                                       const QString& replaceStr) {
+    QVector<QtRegex::Hit> hits = findAllAroundCaret(expr, re, cs, wo);
+    if (hits.isEmpty() || SendScintilla(SCI_GETREADONLY))
+        return 0;
+    std::sort(hits.begin(), hits.end(),
+              [](const QtRegex::Hit& a, const QtRegex::Hit& b) { return a.position < b.position; });
+    const QByteArray bytes = replaceStr.toUtf8();
+    // The caret moves with the replacements before it; one that holds it puts it after its text.
+    const int caret = int(SendScintilla(SCI_GETCURRENTPOS));
+    int caretAfter = caret;
+    for (const QtRegex::Hit& hit : hits) {
+        if (hit.position >= caret)
+            break;
+        if (hit.position + hit.length > caret) {
+            caretAfter += hit.position + bytes.size() - caret;
+            break;
+        }
+        caretAfter += bytes.size() - hit.length;
+    }
+    // One edit a hit, so that the markers stay on their lines; in document order, each moved by
+    // what the ones before it changed, so that Undo ends at the first of them.
+    changeQuietly([this, &hits, &bytes] {
+        SendScintilla(SCI_BEGINUNDOACTION);
+        int shift = 0;
+        for (const QtRegex::Hit& hit : hits) {
+            SendScintilla(SCI_SETTARGETRANGE, hit.position + shift, hit.position + shift + hit.length);
+            SendScintilla(SCI_REPLACETARGET, bytes.size(), bytes.constData());
+            shift += bytes.size() - hit.length;
+        }
+        SendScintilla(SCI_ENDUNDOACTION);
+    });
+    SendScintilla(SCI_SETEMPTYSELECTION, caretAfter);
+    return hits.size();
 }
 
 bool QsciScintillaGlobalComplete::fillIndicatorForMatches(QString expr, bool re, bool cs, bool wo, bool, int indicator) {

@@ -40,18 +40,6 @@ int utf16UnitsOf(const char* bytes, int end) {
     return units;
 }
 
-int searchLineStart(const char* doc, int pos) {
-    while (pos > 0 && !isLineEndByte(doc[pos - 1]))
-        --pos;
-    return pos;
-}
-
-int searchLineEnd(const char* doc, int length, int pos) {
-    while (pos < length && !isLineEndByte(doc[pos]))
-        ++pos;
-    return pos;
-}
-
 int searchNextLineStart(const char* doc, int length, int lineEnd) {
     if (lineEnd < length && doc[lineEnd] == '\r')
         ++lineEnd;
@@ -69,20 +57,22 @@ int searchPreviousLineEnd(const char* doc, int lineStart) {
 }
 
 // The start of a search range as the editing component normalises it: on a character
-// boundary, and off a line end towards the rest of the range.
+// boundary, and off a line end towards the rest of the range. Only the bytes next to the
+// start are read, so that a search costs nothing more on a long line.
 int normalisedSearchStart(const char* doc, int length, int minPos, int maxPos) {
     int start = qBound(0, minPos, length);
     while (start < length && isUtf8Continuation(doc[start]))
         ++start;
     if (maxPos >= minPos) {
-        const int end = searchLineEnd(doc, length, start);
-        const int next = searchNextLineStart(doc, length, end);
-        if (start >= end && next > end && maxPos >= next)
-            start = next;
-    } else {
-        const int lineStart = searchLineStart(doc, start);
-        if (start <= lineStart && lineStart > 0 && maxPos < lineStart)
-            start = searchPreviousLineEnd(doc, lineStart);
+        // At a line's terminator: on at the next line.
+        if (start < length && isLineEndByte(doc[start])) {
+            const int next = searchNextLineStart(doc, length, start);
+            if (maxPos >= next)
+                start = next;
+        }
+    } else if (start > 0 && isLineEndByte(doc[start - 1]) && maxPos < start) {
+        // At a line's start: back before the previous line's terminator.
+        start = searchPreviousLineEnd(doc, start);
     }
     return start;
 }
@@ -137,6 +127,39 @@ int QtRegex::search(const char* document, int documentLength, int minPos, int ma
     const int at = match.capturedStart();
     return at >= startIndex ? start + utf8LengthOf(QStringView(subject).mid(startIndex, at - startIndex))
                             : utf8LengthOf(QStringView(subject).left(at));
+}
+
+QVector<QtRegex::Hit> QtRegex::successiveMatches(const char* document, int documentLength, int from, int until,
+                                                 const QRegularExpression& expr) {
+    QVector<Hit> hits;
+    if (expr.pattern().isEmpty() || !expr.isValid())
+        return hits;
+    const QString subject = QString::fromUtf8(document, documentLength);
+    const QStringView view(subject);
+    // A byte position and the UTF-16 index of the same place, carried forward together.
+    int byte = 0;
+    int index = 0;
+    for (int start = normalisedSearchStart(document, documentLength, from, documentLength); start < until;
+         start = normalisedSearchStart(document, documentLength, byte, documentLength)) {
+        index += utf16UnitsOf(document + byte, start - byte);
+        byte = start;
+        // The decoded text is valid UTF-16: checking it again for every match would cost its length each time.
+        const QRegularExpressionMatch match = expr.match(subject, index, QRegularExpression::NormalMatch,
+                                                         QRegularExpression::DontCheckSubjectStringMatchOption);
+        if (!match.hasMatch())
+            break;
+        const int length = utf8LengthOf(match.capturedView());
+        // An empty match is no hit, and `search` ends there.
+        if (length == 0)
+            break;
+        const int at = byte + utf8LengthOf(view.mid(index, match.capturedStart() - index));
+        if (at >= until)
+            break;
+        hits.append({at, length});
+        byte = at + length;
+        index = match.capturedEnd();
+    }
+    return hits;
 }
 
 QVector<QtRegex::Hit> QtRegex::matchesInRange(const char* document, int documentLength, int from, int to,

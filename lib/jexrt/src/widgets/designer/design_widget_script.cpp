@@ -65,11 +65,12 @@ bool DesignWidget::executeJex(const string_t& code, bool showErrors) {
     Log::v(LogType::Other, [&code](QTextStream& s) { s << "excuteJex code=" << code.q_str(); });
     const QString path = document->designFilePath();
     const QUrl url = path.isEmpty() ? QUrl(QStringLiteral("norvane://ide/newfile")) : QUrl::fromLocalFile(path);
-    const auto report = [&](const jex_exception& e) {
+    // Unshown, a text that does not parse (a property value, say) is the compiler's word.
+    const auto report = [&](const jex_exception& e, LogType category) {
         if (showErrors)
             showMessageBox(this, QMessageBox::Warning, QStringLiteral("Quillon"), e.message().q_str(), QMessageBox::Ok);
         else
-            Log::w(LogType::Other, AppContext::formatExceptionString(e.info()));
+            Log::w(category, AppContext::formatExceptionString(e.info()));
     };
     Engine& engine = context->engine();
     std::shared_ptr<vm::Executable> executable;
@@ -77,7 +78,7 @@ bool DesignWidget::executeJex(const string_t& code, bool showErrors) {
         executable = engine.compile(binary_t::fromString(code, nullptr), url, string_t(u"UTF-8"), string_t(),
                                     CompileOption::None);
     } catch (const jex_exception& e) {
-        report(e);
+        report(e, LogType::Compiler);
         return false;
     }
     if (!executable)
@@ -90,7 +91,7 @@ bool DesignWidget::executeJex(const string_t& code, bool showErrors) {
         frame.traced = false;
         engine.execute(frame);
     } catch (const jex_exception& e) {
-        report(e);
+        report(e, LogType::Other);
         return false;
     }
     context->objectManager().syncObject(false);

@@ -13,8 +13,6 @@
 #include <QTime>
 #include <QWidget>
 
-#include <functional>
-
 class QTimer;
 class QsciLexer;
 class QsciScintilla;
@@ -281,7 +279,6 @@ private:
     bool find(const QString& text, bool forward, bool wrap);
     bool selectionIsOccurrence(const QString& textFrom) const;
     static bool match(const QString& text, const QString& pattern, bool caseSensitive);
-    int forEachHitAroundCursor(const QString& text, const std::function<void()>& onHit);
     void showResult(const char* title, const QString& text);
     QString lineText(int line) const;
     int utf16UnitsBefore(int end) const;

@@ -7,6 +7,8 @@
 // rules, call and property tips for a given chain, fold, delete and caret-line operations and
 // a margin double-click signal.
 
+#include <jexrt/widgets/code_editor/qt_regex.h>
+
 #include <QContextMenuEvent>
 #include <QKeySequence>
 #include <QRegularExpression>
@@ -15,6 +17,9 @@
 #include <QStringList>
 
 #include <Qsci/qsciscintilla.h>
+
+#include <functional>
+#include <vector>
 
 namespace jex {
 
@@ -47,6 +52,24 @@ public:
     // Replaces the selection by the text as written (no captured groups) and selects it;
     // nothing while no search is active.
     void replace(const QString& replaceStr) override;
+    // Every hit from the caret to the end, then from the start up to the caret, in the order
+    // that find-next steps without wrap meet them (a hit at the caret once, no two overlapping),
+    // in the text as it stands: the document is decoded once however many hits it holds. Ends
+    // the find state, as a search that finds nothing more does.
+    QVector<QtRegex::Hit> findAllAroundCaret(const QString& expr, bool re, bool cs, bool wo);
+    // Replaces those hits by the text as written, as one undo action, and keeps the caret where
+    // it was in the text: the number replaced, 0 in a read-only document, which stays as it is.
+    int replaceAllAroundCaret(const QString& expr, bool re, bool cs, bool wo, const QString& replaceStr);
+    // Runs a change of many edits with the modification notices of every view of the document
+    // held back, then raises textChanged (and linesChanged when the line count changed) once in
+    // each and tells accessibility clients of the new text once: QScintilla answers each notice
+    // at a cost of the document's length, which a change of one edit a line would pay once a
+    // line.
+    void changeQuietly(const std::function<void()>& change);
+    // Undo and redo take back or bring again a step whole as one change, however many edits it
+    // holds (see changeQuietly); so do the component's keys for them.
+    void undo() override;
+    void redo() override;
 
     // The bytes of a one-line call tip that hold the argument after `commas` commas: from
     // after the "(" or that comma to the next "," or unmatched ")", without the brackets of
@@ -121,6 +144,9 @@ private:
     void showTips(const QStringList& tips, int shift);
     bool findFromCaret();
     void fillVisibleMatches();
+    // The component's undo and redo keys, taken as undo() and redo(); false for another key.
+    bool handleUndoKeys(QKeyEvent* event);
+    std::vector<QsciScintillaGlobalComplete*> viewsOfDocument();
 
     // The last search: its expression, direction and wrap, and whether replace may act.
     struct FindState {

@@ -32,6 +32,13 @@ public:
     static int search(const char* document, int documentLength, int minPos, int maxPos,
                       const QRegularExpression& expr, int& length);
 
+    // The hits that forward searches find one after another from `from`, each search starting
+    // where the last hit ended, up to the first hit that starts at or after `until` (or the
+    // first search that finds nothing): what `search` called again and again would find in a
+    // document that does not change, with the document decoded once.
+    static QVector<Hit> successiveMatches(const char* document, int documentLength, int from, int until,
+                                          const QRegularExpression& expr);
+
     // Every non-empty match that lies within [from, to), found by one pass over that range
     // alone (decoded once), in document order.
     static QVector<Hit> matchesInRange(const char* document, int documentLength, int from, int to,
