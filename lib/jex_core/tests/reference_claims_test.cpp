@@ -8,6 +8,8 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
+#include <cstdlib>
+#include <ctime>
 #include <string>
 #include <vector>
 
@@ -24,6 +26,14 @@ struct Claim {
 };
 
 void PrintTo(const Claim& c, std::ostream* os) { *os << c.member; }
+
+// Local time is Japan's (UTC+09:00, no daylight saving) before anything reads the clock, so
+// that the dates' claims hold wherever the tests run.
+const bool kZonePinned = [] {
+    setenv("TZ", "JST-9", 1);
+    tzset();
+    return true;
+}();
 
 QString referenceText(const Claim& c) {
     QFile file(QStringLiteral(JEX_REFERENCE_TEXTS "/core.json"));
@@ -53,6 +63,22 @@ const Claim kClaims[] = {
      "-1 for an index outside"},
     {"JEX::Common::Core::Date", "methods", "toString", "out.report(new Date(2024, 2, 5, 14, 7, 9, 250).toString(\"F\"));",
      "\"25\"", "250 ms give 25"},
+    {"JEX::Common::Core::Date", "methods", "toString", "out.report(new Date(2024, 2, 5, 12, 30).toString(\"HH:MI\"));",
+     "\"00:30\"", "so noon gives 00"},
+    {"JEX::Common::Core::Date", "methods", "toString", "out.report(new Date(2024, 2, 5).toString(\"TZ\"));", "\"+0900\"",
+     "in hours and minutes, as +0900"},
+    {"JEX::Common::Core::Date", "methods", "setHours",
+     "var d = new Date(2024, 2, 5, 14, 7); d.setHours(25); out.report(d.toString(\"YYYY/MM/DD HH24:MI\"), d.isEmpty());",
+     "\"2024/03/05 00:00\" false", "sets the time to midnight of the same day"},
+    {"JEX::Common::Core::Date", "methods", "setMinutes",
+     "var d = new Date(2024, 2, 5, 14, 7); d.setMinutes(60); out.report(d.toString(\"YYYY/MM/DD HH24:MI\"), d.isEmpty());",
+     "\"2024/03/05 00:00\" false", "sets the time to midnight of the same day"},
+    {"JEX::Common::Core::Date", "methods", "setUtcHours",
+     "var d = new Date(2024, 2, 5, 14, 7); d.setUtcHours(25); out.report(d.toString(\"YYYY/MM/DD HH24:MI\"), d.isEmpty());",
+     "\"2024/03/05 09:00\" false", "midnight UTC of the same UTC day"},
+    {"JEX::Common::Core::Date", "methods", "setDate",
+     "var d = new Date(2024, 3, 5); d.setDate(31); out.report(d.isEmpty());", "true",
+     "a result that is no valid date makes the date empty"},
     {"JEX::Common::Core::XmlDocument", "properties", "docType",
      "var d = XML <<-<!DOCTYPE r [<!ENTITY e \"x\">]><r>&e;</r>->>; out.report(d.docType.isValid);", "false",
      "`isValid` is false, always"},
