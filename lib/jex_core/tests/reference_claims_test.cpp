@@ -82,6 +82,14 @@ const Claim kClaims[] = {
     {"JEX::Common::Core::RegexPattern", "methods", "matches",
      "out.report(RegexPattern.matches(\"^(?:(x+x+)+y|x+z)\", \"xxxxxxxxxxxxxxxxxxxxxxxxxz\"));", "false",
      "gave up at the engine's backtracking limit gives false and logs a W line naming the pattern"},
+    {"JEX::Common::Core::XmlNode", "methods", "appendChild",
+     "var d = XML <<-<a>t</a>->>; out.report(d.appendChild(d.createTextNode(\"x\")).isValid, "
+     "d.documentElement.firstChild.appendChild(d.createElement(\"e\")).isValid, d.appendChild(d.createTextNode(\" \")).isValid);",
+     "false false true", "text that is not blank, CDATA or an entity reference put into a document beside its element"},
+    {"JEX::Common::Core::XmlNamedNodeMap", "methods", "setNamedItem",
+     "var d = XML <<-<a/>->>; out.report(d.documentElement.attributes.setNamedItem(d.createElement(\"e\")).isValid, "
+     "d.toString());",
+     "false \"<a/>\n\"", "A node that is no attribute is refused from an element's attributes"},
     {"JEX::Common::Core::XmlDocument", "properties", "docType",
      "var d = XML <<-<!DOCTYPE r [<!ENTITY e \"x\">]><r>&e;</r>->>; out.report(d.docType.isValid);", "false",
      "`isValid` is false, always"},
