@@ -90,6 +90,9 @@ const Claim kClaims[] = {
      "var d = XML <<-<a/>->>; out.report(d.documentElement.attributes.setNamedItem(d.createElement(\"e\")).isValid, "
      "d.toString());",
      "false \"<a/>\n\"", "A node that is no attribute is refused from an element's attributes"},
+    {"JEX::Common::Core::CsvDocument", "methods", "sort",
+     "var c = new CsvDocument(); c.parse(\"b,1\\na,2\\nc,0\"); c.sort(); out.report(c.getCell(0, 0));", "\"b\"",
+     "without keys the order stays"},
     {"JEX::Common::Core::XmlDocument", "properties", "docType",
      "var d = XML <<-<!DOCTYPE r [<!ENTITY e \"x\">]><r>&e;</r>->>; out.report(d.docType.isValid);", "false",
      "`isValid` is false, always"},
