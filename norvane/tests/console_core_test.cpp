@@ -233,51 +233,52 @@ TEST_F(ConsoleRun, FormatsReachTheTerminalWhole) {
 }
 
 // Ten MiB of text, more than the system's buffers hold for a peer that does not read.
-const char* const kTenMiB = "var m = \"0123456789abcdef\"; while (m.length < 1048576) m = m + m;\n"
-                            "var s = m + m + m + m + m + m + m + m + m + m;\n";
+using jex::test::SlowPythonPeer;
+
+class ConsoleSend : public ConsoleRun {
+protected:
+    // Runs the script in the launcher after its start: a ten MiB text "s", more than the
+    // system's buffers hold for a peer that does not read, and a TcpSocket "t" open to the
+    // peer. The run must end with status 0 and print `printed`; its terminal text.
+    QString send(const SlowPythonPeer& peer, const QByteArray& then, const QStringList& printed) {
+        const QString program = consoleProgram(mWorld);
+        EXPECT_FALSE(program.isEmpty());
+        const QString script = mWorld.writeFile(
+            QStringLiteral("send.jex"),
+            QByteArray("var m = \"0123456789abcdef\"; while (m.length < 1048576) m = m + m;\n"
+                       "var s = m + m + m + m + m + m + m + m + m + m;\n"
+                       "var t = new JEX::Common::Net::TcpSocket(); t.open(\"127.0.0.1\", ") +
+                QByteArray::number(peer.port) + ", 5);\n" + then + "_quit();\n");
+        const Outcome run = runLauncher(mWorld, program, {script});
+        EXPECT_TRUE(run.finished) << run.output.toStdString();
+        EXPECT_EQ(run.exitCode, 0) << run.output.toStdString();
+        EXPECT_EQ(printedLines(run.output), printed) << run.output.toStdString();
+        return run.output;
+    }
+};
 
 // An application that ends sends what its script wrote: the write returned at once (no
 // time-out), the script quit, and the Python peer, which reads only after 2 s, has it all.
-TEST_F(ConsoleRun, AnApplicationThatEndsSendsWhatItsScriptWrote) {
-    const QString program = consoleProgram(mWorld);
-    ASSERT_FALSE(program.isEmpty());
-    jex::test::SlowPythonPeer peer(jex::test::SlowPythonPeer::Kind::Tcp, 2);
+TEST_F(ConsoleSend, AnApplicationThatEndsSendsWhatItsScriptWrote) {
+    SlowPythonPeer peer(SlowPythonPeer::Kind::Tcp, 2);
     ASSERT_NE(peer.port, 0);
-    const QString script = mWorld.writeFile(
-        QStringLiteral("send.jex"),
-        QByteArray(kTenMiB) + "var t = new JEX::Common::Net::TcpSocket(); t.open(\"127.0.0.1\", " +
-            QByteArray::number(peer.port) + ", 5);\n"
-            "var c = Application._getTickCount(); t.write(s); print(Application._getTickCount() - c < 1000);\n"
-            "_quit();\n");
-    const Outcome run = runLauncher(mWorld, program, {script});
-    ASSERT_TRUE(run.finished) << run.output.toStdString();
-    EXPECT_EQ(run.exitCode, 0) << run.output.toStdString();
-    EXPECT_EQ(printedLines(run.output), QStringList{QStringLiteral("true")}) << run.output.toStdString();
+    send(peer, "var c = Application._getTickCount(); t.write(s); print(Application._getTickCount() - c < 1000);\n",
+         {QStringLiteral("true")});
     EXPECT_EQ(peer.seen(20000),
-              std::vector<std::string>{jex::test::SlowPythonPeer::lineOf(QByteArray("0123456789abcdef").repeated(655360))});
+              std::vector<std::string>{SlowPythonPeer::lineOf(QByteArray("0123456789abcdef").repeated(655360))});
 }
 
 // What a peer that does not read never takes is told in one W line as the application ends,
 // after the socket's write time-out.
-TEST_F(ConsoleRun, WhatAPeerDidNotTakeIsToldAsTheApplicationEnds) {
-    const QString program = consoleProgram(mWorld);
-    ASSERT_FALSE(program.isEmpty());
-    jex::test::SlowPythonPeer peer(jex::test::SlowPythonPeer::Kind::Tcp, -1);
+TEST_F(ConsoleSend, WhatAPeerDidNotTakeIsToldAsTheApplicationEnds) {
+    SlowPythonPeer peer(SlowPythonPeer::Kind::Tcp, -1);
     ASSERT_NE(peer.port, 0);
-    const QString script = mWorld.writeFile(
-        QStringLiteral("stuck.jex"),
-        QByteArray(kTenMiB) + "var t = new JEX::Common::Net::TcpSocket(); t.open(\"127.0.0.1\", " +
-            QByteArray::number(peer.port) + ", 5); t.writeTimeout = 1;\n"
-            "try { t.write(s); } catch (e) { print(e.message); }\n"
-            "_quit();\n");
-    const Outcome run = runLauncher(mWorld, program, {script});
-    ASSERT_TRUE(run.finished) << run.output.toStdString();
-    EXPECT_EQ(run.exitCode, 0) << run.output.toStdString();
-    EXPECT_EQ(printedLines(run.output), QStringList{QStringLiteral("General_OperationTimeOut")}) << run.output.toStdString();
+    const QString output = send(peer, "t.writeTimeout = 1; try { t.write(s); } catch (e) { print(e.message); }\n",
+                                {QStringLiteral("General_OperationTimeOut")});
     const QRegularExpression told(QStringLiteral(" W .*TcpSocket: [0-9]+ bytes that the script wrote to 127\\.0\\.0\\.1:%1 "
                                                  "were not sent: the peer took no more within 1 s")
                                       .arg(peer.port));
-    EXPECT_EQ(run.output.count(told), 1) << run.output.toStdString();
+    EXPECT_EQ(output.count(told), 1) << output.toStdString();
 }
 
 } // namespace
