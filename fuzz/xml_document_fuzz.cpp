@@ -1,11 +1,14 @@
 // Reads arbitrary text as an XML document through the literal parser "XML", whose reader
 // bounds depth and size, and writes the document read back in its compact form, which the
 // parser must read again. A document that is not well-formed or passes a bound is the
-// catalogued exception; anything else must not happen.
+// catalogued exception; anything else must not happen. The same bytes read into the compact
+// store must be written from it as Qt's DOM of them writes them.
 
 #include "fuzz_world.h"
 
 #include <jex_core/objects/xml_document_object.h>
+#include <jex_core/xml_bounded_reader.h>
+#include <jex_core/xml_store.h>
 
 #include <jex/types/exception.h>
 
@@ -13,6 +16,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace jex;
@@ -31,6 +35,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             }
         }
     } catch (const jex_exception&) {
+    }
+    const QByteArray bytes(reinterpret_cast<const char*>(data), static_cast<int>(size));
+    QDomDocument plain;
+    objects::core::xml::ParseFailure failure;
+    const bool read = objects::core::xml::parseBounded(plain, bytes, false, failure);
+    QDomDocument held;
+    std::shared_ptr<objects::core::xml::XmlStore> store;
+    if (objects::core::xml::parseBounded(held, bytes, false, failure, store) != read)
+        __builtin_trap();
+    if (read && store) {
+        QString written;
+        store->writeText([&written](QString&& piece) { written += piece; });
+        if (written != plain.toString(1))
+            __builtin_trap();
     }
     fuzz::collectGarbage(context);
     return 0;

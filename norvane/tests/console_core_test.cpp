@@ -3,16 +3,19 @@
 // errors, progress and result events), and programs waited for in the nested event loop.
 
 #include "console_run.h"
+#include "support/slow_python_peer.h"
 
 #include <gtest/gtest.h>
 
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 #include <QString>
 #include <QStringList>
 
 #include <ostream>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -227,6 +230,55 @@ TEST_F(ConsoleRun, FormatsReachTheTerminalWhole) {
               QStringLiteral("...\" holds \"#\" at position 200000") + held})
         EXPECT_TRUE(run.output.contains(warned)) << warned.toStdString() << "\n" << run.output.toStdString();
     EXPECT_LT(run.output.size(), 10000) << "the long format is quoted in part";
+}
+
+// Ten MiB of text, more than the system's buffers hold for a peer that does not read.
+using jex::test::SlowPythonPeer;
+
+class ConsoleSend : public ConsoleRun {
+protected:
+    // Runs the script in the launcher after its start: a ten MiB text "s", more than the
+    // system's buffers hold for a peer that does not read, and a TcpSocket "t" open to the
+    // peer. The run must end with status 0 and print `printed`; its terminal text.
+    QString send(const SlowPythonPeer& peer, const QByteArray& then, const QStringList& printed) {
+        const QString program = consoleProgram(mWorld);
+        EXPECT_FALSE(program.isEmpty());
+        const QString script = mWorld.writeFile(
+            QStringLiteral("send.jex"),
+            QByteArray("var m = \"0123456789abcdef\"; while (m.length < 1048576) m = m + m;\n"
+                       "var s = m + m + m + m + m + m + m + m + m + m;\n"
+                       "var t = new JEX::Common::Net::TcpSocket(); t.open(\"127.0.0.1\", ") +
+                QByteArray::number(peer.port) + ", 5);\n" + then + "_quit();\n");
+        const Outcome run = runLauncher(mWorld, program, {script});
+        EXPECT_TRUE(run.finished) << run.output.toStdString();
+        EXPECT_EQ(run.exitCode, 0) << run.output.toStdString();
+        EXPECT_EQ(printedLines(run.output), printed) << run.output.toStdString();
+        return run.output;
+    }
+};
+
+// An application that ends sends what its script wrote: the write returned at once (no
+// time-out), the script quit, and the Python peer, which reads only after 2 s, has it all.
+TEST_F(ConsoleSend, AnApplicationThatEndsSendsWhatItsScriptWrote) {
+    SlowPythonPeer peer(SlowPythonPeer::Kind::Tcp, 2);
+    ASSERT_NE(peer.port, 0);
+    send(peer, "var c = Application._getTickCount(); t.write(s); print(Application._getTickCount() - c < 1000);\n",
+         {QStringLiteral("true")});
+    EXPECT_EQ(peer.seen(20000),
+              std::vector<std::string>{SlowPythonPeer::lineOf(QByteArray("0123456789abcdef").repeated(655360))});
+}
+
+// What a peer that does not read never takes is told in one W line as the application ends,
+// after the socket's write time-out.
+TEST_F(ConsoleSend, WhatAPeerDidNotTakeIsToldAsTheApplicationEnds) {
+    SlowPythonPeer peer(SlowPythonPeer::Kind::Tcp, -1);
+    ASSERT_NE(peer.port, 0);
+    const QString output = send(peer, "t.writeTimeout = 1; try { t.write(s); } catch (e) { print(e.message); }\n",
+                                {QStringLiteral("General_OperationTimeOut")});
+    const QRegularExpression told(QStringLiteral(" W .*TcpSocket: [0-9]+ bytes that the script wrote to 127\\.0\\.0\\.1:%1 "
+                                                 "were not sent: the peer took no more within 1 s")
+                                      .arg(peer.port));
+    EXPECT_EQ(output.count(told), 1) << output.toStdString();
 }
 
 } // namespace

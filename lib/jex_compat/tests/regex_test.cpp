@@ -2,6 +2,7 @@
 // splitting with a limit, stepwise search, groups and "$n" replacements.
 
 #include "compat_actor_support.h"
+#include "support/log_capture.h"
 
 #include <gtest/gtest.h>
 
@@ -112,6 +113,27 @@ const ScriptCase kCases[] = {
      {"abc abc true b 1 2"}},
 };
 INSTANTIATE_TEST_SUITE_P(Values, CompatRegex, ::testing::ValuesIn(kCases));
+
+class CompatRegexLimit : public CompatValueScript {};
+
+// The search the engine gives up on at its backtracking limit (25 "x" and a "z", which the
+// expression matches whole) is told in one W line a call, as the core classes tell it.
+TEST_F(CompatRegexLimit, ASearchThatGaveUpIsToldForEachMember) {
+    LogRecorder log;
+    const std::string input = std::string(25, 'x') + "z";
+    EXPECT_EQ(shortened(run(qualified("var p = \"(?:(x+x+)+y|x+z)\"; var s = \"" + input + "\";\n"
+                                      "out.report(RegexPattern.Matches(p, s, 0, 1));\n"
+                                      "var m = RegexPattern.Compile(p, 0, 1).Matcher(s);\n"
+                                      "out.report(m.Find(), m.LookingAt(), m.Matches());\n"))),
+              (std::vector<std::string>{"false", "false false false"}));
+    std::vector<std::string> members;
+    for (const QString& line : log.find(LogLevel::Warning, LogType::ClsLib, QStringLiteral("gave up at the engine"))) {
+        EXPECT_TRUE(line.contains(QStringLiteral("(?:(x+x+)+y|x+z)"))) << line.toStdString();
+        members.push_back(line.section(QStringLiteral(": the search with"), 0, 0).section(QLatin1Char(' '), -1).toStdString());
+    }
+    EXPECT_EQ(members, (std::vector<std::string>{"RegexPattern.Matches", "RegexPattern.Matcher", "RegexMatcher.Find",
+                                                 "RegexMatcher.LookingAt", "RegexMatcher.Matches"}));
+}
 
 } // namespace
 } // namespace jex::test

@@ -6,12 +6,15 @@
 
 #include "converter_peer.h"
 #include "core_script_support.h"
+#include "support/process.h"
 
 #include <jexrt/runtime/class.h>
 #include <jexrt/runtime/class_manager.h>
 
 #include <jex/types/exception.h>
 #include <jex/types/strings.h>
+
+#include <QProcess>
 
 #include <random>
 #include <string>
@@ -239,6 +242,51 @@ TEST_F(CsvScript, NumericSortAgreesWithPythonsSorted) {
         "d.decode())), key=lambda r: r[0], reverse=True), key=lambda r: float(r[1]))).encode()",
         text);
     EXPECT_EQ(*values[0][0].toBinary(), expected);
+}
+
+// Many rows with many equal keys, numbers that are no numbers (read as 0) and empty cells,
+// sorted by one and by two keys both ways: the order of Python's stable sorted() with the
+// same keys (the second key sorted first).
+TEST_F(CsvScript, ManyRowsSortAsPythonsStableSorted) {
+    std::mt19937 random(11);
+    const char* const words[] = {"pear", "apple", "fig", "", "kiwi", "Fig"};
+    QByteArray text;
+    for (int i = 0; i < 3000; ++i) {
+        const int pick = static_cast<int>(random() % 40);
+        const QByteArray number = pick < 3 ? QByteArray("n/a") : pick < 5 ? QByteArray() : QByteArray::number((pick % 17) * 0.5 - 3);
+        text += QByteArray::number(i) + "," + number + "," + words[random() % 6] + "\n";
+    }
+    struct Keys {
+        const char* script;
+        const char* python; // sorted() calls over r, the rows, innermost first
+    };
+    const Keys cases[] = {
+        {"\"1n\"", "r = sorted(r, key=num)"},
+        {"\"1nd\"", "r = sorted(r, key=num, reverse=True)"},
+        {"\"2\", \"1n\"", "r = sorted(r, key=num); r = sorted(r, key=lambda x: x[2])"},
+        {"\"2d\", \"1nd\"", "r = sorted(r, key=num, reverse=True); r = sorted(r, key=lambda x: x[2], reverse=True)"},
+    };
+    for (const Keys& k : cases) {
+        SCOPED_TRACE(k.script);
+        values.clear();
+        run("var c = new CsvDocument(); c.parse(new String(" + byteArrayOf(text) + ")); c.sort(" + k.script +
+            "); var ids = \"\"; for (var i = 0; i < c.rows; i++) ids = ids + c.getCell(i, 0) + \" \";\n"
+            "out.report(new ByteArray(ids));");
+        ASSERT_EQ(values.size(), 1u) << ::testing::PrintToString(lines);
+        QProcess process;
+        const ProgramRun python = runProgram(
+            process, QStringLiteral("/usr/bin/python3"),
+            {QStringLiteral("-c"),
+             QStringLiteral("import sys\n"
+                            "def num(x):\n"
+                            "    try: return float(x[1])\n"
+                            "    except ValueError: return 0.0\n"
+                            "r = [l.split(',') for l in sys.argv[1].splitlines()]\n") +
+                 QString::fromUtf8(k.python) + QStringLiteral("\nprint(' '.join(x[0] for x in r) + ' ', end='')\n"),
+             QString::fromUtf8(text)});
+        ASSERT_EQ(python.code, 0) << python.err.toStdString();
+        EXPECT_EQ(values[0][0].toBinary()->toStdString(), python.out.toStdString());
+    }
 }
 
 // Cells that need every rule of the writer: separators, quotes, line ends, blanks.

@@ -175,7 +175,7 @@ TEST_F(DateFormatJapanese, InvalidDatesFormatAsNothing) {
     EXPECT_EQ(format("", date_t(QDateTime(QDate(2024, 2, 30), QTime(0, 0)))), "");
 }
 
-TEST_F(DateFormatJapanese, ZoneTextCountsHundredthsOfAnHour) {
+TEST_F(DateFormatJapanese, ZoneTextIsTheOffsetInHoursAndMinutes) {
     struct Case {
         const char* zone;
         const char* expected;
@@ -184,8 +184,9 @@ TEST_F(DateFormatJapanese, ZoneTextCountsHundredthsOfAnHour) {
         {"JST-9", "+0900"},
         {"EST5", "-0500"},
         {"UTC0", "+0000"},
-        {"<+0530>-5:30", "+0550"},
-        {"<-0330>3:30", "-0350"},
+        {"<+0530>-5:30", "+0530"},
+        {"<-0330>3:30", "-0330"},
+        {"<+0545>-5:45", "+0545"},
     };
     for (const Case& c : cases) {
         ZoneScope zone(c.zone);

@@ -8,6 +8,7 @@
 #include "class_support.h"
 #include "context_support.h"
 #include "core_script_support.h"
+#include "support/process.h"
 
 #include <jexrt/runtime/actor_context.h>
 #include <jexrt/runtime/app_context.h>
@@ -21,9 +22,12 @@
 
 #include <QDateTime>
 #include <QLocale>
+#include <QProcess>
+#include <QStringList>
 
 #include <cstdlib>
 #include <ctime>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -286,7 +290,39 @@ TEST_F(DateScript, UtcSettersInAZoneHalfAnHourOffKeepTheUtcFields) {
     setenv("TZ", "JST-9", 1);
     tzset();
     EXPECT_EQ(seen, std::vector<std::string>({"\"2024/03/05 13:30:00.0\"", "\"2024/03/05 06:07:00.0\"",
-                                              "\"2024/03/05 14:00:00.0\"", "-330 \"+0550\""}));
+                                              "\"2024/03/05 14:00:00.0\"", "-330 \"+0530\""}));
+}
+
+// The zone's offset at the date, as Python's strftime("%z") writes it for the same local time
+// in the same zone, and as the date's own internet form ends.
+TEST_F(DateScript, TheZoneTokenWritesHoursAndMinutesAsPythonDoes) {
+    const char* const zones[] = {"Asia/Tokyo",       "America/New_York", "UTC",           "Asia/Kolkata",
+                                 "Asia/Kathmandu",   "America/St_Johns", "Australia/Eucla", "Pacific/Chatham",
+                                 "Pacific/Marquesas"};
+    QStringList arguments{QStringLiteral("-c"),
+                          QStringLiteral("import sys, datetime, zoneinfo\n"
+                                         "for z in sys.argv[1:]:\n"
+                                         "    print(datetime.datetime(2024, 3, 5, 12, 0, tzinfo=zoneinfo.ZoneInfo(z))"
+                                         ".strftime('%z'))\n")};
+    for (const char* zone : zones)
+        arguments << QString::fromUtf8(zone);
+    QProcess python;
+    const ProgramRun peer = runProgram(python, QStringLiteral("/usr/bin/python3"), arguments);
+    ASSERT_EQ(peer.code, 0) << peer.err.toStdString();
+    const QStringList expected = peer.out.trimmed().split(QLatin1Char('\n'));
+    ASSERT_EQ(expected.size(), static_cast<int>(std::size(zones)));
+    for (std::size_t i = 0; i < std::size(zones); ++i) {
+        setenv("TZ", zones[i], 1);
+        tzset();
+        const std::vector<std::string> seen =
+            run("var d = new Date(2024, 2, 5, 12, 0); out.report(d.toString(\"TZ\"), d.toInternetString());\n");
+        const std::string offset = expected[static_cast<int>(i)].toStdString();
+        ASSERT_EQ(seen.size(), 1u) << zones[i];
+        EXPECT_EQ(seen[0].substr(0, 7), "\"" + offset + "\"") << zones[i] << ": " << seen[0];
+        EXPECT_EQ(seen[0].substr(seen[0].size() - 6), offset + "\"") << zones[i] << ": " << seen[0];
+    }
+    setenv("TZ", "JST-9", 1);
+    tzset();
 }
 
 // Native use of the class: the objects the runtime makes for date values.

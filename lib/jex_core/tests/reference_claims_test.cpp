@@ -8,6 +8,8 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
+#include <cstdlib>
+#include <ctime>
 #include <string>
 #include <vector>
 
@@ -24,6 +26,14 @@ struct Claim {
 };
 
 void PrintTo(const Claim& c, std::ostream* os) { *os << c.member; }
+
+// Local time is Japan's (UTC+09:00, no daylight saving) before anything reads the clock, so
+// that the dates' claims hold wherever the tests run.
+const bool kZonePinned = [] {
+    setenv("TZ", "JST-9", 1);
+    tzset();
+    return true;
+}();
 
 QString referenceText(const Claim& c) {
     QFile file(QStringLiteral(JEX_REFERENCE_TEXTS "/core.json"));
@@ -53,6 +63,36 @@ const Claim kClaims[] = {
      "-1 for an index outside"},
     {"JEX::Common::Core::Date", "methods", "toString", "out.report(new Date(2024, 2, 5, 14, 7, 9, 250).toString(\"F\"));",
      "\"25\"", "250 ms give 25"},
+    {"JEX::Common::Core::Date", "methods", "toString", "out.report(new Date(2024, 2, 5, 12, 30).toString(\"HH:MI\"));",
+     "\"00:30\"", "so noon gives 00"},
+    {"JEX::Common::Core::Date", "methods", "toString", "out.report(new Date(2024, 2, 5).toString(\"TZ\"));", "\"+0900\"",
+     "in hours and minutes, as +0900"},
+    {"JEX::Common::Core::Date", "methods", "setHours",
+     "var d = new Date(2024, 2, 5, 14, 7); d.setHours(25); out.report(d.toString(\"YYYY/MM/DD HH24:MI\"), d.isEmpty());",
+     "\"2024/03/05 00:00\" false", "sets the time to midnight of the same day"},
+    {"JEX::Common::Core::Date", "methods", "setMinutes",
+     "var d = new Date(2024, 2, 5, 14, 7); d.setMinutes(60); out.report(d.toString(\"YYYY/MM/DD HH24:MI\"), d.isEmpty());",
+     "\"2024/03/05 00:00\" false", "sets the time to midnight of the same day"},
+    {"JEX::Common::Core::Date", "methods", "setUtcHours",
+     "var d = new Date(2024, 2, 5, 14, 7); d.setUtcHours(25); out.report(d.toString(\"YYYY/MM/DD HH24:MI\"), d.isEmpty());",
+     "\"2024/03/05 09:00\" false", "midnight UTC of the same UTC day"},
+    {"JEX::Common::Core::Date", "methods", "setDate",
+     "var d = new Date(2024, 3, 5); d.setDate(31); out.report(d.isEmpty());", "true",
+     "a result that is no valid date makes the date empty"},
+    {"JEX::Common::Core::RegexPattern", "methods", "matches",
+     "out.report(RegexPattern.matches(\"^(?:(x+x+)+y|x+z)\", \"xxxxxxxxxxxxxxxxxxxxxxxxxz\"));", "false",
+     "gave up at the engine's backtracking limit gives false and logs a W line naming the pattern"},
+    {"JEX::Common::Core::XmlNode", "methods", "appendChild",
+     "var d = XML <<-<a>t</a>->>; out.report(d.appendChild(d.createTextNode(\"x\")).isValid, "
+     "d.documentElement.firstChild.appendChild(d.createElement(\"e\")).isValid, d.appendChild(d.createTextNode(\" \")).isValid);",
+     "false false true", "text that is not blank, CDATA or an entity reference put into a document beside its element"},
+    {"JEX::Common::Core::XmlNamedNodeMap", "methods", "setNamedItem",
+     "var d = XML <<-<a/>->>; out.report(d.documentElement.attributes.setNamedItem(d.createElement(\"e\")).isValid, "
+     "d.toString());",
+     "false \"<a/>\n\"", "A node that is no attribute is refused from an element's attributes"},
+    {"JEX::Common::Core::CsvDocument", "methods", "sort",
+     "var c = new CsvDocument(); c.parse(\"b,1\\na,2\\nc,0\"); c.sort(); out.report(c.getCell(0, 0));", "\"b\"",
+     "without keys the order stays"},
     {"JEX::Common::Core::XmlDocument", "properties", "docType",
      "var d = XML <<-<!DOCTYPE r [<!ENTITY e \"x\">]><r>&e;</r>->>; out.report(d.docType.isValid);", "false",
      "`isValid` is false, always"},

@@ -5,13 +5,16 @@
 #include <jex_core/objects/regex_matcher_object.h>
 #include <jex_core/objects/regex_pattern_object.h>
 
+#include "converter_peer.h"
 #include "core_script_support.h"
+#include "support/log_capture.h"
 
 #include <jexrt/interfaces/array_interface.h>
 
 #include <gtest/gtest.h>
 
 #include <QRegularExpression>
+#include <QStringList>
 
 #include <string>
 #include <vector>
@@ -181,6 +184,84 @@ INSTANTIATE_TEST_SUITE_P(
                       SplitCase{R"(RegexPattern.compile(",").split("a,b,c", 2))", {"a", "b", ""}},
                       SplitCase{R"(RegexPattern.compile(",").split("a,b,c", 0))", {"a", "b", "c"}},
                       SplitCase{R"(RegexPattern.compile(",").split("a,b,c", -1))", {"a", "b", "c"}}));
+
+// --- searches that the engine gives up on ---
+
+// Exponential backtracking: the engine gives up on 25 "x" and a "z" at its backtracking limit,
+// where Python's re answers at once (the second alternative matches), and on the second text,
+// which no backtracking engine decides in reasonable time.
+const char* const kHeavy = "^(?:(x+x+)+y|x+z)";
+const std::string kHeavyInput = std::string(25, 'x') + "z";
+const char* const kHeavyKey = R"((\w+\s?)+:)";
+const std::string kHeavyKeyInput = std::string(31, 'a') + ".key:";
+
+// The text as a script's string literal.
+std::string literal(const std::string& text) {
+    std::string quoted = "\"";
+    for (const char c : text)
+        quoted += c == '\\' || c == '"' ? std::string{'\\', c} : std::string{c};
+    return quoted + "\"";
+}
+
+struct GaveUpCase {
+    const char* member; // as the W line names it
+    std::string script;
+    std::string reported;
+};
+
+void PrintTo(const GaveUpCase& c, std::ostream* os) { *os << c.member; }
+
+class RegexGaveUp : public CoreScript, public ::testing::WithParamInterface<GaveUpCase> {};
+
+// The answer stays what the engine gives, and one W line names the member and the pattern.
+TEST_P(RegexGaveUp, IsToldInOneWarningThatNamesThePattern) {
+    const GaveUpCase& c = GetParam();
+    LogRecorder log;
+    EXPECT_EQ(run("var p = " + literal(kHeavy) + "; var s = " + literal(kHeavyInput) + ";\n" +
+                  "var k = " + literal(kHeavyKey) + "; var t = " + literal(kHeavyKeyInput) + ";\n" + c.script),
+              std::vector<std::string>{c.reported});
+    const std::vector<QString> warned = log.find(LogLevel::Warning, LogType::ClsLib, QStringLiteral("gave up at the engine's backtracking limit"));
+    ASSERT_EQ(warned.size(), 1u) << log.texts().join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(warned[0].contains(QString::fromUtf8(c.member) + QStringLiteral(": the search with \""))) << warned[0].toStdString();
+    EXPECT_TRUE(warned[0].contains(QString::fromUtf8(kHeavy)) || warned[0].contains(QString::fromUtf8(kHeavyKey)))
+        << warned[0].toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EveryMember, RegexGaveUp,
+    ::testing::Values(
+        GaveUpCase{"RegexPattern.matches", "out.report(RegexPattern.matches(p, s));", "false"},
+        GaveUpCase{"RegexPattern.matcher", "var m = RegexPattern.compile(p).matcher(s); out.report(m.hasMatch, m.group(1));",
+                   "false \"\""},
+        GaveUpCase{"RegexMatcher.reset", "var m = RegexPattern.compile(p).matcher(\"xz\"); out.report(m.hasMatch, m.reset(s).hasMatch);",
+                   "true false"},
+        // The first match is replaced; the search after it gives up, and the rest stays.
+        GaveUpCase{"RegexMatcher.replaceAll", "out.report(RegexPattern.compile(k).matcher(\"a: \" + t).replaceAll(\"R\") == \"R \" + t);",
+                   "true"},
+        GaveUpCase{"RegexPattern.split", "out.report(RegexPattern.compile(k).split(\"a: \" + t).length);", "2"}));
+
+class RegexAgainstPython : public CoreScript {};
+
+// Python's re finds the match that the engine gives up on: the "no match" the script sees is
+// no answer, which the W line says; where the engine decides, the two agree and nothing is
+// told.
+TEST_F(RegexAgainstPython, WhereTheEngineDecidesBothAgreeAndElseItSaysItGaveUp) {
+    const std::string python =
+        pythonBytes(("(str(bool(__import__('re').search(r'" + std::string(kHeavy) + "', '" + kHeavyInput + "')))" +
+                     " + ' ' + str(bool(__import__('re').search(r'" + kHeavy + "', 'xxxxxxxxz')))" +
+                     " + ' ' + str(bool(__import__('re').search(r'" + kHeavy + "', 'xxxxxxxxy')))).encode()")
+                        .c_str())
+            .toStdString();
+    ASSERT_EQ(python, "True True True");
+    LogRecorder log;
+    EXPECT_EQ(run("var p = " + literal(kHeavy) + ";\n"
+                  "out.report(RegexPattern.matches(p, \"xxxxxxxxz\"), RegexPattern.matches(p, \"xxxxxxxxy\"));\n"),
+              std::vector<std::string>{"true true"});
+    EXPECT_TRUE(log.find(LogLevel::Warning, LogType::ClsLib, QStringLiteral("gave up")).empty());
+    EXPECT_EQ(run("out.report(RegexPattern.matches(" + literal(kHeavy) + ", " + literal(kHeavyInput) + "));\n"),
+              std::vector<std::string>{"false"});
+    EXPECT_EQ(log.find(LogLevel::Warning, LogType::ClsLib, QStringLiteral("gave up")).size(), 1u);
+}
 
 // --- reads and the native interface ---
 

@@ -11,6 +11,7 @@
 #include "converter_peer.h"
 #include "core_script_support.h"
 #include "outside_address.h"
+#include "support/slow_python_peer.h"
 #include "support/log_capture.h"
 
 #include <jexrt/exceptions/sys_errors.h>
@@ -207,6 +208,56 @@ TEST_F(TcpScript, WhatAPeerSentBeforeItClosedStaysReadable) {
     EXPECT_EQ(called(context(), socket, u"readLine"), "\"one\r\n\"");
     ASSERT_TRUE(openUntilClosed());
     EXPECT_EQ(called(context(), socket, u"readLine"), "\"one\r\n\"");
+}
+
+// Ten MiB of text, more than the system's buffers hold for a peer that does not read: the
+// script's variable s and the bytes it writes.
+const char* const kTenMiB = "var m = \"0123456789abcdef\"; while (m.length < 1048576) m = m + m;\n"
+                            "var s = m + m + m + m + m + m + m + m + m + m;\n";
+const QByteArray kTenMiBBytes = QByteArray("0123456789abcdef").repeated(65536 * 10);
+
+// A write with a time-out returns once every byte has gone out: the peer reads only after
+// 2 s, and what it then reads is all of it, although the socket closes at once afterwards
+// without waiting.
+TEST_F(TcpScript, AWriteWithATimeOutReturnsOnceEveryByteHasGoneOut) {
+    SlowPythonPeer peer(SlowPythonPeer::Kind::Tcp, 2);
+    ASSERT_NE(peer.port, 0);
+    const std::vector<std::string> reported =
+        run(std::string(kTenMiB) + "var t = new JEX::Common::Net::TcpSocket(); t.open(\"127.0.0.1\", " +
+            std::to_string(peer.port) + ", 5); t.writeTimeout = 20;\n"
+            "var c = new Date().getTime(); t.write(s); var took = new Date().getTime() - c; t.close(0);\n"
+            "out.report(took >= 1500, took < 15000);\n");
+    EXPECT_EQ(reported, std::vector<std::string>{"true true"});
+    EXPECT_EQ(peer.seen(20000), std::vector<std::string>{SlowPythonPeer::lineOf(kTenMiBBytes)});
+}
+
+// To a peer that does not read, each write fails within its time-out, however much the
+// socket already holds.
+TEST_F(TcpScript, AWriteToAPeerThatDoesNotReadTimesOutWithinItsTimeOut) {
+    SlowPythonPeer peer(SlowPythonPeer::Kind::Tcp, -1);
+    ASSERT_NE(peer.port, 0);
+    EXPECT_EQ(run(std::string(kTenMiB) + "var t = new JEX::Common::Net::TcpSocket(); t.open(\"127.0.0.1\", " +
+                  std::to_string(peer.port) + ", 5); t.writeTimeout = 1;\n"
+                  "for (var i = 0; i < 2; i++) {\n"
+                  "  var c = new Date().getTime();\n"
+                  "  try { t.write(s); out.report(\"written\"); } catch (e) { out.report(e.code, e.subCode); }\n"
+                  "  var took = new Date().getTime() - c; out.report(took >= 950, took < 1900);\n"
+                  "}\n"),
+              (std::vector<std::string>{codes(exceptions::Net::Socket::General_OperationTimeOut()), "true true",
+                                        codes(exceptions::Net::Socket::General_OperationTimeOut()), "true true"}));
+}
+
+// A socket that goes (its actor ends) sends what is still waiting first: the script wrote
+// without a time-out, so the write returned at once.
+TEST_F(TcpScript, ASocketThatGoesSendsWhatItsScriptWroteFirst) {
+    SlowPythonPeer peer(SlowPythonPeer::Kind::Tcp, 2);
+    ASSERT_NE(peer.port, 0);
+    EXPECT_EQ(run(std::string(kTenMiB) + "var t = new JEX::Common::Net::TcpSocket(); t.open(\"127.0.0.1\", " +
+                  std::to_string(peer.port) + ", 5);\n"
+                  "var c = new Date().getTime(); t.write(s); out.report(new Date().getTime() - c < 1000);\n"),
+              std::vector<std::string>{"true"});
+    context().dispose();
+    EXPECT_EQ(peer.seen(20000), std::vector<std::string>{SlowPythonPeer::lineOf(kTenMiBBytes)});
 }
 
 // A listener under the root named "srv" whose Accept handler reports the socket it received.

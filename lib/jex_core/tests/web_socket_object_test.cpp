@@ -10,6 +10,7 @@
 #include "outside_address.h"
 #include "private_home.h"
 #include "registered_core_actor.h"
+#include "support/slow_python_peer.h"
 #include "tls_support.h"
 
 #include <jexrt/runtime/context_property.h>
@@ -166,6 +167,39 @@ TEST_F(WebSocketScript, AWaitWithoutLimitEndsWhenThePeerCloses) {
                   "try { w.open(\"" + server.url() + "\", 0, -2); } catch (e) { out.report(e.code, e.subCode); }\n"),
               (std::vector<std::string>{"true", codes(exceptions::Net::Socket::General_NotOpen()),
                                         codes(exceptions::SYS::MethodAccess_InvalidArgs())}));
+}
+
+// Ten MiB of text in one message, more than the system's buffers hold for a peer that does
+// not read.
+const char* const kTenMiB = "var m = \"0123456789abcdef\"; while (m.length < 1048576) m = m + m;\n"
+                            "var s = m + m + m + m + m + m + m + m + m + m;\n";
+
+// A write returns once the whole message has gone out, not at its first bytes: the Python
+// peer reads only after 2 s and then has the message whole, although the socket closes at
+// once afterwards.
+TEST_F(WebSocketScript, AWriteReturnsOnceTheWholeMessageHasGoneOut) {
+    SlowPythonPeer peer(SlowPythonPeer::Kind::WebSocket, 2);
+    ASSERT_NE(peer.port, 0);
+    EXPECT_EQ(run(std::string(kTenMiB) + "var w = new JEX::Common::Net::WebSocket();\n"
+                  "out.report(w.open(\"ws://127.0.0.1:" + std::to_string(peer.port) + "/\", 0, 5));\n"
+                  "var c = new Date().getTime(); w.write(s); var took = new Date().getTime() - c; w.close(0);\n"
+                  "out.report(took >= 1500, took < 15000);\n"),
+              (std::vector<std::string>{"true", "true true"}));
+    EXPECT_EQ(peer.seen(20000),
+              std::vector<std::string>{SlowPythonPeer::lineOf(QByteArray("0123456789abcdef").repeated(65536 * 10))});
+}
+
+// To a peer that does not read, a write fails within its time-out.
+TEST_F(WebSocketScript, AWriteToAPeerThatDoesNotReadTimesOutWithinItsTimeOut) {
+    SlowPythonPeer peer(SlowPythonPeer::Kind::WebSocket, -1);
+    ASSERT_NE(peer.port, 0);
+    EXPECT_EQ(run(std::string(kTenMiB) + "var w = new JEX::Common::Net::WebSocket();\n"
+                  "out.report(w.open(\"ws://127.0.0.1:" + std::to_string(peer.port) + "/\", 0, 5)); w.writeTimeout = 1;\n"
+                  "var c = new Date().getTime();\n"
+                  "try { w.write(s); out.report(\"written\"); } catch (e) { out.report(e.code, e.subCode); }\n"
+                  "var took = new Date().getTime() - c; out.report(took >= 950, took < 1900);\n"),
+              (std::vector<std::string>{"true", codes(exceptions::Net::Socket::General_OperationTimeOut()),
+                                        "true true"}));
 }
 
 // Once the runtime has seen the server's close (the events ran meanwhile), the messages that

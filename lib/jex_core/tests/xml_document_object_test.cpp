@@ -108,12 +108,15 @@ const ScriptCase kCollections[] = {
      "l.nextNode().isValid);\n"
      "l.reset(); out.report(l.nextNode().nodeName); var t = \"\"; for (var i in l) t = t + str(i) + l[i].nodeName; out.report(t);",
      {"false false \"a\" \"b\" \"b\" false", "\"a\"", "\"0a1b\""}},
-    {"AttributeMapsAreLiveUnlessEmptyAtFirst",
+    // Also the map of an element that had no attribute yet: one set into it is the element's.
+    {"AttributeMapsAreLive",
      "var d = XML <<-<r><a x=\"1\"/><b/></r>->>; var a = d.documentElement.firstChild; var m = a.attributes;\n"
      "var e = a.nextSibling.attributes; a.setAttribute(\"y\", \"2\"); a.nextSibling.setAttribute(\"z\", \"3\");\n"
      "var t = \"\"; for (var n in m) t = t + n + m[n].value; out.report(m.length, e.length, t.length, m[\"y\"].value, "
-     "m[\"q\"].isValid);",
-     {"2 0 4 \"2\" false"}},
+     "m[\"q\"].isValid);\n"
+     "var w = d.createAttribute(\"w\"); w.value = \"4\"; d.documentElement.attributes.setNamedItem(w);\n"
+     "out.report(d.documentElement.getAttribute(\"w\"));",
+     {"2 1 4 \"2\" false", "\"4\""}},
     {"SetNamedItemReturnsTheReplacedAttribute",
      "var d = XML <<-<r x=\"1\"/>->>; var m = d.documentElement.attributes; var n = d.createAttribute(\"x\"); n.value = \"9\";\n"
      "out.report(m.setNamedItem(n).value, m.length, d.documentElement.getAttribute(\"x\"), "

@@ -4,6 +4,10 @@
 // old content are held, and a failed reading.
 
 #include "core_script_support.h"
+#include "support/process.h"
+
+#include <QProcess>
+#include <QTemporaryFile>
 
 #include <string>
 #include <vector>
@@ -94,6 +98,46 @@ const StoreCase kCases[] = {
 };
 INSTANTIATE_TEST_SUITE_P(Store, XmlStoreCases, ::testing::ValuesIn(kCases),
                          [](const auto& info) { return std::string(info.param.what); });
+
+// A read document is saved as it is walked: its writer gets it in pieces, none cut inside a
+// character, which together are the UTF-8 bytes of its text form, and which Python's
+// ElementTree reads as the same document.
+TEST_F(XmlStoreScript, ADocumentReadIsSavedInPiecesAsItIsWalked) {
+    run("namespace T {\n"
+        "  class Pieces { property sink { get { return s; } set(v) { s = v; } var s = null; }\n"
+        "    function write(b) { sink.report(b); } }\n"
+        "}\n"
+        "T::Pieces w; w.sink = out;\n"
+        "var text = \"<r>\"; for (var i = 0; i < 6000; i++) text = text + \"<i n=\\\"\" + str(i) + \"\\\">\\u00e9\\u263a\\ud83d\\ude00 &amp; \" + str(i) + \"</i>\";\n"
+        "var d = new XmlDocument(); d.parse(text + \"</r>\"); d.save(w);\n"
+        "out.report(d.toString(), d.getElementsByTagName(\"i\").length);");
+    ASSERT_GE(values.size(), 3u) << ::testing::PrintToString(lines);
+    const std::vector<Variant>& last = values.back();
+    ASSERT_EQ(last.size(), 2u);
+    EXPECT_EQ(last[1].toInteger(), 6000);
+    const QByteArray whole = last[0].toQString().toUtf8();
+    QByteArray saved;
+    for (std::size_t i = 0; i + 1 < values.size(); ++i) {
+        const QByteArray piece = *values[i].at(0).toBinary();
+        EXPECT_TRUE(QString::fromUtf8(piece).toUtf8() == piece) << "piece " << i << " is whole UTF-8";
+        saved += piece;
+    }
+    EXPECT_EQ(values.size() - 1, static_cast<std::size_t>((last[0].toQString().size() + 65535) / 65536));
+    EXPECT_TRUE(saved == whole);
+    QTemporaryFile file;
+    ASSERT_TRUE(file.open());
+    file.write(saved);
+    file.close();
+    QProcess python;
+    const ProgramRun peer = runProgram(
+        python, QStringLiteral("/usr/bin/python3"),
+        {QStringLiteral("-c"),
+         QStringLiteral("import sys, xml.etree.ElementTree as E\n"
+                        "r = E.parse(sys.argv[1]).getroot()\n"
+                        "print(len(r), r[5999].get('n'), r[5999].text == '\\u00e9\\u263a\\U0001F600 & 5999')\n"),
+         file.fileName()});
+    EXPECT_EQ(peer.out.trimmed().toStdString(), "6000 5999 True") << peer.err.toStdString();
+}
 
 } // namespace
 } // namespace jex::test

@@ -137,6 +137,17 @@ bool compareReadings(const QByteArray& bytes, bool keepBlankText) {
     std::vector<QDomNode> byIndex;
     compareTree(*store, plain, byIndex);
     compareLists(*store, plain, byIndex);
+    // The store writes the text Qt's DOM writes, without making it.
+    QString written;
+    int pieces = 0;
+    store->writeText([&](QString&& piece) {
+        EXPECT_FALSE(piece.isEmpty());
+        EXPECT_FALSE(QChar(piece.back()).isHighSurrogate());
+        written += piece;
+        ++pieces;
+    });
+    EXPECT_EQ(written.toStdString(), plain.toString(1).toStdString());
+    EXPECT_EQ(pieces, (written.size() + (1 << 16) - 1) / (1 << 16)) << written.size();
     store->toDocument();
     EXPECT_EQ(store->size(), 0u);
     EXPECT_EQ(stored.toString(1).toStdString(), plain.toString(1).toStdString());

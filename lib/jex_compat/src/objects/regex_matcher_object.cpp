@@ -173,8 +173,8 @@ Variant RegexMatcherObject::fncCompatFind(Args&& args) {
     // A fresh search checks the whole rest of the input as UTF-16 first; the matches of one
     // sequence do not, so a loop of searches over a long input stays linear.
     if (!mSequence)
-        mSequence = expression.globalMatch(mInput, static_cast<int>(mSearchPos), QRegularExpression::NormalMatch,
-                                           mInitialMatch.matchOptions());
+        mSequence.emplace("RegexMatcher.Find", expression, mInput, static_cast<int>(mSearchPos),
+                          mInitialMatch.matchOptions());
     return searched(mSequence->hasNext() ? mSequence->next()
                                          : expression.match(mInput, 0, QRegularExpression::NoMatch));
 }
@@ -182,9 +182,8 @@ Variant RegexMatcherObject::fncCompatFind(Args&& args) {
 Variant RegexMatcherObject::fncCompatLookingAt(Args&&) {
     mMatched = false;
     mSequence.reset();
-    return searched(mInitialMatch.regularExpression().match(
-        mInput, 0, QRegularExpression::NormalMatch,
-        mInitialMatch.matchOptions() | QRegularExpression::AnchoredMatchOption));
+    return searched(core::regex::firstMatch("RegexMatcher.LookingAt", mInitialMatch.regularExpression(), mInput, 0,
+                                            mInitialMatch.matchOptions() | QRegularExpression::AnchoredMatchOption));
 }
 
 Variant RegexMatcherObject::fncCompatMatches(Args&&) {
@@ -193,7 +192,7 @@ Variant RegexMatcherObject::fncCompatMatches(Args&&) {
     const QRegularExpression& expression = mInitialMatch.regularExpression();
     const QRegularExpression whole(QRegularExpression::anchoredPattern(expression.pattern()),
                                    expression.patternOptions());
-    return searched(whole.match(mInput));
+    return searched(core::regex::firstMatch("RegexMatcher.Matches", whole, mInput));
 }
 
 int RegexMatcherObject::checkedGroup(const Args& args) const {
@@ -268,10 +267,9 @@ QString RegexMatcherObject::convertAfter(const QString& after, int limit) const 
     return converted;
 }
 
-QString RegexMatcherObject::replacedWithin(const QString& text, const QString& converted,
+QString RegexMatcherObject::replacedWithin(const char* member, const QString& text, const QString& converted,
                                            const QString& whole) const {
-    QString replaced = text;
-    replaced.replace(mMatch.regularExpression(), converted);
+    QString replaced = core::regex::replaced(member, text, mMatch.regularExpression(), converted);
     replaced.replace(kWholeMatch, whole, Qt::CaseSensitive);
     return replaced;
 }
@@ -280,12 +278,12 @@ Variant RegexMatcherObject::fncCompatReplaceAll(Args&& args) {
     const QString converted = convertAfter(args.front().toQString(), mMatch.lastCapturedIndex());
     QString result;
     int copied = 0;
-    QRegularExpressionMatchIterator matches = mMatch.regularExpression().globalMatch(mInput);
+    core::regex::Matches matches("RegexMatcher.ReplaceAll", mMatch.regularExpression(), mInput);
     while (matches.hasNext()) {
         const QRegularExpressionMatch match = matches.next();
         const QString whole = match.captured(0);
         result += mInput.midRef(copied, match.capturedStart(0) - copied);
-        result += replacedWithin(whole, converted, whole);
+        result += replacedWithin("RegexMatcher.ReplaceAll", whole, converted, whole);
         copied = match.capturedEnd(0);
     }
     result += mInput.midRef(copied);
@@ -297,8 +295,9 @@ Variant RegexMatcherObject::fncCompatReplaceFirst(Args&& args) {
     const int end = mMatch.capturedEnd(0);
     if (end < 0)
         return fncCompatGetInputString({});
-    return regex::textValue(replacedWithin(mInput.left(end), converted, mMatch.captured(0)) + mInput.midRef(end),
-                            mUnicode);
+    return regex::textValue(
+        replacedWithin("RegexMatcher.ReplaceFirst", mInput.left(end), converted, mMatch.captured(0)) + mInput.midRef(end),
+        mUnicode);
 }
 
 Variant RegexMatcherObject::fncCompatAppendReplacement(Args&& args) {
@@ -307,7 +306,8 @@ Variant RegexMatcherObject::fncCompatAppendReplacement(Args&& args) {
     if (end < 0)
         return regex::textValue(QString(), mUnicode);
     const int from = static_cast<int>(mAppendPos);
-    const QString piece = replacedWithin(mInput.mid(from, end - from), converted, mMatch.captured(0));
+    const QString piece =
+        replacedWithin("RegexMatcher.AppendReplacement", mInput.mid(from, end - from), converted, mMatch.captured(0));
     mAppendPos = end;
     return regex::textValue(piece, mUnicode);
 }

@@ -60,7 +60,7 @@ void applyLimit(QStringList& pieces, const QString& input, const QRegularExpress
     for (int i = 1; i < pieces.size(); ++i) {
         const int separator = start + pieces[i - 1].size();
         if (pieces[i].isEmpty()) {
-            const QRegularExpressionMatch match = expression.match(input, separator);
+            const QRegularExpressionMatch match = core::regex::firstMatch("RegexPattern.Split", expression, input, separator);
             start = match.hasMatch() ? match.capturedEnd(0) : separator;
         } else {
             start = input.indexOf(pieces[i], separator);
@@ -204,7 +204,8 @@ Variant RegexPatternObject::fncCompatMatches(ActorContext& context, Args&& args)
         invalidPattern(context);
     const QString input = regex::textOf(args[1], unicode);
     return Variant(Primitive::Boolean(
-        expression.match(input, 0, QRegularExpression::NormalMatch, compatConvertToQtMatchOptions(flags)).hasMatch()));
+        core::regex::firstMatch("RegexPattern.Matches", expression, input, 0, compatConvertToQtMatchOptions(flags))
+            .hasMatch()));
 }
 
 Variant RegexPatternObject::fncCompatGetPattern(Args&&) const {
@@ -215,14 +216,14 @@ Variant RegexPatternObject::fncCompatGetPattern(Args&&) const {
 Variant RegexPatternObject::fncCompatMatcher(Args&& args) const {
     QString input = regex::textOf(args[0], mUnicode);
     const QRegularExpressionMatch match =
-        getQRegExp().match(input, 0, QRegularExpression::NormalMatch, mMatchOptions);
+        core::regex::firstMatch("RegexPattern.Matcher", getQRegExp(), input, 0, mMatchOptions);
     return Variant(RegexMatcherObject::make(context(), match, std::move(input), mUnicode));
 }
 
 Variant RegexPatternObject::fncCompatSplit(Args&& args) const {
     const QString input = regex::textOf(args[0], mUnicode);
     const std::int64_t limit = args.size() > 1 ? args[1].toInteger() : 0;
-    QStringList pieces = input.split(getQRegExp(), Qt::KeepEmptyParts);
+    QStringList pieces = core::regex::split("RegexPattern.Split", input, getQRegExp());
     applyLimit(pieces, input, getQRegExp(), limit);
 
     const auto count = static_cast<std::uint64_t>(pieces.size());

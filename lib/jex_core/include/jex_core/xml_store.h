@@ -15,6 +15,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <functional>
 #include <limits>
 #include <memory>
 #include <vector>
@@ -142,6 +143,10 @@ public:
     std::vector<std::uint32_t> elementsByTagName(std::uint32_t n, const QString& name) const;
     std::vector<std::uint32_t> elementsByTagNameNS(std::uint32_t n, const QString& uri, const QString& localName) const;
     std::uint32_t documentElement() const;
+    // The document's text as Qt's DOM of it writes it with an indentation of one (its
+    // toString(1)), handed to `sink` in pieces as the nodes are walked; no piece ends inside
+    // a surrogate pair.
+    void writeText(const std::function<void(QString&&)>& sink) const;
     const QDomDocument& document() const { return mDocument; }
     // The document whose content this is, once Qt's reading has made it (a null document
     // gets its own data only then).
@@ -175,6 +180,10 @@ private:
         QString prefix;
         QString namespaceURI;
         QString tagName; // an element's
+        // What Qt's node keeps of the name, which it writes: the part after a colon where it
+        // reads namespaces, and the prefix (empty for none in a namespace, null without one).
+        QString heldName;
+        QString heldPrefix;
         bool made = false;        // Qt makes a node of the name
         bool prefixIsNull = true;
         bool setOnElement = false; // an attribute the document makes no node of: set by the element

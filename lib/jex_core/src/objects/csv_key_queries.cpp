@@ -14,9 +14,12 @@
 #include <QString>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
+#include <deque>
 #include <limits>
 #include <utility>
+#include <vector>
 
 namespace jex::objects::core {
 
@@ -57,17 +60,30 @@ bool relationHolds(std::int32_t op, const Primitive& left, const Primitive& righ
     }
 }
 
-// -1, 0 or +1 for two rows under one sort key.
-int compareCells(const CsvDocumentObject::CsvRow& a, const CsvDocumentObject::CsvRow& b,
-                 const CsvDocumentObject::SORT_KEY& key) {
-    string_t left;
-    string_t right;
-    a.getColumn(key.column, left);
-    b.getColumn(key.column, right);
-    // Numbers order as the script's operators do, NaN after every other number, so that the
-    // order is consistent whatever the cells hold.
-    const int order = key.numeric ? Primitive::Number(left.toNumber()).compare(Primitive::Number(right.toNumber()))
-                                  : left.compare(right);
+// A number as an unsigned integer that orders as the script's operators order numbers: -0
+// level with 0, NaN after every other number and level with another NaN, so that the order is
+// consistent whatever the cells hold.
+std::uint64_t numberOrder(double value) {
+    if (std::isnan(value))
+        return std::numeric_limits<std::uint64_t>::max();
+    if (value == 0)
+        value = 0; // -0
+    std::uint64_t bits;
+    std::memcpy(&bits, &value, sizeof bits);
+    constexpr std::uint64_t kSign = std::uint64_t(1) << 63;
+    return (bits & kSign) ? ~bits : bits | kSign;
+}
+
+// What one row gives for one sort key, read once before the sort: the cell's number or its
+// text (a missing cell reads as the empty text).
+struct SortValue {
+    std::uint64_t number = 0;
+    string_t text;
+};
+
+// -1, 0 or +1 for two values under one sort key.
+int compareValues(const SortValue& a, const SortValue& b, const CsvDocumentObject::SORT_KEY& key) {
+    const int order = key.numeric ? (a.number < b.number ? -1 : (a.number > b.number ? 1 : 0)) : a.text.compare(b.text);
     const int result = order < 0 ? -1 : (order > 0 ? 1 : 0);
     return key.descending ? -result : result;
 }
@@ -220,13 +236,45 @@ Variant CsvDocumentObject::fncSort(std::vector<Variant>&& args) {
     keys.reserve(args.size());
     for (const Variant& argument : args)
         keys.push_back(sortKey(argument.toString()));
-    // Stable, and moving rows rather than copying them.
-    std::stable_sort(mRows.begin(), mRows.end(), [&keys](const CsvRow& a, const CsvRow& b) {
-        for (const SORT_KEY& key : keys)
-            if (const int result = compareCells(a, b, key))
+    // Each cell a key reads is read once, as Python's sort with a key function does: the rows'
+    // values are sorted with the rows' places, rows that compare equal by place (stable), and
+    // then the rows move to their new places without being copied.
+    const std::size_t count = mRows.size();
+    const std::size_t width = keys.size();
+    std::vector<SortValue> values(count * width);
+    for (std::size_t r = 0; r < count; ++r)
+        for (std::size_t k = 0; k < width; ++k) {
+            SortValue& value = values[r * width + k];
+            mRows[r].getColumn(keys[k].column, value.text);
+            if (keys[k].numeric) {
+                value.number = numberOrder(value.text.toNumber());
+                value.text = string_t();
+            }
+        }
+    // The first key's value beside each place, so that most comparisons read no further.
+    struct Place {
+        std::uint64_t first;
+        std::size_t row;
+    };
+    std::vector<Place> places(count);
+    for (std::size_t r = 0; r < count; ++r)
+        places[r] = {values[r * width].number, r};
+    const bool firstIsNumber = keys[0].numeric;
+    const bool firstDescending = keys[0].descending;
+    std::sort(places.begin(), places.end(), [&](const Place& a, const Place& b) {
+        if (firstIsNumber && a.first != b.first)
+            return firstDescending ? a.first > b.first : a.first < b.first;
+        for (std::size_t k = firstIsNumber ? 1 : 0; k < width; ++k)
+            if (const int result = compareValues(values[a.row * width + k], values[b.row * width + k], keys[k]))
                 return result < 0;
-        return false;
+        return a.row < b.row;
     });
+    values.clear();
+    values.shrink_to_fit();
+    std::deque<CsvRow> sorted;
+    for (const Place& place : places)
+        sorted.push_back(std::move(mRows[place.row]));
+    mRows.swap(sorted);
     return Variant();
 }
 

@@ -77,11 +77,15 @@ void fillTexts(Fields& fields, const QDateTime& date, const QLocale& locale, boo
     fields.hasZone = true;
 }
 
-// Hundredths of an hour east of UTC, signed: "+0900", "-0500", "+0550" for UTC+05:30.
+// The offset east of UTC in hours and minutes, as every reader of an offset takes it: "+0900",
+// "-0500", "+0530" for UTC+05:30, "+0545" for Kathmandu.
 string_t zoneText(const QDateTime& date) {
-    const int number = date.offsetFromUtc() / 36;
-    const QString digits = QString::number(number < 0 ? -number : number).rightJustified(4, QLatin1Char('0'));
-    return string_t((number < 0 ? QStringLiteral("-") : QStringLiteral("+")) + digits);
+    const int offset = date.offsetFromUtc();
+    const int minutes = (offset < 0 ? -offset : offset) / 60;
+    const QString digits = QStringLiteral("%1%2")
+                               .arg(minutes / 60, 2, 10, QLatin1Char('0'))
+                               .arg(minutes % 60, 2, 10, QLatin1Char('0'));
+    return string_t((offset < 0 ? QStringLiteral("-") : QStringLiteral("+")) + digits);
 }
 
 void fillEras(Fields& fields, const LocalCalendar& calendar, bool hasEras, const date_t& date) {

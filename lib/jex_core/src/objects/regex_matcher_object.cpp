@@ -8,6 +8,7 @@
 #include <jex_core/objects/regex_pattern_object.h>
 
 #include <jex_core/declaration_text.h>
+#include <jex_core/regex_search.h>
 
 #include <jexrt/exceptions/sys_errors.h>
 #include <jexrt/runtime/api_info.h>
@@ -33,51 +34,6 @@ MethodSpec declareMatcherMethod(const char16_t (&name)[N], SignatureText sig) {
 }
 
 RegexMatcherObject& matcherOf(IJEXObject* object) { return *static_cast<RegexMatcherObject*>(object); }
-
-// Appends the replacement text for one match: a backslash and a digit 1-9 stand for that
-// group when the expression has that many groups, two digits when the two-digit number
-// still names a group; every other character, "$" and "\0" included, is copied as it is.
-void appendReplacement(QString& out, const QString& after, const QRegularExpressionMatch& match) {
-    const int groups = match.regularExpression().captureCount();
-    const int length = after.size();
-    for (int i = 0; i < length; ++i) {
-        if (after[i] == QLatin1Char('\\') && i + 1 < length) {
-            int number = after[i + 1].digitValue();
-            if (number > 0 && number <= groups) {
-                int skip = 1;
-                if (i + 2 < length) {
-                    const int second = after[i + 2].digitValue();
-                    if (second != -1 && number * 10 + second <= groups) {
-                        number = number * 10 + second;
-                        skip = 2;
-                    }
-                }
-                out += match.captured(number);
-                i += skip;
-                continue;
-            }
-        }
-        out += after[i];
-    }
-}
-
-// The input with every non-overlapping match from the start replaced; an invalid expression
-// leaves it unchanged.
-QString replacedAll(const QString& input, const QRegularExpression& expression, const QString& after) {
-    if (!expression.isValid())
-        return input;
-    QString result;
-    int copied = 0;
-    QRegularExpressionMatchIterator matches = expression.globalMatch(input);
-    while (matches.hasNext()) {
-        const QRegularExpressionMatch match = matches.next();
-        result += input.midRef(copied, match.capturedStart(0) - copied);
-        appendReplacement(result, after, match);
-        copied = match.capturedEnd(0);
-    }
-    result += input.midRef(copied);
-    return result;
-}
 
 } // namespace
 
@@ -165,7 +121,7 @@ Variant RegexMatcherObject::getPattern() const {
 Variant RegexMatcherObject::fncReset(Args&& args) {
     if (!args.empty())
         mInput = std::move(args[0]).toQString();
-    mMatch = mMatch.regularExpression().match(mInput);
+    mMatch = regex::firstMatch("RegexMatcher.reset", mMatch.regularExpression(), mInput);
     return Variant(self());
 }
 
@@ -180,7 +136,7 @@ Variant RegexMatcherObject::fncEnd(Args&& args) {
 Variant RegexMatcherObject::fncGroup(Args&& args) { return text(mMatch.captured(groupIndexOf(args))); }
 
 Variant RegexMatcherObject::fncReplaceAll(Args&& args) {
-    return text(replacedAll(mInput, mMatch.regularExpression(), args[0].toQString()));
+    return text(regex::replaced("RegexMatcher.replaceAll", mInput, mMatch.regularExpression(), args[0].toQString()));
 }
 
 Variant RegexMatcherObject::fncReplaceFirst(Args&& args) {
@@ -189,7 +145,8 @@ Variant RegexMatcherObject::fncReplaceFirst(Args&& args) {
         return text(mInput);
     // The head up to the end of the held match is searched again on its own, so a match that
     // looked past the head no longer matches there; the tail is kept as it is.
-    QString result = replacedAll(mInput.left(end), mMatch.regularExpression(), args[0].toQString());
+    QString result =
+        regex::replaced("RegexMatcher.replaceFirst", mInput.left(end), mMatch.regularExpression(), args[0].toQString());
     result += mInput.midRef(end);
     return text(result);
 }

@@ -8,6 +8,7 @@
 #include <jex_core/objects/regex_matcher_object.h>
 
 #include <jex_core/declaration_text.h>
+#include <jex_core/regex_search.h>
 
 #include <jexrt/exceptions/sys_errors.h>
 #include <jexrt/interfaces/array_interface.h>
@@ -153,13 +154,14 @@ Variant RegexPatternObject::fncMatches(ActorContext&, Args&& args) {
     // An invalid expression is not an error here: it simply matches nothing.
     if (!expression.isValid())
         return Variant(Primitive::Boolean(false));
-    return Variant(Primitive::Boolean(expression.match(args[1].toQString()).hasMatch()));
+    return Variant(
+        Primitive::Boolean(regex::firstMatch("RegexPattern.matches", expression, args[1].toQString()).hasMatch()));
 }
 
 Variant RegexPatternObject::fncMatcher(Args&& args) const {
     QString input = std::move(args[0]).toQString();
     // The match carries the expression, so the matcher outlives this object.
-    const QRegularExpressionMatch match = mExpression.match(input);
+    const QRegularExpressionMatch match = regex::firstMatch("RegexPattern.matcher", mExpression, input);
     const Class& cls = Class::getClassFromSpec(context(), RegexMatcherObject::spec());
     return Variant(Reference::Local<IJEXObject>(
         Reference::Local<RegexMatcherObject>::make(context(), cls, symbol_t(), match, std::move(input))));
@@ -169,7 +171,7 @@ Variant RegexPatternObject::fncSplit(Args&& args) const {
     const QString text = args[0].toQString();
     const std::int64_t limit = args.size() > 1 ? args[1].toInteger() : 0;
     // An invalid expression splits into nothing.
-    const QStringList parts = mExpression.isValid() ? text.split(mExpression, Qt::KeepEmptyParts) : QStringList();
+    const QStringList parts = regex::split("RegexPattern.split", text, mExpression);
 
     Reference::Local<IJEXArrayHolder> array = context().makeStringArrayObject(static_cast<std::uint64_t>(parts.size()));
     JEX_ASSERT(array);

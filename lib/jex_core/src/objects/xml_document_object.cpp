@@ -320,7 +320,13 @@ Variant XmlDocumentObject::fncLoadV(std::vector<Variant>&& args) {
 }
 
 Variant XmlDocumentObject::fncSave(std::vector<Variant>&& args) {
-    WriterTarget(context(), args[0]).write(node().toDocument().toByteArray(1));
+    const WriterTarget writer(context(), args[0]);
+    // A document read from text is written from its store as it is walked, in pieces.
+    if (XmlStore* s = servingStore()) {
+        s->writeText([&writer](QString&& piece) { writer.write(piece.toUtf8()); });
+        return Variant();
+    }
+    writer.write(node().toDocument().toByteArray(1));
     return Variant();
 }
 
@@ -335,6 +341,12 @@ Variant XmlDocumentObject::fncGet(std::vector<Variant>&& args) {
 }
 
 Variant XmlDocumentObject::fncToString(std::vector<Variant>&&) const {
+    // A document read from text is written from its store, not from Qt's DOM of it.
+    if (XmlStore* s = servingStore()) {
+        QString whole;
+        s->writeText([&whole](QString&& piece) { whole += piece; });
+        return text(whole);
+    }
     if (!node().isDocument()) {
         Log::w(LogType::ClsLib, u"XmlDocument.toString: data is not XmlDocument");
         return Variant();

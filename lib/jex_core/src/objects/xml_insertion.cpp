@@ -1,5 +1,7 @@
 #include "objects/xml_insertion.h"
 
+#include <jex/logging/log.h>
+
 namespace jex::objects::core::xml {
 
 namespace {
@@ -26,20 +28,94 @@ int elementChildCount(const QDomNode& node, const QDomNode& except1, const QDomN
     return count;
 }
 
+// The kind of node, as the warning names it.
+const char* kindOf(const QDomNode& node) {
+    switch (node.nodeType()) {
+    case QDomNode::ElementNode: return "an element";
+    case QDomNode::AttributeNode: return "an attribute";
+    case QDomNode::TextNode: return "a text node";
+    case QDomNode::CDATASectionNode: return "a CDATA section";
+    case QDomNode::EntityReferenceNode: return "an entity reference";
+    case QDomNode::EntityNode: return "an entity";
+    case QDomNode::ProcessingInstructionNode: return "a processing instruction";
+    case QDomNode::CommentNode: return "a comment";
+    case QDomNode::DocumentNode: return "a document";
+    case QDomNode::DocumentTypeNode: return "a document type";
+    case QDomNode::DocumentFragmentNode: return "a document fragment";
+    case QDomNode::NotationNode: return "a notation";
+    default: return "a character data node";
+    }
+}
+
+// Only elements, documents and fragments hold children that are written: the others are
+// written as their own data (an attribute as its value, an entity reference as its name),
+// and the children Qt's DOM would take under them are lost when the document is written.
+bool holdsChildren(const QDomNode& parent) {
+    return parent.isElement() || parent.isDocument() || parent.isDocumentFragment();
+}
+
+// Blank as XML counts white space: what a document may hold beside its element.
+bool isBlank(const QString& text) {
+    for (const QChar c : text)
+        if (c != QLatin1Char(' ') && c != QLatin1Char('\t') && c != QLatin1Char('\r') && c != QLatin1Char('\n'))
+            return false;
+    return true;
+}
+
+// Why one node may not go under the parent (a document, an element or a fragment).
+QString nodeRefusal(const QDomNode& parent, const QDomNode& node) {
+    if (node.isAttr())
+        return QStringLiteral("an attribute is no child node; it goes into an element's attributes");
+    if (node.isDocument() || node.isEntity() || node.isNotation() || node.nodeType() == QDomNode::CharacterDataNode)
+        return QStringLiteral("%1 goes under no node").arg(QLatin1String(kindOf(node)));
+    if (node.isDocumentType() && !parent.isDocument())
+        return QStringLiteral("a document type goes only into a document");
+    if (!parent.isDocument())
+        return QString();
+    if (node.isCDATASection() || node.isEntityReference() || (node.isText() && !isBlank(node.nodeValue())))
+        return QStringLiteral("%1 goes only inside the document element; a document holds only blank text beside it")
+            .arg(QLatin1String(kindOf(node)));
+    return QString();
+}
+
 } // namespace
 
 QString insertionRefusal(const QDomNode& parent, const QDomNode& child, const QDomNode& replaced) {
     if (parent.isNull() || child.isNull())
         return QString();
+    if (!holdsChildren(parent))
+        return QStringLiteral("%1 holds no child nodes").arg(QLatin1String(kindOf(parent)));
     if (inSubtree(parent, child))
         return QStringLiteral("a node cannot go into itself or into one of its descendants");
+    // A fragment brings its children; each must be one the parent holds.
+    if (child.isDocumentFragment()) {
+        for (QDomNode n = child.firstChild(); !n.isNull(); n = n.nextSibling())
+            if (const QString why = nodeRefusal(parent, n); !why.isEmpty())
+                return why;
+    } else if (const QString why = nodeRefusal(parent, child); !why.isEmpty()) {
+        return why;
+    }
     if (!parent.isDocument())
         return QString();
-    // A fragment brings its children; a node already in the document only moves.
+    // A node already in the document only moves.
     const int brought = child.isElement() ? 1 : child.isDocumentFragment() ? elementChildCount(child, {}, {}) : 0;
     if (brought > 0 && brought + elementChildCount(parent, child, replaced) > 1)
         return QStringLiteral("a document has one document element");
     return QString();
+}
+
+QString attributeRefusal(const QDomNode& holder, const QDomNode& item) {
+    if (holder.isElement() && !item.isAttr())
+        return QStringLiteral("%1 is no attribute; an element's attributes hold attributes only")
+            .arg(QLatin1String(kindOf(item)));
+    return QString();
+}
+
+bool refused(const char* member, const QString& why) {
+    if (why.isEmpty())
+        return false;
+    Log::w(LogType::ClsLib, [&](QTextStream& s) { s << member << ": " << why << "; the tree is unchanged"; });
+    return true;
 }
 
 } // namespace jex::objects::core::xml

@@ -1,8 +1,10 @@
 #pragma once
 
 // The insertions that the XML node members refuse before Qt's DOM sees them: Qt's DOM loops
-// for ever on a node put into itself or into one of its descendants, and takes a second
-// document element, which no reader takes back once the document is written.
+// for ever on a node put into itself or into one of its descendants, and takes nodes that
+// their parent cannot hold (a second document element, text beside it, an attribute as a
+// child, a child of a text node or of an attribute), which the document then writes as text
+// its own reader refuses, writes in the wrong place or loses.
 
 #include <QDomNode>
 #include <QString>
@@ -12,5 +14,12 @@ namespace jex::objects::core::xml {
 // Why `child` may not become a child of `parent` (in the place of `replaced`, when that is
 // given); the empty text when it may.
 QString insertionRefusal(const QDomNode& parent, const QDomNode& child, const QDomNode& replaced = QDomNode());
+
+// Why `item` may not go into the named node map of `holder`; the empty text when it may.
+QString attributeRefusal(const QDomNode& holder, const QDomNode& item);
+
+// Whether there is a reason to refuse; if so, one W line names the member ("XmlNode.appendChild")
+// and the reason.
+bool refused(const char* member, const QString& why);
 
 } // namespace jex::objects::core::xml

@@ -5,6 +5,7 @@
 
 #include "xml_class_support.h"
 #include "xml_exit_keep.h"
+#include "xml_insertion.h"
 #include "xml_wrap.h"
 
 #include <jexrt/exceptions/sys_errors.h>
@@ -121,8 +122,10 @@ Variant XmlNodeListObject::fncCreateIterator(std::vector<Variant>&&) const {
 
 XmlNamedNodeMapObject::XmlNamedNodeMapObject(ActorContext& context, const Class& cls, const symbol_t& name,
                                              const QDomNamedNodeMap& map, const QDomNode& holder)
-    // A map without items may be a null one that belongs to no node: an own empty map then.
-    : Object(context, cls, name), mMap(map.length() > 0 ? map : QDomNamedNodeMap()), mHolder(holder),
+    // A map without items may be a null one that belongs to no node: an own empty map then. An
+    // element's map is its own even while empty, so that an attribute set into it stays.
+    : Object(context, cls, name), mMap(holder.isElement() || map.length() > 0 ? map : QDomNamedNodeMap()),
+      mHolder(holder),
       mOwner(holder.ownerDocument()) {}
 
 XmlNamedNodeMapObject::~XmlNamedNodeMapObject() {
@@ -215,6 +218,9 @@ Variant XmlNamedNodeMapObject::setItem(std::vector<Variant>& args, bool namespac
     if (!node)
         throw exceptions::SYS::MethodAccess_InvalidArgs();
     const QDomNode item = node->node();
+    if (xml::refused(namespaced ? "XmlNamedNodeMap.setNamedItemNS" : "XmlNamedNodeMap.setNamedItem",
+                     xml::attributeRefusal(mHolder, item)))
+        return wrapNode(context(), QDomNode());
     // The same-named item leaves first, so the DOM replaces nothing and the old one is known.
     const QDomNode removed = namespaced ? mMap.removeNamedItemNS(item.namespaceURI(), item.localName())
                                         : mMap.removeNamedItem(item.nodeName());

@@ -241,25 +241,10 @@ QDomNode XmlNodeObject::nodeArgument(const Variant& value, bool& isNode) {
     return object ? object->node() : QDomNode();
 }
 
-namespace {
-
-// Whether the insertion is one the DOM must not make; if so, the warning says why.
-bool refusedInsertion(const char* member, const QDomNode& parent, const QDomNode& child,
-                      const QDomNode& replaced = QDomNode()) {
-    const QString why = insertionRefusal(parent, child, replaced);
-    if (why.isEmpty())
-        return false;
-    Log::w(LogType::ClsLib,
-           [&](QTextStream& s) { s << "XmlNode." << member << ": " << why << "; the tree is unchanged"; });
-    return true;
-}
-
-} // namespace
-
 Variant XmlNodeObject::fncAppendChild(std::vector<Variant>&& args) {
     bool isNode = false;
     const QDomNode child = nodeArgument(args[0], isNode);
-    if (!isNode || refusedInsertion("appendChild", node(), child))
+    if (!isNode || refused("XmlNode.appendChild", insertionRefusal(node(), child)))
         return wrap(QDomNode());
     return wrap(node().appendChild(child));
 }
@@ -283,7 +268,7 @@ Variant XmlNodeObject::fncHasChildNodes(std::vector<Variant>&&) const {
 Variant XmlNodeObject::fncInsertBefore(std::vector<Variant>&& args) {
     bool isNode = false;
     const QDomNode child = nodeArgument(args[0], isNode);
-    if (!isNode || refusedInsertion("insertBefore", node(), child))
+    if (!isNode || refused("XmlNode.insertBefore", insertionRefusal(node(), child)))
         return wrap(QDomNode());
     bool hasReference = false;
     const QDomNode reference = nodeArgument(args[1], hasReference);
@@ -313,7 +298,7 @@ Variant XmlNodeObject::fncReplaceChild(std::vector<Variant>&& args) {
     bool isOld = false;
     const QDomNode newChild = nodeArgument(args[0], isNew);
     const QDomNode oldChild = nodeArgument(args[1], isOld);
-    if (!isNew || !isOld || refusedInsertion("replaceChild", node(), newChild, oldChild))
+    if (!isNew || !isOld || refused("XmlNode.replaceChild", insertionRefusal(node(), newChild, oldChild)))
         return wrap(QDomNode());
     return wrap(node().replaceChild(newChild, oldChild));
 }

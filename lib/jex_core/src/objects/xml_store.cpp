@@ -104,6 +104,16 @@ XmlStore::Name XmlStore::describe(NameKind kind, const QString& uri, const QStri
     Name name;
     name.qName = qName;
     name.uri = uri;
+    name.heldName = qName;
+    if (mNamespaces) {
+        const int colon = qName.indexOf(QLatin1Char(':'));
+        if (colon >= 0) {
+            name.heldPrefix = qName.left(colon);
+            name.heldName = qName.mid(colon + 1);
+        } else if (!uri.isNull()) {
+            name.heldPrefix = QLatin1String("");
+        }
+    }
     QDomNode probe;
     switch (kind) {
     case NameKind::Target:

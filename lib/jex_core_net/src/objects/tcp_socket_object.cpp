@@ -4,6 +4,8 @@
 #include <jex_core/objects/tcp_socket_object.h>
 #include <jex_core/net_class_specs.h>
 
+#include "objects/tcp_send_queue.h"
+
 #include <jex_core/exceptions/core_errors.h>
 #include <jex_core/objects/stream_object.h>
 
@@ -15,21 +17,60 @@
 #include <jexrt/runtime/class_spec.h>
 #include <jexrt/runtime/network_setup.h>
 
+#include <jex/logging/log.h>
+
+#include <QElapsedTimer>
 #include <QHostAddress>
 
+#include <algorithm>
 #include <utility>
 
 namespace jex::objects::net {
 
 TcpSocketObject::TcpSocketObject(ActorContext& context, const Class& cls, const symbol_t& subType,
                                  QTcpSocket* socket)
-    : SocketObject(context, cls, subType), mSocket(socket ? socket : new QTcpSocket) {
+    : SocketObject(context, cls, subType), mSocket(socket ? socket : new QTcpSocket),
+      mQueue(std::make_unique<TcpSendQueue>(*mSocket)) {
     QObject::connect(mSocket, &QIODevice::readyRead, [this, &context] {
         runInContext(context, [&] { performOnReceive(); });
     });
+    QObject::connect(mSocket, &QIODevice::bytesWritten, [queue = mQueue.get()] { queue->feed(); });
+    // A connection that ended takes nothing more: what still waited is told and dropped, so
+    // that a socket opened again sends none of it.
+    QObject::connect(mSocket, &QAbstractSocket::disconnected, [this] {
+        if (mQueue->queued() > 0)
+            tellUnsent(mQueue->queued(), QStringLiteral("the connection ended (%1)").arg(mSocket->errorString()));
+        mQueue->clear();
+    });
 }
 
-TcpSocketObject::~TcpSocketObject() { delete mSocket.data(); }
+TcpSocketObject::~TcpSocketObject() {
+    if (!mSocket)
+        return;
+    // Nothing of the object's runs from the connection's notices any more; its waits below
+    // feed the queue themselves.
+    mSocket->disconnect();
+    sendTheRest();
+    delete mSocket.data();
+}
+
+void TcpSocketObject::sendTheRest() {
+    if (mQueue->waiting() == 0)
+        return;
+    const int ms = milliseconds(mWriteTimeout > 0 ? mWriteTimeout : 30);
+    if (mQueue->sendAll(ms))
+        return;
+    tellUnsent(mQueue->waiting(), mSocket->state() == QAbstractSocket::UnconnectedState
+                                      ? QStringLiteral("the connection ended (%1)").arg(mSocket->errorString())
+                                      : QStringLiteral("the peer took no more within %1 s").arg(ms / 1000.0));
+}
+
+void TcpSocketObject::tellUnsent(qint64 bytes, const QString& why) const {
+    Log::w(LogType::ClsLib, [&](QTextStream& s) {
+        s << "TcpSocket: " << bytes << " bytes that the script wrote to " << mSocket->peerAddress().toString() << ":"
+          << mSocket->peerPort() << " were not sent: " << why;
+    });
+}
 
 const ClassSpec& TcpSocketObject::spec() { return specs::tcpSocket(); }
 
@@ -105,9 +146,14 @@ Variant TcpSocketObject::fncOpen(std::vector<Variant>&& args) {
 Variant TcpSocketObject::fncClose(std::vector<Variant>&& args) {
     QTcpSocket& socket = connected();
     const int timeout = timeoutArgument(args, 0);
+    // Closing sends what Qt's buffer holds: the queue goes there once the wait is over.
+    QElapsedTimer clock;
+    clock.start();
+    mQueue->sendAll(timeout);
+    mQueue->handOver();
     socket.close();
     if (socket.state() != QAbstractSocket::UnconnectedState)
-        socket.waitForDisconnected(timeout);
+        socket.waitForDisconnected(timeout < 0 ? -1 : std::max<int>(0, timeout - static_cast<int>(clock.elapsed())));
     return Variant();
 }
 
@@ -130,10 +176,14 @@ Variant TcpSocketObject::fncReadLine(std::vector<Variant>&&) {
 Variant TcpSocketObject::fncWrite(std::vector<Variant>&& args) {
     QTcpSocket& socket = connected();
     const binary_t bytes = core::StreamObject::writerParamToBinary(context(), std::move(args[0]).toPrimitive());
-    if (socket.write(*bytes) == -1)
+    if (!mQueue->append(*bytes))
         throw exceptions::Net::Socket::General_CannotWrite();
-    if (socket.bytesToWrite() > 0 && mWriteTimeout > 0 && !socket.waitForBytesWritten(milliseconds(mWriteTimeout)))
+    // With a time-out the write returns once every byte written so far has gone out.
+    if (mWriteTimeout > 0 && !mQueue->sendAll(milliseconds(mWriteTimeout))) {
+        if (socket.state() != QAbstractSocket::ConnectedState)
+            throw exceptions::Net::Socket::General_NotOpen();
         throw exceptions::Net::Socket::General_OperationTimeOut();
+    }
     return Variant();
 }
 

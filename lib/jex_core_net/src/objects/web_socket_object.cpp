@@ -18,6 +18,7 @@
 #include <jexrt/runtime/network_services.h>
 #include <jexrt/runtime/network_setup.h>
 
+#include <jex/logging/log.h>
 
 #include <QNetworkProxyFactory>
 #include <QNetworkProxyQuery>
@@ -56,7 +57,16 @@ WebSocketObject::WebSocketObject(ActorContext& context, const Class& cls, const 
     });
 }
 
-WebSocketObject::~WebSocketObject() { delete mSocket.data(); }
+WebSocketObject::~WebSocketObject() {
+    // What a write that timed out left is dropped with the connection: the log says so.
+    if (mSocket && mSocket->isValid() && mSocket->bytesToWrite() > 0)
+        Log::w(LogType::ClsLib, [&](QTextStream& s) {
+            s << "WebSocket: " << mSocket->bytesToWrite() << " bytes that the script wrote to "
+              << mSocket->peerAddress().toString() << ":" << mSocket->peerPort()
+              << " were not sent: the peer took no more before the socket went";
+        });
+    delete mSocket.data();
+}
 
 const ClassSpec& WebSocketObject::spec() { return specs::webSocket(); }
 
@@ -224,12 +234,16 @@ Variant WebSocketObject::fncReadLine(std::vector<Variant>&&) {
 Variant WebSocketObject::fncWrite(std::vector<Variant>&& args) {
     QWebSocket& socket = connected();
     Primitive value = std::move(args[0]).toPrimitive();
+    // The write is done once the whole message has gone out, not at the first bytes of it: a
+    // script that ends then has sent it whole.
     bool written = false;
     qint64 sent = 0;
     wait(
         mWriteTimeout > 0 ? milliseconds(mWriteTimeout) : -1,
         [&](QObject* scope, const std::function<void()>& quit) {
-            QObject::connect(mSocket, &QWebSocket::bytesWritten, scope, [&written, quit] {
+            QObject::connect(mSocket, &QWebSocket::bytesWritten, scope, [this, &written, quit] {
+                if (mSocket->bytesToWrite() > 0)
+                    return;
                 written = true;
                 quit();
             });
@@ -237,6 +251,8 @@ Variant WebSocketObject::fncWrite(std::vector<Variant>&& args) {
                 sent = socket.sendTextMessage(value.toQString());
             else
                 sent = socket.sendBinaryMessage(*core::StreamObject::writerParamToBinary(context(), std::move(value)));
+            // The connection holds its own copy of the message from now on.
+            value = Primitive();
         },
         [&] { return written || sent == -1 || !isConnected(); });
     if (sent == -1)

@@ -7,8 +7,8 @@
 
 #include <jex_core/class_glue.h>
 #include <jex_core/objects/regex_matcher_object.h>
+#include <jex_core/regex_search.h>
 
-#include <QRegularExpressionMatchIterator>
 #include <QtGlobal>
 
 #include <cstdint>
@@ -55,8 +55,10 @@ private:
     // the previous generation's error.
     QString convertAfter(const QString& after, int limit) const;
     // The text with every match of the current expression replaced by the converted
-    // replacement, the whole-match placeholder standing for `whole`.
-    QString replacedWithin(const QString& text, const QString& converted, const QString& whole) const;
+    // replacement, the whole-match placeholder standing for `whole`; `member` names the
+    // script member in a warning.
+    QString replacedWithin(const char* member, const QString& text, const QString& converted,
+                           const QString& whole) const;
     // The group an optional argument names, checked against the current match.
     int checkedGroup(const Args& args) const;
     // Stores the outcome of a search; the next search without a start begins after it.
@@ -73,7 +75,7 @@ private:
     std::string mNativeInput;
     mutable std::vector<std::uint32_t> mNativeOffsets;
     // The matches that searches without a start go through, while they follow one another.
-    std::optional<QRegularExpressionMatchIterator> mSequence;
+    std::optional<core::regex::Matches> mSequence;
     bool mUnicode;
     bool mMatched = false;
     std::int64_t mSearchPos = 0;

@@ -1,14 +1,20 @@
 #pragma once
 
 // The script class "JEX::Common::Net::TcpSocket": a client or accepted TCP connection over
-// QTcpSocket. Its waits block the actor's thread up to their time-outs.
+// QTcpSocket. Its waits block the actor's thread up to their time-outs. What a script writes
+// waits in a queue of its own until the connection sends it; a socket that goes sends what is
+// left first.
 
 #include <jex_core/objects/socket_object.h>
 
 #include <QPointer>
 #include <QTcpSocket>
 
+#include <memory>
+
 namespace jex::objects::net {
+
+class TcpSendQueue;
 
 class TcpSocketObject : public SocketObject {
 public:
@@ -43,8 +49,14 @@ private:
     // Waits for data up to readTimeout when none is buffered: General_OperationTimeOut when
     // none came, General_NotOpen when the connection ended meanwhile.
     void awaitData(QTcpSocket& socket) const;
+    // Sends what is still waiting before the connection goes, up to writeTimeout (30 s when
+    // 0); a W line tells what could not be sent.
+    void sendTheRest();
+    // One W line: bytes of the script's that will not be sent, and why.
+    void tellUnsent(qint64 bytes, const QString& why) const;
 
     QPointer<QTcpSocket> mSocket;
+    std::unique_ptr<TcpSendQueue> mQueue;
 
     JEX_CORE_CLASS_GLUE(TcpSocketObject)
 };

@@ -1,0 +1,48 @@
+#pragma once
+
+// Searches with a script's regular expression. The engine gives up on a search that reaches
+// its backtracking limit (the limit keeps patterns such as "(x+x+)+y" fast), and Qt then
+// reports no match, as for a text that holds none. Every search of the script classes goes
+// through these functions, which tell such a search in one W line naming the member and the
+// pattern, so that what looks like "no match" is not taken silently for an answer.
+
+#include <QRegularExpression>
+#include <QString>
+#include <QStringList>
+
+namespace jex::objects::core::regex {
+
+// The first match from the offset, as QRegularExpression::match gives it. `member` names the
+// script member in the W line ("RegexPattern.matches").
+QRegularExpressionMatch firstMatch(const char* member, const QRegularExpression& expression, const QString& subject,
+                                   int offset = 0,
+                                   QRegularExpression::MatchOptions options = QRegularExpression::NoMatchOption);
+
+// The matches one after the other, as QRegularExpression::globalMatch gives them; a search
+// that gave up ends the series (told once).
+class Matches {
+public:
+    Matches(const char* member, const QRegularExpression& expression, const QString& subject, int offset = 0,
+            QRegularExpression::MatchOptions options = QRegularExpression::NoMatchOption);
+    bool hasNext();
+    QRegularExpressionMatch next();
+
+private:
+    const char* mMember;
+    QRegularExpressionMatchIterator mMatches;
+    int mSize;
+    int mFrom; // where the next search starts
+    bool mTold = false;
+};
+
+// The text with every match from the start replaced by `after`, in which a backslash and a
+// digit from 1 to 9 stand for that group when the expression has as many, two digits when the
+// two-digit number still names a group; every other character ("$" and "\0" included) stays.
+// An invalid expression leaves the text as it is.
+QString replaced(const char* member, const QString& text, const QRegularExpression& expression, const QString& after);
+
+// The text cut at every match, empty pieces kept, as QString::split with Qt::KeepEmptyParts
+// cuts it; an invalid expression gives no pieces.
+QStringList split(const char* member, const QString& text, const QRegularExpression& expression);
+
+} // namespace jex::objects::core::regex
