@@ -14,6 +14,8 @@
 #include <jexrt/runtime/class_spec.h>
 #include <jexrt/runtime/member_spec.h>
 
+#include <optional>
+
 namespace jex::objects::windows {
 
 using core::declareMethod;
@@ -28,20 +30,28 @@ struct Held {
     ~Held() { listener->Release(); }
 };
 
-QString readText(merrow::ITamberEventListener& listener, merrow::HRESULT (merrow::ITamberEventListener::*get)(QString*)) {
-    QString text;
-    const merrow::HRESULT hr = (listener.*get)(&text);
-    if (merrow::failed(hr))
+// A listener whose process has gone since the table listed it is passed over, as an entry that
+// nobody serves is: applications that end while others post do not fail those posts.
+bool gone(merrow::HRESULT hr) { return hr == merrow::RPC_S_SERVER_UNAVAILABLE; }
+
+// True when the call on a listener succeeded.
+bool settle(merrow::HRESULT hr) {
+    if (merrow::failed(hr) && !gone(hr))
         exceptions::Windows::throwComError(string_t(u"FireEvent"), hr);
+    return !merrow::failed(hr);
+}
+
+std::optional<QString> readText(merrow::ITamberEventListener& listener,
+                                merrow::HRESULT (merrow::ITamberEventListener::*get)(QString*)) {
+    QString text;
+    if (!settle((listener.*get)(&text)))
+        return std::nullopt;
     return text;
 }
 
 bool listening(merrow::ITamberEventListener& listener) {
     std::int32_t value = 0;
-    const merrow::HRESULT hr = listener.get_IsListening(&value);
-    if (merrow::failed(hr))
-        exceptions::Windows::throwComError(string_t(u"FireEvent"), hr);
-    return value != 0;
+    return settle(listener.get_IsListening(&value)) && value != 0;
 }
 
 } // namespace
@@ -100,9 +110,8 @@ bool EventSenderObject::postComEvent(bool broadcast, const string_t& service, co
             continue;
         if (!listening(*found))
             continue;
-        const merrow::HRESULT fired = found->_FireEvent(eventName.q_str(), param.q_str());
-        if (merrow::failed(fired))
-            exceptions::Windows::throwComError(string_t(u"FireEvent"), fired);
+        if (!settle(found->_FireEvent(eventName.q_str(), param.q_str())))
+            continue;
         ++taken;
         if (!broadcast)
             break;
