@@ -133,11 +133,19 @@ HRESULT CTamberEventListener::_FireEvent(const QString& eventName, const QString
         sink.second->AddRef();
         sinks.push_back(sink.second);
     }
+    // Taken when a client took it; when every client refused it (none can take events any
+    // more), the sender hears that refusal and does not count this listener.
+    HRESULT result = S_OK;
+    bool taken = sinks.empty();
     for (ITamberEventListenerEvents* sink : sinks) {
-        sink->TamberExternalEvent(eventName, eventParam);
+        const HRESULT hr = sink->TamberExternalEvent(eventName, eventParam);
         sink->Release();
+        if (!failed(hr))
+            taken = true;
+        else if (!failed(result))
+            result = hr;
     }
-    return S_OK;
+    return taken ? S_OK : result;
 }
 
 HRESULT CTamberEventListener::Advise(const QUuid& iid, ITamberEventListenerEvents* sink, std::uint32_t* cookie) {

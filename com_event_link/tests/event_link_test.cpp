@@ -35,10 +35,14 @@ public:
     std::uint32_t AddRef() override { return ++mRefs; }
     std::uint32_t Release() override { return --mRefs; }
     HRESULT TamberExternalEvent(const QString& name, const QString& param) override {
+        if (refusing)
+            return RPC_E_DISCONNECTED;
         received.push_back((name + QLatin1Char('=') + param).toStdString());
         return S_OK;
     }
     std::vector<std::string> received;
+    // As a client whose application takes no more events.
+    bool refusing = false;
 
 private:
     std::atomic<std::uint32_t> mRefs{1};
@@ -148,6 +152,18 @@ TEST(EventSender, DeliversDirectedToOnePortAndBroadcastToAll) {
     EXPECT_EQ(main.sink.received[0], "Ping=" + std::string(4096, 'y'));
     EXPECT_EQ(main.sink.received[1], "All=z");
     EXPECT_EQ(other.sink.received, std::vector<std::string>{"All=z"});
+}
+
+// A listener whose client can take no more events is not counted: a directed post reaches
+// nobody.
+TEST(EventSender, DoesNotCountAListenerWhoseClientRefusesTheEvent) {
+    Listening refusing("Sales", "Main");
+    ASSERT_EQ(refusing.result, S_OK);
+    refusing.sink.refusing = true;
+    EXPECT_EQ(post("Sales", "Main", "Ping", QStringLiteral("x")), moduleError(524));
+    refusing.sink.refusing = false;
+    EXPECT_EQ(post("Sales", "Main", "Ping", QStringLiteral("y")), S_OK);
+    EXPECT_EQ(refusing.sink.received, std::vector<std::string>{"Ping=y"});
 }
 
 TEST(EventSender, SkipsAndRemovesAnEntryWhoseListenerHasGone) {

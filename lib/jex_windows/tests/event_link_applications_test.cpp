@@ -1,5 +1,7 @@
 // The event link between applications of an installed runtime, as script writers use it: two
-// and five applications that post to each other at once and answer from their handlers.
+// and five applications that post to each other at once and answer from their handlers; and a
+// handler's error, reported as that of any handler, after which the application takes no more
+// events.
 
 #include "installed_runtime.h"
 
@@ -119,6 +121,113 @@ TEST_F(EventLinkApplications, ApplicationsThatPostToEachOtherAtOnceGetEveryEvent
                 << members << " members, member " << i + 1 << ": " << ring[i]->log().toStdString();
         }
     }
+}
+
+// The listener of the service Shop: Boom's handler lets an error out. $1 is the script's
+// top-level onException, or nothing.
+const char* const kFailingListener = R"(
+namespace T {
+    class Shop extends JEX::Option::Windows::EventListener {
+        function OnPing(e) { print("got ", e.param); }
+        function OnBoom(e) { throw new Exception("Shop", 1, 2, "boom " + e.param); }
+        function OnEnd(e) { _quit(); }
+    }
+}
+$1
+T::Shop shop;
+shop.start("Shop", "Main");
+print("ready");
+)";
+
+const char* const kShopper = R"(
+print("Ping ", EventSender.postExternalEvent("Shop", "Main", "Ping", "1"));
+print("Boom ", EventSender.postExternalEvent("Shop", "Main", "Boom", "2"));
+print("Ping ", EventSender.postExternalEvent("Shop", "Main", "Ping", "3"));
+print("End ", EventSender.postExternalEvent("Shop", "Main", "End", ""));
+_quit();
+)";
+
+TEST_F(EventLinkApplications, AHandlersErrorIsReportedAndTheApplicationThenGoesAsTheLanguageSays) {
+    const struct {
+        const char* what;
+        const char* onException;
+        QStringList shopper;
+        QStringList listener;
+        int status;
+    } cases[] = {
+        // Logged with its stack at once; the run ends failed, and takes no event meanwhile.
+        {"nothing catches it", "",
+         {"Ping true", "Boom true", "Ping false", "End false"},
+         {"ready", "got 1"},
+         1},
+        // Taken up: the handler ends where it failed and the next event is handled.
+        {"onException takes it", "function onException(e) { print(\"taken \", e.message); return true; }",
+         {"Ping true", "Boom true", "Ping true", "End true"},
+         {"ready", "got 1", "taken boom 2", "got 3"},
+         0},
+    };
+    for (const auto& c : cases) {
+        Application listener(
+            script(QStringLiteral("shop.jex"), QString::fromUtf8(kFailingListener), {QString::fromUtf8(c.onException)}));
+        ASSERT_TRUE(awaitApplications({&listener}, [&] { return listener.hasPrinted(QStringLiteral("ready")); }))
+            << listener.log().toStdString();
+        Application shopper(script(QStringLiteral("shopper.jex"), QString::fromUtf8(kShopper)));
+        EXPECT_EQ(awaitEnd(shopper), 0) << c.what << ": " << shopper.log().toStdString();
+        EXPECT_EQ(lines(shopper.printed()), lines(c.shopper)) << c.what << ": " << shopper.log().toStdString();
+        EXPECT_EQ(awaitEnd(listener), c.status) << c.what << ": " << listener.log().toStdString();
+        EXPECT_EQ(lines(listener.printed()), lines(c.listener)) << c.what << ": " << listener.log().toStdString();
+        const QString log = listener.log();
+        if (c.status != 0) {
+            EXPECT_TRUE(log.contains(QStringLiteral("E Rtm")) && log.contains(QStringLiteral("unhandled exception[")) &&
+                        log.contains(QStringLiteral("Shop-1:2 boom 2\nroot.shop.OnBoom() - file://")))
+                << c.what << ": " << log.toStdString();
+        } else {
+            EXPECT_FALSE(log.contains(QStringLiteral("unhandled exception["))) << c.what << ": " << log.toStdString();
+        }
+    }
+}
+
+// An application whose own handler fails while it waits in a post of its own: the error comes
+// out of that post, where the script may catch it, and the application goes on.
+TEST_F(EventLinkApplications, AnErrorOfAHandlerRunWhileItsApplicationWaitsInAPostComesOutOfThatPost) {
+    Application answerer(script(QStringLiteral("answerer.jex"), QStringLiteral(R"(
+namespace T {
+    class Answerer extends JEX::Option::Windows::EventListener {
+        function OnReq(e) { print("replied ", EventSender.postExternalEvent("Nest", "A", "Resp", e.param)); }
+        function OnEnd(e) { _quit(); }
+    }
+}
+T::Answerer answerer;
+answerer.start("Nest", "B");
+print("ready");
+)")));
+    ASSERT_TRUE(awaitApplications({&answerer}, [&] { return answerer.hasPrinted(QStringLiteral("ready")); }))
+        << answerer.log().toStdString();
+    Application asker(script(QStringLiteral("asker.jex"), QStringLiteral(R"(
+namespace T {
+    class Asker extends JEX::Option::Windows::EventListener {
+        function OnResp(e) {
+            if (e.param == "1")
+                throw new Exception("Shop", 1, 3, "bad answer " + e.param);
+            print("answer ", e.param);
+        }
+    }
+}
+T::Asker asker;
+asker.start("Nest", "A");
+try {
+    print("asked ", EventSender.postExternalEvent("Nest", "B", "Req", "1"));
+} catch (e) {
+    print("caught ", e.message);
+}
+print("asked ", EventSender.postExternalEvent("Nest", "B", "Req", "2"));
+EventSender.postExternalEvent("Nest", "B", "End", "");
+_quit();
+)")));
+    EXPECT_EQ(awaitEnd(asker), 0) << asker.log().toStdString();
+    EXPECT_EQ(lines(asker.printed()), lines({"caught bad answer 1", "answer 2", "asked true"})) << asker.log().toStdString();
+    EXPECT_EQ(awaitEnd(answerer), 0) << answerer.log().toStdString();
+    EXPECT_EQ(lines(answerer.printed()), lines({"ready", "replied true", "replied true"})) << answerer.log().toStdString();
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 
 #include <merrow/com.h>
 
+#include <jexrt/runtime/actor_context.h>
 #include <jexrt/runtime/api_info.h>
 #include <jexrt/runtime/class.h>
 #include <jexrt/runtime/class_spec.h>
@@ -30,28 +31,31 @@ struct Held {
     ~Held() { listener->Release(); }
 };
 
-// A listener whose process has gone since the table listed it is passed over, as an entry that
-// nobody serves is: applications that end while others post do not fail those posts.
-bool gone(merrow::HRESULT hr) { return hr == merrow::RPC_S_SERVER_UNAVAILABLE; }
+// A listener whose application takes no more events (its script stopped at an error, it is
+// ending, its process has gone since the table listed it) is passed over, as an entry that
+// nobody serves is.
+bool gone(merrow::HRESULT hr) { return hr == merrow::RPC_E_DISCONNECTED || hr == merrow::RPC_S_SERVER_UNAVAILABLE; }
 
-// True when the call on a listener succeeded.
-bool settle(merrow::HRESULT hr) {
+// After a call on a listener: what a handler of this actor let out while the call waited comes
+// out first, then the call's own failure. True when the call succeeded.
+bool settle(ActorContext& context, merrow::HRESULT hr) {
+    context.checkAndRethrowException();
     if (merrow::failed(hr) && !gone(hr))
         exceptions::Windows::throwComError(string_t(u"FireEvent"), hr);
     return !merrow::failed(hr);
 }
 
-std::optional<QString> readText(merrow::ITamberEventListener& listener,
+std::optional<QString> readText(ActorContext& context, merrow::ITamberEventListener& listener,
                                 merrow::HRESULT (merrow::ITamberEventListener::*get)(QString*)) {
     QString text;
-    if (!settle((listener.*get)(&text)))
+    if (!settle(context, (listener.*get)(&text)))
         return std::nullopt;
     return text;
 }
 
-bool listening(merrow::ITamberEventListener& listener) {
+bool listening(ActorContext& context, merrow::ITamberEventListener& listener) {
     std::int32_t value = 0;
-    return settle(listener.get_IsListening(&value)) && value != 0;
+    return settle(context, listener.get_IsListening(&value)) && value != 0;
 }
 
 } // namespace
@@ -77,7 +81,7 @@ std::unique_ptr<Class> EventSenderObject::makeClass(ActorContext& context) {
     return cls;
 }
 
-Variant EventSenderObject::fncPostExternalEvent(ActorContext&, std::vector<Variant>&& args) {
+Variant EventSenderObject::fncPostExternalEvent(ActorContext& context, std::vector<Variant>&& args) {
     using namespace exceptions::Windows;
     string_t text[4];
     for (std::size_t i = 0; i < 4; ++i)
@@ -92,11 +96,11 @@ Variant EventSenderObject::fncPostExternalEvent(ActorContext&, std::vector<Varia
         throw ExternalEvent_EventNameInvalid();
     if (param.size() > 4096)
         throw ExternalEvent_ParameterTooLong();
-    return Variant(Primitive::Boolean(postComEvent(broadcast, service, portId, eventName, param)));
+    return Variant(Primitive::Boolean(postComEvent(context, broadcast, service, portId, eventName, param)));
 }
 
-bool EventSenderObject::postComEvent(bool broadcast, const string_t& service, const string_t& portId,
-                                     const string_t& eventName, const string_t& param) {
+bool EventSenderObject::postComEvent(ActorContext& context, bool broadcast, const string_t& service,
+                                     const string_t& portId, const string_t& eventName, const string_t& param) {
     int taken = 0;
     for (const QString& name : merrow::rot::runningNames()) {
         // An entry nobody serves any more is skipped (and removed by the table).
@@ -104,13 +108,13 @@ bool EventSenderObject::postComEvent(bool broadcast, const string_t& service, co
         if (!found)
             continue;
         const Held held{found};
-        if (readText(*found, &merrow::ITamberEventListener::get_Service) != service.q_str())
+        if (readText(context, *found, &merrow::ITamberEventListener::get_Service) != service.q_str())
             continue;
-        if (!broadcast && readText(*found, &merrow::ITamberEventListener::get_PortId) != portId.q_str())
+        if (!broadcast && readText(context, *found, &merrow::ITamberEventListener::get_PortId) != portId.q_str())
             continue;
-        if (!listening(*found))
+        if (!listening(context, *found))
             continue;
-        if (!settle(found->_FireEvent(eventName.q_str(), param.q_str())))
+        if (!settle(context, found->_FireEvent(eventName.q_str(), param.q_str())))
             continue;
         ++taken;
         if (!broadcast)
