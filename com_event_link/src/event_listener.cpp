@@ -3,6 +3,8 @@
 #include "module_errors.h"
 #include "name_rule.h"
 
+#include <merrow/event_names.h>
+
 #include <QCoreApplication>
 #include <QDateTime>
 
@@ -125,7 +127,7 @@ HRESULT CTamberEventListener::StopListen() {
 
 HRESULT CTamberEventListener::_FireEvent(const QString& eventName, const QString& eventParam) {
     // Whatever reaches the table's socket is checked again here, as a sender would check it.
-    if (checkName(eventName) != NameCheck::Valid || ansiLength(eventParam) > 4096)
+    if (checkName(eventName) != NameCheck::Valid || eventParam.size() > kParameterLimit)
         return E_INVALIDARG;
     // A handler may connect or disconnect sinks: the ones connected now are called.
     std::vector<ITamberEventListenerEvents*> sinks;

@@ -1,7 +1,8 @@
 // The event link between applications of an installed runtime, as script writers use it: two
 // and five applications that post to each other at once and answer from their handlers; and a
 // handler's error, reported as that of any handler, after which the application takes no more
-// events.
+// events; and every text the reference allows (names in kana and kanji, parameters of 4096
+// characters beyond ASCII), in the C and the Japanese locale.
 
 #include "installed_runtime.h"
 
@@ -103,8 +104,10 @@ TEST_F(EventLinkApplications, ApplicationsThatPostToEachOtherAtOnceGetEveryEvent
         std::vector<Application*> watched;
         for (const auto& member : ring)
             watched.push_back(member.get());
-        ASSERT_TRUE(awaitApplications(
-            watched, [&] { return all([](Application& a) { return a.hasPrinted(QStringLiteral("ready")); }); }))
+        awaitApplications(watched, [&] {
+            return all([](Application& a) { return a.hasPrinted(QStringLiteral("ready")) || !a.running(); });
+        });
+        ASSERT_TRUE(all([](Application& a) { return a.hasPrinted(QStringLiteral("ready")); }))
             << members << " members: " << ring.front()->log().toStdString();
         // One broadcast sets them all going at once: each takes it up from its own queue.
         Application go(script(QStringLiteral("go.jex"), QStringLiteral("print(\"go \", EventSender.postExternalEvent("
@@ -169,7 +172,7 @@ TEST_F(EventLinkApplications, AHandlersErrorIsReportedAndTheApplicationThenGoesA
     for (const auto& c : cases) {
         Application listener(
             script(QStringLiteral("shop.jex"), QString::fromUtf8(kFailingListener), {QString::fromUtf8(c.onException)}));
-        ASSERT_TRUE(awaitApplications({&listener}, [&] { return listener.hasPrinted(QStringLiteral("ready")); }))
+        ASSERT_TRUE(awaitPrinted(listener, QStringLiteral("ready")))
             << listener.log().toStdString();
         Application shopper(script(QStringLiteral("shopper.jex"), QString::fromUtf8(kShopper)));
         EXPECT_EQ(awaitEnd(shopper), 0) << c.what << ": " << shopper.log().toStdString();
@@ -201,7 +204,7 @@ T::Answerer answerer;
 answerer.start("Nest", "B");
 print("ready");
 )")));
-    ASSERT_TRUE(awaitApplications({&answerer}, [&] { return answerer.hasPrinted(QStringLiteral("ready")); }))
+    ASSERT_TRUE(awaitPrinted(answerer, QStringLiteral("ready")))
         << answerer.log().toStdString();
     Application asker(script(QStringLiteral("asker.jex"), QStringLiteral(R"(
 namespace T {
@@ -230,11 +233,111 @@ _quit();
     EXPECT_EQ(lines(answerer.printed()), lines({"ready", "replied true", "replied true"})) << answerer.log().toStdString();
 }
 
+// Names of 30 letters in kanji, kana, the long-vowel mark and full-width digits; parameters of
+// 4096 UTF-16 units (as String.length counts them) of accented letters, kanji, emoji. The
+// listener's service is $1 and its port $2.
+const char* const kTextsListener = R"(
+namespace T {
+    class Texts extends JEX::Option::Windows::EventListener {
+        function OnEvent(e) {
+            var p = e.param;
+            print(e.eventName, " ", p.length, " ", p.charCodeAt(0), " ", p.charCodeAt(p.length - 1));
+        }
+        function OnEnd(e) { _quit(); }
+    }
+}
+T::Texts texts;
+texts.start("$1", "$2");
+print("ready");
+)";
+
+const char* const kTextsSender = R"(
+function repeated(unit, times) {
+    var text = "";
+    for (var i = 0; i < times; i++)
+        text += unit;
+    return text;
+}
+function post(name, param) {
+    try {
+        print(name, " ", EventSender.postExternalEvent("$1", "$2", name, param));
+    } catch (e) {
+        print(name, " ", e.category, "-", e.code, ":", e.subcode, " ", e.message);
+    }
+}
+post("Accented", repeated(String.fromCharCode(0xE9), 4096));
+post("Kanji", repeated("漢", 4096));
+post("Emoji", repeated(String.fromCharCode(0xD83D, 0xDE00), 2048));
+post("ASCII", repeated("x", 4096));
+post("在庫ー更新１在庫ー更新１在庫ー更新１在庫ー更新１在庫ー更新１", "x");
+post("漢字", "y");
+post("MoreEmoji", repeated(String.fromCharCode(0xD83D, 0xDE00), 2048) + "x");
+post("MoreAccented", repeated(String.fromCharCode(0xE9), 4097));
+post("在庫ー更新１在庫ー更新１在庫ー更新１在庫ー更新１在庫ー更新１在", "");
+post("ｱ", "");
+try {
+    EventSender.postExternalEvent("販売管理販売管理販売管理販売管理販売管理販売管理販売管理売上売", "*", "P", "");
+} catch (e) {
+    print("service ", e.message);
+}
+try {
+    EventSender.postExternalEvent("$1", "みなとポートみなとポートみなとポートみなとポートみなとポートト", "P", "");
+} catch (e) {
+    print("port ", e.message);
+}
+try {
+    new JEX::Option::Windows::EventListener().start("販売管理販売管理販売管理販売管理販売管理販売管理販売管理売上売", "P");
+} catch (e) {
+    print("start ", e.message);
+}
+EventSender.postExternalEvent("$1", "$2", "End", "z");
+_quit();
+)";
+
+TEST_F(EventLinkApplications, EveryTextTheReferenceAllowsArrivesInEveryLocaleAndTheOthersAreRefusedByName) {
+    const QString tooLong = QStringLiteral(" JEX::Option::Windows-3:4 ExternalEvent_ParameterTooLong");
+    const QString badName = QStringLiteral(" JEX::Option::Windows-3:3 ExternalEvent_EventNameInvalid");
+    const QString name30 = QStringLiteral("在庫ー更新１在庫ー更新１在庫ー更新１在庫ー更新１在庫ー更新１");
+    const QStringList sent{QStringLiteral("Accented true"),
+                           QStringLiteral("Kanji true"),
+                           QStringLiteral("Emoji true"),
+                           QStringLiteral("ASCII true"),
+                           name30 + QStringLiteral(" true"),
+                           QStringLiteral("漢字 true"),
+                           QStringLiteral("MoreEmoji") + tooLong,
+                           QStringLiteral("MoreAccented") + tooLong,
+                           name30 + QStringLiteral("在") + badName,
+                           QStringLiteral("ｱ") + badName,
+                           QStringLiteral("service ExternalEvent_ServiceNameInvalid"),
+                           QStringLiteral("port ExternalEvent_PortIdInvalid"),
+                           QStringLiteral("start ExternalEvent_ServiceNameInvalid")};
+    const QStringList received{QStringLiteral("ready"),
+                               QStringLiteral("Accented 4096 233 233"),
+                               QStringLiteral("Kanji 4096 28450 28450"),
+                               QStringLiteral("Emoji 4096 55357 56832"),
+                               QStringLiteral("ASCII 4096 120 120"),
+                               name30 + QStringLiteral(" 1 120 120"),
+                               QStringLiteral("漢字 1 121 121"),
+                               QStringLiteral("End 1 122 122")};
+    const QStringList names[] = {
+        {QStringLiteral("Texts"), QStringLiteral("Main")},
+        {QStringLiteral("販売管理販売管理販売管理販売管理販売管理販売管理販売管理売上"),
+         QStringLiteral("みなとポートみなとポートみなとポートみなとポートみなとポート")},
+    };
+    for (const char* locale : {"C.UTF-8", "ja_JP.UTF-8"}) {
+        for (const QStringList& listening : names) {
+            const std::string what = std::string(locale) + ", " + listening.join(QLatin1Char('/')).toStdString();
+            const QProcessEnvironment env = InstalledRuntime::shared().environment(QString::fromLatin1(locale));
+            Application listener(script(QStringLiteral("texts.jex"), QString::fromUtf8(kTextsListener), listening), env);
+            ASSERT_TRUE(awaitPrinted(listener, QStringLiteral("ready"))) << what << ": " << listener.log().toStdString();
+            Application sender(script(QStringLiteral("sender.jex"), QString::fromUtf8(kTextsSender), listening), env);
+            EXPECT_EQ(awaitEnd(sender), 0) << what << ": " << sender.log().toStdString();
+            EXPECT_EQ(lines(sender.printed()), lines(sent)) << what << ": " << sender.log().toStdString();
+            EXPECT_EQ(awaitEnd(listener), 0) << what << ": " << listener.log().toStdString();
+            EXPECT_EQ(lines(listener.printed()), lines(received)) << what << ": " << listener.log().toStdString();
+        }
+    }
+}
+
 } // namespace
 } // namespace jex::test
-
-int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
-    ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
-}

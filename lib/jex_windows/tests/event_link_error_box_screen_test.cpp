@@ -73,7 +73,7 @@ TEST(EventLinkErrorBoxScreen, TheBoxComesAtOnceAndTheApplicationTakesNoEventUnti
     const QProcessEnvironment screen = display.environment(runtime.environment());
 
     Application listener(runtime.script(QStringLiteral("shop.jex"), QString::fromUtf8(kListener)), screen);
-    ASSERT_TRUE(awaitApplications({&listener}, [&] { return listener.hasPrinted(QStringLiteral("ready")); }))
+    ASSERT_TRUE(awaitPrinted(listener, QStringLiteral("ready")))
         << listener.log().toStdString();
     const auto post = [&](const char* event) {
         Application sender(runtime.script(
@@ -147,9 +147,3 @@ TEST(EventLinkErrorBoxScreen, TheBoxComesAtOnceAndTheApplicationTakesNoEventUnti
 
 } // namespace
 } // namespace jex::test
-
-int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
-    ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
-}

@@ -30,8 +30,14 @@ namespace jex::test {
 
 class InstalledRuntime {
 public:
-    // Installs into the world (once a program); the reason when it could not.
+    // Installs into the world (once a program); the reason when it could not. The program's
+    // application object, which runs the waits, is made first when there is none.
     static const InstalledRuntime& shared() {
+        static int argc = 1;
+        static char name[] = "installed_runtime_test";
+        static char* argv[] = {name, nullptr};
+        static const std::unique_ptr<QCoreApplication> application(
+            QCoreApplication::instance() ? nullptr : new QCoreApplication(argc, argv));
         static const InstalledRuntime runtime;
         return runtime;
     }
@@ -160,6 +166,12 @@ inline bool awaitApplications(const std::vector<Application*>& applications, con
     for (const QMetaObject::Connection& watch : watches)
         QObject::disconnect(watch);
     return done();
+}
+
+// Lets the application run until it has printed the line or ended; whether it printed it.
+inline bool awaitPrinted(Application& application, const QString& line, int limitMs = 60000) {
+    awaitApplications({&application}, [&] { return application.hasPrinted(line) || !application.running(); }, limitMs);
+    return application.hasPrinted(line);
 }
 
 // The same for one application's end; its exit status, or -1 when it still runs.

@@ -163,8 +163,8 @@ Variant EventListenerObject::fncStart(std::vector<Variant>&& args) {
         release();
         throwComError(string_t(u"Advise"), advised);
     }
-    // The module's byte rule may refuse a name this library's rule accepts (16 kanji): the
-    // listener is given up and the refusal reaches the script.
+    // The module takes every name this library's rule does; should it refuse one all the same,
+    // the listener is given up and the refusal reaches the script.
     const auto named = [this](merrow::HRESULT set, const char16_t* operation) {
         if (merrow::failed(set)) {
             release();

@@ -8,6 +8,7 @@
 #include <jex_core/declaration_text.h>
 
 #include <merrow/com.h>
+#include <merrow/event_names.h>
 
 #include <jexrt/runtime/actor_context.h>
 #include <jexrt/runtime/api_info.h>
@@ -94,7 +95,7 @@ Variant EventSenderObject::fncPostExternalEvent(ActorContext& context, std::vect
         throw ExternalEvent_PortIdInvalid();
     if (!isValidEventName(eventName))
         throw ExternalEvent_EventNameInvalid();
-    if (param.size() > 4096)
+    if (param.size() > merrow::kParameterLimit)
         throw ExternalEvent_ParameterTooLong();
     return Variant(Primitive::Boolean(postComEvent(context, broadcast, service, portId, eventName, param)));
 }
