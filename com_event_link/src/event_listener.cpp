@@ -3,6 +3,8 @@
 #include "module_errors.h"
 #include "name_rule.h"
 
+#include <merrow/event_names.h>
+
 #include <QCoreApplication>
 #include <QDateTime>
 
@@ -125,7 +127,7 @@ HRESULT CTamberEventListener::StopListen() {
 
 HRESULT CTamberEventListener::_FireEvent(const QString& eventName, const QString& eventParam) {
     // Whatever reaches the table's socket is checked again here, as a sender would check it.
-    if (checkName(eventName) != NameCheck::Valid || ansiLength(eventParam) > 4096)
+    if (checkName(eventName) != NameCheck::Valid || eventParam.size() > kParameterLimit)
         return E_INVALIDARG;
     // A handler may connect or disconnect sinks: the ones connected now are called.
     std::vector<ITamberEventListenerEvents*> sinks;
@@ -133,11 +135,19 @@ HRESULT CTamberEventListener::_FireEvent(const QString& eventName, const QString
         sink.second->AddRef();
         sinks.push_back(sink.second);
     }
+    // Taken when a client took it; when every client refused it (none can take events any
+    // more), the sender hears that refusal and does not count this listener.
+    HRESULT result = S_OK;
+    bool taken = sinks.empty();
     for (ITamberEventListenerEvents* sink : sinks) {
-        sink->TamberExternalEvent(eventName, eventParam);
+        const HRESULT hr = sink->TamberExternalEvent(eventName, eventParam);
         sink->Release();
+        if (!failed(hr))
+            taken = true;
+        else if (!failed(result))
+            result = hr;
     }
-    return S_OK;
+    return taken ? S_OK : result;
 }
 
 HRESULT CTamberEventListener::Advise(const QUuid& iid, ITamberEventListenerEvents* sink, std::uint32_t* cookie) {

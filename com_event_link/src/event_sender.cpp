@@ -4,8 +4,7 @@
 #include "name_rule.h"
 
 #include <merrow/com.h>
-
-#include <jex/types/codepage.h>
+#include <merrow/event_names.h>
 
 namespace merrow {
 
@@ -48,7 +47,7 @@ HRESULT CTamberEventSender::PostExternalEvent(const QString& service, const QStr
             break;
         }
     }
-    if (ansiLength(eventParam) > 4096)
+    if (eventParam.size() > kParameterLimit)
         return reportError(kParameterTooLong, kProgId);
     const int taken = deliver(broadcast, service, portId, eventName, eventParam);
     return broadcast || taken > 0 ? S_OK : reportError(kNoDestination, kProgId);
@@ -56,9 +55,8 @@ HRESULT CTamberEventSender::PostExternalEvent(const QString& service, const QStr
 
 int CTamberEventSender::deliver(bool broadcast, const QString& service, const QString& portId, const QString& eventName,
                                 const QString& eventParam) {
-    // Names compare as their bytes in the ANSI code page, as the listener stored them.
-    const std::string wantedService = jex::toLocal8(service);
-    const std::string wantedPort = jex::toLocal8(portId);
+    // Names compare as the texts the listener stored, exactly: a code page that lacks their
+    // characters would make different names one.
     int taken = 0;
     for (const QString& name : rot::runningNames()) {
         ITamberEventListener* listener = rot::getObject(name, kDeliveryTimeoutMs);
@@ -67,8 +65,8 @@ int CTamberEventSender::deliver(bool broadcast, const QString& service, const QS
         QString text;
         std::int32_t listening = 0;
         // Any failing call (a listener that has gone, a refused call) skips the listener.
-        const bool take = !failed(listener->get_Service(&text)) && jex::toLocal8(text) == wantedService &&
-                          (broadcast || (!failed(listener->get_PortId(&text)) && jex::toLocal8(text) == wantedPort)) &&
+        const bool take = !failed(listener->get_Service(&text)) && text == service &&
+                          (broadcast || (!failed(listener->get_PortId(&text)) && text == portId)) &&
                           !failed(listener->get_IsListening(&listening)) && listening != 0 &&
                           !failed(listener->_FireEvent(eventName, eventParam));
         listener->Release();

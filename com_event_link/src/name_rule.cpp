@@ -1,5 +1,7 @@
 #include "name_rule.h"
 
+#include <merrow/event_names.h>
+
 #include <jex/types/codepage.h>
 
 #include <QTextCodec>
@@ -8,30 +10,27 @@ namespace merrow {
 
 namespace {
 
-bool isAsciiLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_'; }
+// A character that a double-byte code page writes as a lead and a trail byte. UTF-8 has none:
+// its characters beyond ASCII take two to four bytes alike.
+bool isDoubleByteCharacter(QChar c) {
+    if (jex::ansiCodePage() == jex::kUtf8CodePage || c.isSurrogate())
+        return false;
+    const QByteArray bytes = jex::localCodec()->fromUnicode(&c, 1);
+    return bytes.size() == 2 && static_cast<unsigned char>(bytes[0]) >= 0x80;
+}
 
 } // namespace
 
 int ansiLength(const QString& text) { return static_cast<int>(jex::toLocal8(text).size()); }
 
 NameCheck checkName(const QString& text) {
-    if (ansiLength(text) > 30)
+    if (text.size() > kNameLimit)
         return NameCheck::TooLong;
     if (text.isEmpty())
         return NameCheck::Invalid;
-    QTextCodec* codec = jex::localCodec();
-    // Character by character: a character the code page writes in two bytes is a lead and a
-    // trail byte; one it lacks becomes its default character, which no name may hold.
     for (int i = 0; i < text.size(); ++i) {
-        const int units = text.at(i).isHighSurrogate() && i + 1 < text.size() ? 2 : 1;
-        const QByteArray bytes = codec->fromUnicode(text.constData() + i, units);
-        i += units - 1;
-        if (bytes.size() == 2 && static_cast<unsigned char>(bytes[0]) >= 0x80)
-            continue;
-        if (bytes.size() != 1)
-            return NameCheck::Invalid;
-        const char c = bytes[0];
-        if (!(isAsciiLetter(c) || (i > 0 && c >= '0' && c <= '9')))
+        const QChar c = text.at(i);
+        if (!isNameCharacter(c, i == 0) && !isDoubleByteCharacter(c))
             return NameCheck::Invalid;
     }
     return NameCheck::Valid;

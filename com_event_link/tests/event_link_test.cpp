@@ -35,10 +35,14 @@ public:
     std::uint32_t AddRef() override { return ++mRefs; }
     std::uint32_t Release() override { return --mRefs; }
     HRESULT TamberExternalEvent(const QString& name, const QString& param) override {
+        if (refusing)
+            return RPC_E_DISCONNECTED;
         received.push_back((name + QLatin1Char('=') + param).toStdString());
         return S_OK;
     }
     std::vector<std::string> received;
+    // As a client whose application takes no more events.
+    bool refusing = false;
 
 private:
     std::atomic<std::uint32_t> mRefs{1};
@@ -77,7 +81,7 @@ HRESULT post(const char* service, const char* port, const char* name, const QStr
     return hr;
 }
 
-TEST(EventListenerNames, FollowTheModulesRuleInTheAnsiCodePage) {
+TEST(EventListenerNames, CountCharactersNotTheLocalesBytes) {
     ITamberEventListener* listener = make<ITamberEventListener>(CLSID_TamberEventListener, IID_ITamberEventListener);
     const std::pair<QString, HRESULT> cases[] = {
         {QString(30, QLatin1Char('a')), S_OK},
@@ -86,6 +90,13 @@ TEST(EventListenerNames, FollowTheModulesRuleInTheAnsiCodePage) {
         {QString(), moduleError(515)},
         {QStringLiteral("a-b"), moduleError(515)},
         {QStringLiteral("_x9"), S_OK},
+        // Ninety bytes of UTF-8, thirty characters.
+        {QString(30, QChar(0x58F2)), S_OK},
+        {QString(31, QChar(0x58F2)), moduleError(514)},
+        {QStringLiteral("売上ー１かなカナ"), S_OK},
+        {QStringLiteral("１番"), S_OK},
+        {QStringLiteral("ｱ"), moduleError(515)},
+        {QStringLiteral("caf\u00e9"), moduleError(515)},
     };
     for (const auto& [name, expected] : cases)
         EXPECT_EQ(listener->put_Service(name), expected) << name.toStdString();
@@ -118,12 +129,14 @@ TEST(EventListenerGuard, OnePairListensOnceAndTheNamesDoNotSeparateServiceAndPor
 TEST(EventSender, ChecksItsInputAndReportsWithTheCatalogue) {
     const std::pair<HRESULT, std::string> cases[] = {
         {post("Sales", "Main", "Ping", QString(4097, QLatin1Char('x'))), "527"},
+        {post("Sales", "Main", "Ping", QString(4097, QChar(0xE9))), "527 accented"},
         {post("Sales", "**", "Ping", QString()), "517"},
         {post("1Sales", "Main", "Ping", QString()), "515"},
         {post("Sales", "Main", "P-ing", QString()), "526"},
         {post("Sales", "Main", "Ping", QString()), "524"},
     };
-    const HRESULT expected[] = {moduleError(527), moduleError(517), moduleError(515), moduleError(526), moduleError(524)};
+    const HRESULT expected[] = {moduleError(527), moduleError(527), moduleError(517), moduleError(515),
+                                moduleError(526), moduleError(524)};
     for (std::size_t i = 0; i < std::size(cases); ++i)
         EXPECT_EQ(cases[i].first, expected[i]) << cases[i].second;
     EXPECT_EQ(moduleError(527), static_cast<HRESULT>(0x8004020Fu));
@@ -148,6 +161,34 @@ TEST(EventSender, DeliversDirectedToOnePortAndBroadcastToAll) {
     EXPECT_EQ(main.sink.received[0], "Ping=" + std::string(4096, 'y'));
     EXPECT_EQ(main.sink.received[1], "All=z");
     EXPECT_EQ(other.sink.received, std::vector<std::string>{"All=z"});
+}
+
+// Parameters of 4096 UTF-16 units beyond ASCII (8192 and more bytes of UTF-8) and names in
+// kanji and kana reach the client whole.
+TEST(EventSender, DeliversTheTextsOfScriptsInEveryScript) {
+    Listening listening("販売管理販売管理販売管理販売管理販売管理販売管理販売管理売上", "みなとポート");
+    ASSERT_EQ(listening.result, S_OK);
+    const QString emoji = QStringLiteral("\U0001F600");
+    const QString params[] = {QString(4096, QChar(0xE9)), QString(4096, QChar(0x6F22)), emoji.repeated(2048)};
+    for (const QString& param : params)
+        EXPECT_EQ(post("販売管理販売管理販売管理販売管理販売管理販売管理販売管理売上", "みなとポート", "在庫ー更新１", param), S_OK);
+    ASSERT_EQ(listening.sink.received.size(), 3u);
+    for (std::size_t i = 0; i < 3; ++i)
+        EXPECT_EQ(listening.sink.received[i], (QStringLiteral("在庫ー更新１=") + params[i]).toStdString()) << i;
+    EXPECT_EQ(post("販売管理販売管理販売管理販売管理販売管理販売管理販売管理売上", "みなとポート", "在庫", emoji.repeated(2048) + QLatin1Char('x')),
+              moduleError(527));
+}
+
+// A listener whose client can take no more events is not counted: a directed post reaches
+// nobody.
+TEST(EventSender, DoesNotCountAListenerWhoseClientRefusesTheEvent) {
+    Listening refusing("Sales", "Main");
+    ASSERT_EQ(refusing.result, S_OK);
+    refusing.sink.refusing = true;
+    EXPECT_EQ(post("Sales", "Main", "Ping", QStringLiteral("x")), moduleError(524));
+    refusing.sink.refusing = false;
+    EXPECT_EQ(post("Sales", "Main", "Ping", QStringLiteral("y")), S_OK);
+    EXPECT_EQ(refusing.sink.received, std::vector<std::string>{"Ping=y"});
 }
 
 TEST(EventSender, SkipsAndRemovesAnEntryWhoseListenerHasGone) {

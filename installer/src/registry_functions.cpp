@@ -134,7 +134,9 @@ QVariant RegistryFunctions::getRegValue(const QString& key, const QString& value
 }
 
 bool RegistryFunctions::hasRegValue(const QString& key, const QString& valueName) const {
-    return !getRegValue(key, valueName).isNull();
+    // Anything but the empty variant: an empty text or byte array is a value (its QVariant is
+    // null while it is the null text a script's '' arrives as, until the file is read again).
+    return getRegValue(key, valueName).isValid();
 }
 
 bool RegistryFunctions::setRegValue(const QString& key, const QString& valueName, const QString& type,

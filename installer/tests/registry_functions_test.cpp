@@ -105,6 +105,9 @@ TEST_F(RegistryFunctionsTest, EachTypeReadsBackWhatWasWritten) {
         {"text", "REG_SZ", QString("Norvane KQ"), QString("Norvane KQ")},
         {"", "REG_SZ", QString("default value"), QString("default value")},
         {"empty", "REG_SZ", QString(""), QString("")},
+        // The null text, as a script's '' arrives.
+        {"null", "REG_SZ", QString(), QString("")},
+        {"no bytes", "REG_BINARY", QByteArray(), QByteArray("")},
         {"number as text", "REG_SZ", 42, QString("42")},
         {"expandable", "REG_EXPAND_SZ", QString("%HOME%/x"), QString("%HOME%/x")},
         {"bytes", "REG_BINARY", QByteArray("\x00\x01\xff", 3), QByteArray("\x00\x01\xff", 3)},
@@ -115,13 +118,18 @@ TEST_F(RegistryFunctionsTest, EachTypeReadsBackWhatWasWritten) {
     };
     for (const auto& c : cases)
         ASSERT_TRUE(mCore.setRegValue(key, c.name, c.type, c.written)) << c.name;
-    // Read back from the file, where numbers are texts: the type kept beside each value counts.
-    ASSERT_TRUE(registry::flush());
-    for (const auto& c : cases) {
-        const QVariant read = mCore.getRegValue(key, c.name);
-        EXPECT_EQ(read.userType(), c.read.userType()) << c.name;
-        EXPECT_EQ(read, c.read) << c.name;
-        EXPECT_TRUE(mCore.hasRegValue(key, c.name)) << c.name;
+    // In the run that wrote them, and read back from the file, where numbers are texts: the
+    // type kept beside each value counts.
+    for (const bool flushed : {false, true}) {
+        if (flushed) {
+            ASSERT_TRUE(registry::flush());
+        }
+        for (const auto& c : cases) {
+            const QVariant read = mCore.getRegValue(key, c.name);
+            EXPECT_EQ(read.userType(), c.read.userType()) << c.name << (flushed ? " from the file" : "");
+            EXPECT_EQ(read, c.read) << c.name << (flushed ? " from the file" : "");
+            EXPECT_TRUE(mCore.hasRegValue(key, c.name)) << c.name << (flushed ? " from the file" : "");
+        }
     }
     EXPECT_FALSE(mCore.hasRegValue(key, "absent"));
     EXPECT_TRUE(mCore.getRegValue(key, "absent").isNull());
@@ -169,8 +177,10 @@ TEST_F(RegistryFunctionsTest, ScriptsCallThemAndNothingIsRaised) {
         "var written = installer.setRegValue(key, 'n', 'REG_DWORD', -1);"
         "installer.createRegKey(key);"
         "installer.setRegValue(key, 'n', 'REG_DWORD', -1);"
+        "installer.setRegValue(key, 'e', 'REG_SZ', '');"
         "[written, installer.getRegValue(key, 'n'), installer.getRegValue(key, 'missing'),"
-        " installer.hasRegValue(key, 'n'), installer.getRegValue('HKEY_USERS\\\\x', '')]");
+        " installer.hasRegValue(key, 'n'), installer.getRegValue('HKEY_USERS\\\\x', ''),"
+        " installer.hasRegValue(key, 'e'), installer.getRegValue(key, 'e')]");
     ASSERT_FALSE(result.isError()) << result.toString().toStdString();
     EXPECT_FALSE(result.property(0).toBool());
     EXPECT_TRUE(result.property(1).isNumber());
@@ -178,6 +188,10 @@ TEST_F(RegistryFunctionsTest, ScriptsCallThemAndNothingIsRaised) {
     EXPECT_TRUE(result.property(2).isUndefined() || result.property(2).isNull());
     EXPECT_TRUE(result.property(3).toBool());
     EXPECT_TRUE(result.property(4).isUndefined() || result.property(4).isNull());
+    // An empty text written in this run is there, as an empty text.
+    EXPECT_TRUE(result.property(5).toBool());
+    EXPECT_TRUE(result.property(6).isString());
+    EXPECT_EQ(result.property(6).toString(), QString(""));
 }
 
 } // namespace

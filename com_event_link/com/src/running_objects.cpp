@@ -1,7 +1,10 @@
 // The running object table of this platform: listeners stand in it as local sockets of a
 // folder only the user may enter, and senders reach them through stand-ins whose calls are
 // framed requests on such a socket (an int32 operation, texts as a byte length and UTF-16LE
-// units; the answer an int32 result and the value asked for).
+// units; the answer an int32 result and the value asked for). A call waits for its answer in
+// the calling thread's apartment, which serves the thread's own registrations meanwhile.
+
+#include "apartment.h"
 
 #include <merrow/com.h>
 
@@ -9,13 +12,16 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QHash>
-#include <QLocalServer>
 #include <QLocalSocket>
 #include <QPointer>
+#include <QSet>
+#include <QSocketNotifier>
 #include <QStandardPaths>
 #include <QThread>
+#include <QTimer>
 #include <QtEndian>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstring>
@@ -25,6 +31,7 @@
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/socket.h>
+#include <sys/un.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -36,10 +43,10 @@ enum Operation : std::int32_t { kService = 1, kPortId = 2, kIsListening = 3, kFi
 
 // The longest text a request or an answer may carry: 4096 UTF-16 units.
 constexpr std::int32_t kMaxText = 8192;
-constexpr HRESULT kTimeout = static_cast<HRESULT>(0x800705B4u);
-constexpr HRESULT kDisconnected = static_cast<HRESULT>(0x800706BAu);
 // How long a stopped listener's last answer may take to leave.
 constexpr int kAnswerWriteMs = 5000;
+// How long a listener that could not take a connection (no descriptor left) waits to try again.
+constexpr int kRetryAcceptMs = 100;
 
 void appendInt(QByteArray& bytes, std::int32_t value) {
     char raw[4];
@@ -191,13 +198,15 @@ private:
     template <typename ReadValue>
     HRESULT call(const QByteArray& request, ReadValue&& readValue) {
         if (mSocket->state() != QLocalSocket::ConnectedState)
-            return kDisconnected;
+            return RPC_S_SERVER_UNAVAILABLE;
         QElapsedTimer clock;
         clock.start();
         mSocket->write(request);
-        while (mSocket->bytesToWrite() > 0)
-            if (!mSocket->waitForBytesWritten(remaining(clock)))
+        while (mSocket->bytesToWrite() > 0) {
+            if (!awaitCall(*mSocket, true, clock, mTimeoutMs))
                 return failure(clock);
+            mSocket->waitForBytesWritten(0);
+        }
         QByteArray answer;
         for (;;) {
             Reader reader(answer);
@@ -212,18 +221,18 @@ private:
                 mSocket->abort();
                 return E_FAIL;
             }
-            if (mSocket->bytesAvailable() == 0 && !mSocket->waitForReadyRead(remaining(clock)))
-                return failure(clock);
+            if (mSocket->bytesAvailable() == 0) {
+                if (!awaitCall(*mSocket, false, clock, mTimeoutMs))
+                    return failure(clock);
+                mSocket->waitForReadyRead(0);
+            }
             answer += mSocket->readAll();
         }
-    }
-    int remaining(const QElapsedTimer& clock) const {
-        return static_cast<int>(std::max<qint64>(1, mTimeoutMs - clock.elapsed()));
     }
     HRESULT failure(const QElapsedTimer& clock) {
         // The conversation is out of step after a wait that ran out: nothing more goes through.
         mSocket->abort();
-        return clock.elapsed() >= mTimeoutMs ? kTimeout : kDisconnected;
+        return clock.elapsed() >= mTimeoutMs ? HRESULT_ERROR_TIMEOUT : RPC_S_SERVER_UNAVAILABLE;
     }
 
     std::unique_ptr<QLocalSocket> mSocket;
@@ -270,13 +279,11 @@ Guard::~Guard() {
     ::close(mFd);
 }
 
-// Serves one registered object: each connection's requests in turn, on the registering thread.
-class Registration::Server final : public QObject {
+// Serves one registered object: each connection's requests in turn, on the registering thread,
+// from its event loop or from the wait of a call that the thread makes meanwhile.
+class Registration::Server final : public QObject, public ApartmentServer {
 public:
-    Server(QString name, ITamberEventListener* object) : mName(std::move(name)), mObject(object) {
-        mServer.setSocketOptions(QLocalServer::UserAccessOption);
-        connect(&mServer, &QLocalServer::newConnection, this, &Server::accept);
-    }
+    Server(QString name, ITamberEventListener* object) : mName(std::move(name)), mObject(object) {}
     ~Server() override { unpublish(); }
 
     // Ends the registration. A call being answered keeps the server until its answer is
@@ -293,13 +300,51 @@ public:
         const QString where = folder();
         if (where.isEmpty() || mName.contains(QLatin1Char('/')))
             return false;
-        const QString path = where + QLatin1Char('/') + mName;
-        QLocalServer::removeServer(path);
-        if (!mServer.listen(path))
+        mPath = QFile::encodeName(where + QLatin1Char('/') + mName);
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        if (static_cast<std::size_t>(mPath.size()) >= sizeof address.sun_path)
             return false;
+        std::memcpy(address.sun_path, mPath.constData(), static_cast<std::size_t>(mPath.size()));
+        // Not blocking: a wait of this thread's own call may take a connection that the event
+        // loop was told of, which then finds none and must not stop there.
+        mListening = ::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+        ::unlink(mPath.constData());
+        if (mListening < 0 || ::bind(mListening, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
+            ::chmod(mPath.constData(), 0600) != 0 || ::listen(mListening, SOMAXCONN) != 0) {
+            unpublish();
+            return false;
+        }
+        mNotifier = std::make_unique<QSocketNotifier>(mListening, QSocketNotifier::Read);
+        connect(mNotifier.get(), &QSocketNotifier::activated, this, &Server::accept);
         const std::lock_guard<std::mutex> lock(servedLock());
         served().insert(mName, Served{mObject, QThread::currentThread()});
         return true;
+    }
+
+    void addWaits(std::vector<pollfd>& waits, std::vector<Ready>& onReady) override {
+        if (!mEnded && mListening >= 0) {
+            waits.push_back(pollfd{mListening, POLLIN, 0});
+            onReady.push_back([server = QPointer<Server>(this)](short) {
+                if (server)
+                    server->accept();
+            });
+        }
+        for (QLocalSocket* socket : mConnections) {
+            // A connection whose call is being answered further up this thread's stack gets
+            // its next request after that answer, in its order.
+            if (mAnsweringOn.contains(socket) || socket->state() != QLocalSocket::ConnectedState)
+                continue;
+            const short events = socket->bytesToWrite() > 0 ? short(POLLIN | POLLOUT) : short(POLLIN);
+            waits.push_back(pollfd{static_cast<int>(socket->socketDescriptor()), events, 0});
+            onReady.push_back([alive = QPointer<QLocalSocket>(socket)](short ready) {
+                if (alive && (ready & POLLOUT) != 0)
+                    alive->waitForBytesWritten(0);
+                // Reading emits readyRead, which serves the request.
+                if (alive && (ready & ~POLLOUT) != 0)
+                    alive->waitForReadyRead(0);
+            });
+        }
     }
 
 private:
@@ -309,35 +354,75 @@ private:
             const std::lock_guard<std::mutex> lock(servedLock());
             served().remove(mName);
         }
-        mServer.close();
+        mNotifier.reset();
+        if (mListening >= 0) {
+            ::close(mListening);
+            mListening = -1;
+            ::unlink(mPath.constData());
+        }
     }
 
+    // Takes every connection waiting; none waiting is no failure.
     void accept() {
-        while (QLocalSocket* socket = mServer.nextPendingConnection()) {
+        for (;;) {
+            const int connection = ::accept4(mListening, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
+            if (connection < 0) {
+                if (errno == EINTR || errno == ECONNABORTED)
+                    continue;
+                // Out of descriptors or memory: the callers wait in the backlog and are tried
+                // again shortly, not at every turn of the event loop.
+                if (errno != EAGAIN && errno != EWOULDBLOCK && mNotifier) {
+                    mNotifier->setEnabled(false);
+                    QTimer::singleShot(kRetryAcceptMs, this, [this] {
+                        if (mNotifier)
+                            mNotifier->setEnabled(true);
+                    });
+                }
+                return;
+            }
             // The folder keeps others out; the peer's own credentials are checked as well.
-            if (!samePeerUser(socket->socketDescriptor())) {
-                socket->abort();
-                socket->deleteLater();
+            if (!samePeerUser(connection)) {
+                ::close(connection);
                 continue;
             }
+            auto* socket = new QLocalSocket(this);
+            if (!socket->setSocketDescriptor(connection)) {
+                ::close(connection);
+                delete socket;
+                continue;
+            }
+            mConnections.push_back(socket);
             connect(socket, &QLocalSocket::readyRead, this, [this, socket] { serve(socket); });
             connect(socket, &QLocalSocket::disconnected, this, [this, socket] {
                 mPending.remove(socket);
+                mConnections.erase(std::remove(mConnections.begin(), mConnections.end(), socket), mConnections.end());
                 socket->deleteLater();
             });
         }
     }
 
     void serve(QLocalSocket* socket) {
-        if (mEnded)
+        // A handler that runs an event loop of its own must not have the connection's next
+        // request answered before the one it is handling: that one takes the rest in turn.
+        if (mEnded || mAnsweringOn.contains(socket))
             return;
         QByteArray pending = mPending.take(socket) + socket->readAll();
+        // What came while a request was answered, read when the request before is done.
+        const auto readMore = [&pending, socket] {
+            if (socket->bytesAvailable() == 0)
+                return false;
+            pending += socket->readAll();
+            return true;
+        };
         for (;;) {
             Reader reader(pending);
             bool bad = false;
             const std::optional<std::int32_t> operation = reader.readInt();
-            if (!operation)
+            if (!operation) {
+                if (readMore())
+                    continue;
                 break;
+            }
             QByteArray answer;
             if (*operation == kService || *operation == kPortId) {
                 QString value;
@@ -351,8 +436,11 @@ private:
             } else if (*operation == kFireEvent) {
                 const std::optional<QString> name = reader.readText(bad);
                 const std::optional<QString> param = bad || !name ? std::nullopt : reader.readText(bad);
-                if (!bad && !param)
+                if (!bad && !param) {
+                    if (readMore())
+                        continue;
                     break;
+                }
                 if (!bad) {
                     // The sender waits for this answer until every handler has run; a handler
                     // may stop the listener (`end` then waits for the answer) or release it.
@@ -360,7 +448,9 @@ private:
                     ITamberEventListener* const object = mObject;
                     object->AddRef();
                     ++mAnswering;
+                    mAnsweringOn.insert(socket);
                     const HRESULT hr = object->_FireEvent(*name, *param);
+                    mAnsweringOn.remove(socket);
                     --mAnswering;
                     object->Release();
                     if (!alive) {
@@ -398,8 +488,12 @@ private:
 
     const QString mName;
     ITamberEventListener* const mObject;
-    QLocalServer mServer;
+    QByteArray mPath;
+    int mListening = -1;
+    std::unique_ptr<QSocketNotifier> mNotifier;
     QHash<QLocalSocket*, QByteArray> mPending;
+    std::vector<QLocalSocket*> mConnections;
+    QSet<QLocalSocket*> mAnsweringOn;
     int mAnswering = 0;
     bool mEnded = false;
 };

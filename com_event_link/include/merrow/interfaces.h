@@ -26,6 +26,13 @@ constexpr HRESULT CLASS_E_CLASSNOTAVAILABLE = static_cast<HRESULT>(0x80040111u);
 constexpr HRESULT REGDB_E_CLASSNOTREG = static_cast<HRESULT>(0x80040154u);
 constexpr HRESULT CONNECT_E_NOCONNECTION = static_cast<HRESULT>(0x80040200u);
 constexpr HRESULT CO_E_SERVER_EXEC_FAILURE = static_cast<HRESULT>(0x80080005u);
+// An object whose application can take no more calls: a listener's client whose script
+// stopped at an error, or an application that is ending.
+constexpr HRESULT RPC_E_DISCONNECTED = static_cast<HRESULT>(0x80010108u);
+// The connection to an object of another process ended before its answer: the process is gone.
+constexpr HRESULT RPC_S_SERVER_UNAVAILABLE = static_cast<HRESULT>(0x800706BAu);
+// The answer of an object of another process did not come in time (ERROR_TIMEOUT as an HRESULT).
+constexpr HRESULT HRESULT_ERROR_TIMEOUT = static_cast<HRESULT>(0x800705B4u);
 // A failure of the module: 0x80040000 plus the message id of its catalogue.
 constexpr HRESULT moduleError(int messageId) { return static_cast<HRESULT>(0x80040000u + unsigned(messageId)); }
 constexpr bool failed(HRESULT hr) { return hr < 0; }

@@ -4,7 +4,7 @@
 
 #include <jex_windows/exceptions/windows_errors.h>
 
-#include <QRegularExpression>
+#include <merrow/event_names.h>
 
 #include <cstring>
 
@@ -23,13 +23,6 @@ void throwComError(const string_t& operation, std::int32_t code) {
     throw General_COMError(operation, string_t(QString::number(static_cast<qulonglong>(widened), 16)));
 }
 
-bool isValidEventName(const string_t& name) {
-    if (name.size() == 0 || name.size() > 30)
-        return false;
-    static const QRegularExpression rule(QStringLiteral(
-        "\\A[_a-zA-Z\u3041-\u3093\u30A1-\u30F3\u4E00-\u9FA0\uFF10-\uFF19\u30FC]"
-        "[_a-zA-Z0-9\u3041-\u3093\u30A1-\u30F3\u4E00-\u9FA0\uFF10-\uFF19\u30FC]*\\z"));
-    return rule.match(name.q_str()).hasMatch();
-}
+bool isValidEventName(const string_t& name) { return merrow::isEventName(name.q_str()); }
 
 } // namespace jex::exceptions::Windows

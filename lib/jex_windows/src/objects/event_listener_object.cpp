@@ -14,8 +14,11 @@
 
 #include <jexrt/runtime/actor_context.h>
 #include <jexrt/runtime/api_info.h>
+#include <jexrt/runtime/app_context.h>
 #include <jexrt/runtime/class.h>
 #include <jexrt/runtime/class_spec.h>
+#include <jexrt/runtime/engine.h>
+#include <jexrt/runtime/in_context.h>
 #include <jexrt/runtime/member_spec.h>
 
 #include <jex/logging/log.h>
@@ -42,8 +45,9 @@ merrow::HRESULT ListenerEvents::QueryInterface(const QUuid& iid, void** object) 
 }
 
 merrow::HRESULT ListenerEvents::TamberExternalEvent(const QString& eventName, const QString& eventParam) {
-    mOwner.fireEvent(string_t(eventName), string_t(eventParam));
-    return merrow::S_OK;
+    // An event that no handler will take is not answered as received: its sender goes on as
+    // if this application had gone.
+    return mOwner.fireEvent(string_t(eventName), string_t(eventParam)) ? merrow::S_OK : merrow::RPC_E_DISCONNECTED;
 }
 
 EventListenerObject::EventListenerObject(ActorContext& context, const Class& cls, const symbol_t& name)
@@ -159,8 +163,8 @@ Variant EventListenerObject::fncStart(std::vector<Variant>&& args) {
         release();
         throwComError(string_t(u"Advise"), advised);
     }
-    // The module's byte rule may refuse a name this library's rule accepts (16 kanji): the
-    // listener is given up and the refusal reaches the script.
+    // The module takes every name this library's rule does; should it refuse one all the same,
+    // the listener is given up and the refusal reaches the script.
     const auto named = [this](merrow::HRESULT set, const char16_t* operation) {
         if (merrow::failed(set)) {
             release();
@@ -185,16 +189,33 @@ Variant EventListenerObject::fncStop(std::vector<Variant>&&) {
     return Variant();
 }
 
-void EventListenerObject::fireEvent(const string_t& eventName, const string_t& param) {
-    IJEXObject::EventArguments arguments;
-    arguments.emplace(sym(u"param"), Variant(Primitive::String(param)));
-    try {
+bool EventListenerObject::fireEvent(const string_t& eventName, const string_t& param) {
+    ActorContext& ctx = context();
+    const auto send = [&] {
+        IJEXObject::EventArguments arguments;
+        arguments.emplace(sym(u"param"), Variant(Primitive::String(param)));
         IJEXObject::sendEvent(self(), symbol_t(eventName), std::move(arguments), nullptr);
-    } catch (const jex_exception& e) {
-        // The event arrived through the link, not through the script that may be running:
-        // the failure waits for the actor's own code.
-        context().holdException(e);
+    };
+    if (ctx.hasServices() && ctx.engine().isAborted())
+        return false;
+    // The event came while the actor's own code waits in a call (a post of its own): the
+    // handler's error comes out of that call, as that of a handler the call itself ran.
+    if (AppContext::isCallingActorContextAvailable(ctx.address()) != 0) {
+        try {
+            send();
+        } catch (const jex_exception& e) {
+            ctx.holdException(e);
+        }
+        return true;
     }
+    // From the event loop, as every handler it runs: an error it lets out is reported at once
+    // (in a box on a screen), and the run goes on as for any error that nothing caught.
+    bool taken = false;
+    runInContext(ctx, [&] {
+        taken = true;
+        send();
+    });
+    return taken;
 }
 
 } // namespace jex::objects::windows

@@ -8,11 +8,15 @@
 #include <jex_core/declaration_text.h>
 
 #include <merrow/com.h>
+#include <merrow/event_names.h>
 
+#include <jexrt/runtime/actor_context.h>
 #include <jexrt/runtime/api_info.h>
 #include <jexrt/runtime/class.h>
 #include <jexrt/runtime/class_spec.h>
 #include <jexrt/runtime/member_spec.h>
+
+#include <optional>
 
 namespace jex::objects::windows {
 
@@ -28,20 +32,31 @@ struct Held {
     ~Held() { listener->Release(); }
 };
 
-QString readText(merrow::ITamberEventListener& listener, merrow::HRESULT (merrow::ITamberEventListener::*get)(QString*)) {
-    QString text;
-    const merrow::HRESULT hr = (listener.*get)(&text);
-    if (merrow::failed(hr))
+// A listener whose application takes no more events (its script stopped at an error, it is
+// ending, its process has gone since the table listed it) is passed over, as an entry that
+// nobody serves is.
+bool gone(merrow::HRESULT hr) { return hr == merrow::RPC_E_DISCONNECTED || hr == merrow::RPC_S_SERVER_UNAVAILABLE; }
+
+// After a call on a listener: what a handler of this actor let out while the call waited comes
+// out first, then the call's own failure. True when the call succeeded.
+bool settle(ActorContext& context, merrow::HRESULT hr) {
+    context.checkAndRethrowException();
+    if (merrow::failed(hr) && !gone(hr))
         exceptions::Windows::throwComError(string_t(u"FireEvent"), hr);
+    return !merrow::failed(hr);
+}
+
+std::optional<QString> readText(ActorContext& context, merrow::ITamberEventListener& listener,
+                                merrow::HRESULT (merrow::ITamberEventListener::*get)(QString*)) {
+    QString text;
+    if (!settle(context, (listener.*get)(&text)))
+        return std::nullopt;
     return text;
 }
 
-bool listening(merrow::ITamberEventListener& listener) {
+bool listening(ActorContext& context, merrow::ITamberEventListener& listener) {
     std::int32_t value = 0;
-    const merrow::HRESULT hr = listener.get_IsListening(&value);
-    if (merrow::failed(hr))
-        exceptions::Windows::throwComError(string_t(u"FireEvent"), hr);
-    return value != 0;
+    return settle(context, listener.get_IsListening(&value)) && value != 0;
 }
 
 } // namespace
@@ -67,7 +82,7 @@ std::unique_ptr<Class> EventSenderObject::makeClass(ActorContext& context) {
     return cls;
 }
 
-Variant EventSenderObject::fncPostExternalEvent(ActorContext&, std::vector<Variant>&& args) {
+Variant EventSenderObject::fncPostExternalEvent(ActorContext& context, std::vector<Variant>&& args) {
     using namespace exceptions::Windows;
     string_t text[4];
     for (std::size_t i = 0; i < 4; ++i)
@@ -80,13 +95,13 @@ Variant EventSenderObject::fncPostExternalEvent(ActorContext&, std::vector<Varia
         throw ExternalEvent_PortIdInvalid();
     if (!isValidEventName(eventName))
         throw ExternalEvent_EventNameInvalid();
-    if (param.size() > 4096)
+    if (param.size() > merrow::kParameterLimit)
         throw ExternalEvent_ParameterTooLong();
-    return Variant(Primitive::Boolean(postComEvent(broadcast, service, portId, eventName, param)));
+    return Variant(Primitive::Boolean(postComEvent(context, broadcast, service, portId, eventName, param)));
 }
 
-bool EventSenderObject::postComEvent(bool broadcast, const string_t& service, const string_t& portId,
-                                     const string_t& eventName, const string_t& param) {
+bool EventSenderObject::postComEvent(ActorContext& context, bool broadcast, const string_t& service,
+                                     const string_t& portId, const string_t& eventName, const string_t& param) {
     int taken = 0;
     for (const QString& name : merrow::rot::runningNames()) {
         // An entry nobody serves any more is skipped (and removed by the table).
@@ -94,15 +109,14 @@ bool EventSenderObject::postComEvent(bool broadcast, const string_t& service, co
         if (!found)
             continue;
         const Held held{found};
-        if (readText(*found, &merrow::ITamberEventListener::get_Service) != service.q_str())
+        if (readText(context, *found, &merrow::ITamberEventListener::get_Service) != service.q_str())
             continue;
-        if (!broadcast && readText(*found, &merrow::ITamberEventListener::get_PortId) != portId.q_str())
+        if (!broadcast && readText(context, *found, &merrow::ITamberEventListener::get_PortId) != portId.q_str())
             continue;
-        if (!listening(*found))
+        if (!listening(context, *found))
             continue;
-        const merrow::HRESULT fired = found->_FireEvent(eventName.q_str(), param.q_str());
-        if (merrow::failed(fired))
-            exceptions::Windows::throwComError(string_t(u"FireEvent"), fired);
+        if (!settle(context, found->_FireEvent(eventName.q_str(), param.q_str())))
+            continue;
         ++taken;
         if (!broadcast)
             break;

@@ -28,8 +28,10 @@ public:
     static std::unique_ptr<Class> makeClass(ActorContext& context);
 
     // Whether a listener took the event: the first listening one of the service and port, or,
-    // for a broadcast, every listening one of the service. Names compare exactly.
-    static bool postComEvent(bool broadcast, const string_t& service, const string_t& portId,
+    // for a broadcast, every listening one of the service. Names compare exactly. While a call
+    // waits, the caller's own listeners take the events posted to them; an error that one of
+    // their handlers lets out comes out of the post.
+    static bool postComEvent(ActorContext& context, bool broadcast, const string_t& service, const string_t& portId,
                              const string_t& eventName, const string_t& param);
 
 private:

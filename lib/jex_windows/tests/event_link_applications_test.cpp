@@ -1,0 +1,343 @@
+// The event link between applications of an installed runtime, as script writers use it: two
+// and five applications that post to each other at once and answer from their handlers; and a
+// handler's error, reported as that of any handler, after which the application takes no more
+// events; and every text the reference allows (names in kana and kanji, parameters of 4096
+// characters beyond ASCII), in the C and the Japanese locale.
+
+#include "installed_runtime.h"
+
+#include <gtest/gtest.h>
+
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace jex::test {
+namespace {
+
+// Printed lines as one text, which a failure shows as it reads.
+std::string lines(const QStringList& printed) { return printed.join(QLatin1Char('\n')).toStdString(); }
+
+class EventLinkApplications : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const InstalledRuntime& runtime = InstalledRuntime::shared();
+        if (runtime.failure().startsWith(QStringLiteral("an installation for all users")))
+            GTEST_SKIP() << runtime.failure().toStdString();
+        ASSERT_TRUE(runtime.failure().isEmpty()) << runtime.failure().toStdString();
+    }
+
+    static QString script(const QString& name, QString source, const QStringList& values = {}) {
+        for (int i = 0; i < values.size(); ++i)
+            source.replace(QStringLiteral("$") + QString::number(i + 1), values[i]);
+        return InstalledRuntime::shared().script(name, source);
+    }
+};
+
+// A member of a ring of applications: on Go it posts Req to every other member, ROUNDS times;
+// each Req is answered by a Resp posted back from the handler, while the other member's post
+// waits. It ends when it has had every Req and Resp meant for it and its own posts are done,
+// printing the counts and how many posts were not received, from its own queue. $1 the member's number, $2 the
+// members, $3 the rounds.
+const char* const kRingMember = R"(
+namespace T {
+    class Member extends JEX::Option::Windows::EventListener {
+        property me { get { return m; } set(v) { m = v; } var m = 0; }
+        property reqs { get { return q; } set(v) { q = v; } var q = 0; }
+        property resps { get { return r; } set(v) { r = v; } var r = 0; }
+        property lost { get { return l; } set(v) { l = v; } var l = 0; }
+        property worked { get { return w; } set(v) { w = v; } var w = false; }
+        property depth { get { return d; } set(v) { d = v; } var d = 0; }
+        function OnGo(e) { postEvent(new JEX::Common::Core::Event("Work"), false); }
+        function OnWork(e) {
+            depth = depth + 1;
+            for (var round = 0; round < $3; round++)
+                for (var other = 1; other <= $2; other++)
+                    if (other != me && !EventSender.postExternalEvent("Ring", "P" + str(other), "Req", str(me)))
+                        lost = lost + 1;
+            worked = true;
+            depth = depth - 1;
+            finish();
+        }
+        function OnReq(e) {
+            depth = depth + 1;
+            reqs = reqs + 1;
+            if (!EventSender.postExternalEvent("Ring", "P" + e.param, "Resp", str(me)))
+                lost = lost + 1;
+            depth = depth - 1;
+            finish();
+        }
+        function OnResp(e) { resps = resps + 1; finish(); }
+        function finish() {
+            var expected = $3 * ($2 - 1);
+            if (depth == 0 && worked && reqs == expected && resps == expected) {
+                print("done ", reqs, " ", resps, " ", lost);
+                postEvent(new JEX::Common::Core::Event("Quit"), false);
+            }
+        }
+        function OnQuit(e) { _quit(); }
+    }
+}
+T::Member member;
+member.me = $1;
+member.start("Ring", "P" + str($1));
+print("ready");
+)";
+
+TEST_F(EventLinkApplications, ApplicationsThatPostToEachOtherAtOnceGetEveryEventAndEveryAnswer) {
+    const int rounds = 20;
+    for (const int members : {2, 5}) {
+        std::vector<std::unique_ptr<Application>> ring;
+        for (int i = 1; i <= members; ++i)
+            ring.push_back(std::make_unique<Application>(
+                script(QStringLiteral("member%1.jex").arg(i), QString::fromUtf8(kRingMember),
+                       {QString::number(i), QString::number(members), QString::number(rounds)})));
+        const auto all = [&](const std::function<bool(Application&)>& holds) {
+            for (const auto& member : ring)
+                if (!holds(*member))
+                    return false;
+            return true;
+        };
+        std::vector<Application*> watched;
+        for (const auto& member : ring)
+            watched.push_back(member.get());
+        awaitApplications(watched, [&] {
+            return all([](Application& a) { return a.hasPrinted(QStringLiteral("ready")) || !a.running(); });
+        });
+        ASSERT_TRUE(all([](Application& a) { return a.hasPrinted(QStringLiteral("ready")); }))
+            << members << " members: " << ring.front()->log().toStdString();
+        // One broadcast sets them all going at once: each takes it up from its own queue.
+        Application go(script(QStringLiteral("go.jex"), QStringLiteral("print(\"go \", EventSender.postExternalEvent("
+                                                                          "\"Ring\", \"*\", \"Go\", \"\"));\n_quit();\n")));
+        EXPECT_EQ(awaitEnd(go), 0) << go.log().toStdString();
+        EXPECT_TRUE(go.hasPrinted(QStringLiteral("go true"))) << go.log().toStdString();
+        const QString expected = QStringLiteral("done %1 %1 0").arg(rounds * (members - 1));
+        EXPECT_TRUE(awaitApplications(watched, [&] { return all([](Application& a) { return !a.running(); }); }))
+            << members << " members";
+        for (int i = 0; i < members; ++i) {
+            EXPECT_EQ(ring[i]->exitCode(), 0) << members << " members, member " << i + 1 << ": "
+                                              << ring[i]->log().toStdString();
+            EXPECT_EQ(lines(ring[i]->printed()), lines({QStringLiteral("ready"), expected}))
+                << members << " members, member " << i + 1 << ": " << ring[i]->log().toStdString();
+        }
+    }
+}
+
+// The listener of the service Shop: Boom's handler lets an error out. $1 is the script's
+// top-level onException, or nothing.
+const char* const kFailingListener = R"(
+namespace T {
+    class Shop extends JEX::Option::Windows::EventListener {
+        function OnPing(e) { print("got ", e.param); }
+        function OnBoom(e) { throw new Exception("Shop", 1, 2, "boom " + e.param); }
+        function OnEnd(e) { _quit(); }
+    }
+}
+$1
+T::Shop shop;
+shop.start("Shop", "Main");
+print("ready");
+)";
+
+const char* const kShopper = R"(
+print("Ping ", EventSender.postExternalEvent("Shop", "Main", "Ping", "1"));
+print("Boom ", EventSender.postExternalEvent("Shop", "Main", "Boom", "2"));
+print("Ping ", EventSender.postExternalEvent("Shop", "Main", "Ping", "3"));
+print("End ", EventSender.postExternalEvent("Shop", "Main", "End", ""));
+_quit();
+)";
+
+TEST_F(EventLinkApplications, AHandlersErrorIsReportedAndTheApplicationThenGoesAsTheLanguageSays) {
+    const struct {
+        const char* what;
+        const char* onException;
+        QStringList shopper;
+        QStringList listener;
+        int status;
+    } cases[] = {
+        // Logged with its stack at once; the run ends failed, and takes no event meanwhile.
+        {"nothing catches it", "",
+         {"Ping true", "Boom true", "Ping false", "End false"},
+         {"ready", "got 1"},
+         1},
+        // Taken up: the handler ends where it failed and the next event is handled.
+        {"onException takes it", "function onException(e) { print(\"taken \", e.message); return true; }",
+         {"Ping true", "Boom true", "Ping true", "End true"},
+         {"ready", "got 1", "taken boom 2", "got 3"},
+         0},
+    };
+    for (const auto& c : cases) {
+        Application listener(
+            script(QStringLiteral("shop.jex"), QString::fromUtf8(kFailingListener), {QString::fromUtf8(c.onException)}));
+        ASSERT_TRUE(awaitPrinted(listener, QStringLiteral("ready")))
+            << listener.log().toStdString();
+        Application shopper(script(QStringLiteral("shopper.jex"), QString::fromUtf8(kShopper)));
+        EXPECT_EQ(awaitEnd(shopper), 0) << c.what << ": " << shopper.log().toStdString();
+        EXPECT_EQ(lines(shopper.printed()), lines(c.shopper)) << c.what << ": " << shopper.log().toStdString();
+        EXPECT_EQ(awaitEnd(listener), c.status) << c.what << ": " << listener.log().toStdString();
+        EXPECT_EQ(lines(listener.printed()), lines(c.listener)) << c.what << ": " << listener.log().toStdString();
+        const QString log = listener.log();
+        if (c.status != 0) {
+            EXPECT_TRUE(log.contains(QStringLiteral("E Rtm")) && log.contains(QStringLiteral("unhandled exception[")) &&
+                        log.contains(QStringLiteral("Shop-1:2 boom 2\nroot.shop.OnBoom() - file://")))
+                << c.what << ": " << log.toStdString();
+        } else {
+            EXPECT_FALSE(log.contains(QStringLiteral("unhandled exception["))) << c.what << ": " << log.toStdString();
+        }
+    }
+}
+
+// An application whose own handler fails while it waits in a post of its own: the error comes
+// out of that post, where the script may catch it, and the application goes on.
+TEST_F(EventLinkApplications, AnErrorOfAHandlerRunWhileItsApplicationWaitsInAPostComesOutOfThatPost) {
+    Application answerer(script(QStringLiteral("answerer.jex"), QStringLiteral(R"(
+namespace T {
+    class Answerer extends JEX::Option::Windows::EventListener {
+        function OnReq(e) { print("replied ", EventSender.postExternalEvent("Nest", "A", "Resp", e.param)); }
+        function OnEnd(e) { _quit(); }
+    }
+}
+T::Answerer answerer;
+answerer.start("Nest", "B");
+print("ready");
+)")));
+    ASSERT_TRUE(awaitPrinted(answerer, QStringLiteral("ready")))
+        << answerer.log().toStdString();
+    Application asker(script(QStringLiteral("asker.jex"), QStringLiteral(R"(
+namespace T {
+    class Asker extends JEX::Option::Windows::EventListener {
+        function OnResp(e) {
+            if (e.param == "1")
+                throw new Exception("Shop", 1, 3, "bad answer " + e.param);
+            print("answer ", e.param);
+        }
+    }
+}
+T::Asker asker;
+asker.start("Nest", "A");
+try {
+    print("asked ", EventSender.postExternalEvent("Nest", "B", "Req", "1"));
+} catch (e) {
+    print("caught ", e.message);
+}
+print("asked ", EventSender.postExternalEvent("Nest", "B", "Req", "2"));
+EventSender.postExternalEvent("Nest", "B", "End", "");
+_quit();
+)")));
+    EXPECT_EQ(awaitEnd(asker), 0) << asker.log().toStdString();
+    EXPECT_EQ(lines(asker.printed()), lines({"caught bad answer 1", "answer 2", "asked true"})) << asker.log().toStdString();
+    EXPECT_EQ(awaitEnd(answerer), 0) << answerer.log().toStdString();
+    EXPECT_EQ(lines(answerer.printed()), lines({"ready", "replied true", "replied true"})) << answerer.log().toStdString();
+}
+
+// Names of 30 letters in kanji, kana, the long-vowel mark and full-width digits; parameters of
+// 4096 UTF-16 units (as String.length counts them) of accented letters, kanji, emoji. The
+// listener's service is $1 and its port $2.
+const char* const kTextsListener = R"(
+namespace T {
+    class Texts extends JEX::Option::Windows::EventListener {
+        function OnEvent(e) {
+            var p = e.param;
+            print(e.eventName, " ", p.length, " ", p.charCodeAt(0), " ", p.charCodeAt(p.length - 1));
+        }
+        function OnEnd(e) { _quit(); }
+    }
+}
+T::Texts texts;
+texts.start("$1", "$2");
+print("ready");
+)";
+
+const char* const kTextsSender = R"(
+function repeated(unit, times) {
+    var text = "";
+    for (var i = 0; i < times; i++)
+        text += unit;
+    return text;
+}
+function post(name, param) {
+    try {
+        print(name, " ", EventSender.postExternalEvent("$1", "$2", name, param));
+    } catch (e) {
+        print(name, " ", e.category, "-", e.code, ":", e.subcode, " ", e.message);
+    }
+}
+post("Accented", repeated(String.fromCharCode(0xE9), 4096));
+post("Kanji", repeated("漢", 4096));
+post("Emoji", repeated(String.fromCharCode(0xD83D, 0xDE00), 2048));
+post("ASCII", repeated("x", 4096));
+post("在庫ー更新１在庫ー更新１在庫ー更新１在庫ー更新１在庫ー更新１", "x");
+post("漢字", "y");
+post("MoreEmoji", repeated(String.fromCharCode(0xD83D, 0xDE00), 2048) + "x");
+post("MoreAccented", repeated(String.fromCharCode(0xE9), 4097));
+post("在庫ー更新１在庫ー更新１在庫ー更新１在庫ー更新１在庫ー更新１在", "");
+post("ｱ", "");
+try {
+    EventSender.postExternalEvent("販売管理販売管理販売管理販売管理販売管理販売管理販売管理売上売", "*", "P", "");
+} catch (e) {
+    print("service ", e.message);
+}
+try {
+    EventSender.postExternalEvent("$1", "みなとポートみなとポートみなとポートみなとポートみなとポートト", "P", "");
+} catch (e) {
+    print("port ", e.message);
+}
+try {
+    new JEX::Option::Windows::EventListener().start("販売管理販売管理販売管理販売管理販売管理販売管理販売管理売上売", "P");
+} catch (e) {
+    print("start ", e.message);
+}
+EventSender.postExternalEvent("$1", "$2", "End", "z");
+_quit();
+)";
+
+TEST_F(EventLinkApplications, EveryTextTheReferenceAllowsArrivesInEveryLocaleAndTheOthersAreRefusedByName) {
+    const QString tooLong = QStringLiteral(" JEX::Option::Windows-3:4 ExternalEvent_ParameterTooLong");
+    const QString badName = QStringLiteral(" JEX::Option::Windows-3:3 ExternalEvent_EventNameInvalid");
+    const QString name30 = QStringLiteral("在庫ー更新１在庫ー更新１在庫ー更新１在庫ー更新１在庫ー更新１");
+    const QStringList sent{QStringLiteral("Accented true"),
+                           QStringLiteral("Kanji true"),
+                           QStringLiteral("Emoji true"),
+                           QStringLiteral("ASCII true"),
+                           name30 + QStringLiteral(" true"),
+                           QStringLiteral("漢字 true"),
+                           QStringLiteral("MoreEmoji") + tooLong,
+                           QStringLiteral("MoreAccented") + tooLong,
+                           name30 + QStringLiteral("在") + badName,
+                           QStringLiteral("ｱ") + badName,
+                           QStringLiteral("service ExternalEvent_ServiceNameInvalid"),
+                           QStringLiteral("port ExternalEvent_PortIdInvalid"),
+                           QStringLiteral("start ExternalEvent_ServiceNameInvalid")};
+    const QStringList received{QStringLiteral("ready"),
+                               QStringLiteral("Accented 4096 233 233"),
+                               QStringLiteral("Kanji 4096 28450 28450"),
+                               QStringLiteral("Emoji 4096 55357 56832"),
+                               QStringLiteral("ASCII 4096 120 120"),
+                               name30 + QStringLiteral(" 1 120 120"),
+                               QStringLiteral("漢字 1 121 121"),
+                               QStringLiteral("End 1 122 122")};
+    const QStringList names[] = {
+        {QStringLiteral("Texts"), QStringLiteral("Main")},
+        {QStringLiteral("販売管理販売管理販売管理販売管理販売管理販売管理販売管理売上"),
+         QStringLiteral("みなとポートみなとポートみなとポートみなとポートみなとポート")},
+    };
+    for (const char* locale : {"C.UTF-8", "ja_JP.UTF-8"}) {
+        for (const QStringList& listening : names) {
+            const std::string what = std::string(locale) + ", " + listening.join(QLatin1Char('/')).toStdString();
+            const QProcessEnvironment env = InstalledRuntime::shared().environment(QString::fromLatin1(locale));
+            Application listener(script(QStringLiteral("texts.jex"), QString::fromUtf8(kTextsListener), listening), env);
+            ASSERT_TRUE(awaitPrinted(listener, QStringLiteral("ready"))) << what << ": " << listener.log().toStdString();
+            Application sender(script(QStringLiteral("sender.jex"), QString::fromUtf8(kTextsSender), listening), env);
+            EXPECT_EQ(awaitEnd(sender), 0) << what << ": " << sender.log().toStdString();
+            EXPECT_EQ(lines(sender.printed()), lines(sent)) << what << ": " << sender.log().toStdString();
+            EXPECT_EQ(awaitEnd(listener), 0) << what << ": " << listener.log().toStdString();
+            EXPECT_EQ(lines(listener.printed()), lines(received)) << what << ": " << listener.log().toStdString();
+        }
+    }
+}
+
+} // namespace
+} // namespace jex::test
