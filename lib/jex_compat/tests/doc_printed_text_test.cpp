@@ -16,8 +16,6 @@
 #include <printwell/qsvg_page_view.h>
 
 #include <QFileInfo>
-#include <QPrinter>
-#include <QTemporaryDir>
 #include <QTest>
 
 #include <string>
@@ -89,12 +87,7 @@ TEST_F(DocPrintedText, ThePrintedPdfShowsTheWordsAsTheScreenDoes) {
     const QImage screen = shownAsPainted(base());
     ASSERT_FALSE(screen.isNull()) << "the screen never showed the form";
     ASSERT_NE(view(), nullptr);
-    QTemporaryDir dir;
-    const QString pdf = dir.filePath(QStringLiteral("words.pdf"));
-    view()->printer()->setOutputFormat(QPrinter::PdfFormat);
-    view()->printer()->setOutputFileName(pdf);
-    ASSERT_TRUE(view()->print());
-    const QImage page = pdfPageAt96Dpi(pdf);
+    const QImage page = printedPdfPage(*view());
     ASSERT_FALSE(page.isNull());
     for (int i = 0; i < kPrintedWordsCount; ++i) {
         SCOPED_TRACE(kPrintedWords[i].name);

@@ -24,7 +24,6 @@ inline const auto* const kXvfbApp = ::testing::AddGlobalTestEnvironment(new Xvfb
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QKeyEvent>
-#include <QTest>
 
 #include <ostream>
 #include <string>
@@ -68,11 +67,7 @@ protected:
                           ";\n"
                           "f.v.rowPosition = 0; f.v.columnPosition = 0;\n"),
                   std::vector<std::string>{});
-        base().move(0, 0);
-        base().show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&base()));
-        base().window()->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(base().window()));
+        ASSERT_TRUE(shownActive(base()));
         view().view()->setFocus();
         ASSERT_TRUE(pumpUntil([&] { return QApplication::focusWidget() == view().view(); }));
         lines.clear();

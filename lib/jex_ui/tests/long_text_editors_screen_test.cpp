@@ -15,7 +15,6 @@ inline const auto* const kXvfbApp = ::testing::AddGlobalTestEnvironment(new Xvfb
 #include "ui_script_support.h"
 #include "xdotool.h"
 
-#include <QTest>
 
 #include <ostream>
 #include <string>
@@ -59,11 +58,7 @@ protected:
                       "\n  TextBox other { x = 10; y = 250; width = 200; height = 24; } }\n" + c.prepared + c.value + " = \"" +
                       longText() + "\";\n"),
                   std::vector<std::string>{});
-        base().move(0, 0);
-        base().show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&base()));
-        base().window()->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(base().window()));
+        ASSERT_TRUE(shownActive(base()));
         QWidget* focused = widget(c.focused);
         ASSERT_NE(focused, nullptr);
         focused->setFocus();

@@ -17,9 +17,7 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QImage>
-#include <QPrinter>
 #include <QScreen>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QDeadlineTimer>
 #include <QWebEngineView>
@@ -104,12 +102,7 @@ TEST_F(PrintedText, ThePrintedPdfShowsTheWordsAsTheScreenDoes) {
         GTEST_SKIP() << "no poppler-utils";
     const std::vector<QImage> screen = screenBoxes();
     ASSERT_NE(view(), nullptr);
-    QTemporaryDir dir;
-    const QString pdf = dir.filePath(QStringLiteral("words.pdf"));
-    view()->printer()->setOutputFormat(QPrinter::PdfFormat);
-    view()->printer()->setOutputFileName(pdf);
-    ASSERT_TRUE(view()->print());
-    const QImage page = pdfPageAt96Dpi(pdf);
+    const QImage page = printedPdfPage(*view());
     ASSERT_FALSE(page.isNull());
     for (int i = 0; i < kPrintedWordsCount; ++i) {
         SCOPED_TRACE(kPrintedWords[i].name);

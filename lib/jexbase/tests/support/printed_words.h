@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <QPrinter>
 #include <QProcess>
 #include <QRect>
 #include <QTemporaryDir>
@@ -99,6 +100,17 @@ inline QImage pdfPageAt96Dpi(const QString& pdf) {
             .code != 0)
         return QImage();
     return QImage(png + QStringLiteral(".png"));
+}
+
+// The first page of what a page view prints into a PDF file, at 96 dots per inch; null when the
+// printing or the reading fails.
+template <class PageView>
+QImage printedPdfPage(PageView& view) {
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("page.pdf"));
+    view.printer()->setOutputFormat(QPrinter::PdfFormat);
+    view.printer()->setOutputFileName(pdf);
+    return view.print() ? pdfPageAt96Dpi(pdf) : QImage();
 }
 
 } // namespace jex::test
