@@ -45,11 +45,7 @@ protected:
                       "f.v.insertRow(2); f.v.getRow(0).l.value = \"Apple\";\n"
                       "f.v.rowPosition = 0; f.v.columnPosition = 0;\n"),
                   std::vector<std::string>{});
-        base().move(0, 0);
-        base().show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&base()));
-        base().window()->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(base().window()));
+        ASSERT_TRUE(shownActive(base()));
         ASSERT_FALSE(shownAsPainted(*base().window()).isNull());
         qApp->installEventFilter(&mReleases);
     }

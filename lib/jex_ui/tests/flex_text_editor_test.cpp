@@ -468,10 +468,10 @@ INSTANTIATE_TEST_SUITE_P(
                       StartCase{"FlexTextBox", "inputMode = 1;", Primitive::String(string_t(u"a1b2")), "12"},
                       StartCase{"FlexTextBox", "", Primitive::Integer(42), "42"}));
 
-TEST_F(FlexTextEditing, WithoutAMaximumTheStartingTextStopsAt32767) {
+TEST_F(FlexTextEditing, WithoutAMaximumTheStartingTextIsTheWholeText) {
     open();
     cell().value = Primitive::String(string_t(QString(40000, QLatin1Char('x'))));
-    EXPECT_EQ(item().getEditString(cursorCell()).q_str().size(), 32767);
+    EXPECT_EQ(item().getEditString(cursorCell()).q_str().size(), 40000);
 }
 
 TEST_F(FlexTextEditing, TheScriptMethodsReadAndChangeTheOpenEditor) {

@@ -50,11 +50,7 @@ protected:
                       "      FlexTextBox u { width = 80; } } } }\n"
                       "f.v.insertRow(3); f.v.rowPosition = 0; f.v.columnPosition = 0;\n"),
                   std::vector<std::string>{});
-        base().move(0, 0);
-        base().show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&base()));
-        base().window()->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(base().window()));
+        ASSERT_TRUE(shownActive(base()));
         view().view()->setFocus();
         ASSERT_TRUE(pumpUntil([&] { return QApplication::focusWidget() == view().view(); }));
         view().view()->installEventFilter(&mViewEvents);

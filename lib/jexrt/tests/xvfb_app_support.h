@@ -96,6 +96,17 @@ inline bool shownAt(QWidget& window, const QRect& geometry) {
     return QTest::qWaitForWindowExposed(&window);
 }
 
+// Shows the widget at the top left of the test's X server and makes its window the active one;
+// true once the server has exposed and activated it (within Qt's five seconds each).
+inline bool shownActive(QWidget& widget) {
+    widget.move(0, 0);
+    widget.show();
+    if (!QTest::qWaitForWindowExposed(&widget))
+        return false;
+    widget.window()->activateWindow();
+    return QTest::qWaitForWindowActive(widget.window());
+}
+
 // The screen's pixels of an area, as the X server holds them.
 inline QImage screenArea(const QRect& area) {
     return QGuiApplication::primaryScreen()

@@ -10,6 +10,8 @@
 
 #include <jex_core/declaration_text.h>
 
+#include <jex_ui/widgets/plain_text_flags.h>
+
 #include <jexrt/runtime/class.h>
 
 #include <QLineEdit>
@@ -195,15 +197,18 @@ void DocObject::renderText(IJEXObject& object, QPainter* painter, std::int64_t x
                      ? 3
                      : 1;
     }
-    int flags = wrap ? (wordWrap ? Qt::TextWordWrap : Qt::TextWrapAnywhere) : Qt::TextSingleLine;
-    flags |= hAlign == 1 ? Qt::AlignLeft : hAlign == 2 ? Qt::AlignHCenter : Qt::AlignRight;
-    flags |= vAlign == 1 ? Qt::AlignTop : vAlign == 2 ? Qt::AlignVCenter : Qt::AlignBottom;
+    const Qt::Alignment align = (hAlign == 1 ? Qt::AlignLeft : hAlign == 2 ? Qt::AlignHCenter : Qt::AlignRight) |
+                                (vAlign == 1 ? Qt::AlignTop : vAlign == 2 ? Qt::AlignVCenter : Qt::AlignBottom);
+    // The text reads in its own direction and is aligned for it, as the control shows it on
+    // the screen: an Arabic or Hebrew text set "left" stands at the right edge.
+    const int flags = ui::plainTextFlags(text, align) |
+                      (wrap ? (wordWrap ? Qt::TextWordWrap : Qt::TextWrapAnywhere) : Qt::TextSingleLine);
     QRect box{int(x), int(y), int(w), int(h)};
     if (bordered)
         box.adjust(1, 1, -1, -1);
-    if (hAlign == 1)
+    if (flags & Qt::AlignLeft)
         box.adjust(1, 0, 0, 0);
-    else if (hAlign == 3)
+    else if (flags & Qt::AlignRight)
         box.setWidth(box.width() - 1);
     if (vAlign == 1)
         box.adjust(0, 1, 0, 0);

@@ -4,6 +4,7 @@
 #include <jex_ui/objects/combo_box_object.h>
 
 #include <jex_ui/objects/combo_item_object.h>
+#include <jex_ui/widgets/line_edit_length.h>
 
 #include "base/ui_declaration.h"
 #include "objects/fusion_face.h"
@@ -296,7 +297,7 @@ void ComboBoxObject::makeEditLine() {
     auto* line = new QJEXTextBox();
     box->setLineEdit(line);
     line->setPlaceholderText(mTitle);
-    line->setMaxLength(int(mMaxLength > 0 ? mMaxLength : 32767));
+    line->setMaxLength(lineEditLengthLimit(mMaxLength));
     line->setOverwrite(mOverwrite);
     line->setHideCaret(!isCaretShown());
     line->setAlignment(horizontalQtAlignment(horizontalAlign(), Primitive::Type::String) |
@@ -391,7 +392,7 @@ void ComboBoxObject::applyTitle() {
 void ComboBoxObject::setMaxLength(std::int64_t length) {
     mMaxLength = length;
     if (QJEXTextBox* line = editLine())
-        line->setMaxLength(int(length > 0 ? length : 32767));
+        line->setMaxLength(lineEditLengthLimit(length));
 }
 
 void ComboBoxObject::setOverwrite(bool overwrite) {
@@ -507,10 +508,7 @@ void ComboBoxObject::setMaxVisibleItems(std::int64_t count) {
 // --- value ---
 
 QString ComboBoxObject::cutToLimit(const QString& text) const {
-    if (subType() != Primitive::Type::NativeString)
-        return text;
-    const std::size_t limit = std::size_t(mMaxLength > 0 ? mMaxLength : 32767);
-    return fromLocal8(cutNativeText(toLocal8(text), limit));
+    return subType() == Primitive::Type::NativeString ? cutToMaxLength(text, mMaxLength, true) : text;
 }
 
 void ComboBoxObject::setValue(const Variant& value) {

@@ -283,6 +283,14 @@ std::int64_t EditObject::unicodePosToNativePos(const string_t& text, std::int64_
     return std::int64_t(toLocal8(text.q_str().left(int(std::min<std::int64_t>(pos, text.q_str().size())))).size());
 }
 
+QString EditObject::cutToMaxLength(const QString& text, std::int64_t maxLength, bool native) {
+    if (maxLength <= 0)
+        return text;
+    if (native)
+        return fromLocal8(cutNativeText(toLocal8(text), std::size_t(maxLength)));
+    return text.size() > maxLength ? text.left(int(maxLength)) : text;
+}
+
 std::string EditObject::cutNativeText(const std::string& bytes, std::size_t limit) {
     if (bytes.size() <= limit)
         return bytes;

@@ -147,6 +147,10 @@ void FlexTextBoxObject::commitInput(const Reference::Local<FlexViewObject>& view
         kind && !text.isEmpty() && QNumberTextValidator::validate(text, *kind) != QValidator::Acceptable)
         return;
     const Primitive n = variantToSubtype(Variant(Primitive::String(string_t(text))));
+    // A text that reads as no date leaves the cell its date, as a text that is no number
+    // leaves it its number; only an emptied editor empties the date.
+    if (n.isDate() && !n.getDate().valid() && !text.trimmed().isEmpty())
+        return;
     if (n != c.cell->value) {
         if (!mCommitGuard) {
             mCommitGuard = true;

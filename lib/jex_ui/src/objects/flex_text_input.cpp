@@ -13,7 +13,6 @@
 #include "flex_declaration.h"
 
 #include <jex/types/assert.h>
-#include <jex/types/strings.h>
 
 #include <QClipboard>
 #include <QCoreApplication>
@@ -26,8 +25,6 @@
 namespace jex::objects::ui {
 
 namespace {
-
-constexpr std::int64_t kFlexEditMaxLength = 32767;
 
 void flexToClipboard(const Primitive& value) {
     QGuiApplication::clipboard()->setText(value.toString().q_str(), QClipboard::Clipboard);
@@ -94,16 +91,7 @@ string_t FlexTextBoxObject::getEditString(const FlexCellPtr& cell) const {
     text = const_cast<FlexTextBoxObject*>(this)->applyInputMode(std::move(text));
     if (refusesAsNumber(text))
         text.clear();
-    const std::int64_t limit = mMaxLength > 0 ? mMaxLength : kFlexEditMaxLength;
-    if (isNativeString()) {
-        const std::string bytes = string_t(text).toStdString();
-        if (std::int64_t(bytes.size()) > limit)
-            return strings::from(EditObject::cutNativeText(bytes, std::size_t(limit)));
-        return string_t(text);
-    }
-    if (text.size() > limit)
-        text.truncate(int(limit));
-    return string_t(text);
+    return string_t(EditObject::cutToMaxLength(text, mMaxLength, isNativeString()));
 }
 
 void FlexTextBoxObject::sendBeginEdit(const FlexCellPtr& cell) {

@@ -4,6 +4,8 @@
 
 #include <jex_ui/objects/textbox_object.h>
 
+#include <jex_ui/widgets/line_edit_length.h>
+
 #include "base/ui_declaration.h"
 #include <jexrt/runtime/in_context.h>
 
@@ -324,10 +326,7 @@ QString TextBoxObject::editingPresentation() {
         if (mInputMode == kRegexMode && validator->validate(text, pos) == QValidator::Invalid)
             text.clear();
     }
-    const std::int64_t limit = mMaxLength > 0 ? mMaxLength : kMaxLengthLimit;
-    if (subType() == Primitive::Type::NativeString)
-        return fromLocal8(cutNativeText(toLocal8(text), std::size_t(limit)));
-    return text.left(int(limit));
+    return cutToMaxLength(text, mMaxLength, subType() == Primitive::Type::NativeString);
 }
 
 void TextBoxObject::updateValue(bool force) {
@@ -374,7 +373,7 @@ void TextBoxObject::setMaxLength(std::int64_t length) {
         throw exceptions::SYS::PropertyAccess_OutOfRange(spec().name(), sym(u"maxLength"));
     mMaxLength = length;
     if (QJEXTextBox* box = textBox())
-        box->setMaxLength(int((length > 0 ? length : kMaxLengthLimit) + kWidgetLengthMargin));
+        box->setMaxLength(lineEditLengthLimit(length, kWidgetLengthMargin));
     setValue(Variant(mValue));
 }
 

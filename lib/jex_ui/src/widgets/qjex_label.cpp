@@ -1,6 +1,7 @@
 #include <jex_ui/widgets/qjex_label.h>
 
 #include <jex_ui/widgets/application_palette.h>
+#include <jex_ui/widgets/plain_text_flags.h>
 #include <jex_ui/widgets/show_repaint.h>
 
 #include <QAbstractTextDocumentLayout>
@@ -51,8 +52,8 @@ void QJEXWordWrapLabel::paintEvent(QPaintEvent* event) {
 // for the text's direction, a mnemonic shown while it has a buddy.
 void QJEXWordWrapLabel::drawPlainText(QPainter& painter) const {
     const QString& shown = text();
-    const Qt::LayoutDirection direction = shown.isRightToLeft() ? Qt::RightToLeft : Qt::LeftToRight;
-    const Qt::Alignment align = QStyle::visualAlignment(direction, alignment());
+    int flags = plainTextFlags(shown, alignment()) | Qt::TextExpandTabs;
+    const Qt::Alignment align(flags & (Qt::AlignHorizontal_Mask | Qt::AlignVertical_Mask));
     QRect area = contentsRect().adjusted(margin(), margin(), -margin(), -margin());
     int inset = indent();
     if (inset < 0 && frameWidth())
@@ -61,8 +62,6 @@ void QJEXWordWrapLabel::drawPlainText(QPainter& painter) const {
         area.adjust(align & Qt::AlignLeft ? inset : 0, align & Qt::AlignTop ? inset : 0,
                     align & Qt::AlignRight ? -inset : 0, align & Qt::AlignBottom ? -inset : 0);
     }
-    int flags = int(align) | Qt::TextExpandTabs |
-                (direction == Qt::LeftToRight ? Qt::TextForceLeftToRight : Qt::TextForceRightToLeft);
     if (mMode == WRAPMODE_WORD)
         flags |= Qt::TextWordWrap;
     else if (mMode == WRAPMODE_ANYWHERE)

@@ -3,6 +3,7 @@
 #include <jex_ui/widgets/qjex_text_box.h>
 
 #include <jex_ui/widgets/input_mode.h>
+#include <jex_ui/widgets/line_edit_length.h>
 
 #include <QClipboard>
 #include <QCompleter>
@@ -50,6 +51,8 @@ QCaretStyle* QCaretStyle::installOn(QWidget& edit) {
 }
 
 QJEXTextBox::QJEXTextBox() : mCaretStyle(QCaretStyle::installOn(*this)) {
+    // A text of any length goes in and out whole; owners set the limit their maxLength asks.
+    setMaxLength(lineEditLengthLimit(0));
     connect(this, &QLineEdit::cursorPositionChanged, this, [this](int, int position) { updateCaretWidth(position); },
             Qt::DirectConnection);
 }

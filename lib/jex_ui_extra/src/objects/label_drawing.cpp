@@ -4,6 +4,8 @@
 
 #include "objects/printing_declaration.h"
 
+#include <jex_ui/widgets/plain_text_flags.h>
+
 #include <QAbstractTextDocumentLayout>
 #include <QLabel>
 #include <QPainter>
@@ -79,9 +81,7 @@ void paintLabelText(QPainter* painter, const QLabel& label, const QFont& font, c
         // The font goes back by hand: a save and restore would each cost the page a group.
         const QFont kept = painter->font();
         painter->setFont(font);
-        const Qt::LayoutDirection direction = text.isRightToLeft() ? Qt::RightToLeft : Qt::LeftToRight;
-        const int flags = int(QStyle::visualAlignment(direction, alignment)) | (label.wordWrap() ? Qt::TextWordWrap : 0) |
-                          (direction == Qt::LeftToRight ? Qt::TextForceLeftToRight : Qt::TextForceRightToLeft);
+        const int flags = ui::plainTextFlags(text, alignment) | (label.wordWrap() ? Qt::TextWordWrap : 0);
         label.style()->drawItemText(painter, box, flags, label.palette(), label.isEnabled(), text, label.foregroundRole());
         painter->setFont(kept);
         return;

@@ -12,6 +12,7 @@
 #include <jex_ui_spread/extras/spread_view_base.h>
 
 #include <jex_ui/widgets/input_mode.h>
+#include <jex_ui/widgets/line_edit_length.h>
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -31,8 +32,6 @@ namespace jex::objects::spread {
 namespace {
 constexpr InputMode cInputModeMask = 0x20000;
 constexpr double cSpinLimit = 999999999999999.0;
-// A line edit's length where nothing limits it (Qt's own default is 32,767 units).
-constexpr int kNoLengthLimit = std::numeric_limits<int>::max();
 
 bool spreadEditSubType(const SpreadStyle& style, const char16_t* name, std::size_t length) {
     return style.subType == symbol_t::fromStringLiteral(name, length);
@@ -127,7 +126,7 @@ QWidget* JEXSpreadDelegate::createCellEditor(QWidget* parent, const QStyleOption
     const QStyle* widgetStyle = option.widget ? option.widget->style() : QApplication::style();
     // Only the style's maxLength (0: none) bounds what an editor takes: without one a cell's
     // whole text goes into the editor and back, however long it is.
-    const int maxLength = int(std::clamp<std::int64_t>(style.maxLength, 0, kNoLengthLimit - 4096));
+    const int maxLength = int(std::clamp<std::int64_t>(style.maxLength, 0, std::numeric_limits<int>::max()));
     const bool nativeString = spreadEditSubType(style, u"NativeString", 12);
 
     switch (kind) {
@@ -144,10 +143,7 @@ QWidget* JEXSpreadDelegate::createCellEditor(QWidget* parent, const QStyleOption
             edit->setValidator(new QInputModeValidator(edit, jex::InputMode(style.inputMode)));
         edit->setPlaceholderText(style.placeHolder.q_str());
         edit->autoCase = style.autoCase;
-        if (style.inputMode == cInputModeMask)
-            edit->setMaxLength(maxLength ? maxLength + 4096 : kNoLengthLimit);
-        else
-            edit->setMaxLength(maxLength ? maxLength : kNoLengthLimit);
+        edit->setMaxLength(lineEditLengthLimit(maxLength, style.inputMode == cInputModeMask ? 4096 : 0));
         if (style.password) {
             edit->setEchoMode(QLineEdit::Password);
             edit->setAttribute(Qt::WA_InputMethodEnabled, false);
@@ -186,7 +182,7 @@ QWidget* JEXSpreadDelegate::createCellEditor(QWidget* parent, const QStyleOption
         for (const string_t& entry : style.list)
             combo->addItem(entry.q_str());
         const bool noCase = style.selectionMode & 1;
-        line->setMaxLength(style.editable && maxLength > 0 ? maxLength : kNoLengthLimit);
+        line->setMaxLength(lineEditLengthLimit(style.editable ? maxLength : 0));
         if (style.editable) {
             line->nativeString = nativeString;
             line->byteLimit = maxLength;
