@@ -98,6 +98,9 @@ QByteArray brokenAndCutStream() {
            streamChunk(0, 4, page("#00ff00"));
 }
 
+// The frames the screen script reported under the key (defined with the tests that read them).
+std::vector<QRect> framesSeen(const ScreenRun& run, const QString& key);
+
 class StartPages : public ScreenTest {
 protected:
     // A copy of the launcher in the world's program folder beside copies of the class libraries
@@ -138,6 +141,19 @@ protected:
     QString keptLog(const char* name) const {
         QFile log(out.filePath(QString::fromLatin1(name)));
         return log.open(QIODevice::ReadOnly) ? QString::fromUtf8(log.readAll()) : QString();
+    }
+    // Each road the login page was typed into: the page said that it could not open exactly
+    // what was typed, and the field showed the focus's frame, whole, as the keys went into it.
+    static void expectTypedRoads(const ScreenRun& run, std::initializer_list<const char*> roads) {
+        for (const char* road : roads) {
+            const QString name = QString::fromLatin1(road);
+            const std::string where = std::string(road) + "\n" + run.context;
+            EXPECT_EQ(run.seen.value(name + QStringLiteral("_said")).toStdString(), "yes") << where;
+            const std::vector<QRect> focus = framesSeen(run, name + QStringLiteral("_focus"));
+            ASSERT_EQ(focus.size(), 1u) << where;
+            EXPECT_GE(focus[0].width(), 250) << where;
+            EXPECT_NEAR(focus[0].height(), 28, 2) << where;
+        }
     }
     static QStringList colours(const ScreenRun& run, const char* key) {
         return run.seen.value(QString::fromLatin1(key)).split(QLatin1Char(','));
@@ -988,16 +1004,8 @@ TEST_F(StartPages, LoginFieldHasTheKeyboardWheneverThePageShowsIt) {
     EXPECT_EQ(run.seen.value(QStringLiteral("good_ran")).toStdString(), "yes") << run.context;
     EXPECT_EQ(run.seen.value(QStringLiteral("list_failed")).toStdString(), "yes") << run.context;
     EXPECT_EQ(run.seen.value(QStringLiteral("fallback_message")).toStdString(), "yes") << run.context;
-    for (const char* road : {"start", "open_click", "late_click", "after_late", "plus", "new_tab", "new_window",
-                             "settings", "good_page", "list_click", "fallback"}) {
-        const QString name = QString::fromLatin1(road);
-        const std::string where = std::string(road) + "\n" + run.context;
-        EXPECT_EQ(run.seen.value(name + QStringLiteral("_said")).toStdString(), "yes") << where;
-        const std::vector<QRect> focus = framesSeen(run, name + QStringLiteral("_focus"));
-        ASSERT_EQ(focus.size(), 1u) << where;
-        EXPECT_GE(focus[0].width(), 250) << where;
-        EXPECT_NEAR(focus[0].height(), 28, 2) << where;
-    }
+    expectTypedRoads(run, {"start", "open_click", "late_click", "after_late", "plus", "new_tab", "new_window",
+                           "settings", "good_page", "list_click", "fallback"});
     EXPECT_FALSE(run.printed.contains(QStringLiteral("The page met an error"))) << run.context;
 }
 
@@ -1012,15 +1020,7 @@ TEST_F(StartPages, WithoutAWindowManagerTheLoginPageTakesWhatItsFieldShows) {
     ASSERT_TRUE(run.finished) << "still running";
     ASSERT_NE(run.seen.value(QStringLiteral("port"), QStringLiteral("none")), QStringLiteral("none")) << run.context;
     EXPECT_EQ(run.seen.value(QStringLiteral("broken_said")).toStdString(), "yes") << run.context;
-    for (const char* road : {"start", "cancelled", "after_broken", "fallback"}) {
-        const QString name = QString::fromLatin1(road);
-        const std::string where = std::string(road) + "\n" + run.context;
-        EXPECT_EQ(run.seen.value(name + QStringLiteral("_said")).toStdString(), "yes") << where;
-        const std::vector<QRect> focus = framesSeen(run, name + QStringLiteral("_focus"));
-        ASSERT_EQ(focus.size(), 1u) << where;
-        EXPECT_GE(focus[0].width(), 250) << where;
-        EXPECT_NEAR(focus[0].height(), 28, 2) << where;
-    }
+    expectTypedRoads(run, {"start", "cancelled", "after_broken", "fallback"});
     EXPECT_FALSE(run.printed.contains(QStringLiteral("The page met an error"))) << run.context;
 }
 

@@ -122,15 +122,8 @@ xdotool mousemove $((x0 + 120)) $((y0 + 185)) click 1
 echo "list_failed $(more_lines_with 'login page: Could not open [^ ]*/apps/good\.jex:' "$count")"
 typed list_click /nowhere/list_click.jex over return
 
-kill "$pid"
-wait "$pid" 2>/dev/null
-trap 'kill "$server" 2>/dev/null' EXIT
-
 # Started again where the start page cannot be opened: the login page takes its tab, its field
 # holding that address, which what is typed replaces.
-printf '[settings]\nlogin\\startup_url=/nowhere/failed_start.jex\n' >> "$settings"
-start_login_page "$program" "$out/fallback.xwd" fallback_band || exit 0
-trap 'kill "$pid" "$server" 2>/dev/null' EXIT
-window_box
+restart_where_the_start_page_fails "$settings"
 echo "fallback_message $(more_lines_with 'login page: Start page: Could not open /nowhere/failed_start\.jex:' 0)"
 typed fallback /nowhere/fallback.jex fresh return

@@ -133,3 +133,17 @@ focused_frames() {
   page_rows "$1"
   echo "frames 65 173 255 $wx $top $((wx + ww - 1)) $bottom" | probe_in "$1"
 }
+
+# Ends the launcher (its server kept) and starts it again where the user's settings file $1
+# names a start page that cannot be opened: the login page takes its tab, its field holding
+# that address; sets $win and the page's corner again.
+restart_where_the_start_page_fails() {
+  kill "$pid"
+  wait "$pid" 2>/dev/null
+  trap 'kill "$server" 2>/dev/null' EXIT
+  printf '[settings]\nlogin\\startup_url=/nowhere/failed_start.jex\n' >> "$1"
+  start_login_page "$program" "$out/fallback.xwd" fallback_band || exit 0
+  trap 'kill "$pid" "$server" 2>/dev/null' EXIT
+  window_box
+}
+

@@ -81,15 +81,8 @@ echo "broken_said $(more_lines_with "login page: Could not open $broken:" "$coun
 rest_pointer
 typed after_broken Q return "$PWD/Q"
 
-kill "$pid"
-wait "$pid" 2>/dev/null
-trap 'kill "$server" 2>/dev/null' EXIT
-
 # Started again where the start page cannot be opened: the page offers its address, selected,
 # which what is typed replaces, and Open takes what the field then shows.
-printf '[settings]\nlogin\\startup_url=/nowhere/failed_start.jex\n' >> "$settings"
-start_login_page "$program" "$out/fallback.xwd" fallback_band || exit 0
-trap 'kill "$pid" "$server" 2>/dev/null' EXIT
-window_box
+restart_where_the_start_page_fails "$settings"
 rest_pointer
 typed fallback /nowhere/fallback.jex open

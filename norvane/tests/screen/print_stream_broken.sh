@@ -14,12 +14,7 @@ program=$1 out=$2 stream=$3
 here=$(dirname "$0")
 . "$here/screen_lib.sh"
 
-mkdir -p "$out/site/stream"
-cp "$stream" "$out/site/stream/00000001.pss"
-serve_folder "$out/site"
-trap 'kill "$server" 2>/dev/null' EXIT
-echo "port ${port:-none}"
-[ -n "$port" ] || exit 0
+serve_print_stream stream "$stream"
 
 echo "Application.login(\"http://127.0.0.1:$port/stream\", Application.TARGET_PSSTAB);" > "$out/login.jex"
 start_program "$program" "$out/login.jex" > /dev/null
@@ -64,14 +59,6 @@ echo "second_dark $(echo "dark $v0 $v1 $v2 $v3" | /usr/bin/python3 "$here/xwd_pr
 xdotool key Down
 echo "third $(wait_in_view "$out/third.xwd" 90 "0 255 0")"
 
-# The page tries the missing piece four times, five seconds apart: a minute at most.
-message=none
-until [ "$SECONDS" -ge 60 ]; do
-  dump_screen "$out/given_up.xwd"
-  message=$(echo "below 192 0 0 30 20 $wx $((wx + 799)) $((wy + 90))" | /usr/bin/python3 "$here/xwd_probe.py" "$out/given_up.xwd")
-  [ "$message" != none ] && break
-  sleep 0.2
-done
-echo "message $message"
+echo "message $(wait_for_stream_message "$out/given_up.xwd" "$((wy + 30)) 20 $wx $((wx + 799)) $((wy + 90))")"
 wait_for_rest
 echo "kept $(wait_in_view "$out/kept.xwd" 146 "0 255 0")"

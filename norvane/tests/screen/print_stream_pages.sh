@@ -11,12 +11,7 @@ program=$1 out=$2 stream=$3
 here=$(dirname "$0")
 . "$here/screen_lib.sh"
 
-mkdir -p "$out/site/stream"
-cp "$stream" "$out/site/stream/00000001.pss"
-serve_folder "$out/site"
-trap 'kill "$server" 2>/dev/null' EXIT
-echo "port ${port:-none}"
-[ -n "$port" ] || exit 0
+serve_print_stream stream "$stream"
 
 # Runs the launcher on the script $1 named $2: prints "$2 BOX" of the blue once it shows (or
 # "none") and, with $3, "$2_tab BOX" of the current tab's face once wider than $3; then ends

@@ -293,3 +293,31 @@ run_and_find() {
   kill "$pid" 2>/dev/null
   wait "$pid" 2>/dev/null
 }
+
+# Serves a print stream's folder $1 below $out/site with Python's HTTP server, its first piece
+# the file $2 (none when $2 is empty); prints "port PORT" (or "port none" and ends the script)
+# and ends the server when the script ends.
+serve_print_stream() {
+  mkdir -p "$out/site/$1"
+  [ -n "$2" ] && cp "$2" "$out/site/$1/00000001.pss"
+  serve_folder "$out/site"
+  trap 'kill "$server" 2>/dev/null' EXIT
+  echo "port ${port:-none}"
+  [ -n "$port" ] || exit 0
+}
+
+# Dumps the screen into $1 until the red (192 0 0) of the print-stream page's message shows
+# within the box $2 (a "below" probe's rows and columns: TOP REACH LEFT RIGHT BOTTOM), sixty
+# seconds into the script at most (the page tries a missing piece four times, five seconds
+# apart); prints its box or "none".
+wait_for_stream_message() {
+  local message=none
+  until [ "$SECONDS" -ge 60 ]; do
+    dump_screen "$1"
+    message=$(echo "below 192 0 0 $2" | /usr/bin/python3 "$here/xwd_probe.py" "$1")
+    [ "$message" != none ] && break
+    sleep 0.1
+  done
+  echo "$message"
+}
+

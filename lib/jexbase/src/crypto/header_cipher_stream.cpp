@@ -13,6 +13,25 @@ namespace {
 constexpr std::size_t kStreamBlock = 8;
 // The data bytes that share the first two blocks with the header.
 constexpr std::size_t kDataInHead = HeaderCipherStream::kHeadSize - BlowfishDataHeader::kSize;
+
+// The whole blocks of what waited (`partial`, fewer than a block) and what came, into `out`;
+// what is left of a block waits in `partial`.
+void wholeBlocks(unsigned char (&partial)[kStreamBlock], std::size_t& partialLength, const unsigned char* data,
+                 std::size_t length, binary_t& out) {
+    const std::size_t whole = (partialLength + length) / kStreamBlock * kStreamBlock;
+    if (whole == 0) {
+        std::memcpy(partial + partialLength, data, length);
+        partialLength += length;
+        out.resize(0);
+        return;
+    }
+    out.resize(whole);
+    std::memcpy(out.data(), partial, partialLength);
+    const std::size_t used = whole - partialLength;
+    std::memcpy(out.data() + partialLength, data, used);
+    partialLength = length - used;
+    std::memcpy(partial, data + used, partialLength);
+}
 } // namespace
 
 HeaderCipherStream::HeaderCipherStream(const string_t& password) {
@@ -35,21 +54,8 @@ bool HeaderCipherStream::append(const unsigned char* data, std::size_t length, b
         length -= taken;
     }
     mLength += length;
-    if (mPartialLength + length < kStreamBlock) {
-        std::memcpy(mPartial + mPartialLength, data, length);
-        mPartialLength += length;
-        return true;
-    }
-    // The partial block completed, then every whole block; what is left waits.
-    const std::size_t whole = (mPartialLength + length) / kStreamBlock * kStreamBlock;
-    out.resize(whole);
-    unsigned char* at = out.data();
-    std::memcpy(at, mPartial, mPartialLength);
-    std::memcpy(at + mPartialLength, data, whole - mPartialLength);
-    const std::size_t used = whole - mPartialLength;
-    mPartialLength = length - used;
-    std::memcpy(mPartial, data + used, mPartialLength);
-    mEngine.encode(at, at, whole);
+    wholeBlocks(mPartial, mPartialLength, data, length, out);
+    mEngine.encode(out.data(), out.data(), out.size());
     return true;
 }
 
@@ -75,20 +81,11 @@ bool HeaderDecipherStream::append(const unsigned char* data, std::size_t length,
     if (!mValid || length > mTotal - mTaken)
         return false;
     mTaken += length;
-    if (mPartialLength + length < kStreamBlock) {
-        std::memcpy(mPartial + mPartialLength, data, length);
-        mPartialLength += length;
+    wholeBlocks(mPartial, mPartialLength, data, length, out);
+    const std::size_t whole = out.size();
+    if (whole == 0)
         return true;
-    }
-    // Whole blocks of what waited and what came, deciphered in place; the rest waits.
-    const std::size_t whole = (mPartialLength + length) / kStreamBlock * kStreamBlock;
-    out.resize(whole);
     unsigned char* plain = out.data();
-    std::memcpy(plain, mPartial, mPartialLength);
-    const std::size_t used = whole - mPartialLength;
-    std::memcpy(plain + mPartialLength, data, used);
-    mPartialLength = length - used;
-    std::memcpy(mPartial, data + used, mPartialLength);
     mEngine.decode(plain, plain, whole);
 
     std::size_t at = 0;
