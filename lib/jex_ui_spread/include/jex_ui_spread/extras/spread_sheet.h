@@ -204,6 +204,10 @@ public:
     void each(const SpreadRangeArray& ranges, const std::function<void(const SpreadIndex&)>& fn) const;
     // Every cell that has been made, row by row: what holds a value, a formula or a link.
     void eachMadeCell(const std::function<void(const SpreadIndex&)>& fn) const;
+    // The made cells of one row (`rows`) or column from `first` to `last` (0-based) across it,
+    // in order: what they cost to visit is what the sheet holds there.
+    void eachMadeCellOfLine(bool rows, std::int64_t line, std::int64_t first, std::int64_t last,
+                            const std::function<void(std::int64_t across, const SpreadCell&)>& fn) const;
     void eachRow(const SpreadRange& range, const std::function<void(const SpreadIndex&)>& fn) const;
     void eachColumn(const SpreadRange& range, const std::function<void(const SpreadIndex&)>& fn) const;
     // The first or last line with a cell that is not empty; -1 when there is none.
@@ -758,8 +762,10 @@ private:
     };
     SpreadRange getPasteRange(const SpreadRange& source, bool wholeRows, bool wholeColumns, const SpreadRange& target,
                               bool extend) const;
-    // The visible rows (SORTBY_ROW) or columns of the range, 0-based and ascending.
-    std::vector<std::int64_t> getRangeIndices(const SpreadRange& range, constants::SortByType lines) const;
+    // The rows (byRow) or columns from `first` to `last` (0-based, ascending) that hold something
+    // a sort moves: a record of their own, or a cell made from `across1` to `across2` or at a key.
+    std::vector<std::int64_t> heldLines(bool byRow, std::int64_t first, std::int64_t last, std::int64_t across1,
+                                        std::int64_t across2, const SortKeys& keys) const;
     // What the root of a copy-buffer document would paste where.
     PasteRangeInfo pasteRangeInfo(const SpreadXmlElement& root, const SpreadRange& target, bool extend) const;
     // The bytes `make` fills handed to the writer object's "write"; Exchange_InvalidWriterObject,
