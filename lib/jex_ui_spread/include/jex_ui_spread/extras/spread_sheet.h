@@ -617,7 +617,13 @@ public:
     // whole columns, or any cell: every record as far as it differs from a fresh one, records
     // holding nothing left out. Written into `container`, or straight into the open element when
     // that is empty; the writer must write into a QBuffer, from which empty records are cut again.
-    void saveRangeToXmlNode(QXmlStreamWriter& writer, const QString& container, const SpreadRange& range) const;
+    // A sheet document is read into a sheet of its own settings: its body leaves out, with the
+    // space before them, the lines that are the sheet's fresh record and the positions where no
+    // cell was made, which read back as they are, so that it costs what the sheet holds. A copy
+    // buffer lands on another sheet and keeps them.
+    enum class XmlBody { CopyBuffer, Document };
+    void saveRangeToXmlNode(QXmlStreamWriter& writer, const QString& container, const SpreadRange& range,
+                            XmlBody body = XmlBody::CopyBuffer) const;
     // A body read into the sheet where the source range lands on the target (growing to the
     // source's size when unclipped); `modify` MODIFY_VALUE takes values only. What `skip` names is
     // left alone. Formulas are re-based by the distance they moved. The range written.
@@ -779,8 +785,9 @@ private:
     // holds a value the sheet does not accept, or empty.
     static QString refusedXmlSetting(const SpreadXmlElement& element);
     // The range body's groups of line records and of cells.
-    void saveLinesToXml(QXmlStreamWriter& writer, QBuffer& buffer, bool rows, const SpreadRange& range) const;
-    void saveCellsToXml(QXmlStreamWriter& writer, QBuffer& buffer, const SpreadRange& range) const;
+    void saveLinesToXml(QXmlStreamWriter& writer, QBuffer& buffer, bool rows, const SpreadRange& range,
+                        XmlBody body) const;
+    void saveCellsToXml(QXmlStreamWriter& writer, QBuffer& buffer, const SpreadRange& range, XmlBody body) const;
     static bool isXmlSettingName(QStringView name);
     // What a load of a document came to: false results are logged.
     enum class XmlLoad { Loaded, Failed, Refused, Reordered };
