@@ -4,7 +4,7 @@
 // rows' heights handed to the view's headers, a frame painted, a jump to the last row and back,
 // 1,000 rows scrolled, one row inserted at the top and deleted again (each recorded for undo),
 // the whole rows sorted (their records go with them) and the sheet's XML document read back
-// (with a row element per row). The timed work of each runs through linesTimed, so that an
+// (with a row element per row that holds a record of its own). The timed work of each runs through linesTimed, so that an
 // instruction count can be taken of it alone:
 //   valgrind --tool=callgrind --toggle-collect='*linesTimed*' jexspreadbench --benchmark_filter=...
 

@@ -151,6 +151,28 @@ TEST(RegistryLayer, AWritersLockLeftByAKillIsTakenOverAtOnceAndSaid) {
     EXPECT_TRUE(registry::flush());
 }
 
+// Changes reach the file through a flush alone: not when the thread's event loop turns (QSettings
+// would write them then by itself, waiting for the file's lock without a limit whoever holds it),
+// and not at the process's end.
+TEST(RegistryLayer, NothingReachesTheFileButThroughAFlush) {
+    MachineRegistryElsewhere elsewhere;
+    ASSERT_TRUE(elsewhere.valid());
+    const QString file = registry::storeFile(Root::LocalMachine);
+    ASSERT_TRUE(registry::setValue(Root::LocalMachine, QStringLiteral("Software\\W"), QStringLiteral("v"), 1));
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
+    // The file's bytes: a QSettings of the same file in this process would share the changes.
+    const auto written = [&file] {
+        QFile bytes(file);
+        return bytes.open(QIODevice::ReadOnly) && bytes.readAll().contains("[Software]");
+    };
+    EXPECT_FALSE(written());
+    ASSERT_TRUE(registry::flush());
+    EXPECT_TRUE(written());
+    ASSERT_TRUE(registry::removeKey(Root::LocalMachine, QStringLiteral("Software")));
+    EXPECT_TRUE(registry::flush());
+}
+
 // In the place of a writer's lock stands something no writer holds, which QSettings would wait
 // for without end: an empty folder is taken over at once and said; a folder that holds files is
 // never removed, so the file is not written, at once and with the words that say what to do, and

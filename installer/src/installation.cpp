@@ -187,6 +187,25 @@ void addMadeFolders(RunRecord& run, const Leftover& leftover) {
             run.made << folder;
 }
 
+// What of an installation's operations the user has one set of, whichever installation wrote
+// it last: the desktop entries, the default programs and the file types.
+bool sharedRegistration(const RecordedOperation& operation) {
+    return operation.name == QLatin1String("CreateShortcut") || operation.name == QLatin1String("DefaultHandler") ||
+           operation.name == QLatin1String("MimePackage");
+}
+
+// Writes the shared registrations of the installation of `record` again, as it wrote them.
+void registerAgain(const Manifest& record, const Log& log) {
+    Manifest scratch;
+    for (const RecordedOperation& operation : record.operations) {
+        if (!sharedRegistration(operation))
+            continue;
+        if (const QString error = perform(operation, scratch, log); !error.isEmpty())
+            log(QStringLiteral("*** ") + error);
+    }
+    refreshDesktopEntries(applicationsFolder(), log);
+}
+
 // The user's record of this run before it changes anything; the error that stops it when the
 // record cannot be written.
 QString recordRun(const RunRecord& record) {
@@ -318,6 +337,8 @@ QString install(InstallerCore& core, PackageArchive& archive,
         core.tell(QStringLiteral("A removal of Norvane KQ from \"%1\" was cut off before it ended: this one finishes "
                                  "it.")
                       .arg(target));
+    // The installation whose registrations the user's desktop has: a failed run leaves them to it.
+    const QString owner = currentInstallation();
     const std::vector<Leftover> replaced = replacedBy(target, pending ? &earlier : nullptr);
     for (const Leftover& other : replaced)
         core.tell(noticeBefore(other, true));
@@ -388,20 +409,39 @@ QString install(InstallerCore& core, PackageArchive& archive,
         }
         if (isTrue(found.values.value(QStringLiteral("AllUsers")).toString()))
             useMachineRegistryOf(target);
-        removeInstalled(found, target, log, recorded ? Scope{} : scopeOf(target, log));
+        if (!removeInstalled(found, target, log, recorded ? Scope{} : scopeOf(target, log)).finished) {
+            // Nothing of it went: the folder is as it was.
+            if (recorded)
+                removeWritten(unfinishedPath(target));
+            giveBack();
+            return QStringLiteral("the registry could not be written; nothing was changed");
+        }
         removeWritten(manifestPath(target));
         removeWritten(removalPath(target));
     }
     if (allUsers)
         useMachineRegistryOf(target);
     core.recordRegistryWrites(!allUsers);
+    bool registryWritten = false;
     const auto failed = [&](const QString& error) {
         log(QStringLiteral("*** ") + error + QStringLiteral(": undoing the installation"));
         // What the administrator made stays, also when this installation fails.
         for (const KeptFile& k : kept)
             if (QDir::cleanPath(k.from) == QDir::cleanPath(QDir(target).filePath(k.relative)))
                 manifest.files.removeAll(QDir::cleanPath(k.from));
-        removeInstallation(manifest, target, log, Scope{});
+        // Entries that never reached the registry's files are not taken out of them: the keys are
+        // those of the installation this one replaces too.
+        // An undoing that cannot write the registry leaves the installation with the record of
+        // the run, for the next run to take it away.
+        if (!removeInstallation(manifest, target, log, Scope{true, true, registryWritten}).finished)
+            return error;
+        // Undoing this installation's shared registrations took those of the installation that
+        // owns them, which stays: it gets them back.
+        const bool shared = std::any_of(manifest.operations.begin(), manifest.operations.end(), sharedRegistration);
+        for (const Leftover& other : replaced)
+            if (shared && other.folder == QDir::cleanPath(owner) && other.record.state == FolderRecord::Complete &&
+                !other.removal)
+                registerAgain(other.record.manifest, log);
         giveBack();
         return error;
     };
@@ -486,6 +526,7 @@ QString install(InstallerCore& core, PackageArchive& archive,
         return failed(unrecorded);
     if (!registry::flush())
         return failed(QStringLiteral("the registry could not be written"));
+    registryWritten = true;
     // A replaced installation's machine entries go with it unless they lie where this one keeps
     // its own; the keys it made where this one writes too are this one's to remove now, and so
     // are the folders made for it, or for the earlier run, that hold this one.
@@ -505,15 +546,20 @@ QString install(InstallerCore& core, PackageArchive& archive,
     if (!manifest.save(manifestPath(target)))
         return failed(QStringLiteral("the manifest could not be written into \"%1\"").arg(target));
     refreshDesktopEntries(applicationsFolder(), log);
+    bool replacedWhole = true;
     for (const Leftover& other : replaced) {
-        core.tell(takeAway(other, log, Scope{false, ownMachineRegistry(other, target, allUsers)}, true));
+        bool finished = true;
+        core.tell(takeAway(other, log, Scope{false, ownMachineRegistry(other, target, allUsers)}, true, &finished));
+        replacedWhole = replacedWhole && finished;
         if (allUsers)
             useMachineRegistryOf(target);
     }
     removeEmptyFolders(run.made);
-    // Last: the installation is whole, and so is what the run took away.
+    // Last: the installation is whole, and so is what the run took away; a removal that did not
+    // come to its end is left, with the record of the run, to the next run.
     removeWritten(unfinishedPath(target));
-    RunRecord::remove();
+    if (replacedWhole)
+        RunRecord::remove();
     return QString();
 }
 
@@ -583,11 +629,15 @@ QString uninstall(InstallerCore& core, const QString& folder) {
     gone.push_back(own);
     for (const Leftover& leftover : gone) {
         const Scope scope = scopeOf(leftover.folder, log, keeper);
-        const QString told = takeAway(leftover, log, scope, false);
-        if (!told.isEmpty())
-            core.tell(told);
+        bool finished = true;
+        const QString told = takeAway(leftover, log, scope, false, &finished);
         if (scope.userRegistrations)
             refreshDesktopEntries(applicationsFolder(), log);
+        // The record of the run stays for the next one, which finishes the removal.
+        if (!finished)
+            return told;
+        if (!told.isEmpty())
+            core.tell(told);
     }
     removeEmptyFolders(run.made);
     RunRecord::remove();

@@ -62,9 +62,15 @@ QString noticeBefore(const Leftover& leftover, bool replacing) {
                            .arg(leftover.folder);
 }
 
-QString takeAway(const Leftover& leftover, const Log& log, Scope scope, bool replacing) {
+QString takeAway(const Leftover& leftover, const Log& log, Scope scope, bool replacing, bool* finished) {
     const QString& folder = leftover.folder;
     const Removed removed = removeInstallation(leftover.record.manifest, folder, log, scope);
+    if (finished)
+        *finished = removed.finished;
+    if (!removed.finished)
+        return QStringLiteral("The removal of Norvane KQ from \"%1\" is not finished: the registry could not be "
+                              "written. The next run of an installer or of the maintenance tool finishes it.")
+            .arg(folder);
     // What is said when all of it went, and when some files stayed (%2 names them).
     QString whole, partly;
     if (leftover.removal) {

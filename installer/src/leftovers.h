@@ -32,7 +32,7 @@ std::vector<Leftover> leftBesides(const QString& folder, const RunRecord& earlie
 // removal.
 QString noticeBefore(const Leftover& leftover, bool replacing);
 // Takes it away in the scope; what is told of it then. Empty when a removal of a complete
-// installation went as asked.
-QString takeAway(const Leftover& leftover, const Log& log, Scope scope, bool replacing);
+// installation went as asked. `finished` gets whether it came to its end (see Removed).
+QString takeAway(const Leftover& leftover, const Log& log, Scope scope, bool replacing, bool* finished = nullptr);
 
 } // namespace norvane::installer

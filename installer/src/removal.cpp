@@ -44,15 +44,22 @@ void removeMadeFolders(const Manifest& manifest, const QString& target, const st
 }
 
 // A registry left without keys goes with the folders below `base` that held only it (a run
-// cut off before its first flush made the folders but not the file).
-void removeEmptyRegistry(registry::Root root, const QString& base) {
+// cut off before its first flush made the folders but not the file). An installation undone
+// before its entries reached the registry leaves the file, if there is one, as it is, and takes
+// only the folders made for it.
+void removeEmptyRegistry(registry::Root root, const QString& base, bool written) {
     const QString file = registry::storeFile(root);
-    if (!registry::subkeys(root, QString()).isEmpty())
-        return;
-    removeWritten(file);
-    // The lock of the file's writers, left by one that was killed while it wrote, goes too (one
-    // that a running writer holds stays).
-    registry::clearLeftLock(root);
+    if (!written) {
+        if (QFileInfo::exists(file))
+            return;
+    } else {
+        if (!registry::subkeys(root, QString()).isEmpty())
+            return;
+        removeWritten(file);
+        // The lock of the file's writers, left by one that was killed while it wrote, goes too
+        // (one that a running writer holds stays).
+        registry::clearLeftLock(root);
+    }
     for (QString folder = QFileInfo(file).path(); within(folder, base) && folder != base;
          folder = QFileInfo(folder).path())
         if (!QDir().rmdir(folder))
@@ -60,16 +67,23 @@ void removeEmptyRegistry(registry::Root root, const QString& base) {
 }
 
 // The machine's registry lies beside the installation; the user's in the configuration folder.
-void removeEmptyMachineRegistry(const QString& target) {
-    removeEmptyRegistry(registry::Root::LocalMachine, QDir::cleanPath(target + QStringLiteral("/..")));
+void removeEmptyMachineRegistry(const QString& target, bool written) {
+    removeEmptyRegistry(registry::Root::LocalMachine, QDir::cleanPath(target + QStringLiteral("/..")), written);
 }
 
-void removeEmptyUserRegistry() {
+void removeEmptyUserRegistry(bool written) {
     removeEmptyRegistry(registry::Root::CurrentUser,
-                        QDir::cleanPath(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)));
+                        QDir::cleanPath(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)),
+                        written);
 }
 
 QString toolOf(const QString& target) { return QDir::cleanPath(QDir(target).filePath(QStringLiteral("maintenancetool"))); }
+
+// The product's libraries that the maintenance tool loads (the build names them).
+const QStringList& toolLibraries() {
+    static const QStringList names = QStringLiteral(MAINTENANCE_TOOL_LIBRARIES).split(QLatin1Char(' '));
+    return names;
+}
 
 // The launcher writes its log files into "logs" beside itself: they go with the installation.
 // What else that folder holds is not the product's, and stays with the folder; what is said of
@@ -162,7 +176,7 @@ Scope scopeOf(const QString& folder, const Log& log, const QString& keeper) {
     return Scope{owner, owner || machineRegistryOf(keeper) != machineRegistryOf(folder)};
 }
 
-QStringList removeInstalled(const Manifest& manifest, const QString& target, const Log& log, Scope scope) {
+Removed removeInstalled(const Manifest& manifest, const QString& target, const Log& log, Scope scope) {
     const QString data = dataFolder();
     // The user's data folder is the user's own to lay out, links and all, and the installation
     // wrote through them; in its own folder it made every folder.
@@ -173,24 +187,37 @@ QStringList removeInstalled(const Manifest& manifest, const QString& target, con
         return false;
     };
     const auto inScope = [&scope](registry::Root root) {
-        return root == registry::Root::CurrentUser ? scope.userRegistrations : scope.machineRegistry;
+        return scope.registry && (root == registry::Root::CurrentUser ? scope.userRegistrations : scope.machineRegistry);
     };
-    for (auto it = manifest.operations.rbegin(); it != manifest.operations.rend(); ++it) {
-        const bool machine = it->name == QLatin1String("RegisterModule");
-        if (!(machine ? scope.machineRegistry : scope.userRegistrations))
-            continue;
-        const bool removesFile = it->name == QLatin1String("CreateShortcut") || it->name == QLatin1String("MimePackage");
-        if (!removesFile || ours(it->arguments.value(0)))
-            undo(*it, log);
+    // The registry's entries go first, the event link module's registration among them: when
+    // its files cannot be written, nothing else has changed yet, and the record of the
+    // installation stays for the run that finishes the removal.
+    const auto undoOperations = [&](bool machine) {
+        for (auto it = manifest.operations.rbegin(); it != manifest.operations.rend(); ++it) {
+            if ((it->name == QLatin1String("RegisterModule")) != machine)
+                continue;
+            const bool removesFile =
+                it->name == QLatin1String("CreateShortcut") || it->name == QLatin1String("MimePackage");
+            if (!removesFile || ours(it->arguments.value(0)))
+                undo(*it, log);
+        }
+    };
+    Removed removed;
+    if (scope.registry) {
+        if (scope.machineRegistry)
+            undoOperations(true);
+        for (const RegistryEntry& value : manifest.registryValues)
+            if (inScope(value.root))
+                registry::removeValue(value.root, value.key, value.name);
+        for (auto it = manifest.keys.rbegin(); it != manifest.keys.rend(); ++it)
+            if (inScope(it->root) && registry::keyExists(it->root, it->key))
+                registry::removeKey(it->root, it->key);
+        removed.finished = registry::flush();
+        if (!removed.finished)
+            return removed;
     }
-    for (const RegistryEntry& value : manifest.registryValues)
-        if (inScope(value.root))
-            registry::removeValue(value.root, value.key, value.name);
-    for (auto it = manifest.keys.rbegin(); it != manifest.keys.rend(); ++it)
-        if (inScope(it->root) && registry::keyExists(it->root, it->key))
-            registry::removeKey(it->root, it->key);
-    registry::flush();
-    QStringList left;
+    if (scope.userRegistrations)
+        undoOperations(false);
     const QString tool = toolOf(target);
     // A file, or what a run cut off while it wrote the file left beside it.
     const auto removeFile = [&](const QString& file) {
@@ -198,22 +225,21 @@ QStringList removeInstalled(const Manifest& manifest, const QString& target, con
         if ((!QFileInfo::exists(file) && !beside.exists() && !beside.isSymLink()) || !ours(file) || removeWritten(file))
             return;
         log(QStringLiteral("*** could not remove ") + file);
-        left.prepend(file);
+        removed.left.prepend(file);
     };
-    // The maintenance tool goes last but for the libraries beside it, which it loads: until it
-    // goes, a run of it finishes what a cut-off one began.
-    static const QRegularExpression library(QStringLiteral("\\.so(\\.\\d+)*$"));
-    const auto isLibrary = [](const QString& file) { return library.match(QFileInfo(file).fileName()).hasMatch(); };
+    // The maintenance tool goes last, but for the libraries that it loads from beside itself:
+    // until it goes, a run of it finishes what a cut-off one began.
+    const auto toolLoads = [](const QString& file) { return toolLibraries().contains(QFileInfo(file).fileName()); };
     for (auto it = manifest.files.crbegin(); it != manifest.files.crend(); ++it)
-        if (QDir::cleanPath(*it) != tool && !isLibrary(*it))
+        if (QDir::cleanPath(*it) != tool && !toolLoads(*it))
             removeFile(*it);
     if (manifest.files.contains(tool))
         removeFile(tool);
     for (auto it = manifest.files.crbegin(); it != manifest.files.crend(); ++it)
-        if (isLibrary(*it))
+        if (toolLoads(*it))
             removeFile(*it);
     removeMadeFolders(manifest, target, ours);
-    return left;
+    return removed;
 }
 
 Removed removeInstallation(const Manifest& manifest, const QString& folder, const Log& log, Scope scope) {
@@ -223,13 +249,15 @@ Removed removeInstallation(const Manifest& manifest, const QString& folder, cons
         log(QStringLiteral("*** could not mark the installation as being removed: ") + manifestPath(folder));
     if (isTrue(manifest.values.value(QStringLiteral("AllUsers")).toString()))
         useMachineRegistryOf(folder);
-    Removed removed;
-    removed.stays = removeLogs(folder, log);
-    removed.left = removeInstalled(manifest, folder, log, scope);
+    const QString stays = removeLogs(folder, log);
+    Removed removed = removeInstalled(manifest, folder, log, scope);
+    removed.stays = stays;
+    if (!removed.finished)
+        return removed;
     if (scope.machineRegistry)
-        removeEmptyMachineRegistry(folder);
+        removeEmptyMachineRegistry(folder, scope.registry);
     if (scope.userRegistrations)
-        removeEmptyUserRegistry();
+        removeEmptyUserRegistry(scope.registry);
     removeWritten(manifestPath(folder));
     removeWritten(unfinishedPath(folder));
     removeWritten(removalPath(folder));

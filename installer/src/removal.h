@@ -44,23 +44,30 @@ QString machineRegistryOf(const QString& target);
 struct Scope {
     bool userRegistrations = true;
     bool machineRegistry = true;
+    // Whether its registry entries reached the registry's files: an installation undone before
+    // they did leaves the registry as it is, where its keys hold the entries of the installation
+    // it was to replace.
+    bool registry = true;
 };
 // The scope of removing the installation in `folder`, by who owns the registrations: the
 // installation that `keeper` names (the one the desktop starts, unless told), or none.
 Scope scopeOf(const QString& folder, const Log& log, const QString& keeper = currentInstallation());
 
-// Removes what the record lists, in the scope, and the folders it made that are left empty,
-// innermost first; the maintenance tool last of the files, so that a removal cut off before its
-// end leaves the tool that finishes it. Only what lies in the installation's folder (reached through no link that
-// leads out of it) or the user's data folder is removed: a record that names anything else was
-// not written by this installer, and nothing of it is touched. The files that could not be
-// removed.
-QStringList removeInstalled(const Manifest& manifest, const QString& target, const Log& log, Scope scope = {});
-// What a removal could not take: the installation's files, and why the folder stays.
+// What a removal could not take: the installation's files, and why the folder stays; and
+// whether it came to its end, which it does not when the registry's files could not be written
+// (then its files and its record stay, for the next run to finish it).
 struct Removed {
     QStringList left;
     QString stays;
+    bool finished = true;
 };
+// Removes what the record lists, in the scope, and the folders it made that are left empty,
+// innermost first; the maintenance tool last of all, so that a removal cut off before its end
+// leaves the tool that finishes it. Only what lies in the installation's folder (reached through
+// no link that leads out of it) or the user's data folder is removed: a record that names
+// anything else was not written by this installer, and nothing of it is touched. A registry
+// that cannot be written stops it before the files.
+Removed removeInstalled(const Manifest& manifest, const QString& target, const Log& log, Scope scope = {});
 // Removes the installation in `folder`: its manifest first becomes the record of a removal,
 // then the launcher's log files go, then what `removeInstalled` removes, then the records, the
 // registries left without entries and the folders that only the records kept.

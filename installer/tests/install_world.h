@@ -85,8 +85,13 @@ public:
     ProgramRun run(const QString& program, const QStringList& arguments) const {
         return run(program, arguments, environment());
     }
+    // A run that may wait for what others hold: killed unless it ends within `withinMs`.
+    ProgramRun runWithin(const QString& program, const QStringList& arguments, int withinMs) const {
+        return run(program, arguments, environment(), withinMs);
+    }
 
-    ProgramRun run(const QString& program, const QStringList& arguments, const QProcessEnvironment& env) const {
+    ProgramRun run(const QString& program, const QStringList& arguments, const QProcessEnvironment& env,
+                   int withinMs = 60000) const {
         QProcess process;
         process.setProcessEnvironment(env);
         process.setProcessChannelMode(QProcess::MergedChannels);
@@ -99,7 +104,7 @@ public:
         ProgramRun result;
         if (!process.waitForStarted(60000))
             return result;
-        result.finished = process.waitForFinished(60000);
+        result.finished = process.waitForFinished(withinMs);
         if (!result.finished) {
             process.kill();
             process.waitForFinished(5000);

@@ -18,10 +18,12 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <QRegularExpression>
 #include <QSet>
 
 #include <cstring>
+#include <fcntl.h>
 #include <pwd.h>
 #include <string>
 #include <sys/socket.h>
@@ -134,7 +136,8 @@ const Step kFirstInstallSteps[] = {
 };
 
 // Every step of the removal of "first one" by its maintenance tool, as above. The tool goes
-// after the other files of the installation, and the steps after it leave none to start again.
+// after the other files of the installation but for the libraries it loads, and the steps after
+// it leave none to start again.
 const Step kRemovalSteps[] = {
     {"ConfigurationFolder", {"mkdir", "after", 1, "/config"}},
     {"LockMade", {"open", "after", 1, "/norvane-installer.lock"}},
@@ -173,8 +176,9 @@ const Step kRemovalSteps[] = {
     {"UserRegistryUnlocked", {"unlink", "after", 1, "/registry/HKCU.ini.lock"}, Step::OneUser},
     {"InTheMiddleOfTheFiles", {"unlink", "after", 1, "/first one/norvane"}},
     {"SettingsFileRemoved", {"unlink", "after", 1, "/first one/settings.jexconf"}},
-    {"ToolRemoved", {"unlink", "after", 1, "/first one/maintenancetool"}},
     {"LibraryRemoved", {"unlink", "after", 1, "/first one/libjexrt.so"}},
+    {"ToolRemoved", {"unlink", "after", 1, "/first one/maintenancetool"}},
+    {"ToolsLibraryRemoved", {"unlink", "after", 1, "/first one/libjexbase.so"}},
     {"PackageFolderRemoved", {"rmdir", "after", 1, "/first one/pdfjs/build"}},
     {"ParentFolderKept", {"rmdir", "after", 1, "/opt"}},
     {"MachineRegistryRemoved", {"unlink", "after", 1, "/registry/HKLM.ini"}, Step::AllUsers},
@@ -751,6 +755,49 @@ TEST_P(LeftLocks, AreTakenOverAtOnceOrTheRunEndsAtOnceSayingWhatToDo) {
 INSTANTIATE_TEST_SUITE_P(Kinds, LeftLocks, ::testing::ValuesIn(lockCases()),
                          [](const ::testing::TestParamInfo<LockCase>& info) { return info.param.name; });
 
+// A lock that a cut-off writer left in a folder of the registry that this user may not write:
+// the user's own file, which only the folder keeps where it is. The run ends at once, saying
+// that the folder is what keeps it and what to do; once the folder is the user's again, the
+// next run takes the lock over.
+TEST(LeftLockInAFolderTheUserMayNotWrite, IsSaidToBeKeptByTheFolder) {
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "only the super-user can give a folder of this user's to another";
+    InstallWorld world;
+    ASSERT_TRUE(world.valid());
+    ASSERT_TRUE(world.handToNobody());
+    const QString at = world.path("opt/first one");
+    const ProgramRun first = world.run(INSTALLER, {"--silent", "-D", at});
+    ASSERT_EQ(first.exitCode, 0) << first.output.toStdString();
+    const QString registry = world.path("config/norvane/registry");
+    const QString lock = registry + "/HKCU.ini.lock";
+    ASSERT_TRUE(world.write("config/norvane/registry/HKCU.ini.lock", QByteArray()));
+    const passwd* nobody = ::getpwnam("nobody");
+    ASSERT_NE(nobody, nullptr);
+    const QByteArray lockPath = QFile::encodeName(lock), folderPath = QFile::encodeName(registry);
+    // Left long ago, by a writer of the user's own.
+    const struct timespec times[2] = {{0, UTIME_OMIT}, {1000000000, 0}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, lockPath.constData(), times, 0), 0);
+    ASSERT_EQ(::chown(lockPath.constData(), nobody->pw_uid, nobody->pw_gid), 0);
+    ASSERT_EQ(::chown(folderPath.constData(), 0, 0), 0);
+    ASSERT_EQ(::chmod(folderPath.constData(), 0755), 0);
+    QElapsedTimer took;
+    took.start();
+    const ProgramRun refused = world.run(at + "/maintenancetool", {"--silent"});
+    ASSERT_TRUE(refused.finished);
+    EXPECT_LT(took.elapsed(), kQuietWaitMs);
+    EXPECT_NE(refused.exitCode, 0) << refused.output.toStdString();
+    EXPECT_TRUE(refused.output.contains(
+        "the registry's lock \"" + lock + "\" cannot be taken: it is a file in the folder \"" + registry +
+        "\", which this user may not write (Permission denied), so this user may not remove it: remove it as user "
+        "root or an administrator, or let this user write the folder, then try again; nothing was changed"))
+        << refused.output.toStdString();
+    EXPECT_TRUE(QFileInfo(at + "/maintenancetool").isExecutable());
+    ASSERT_EQ(::chown(folderPath.constData(), nobody->pw_uid, nobody->pw_gid), 0);
+    const ProgramRun again = world.run(at + "/maintenancetool", {"--silent"});
+    ASSERT_EQ(again.exitCode, 0) << again.output.toStdString();
+    world.expectNothingLeftOf(at);
+}
+
 // Where a run may be cut: the points that the kill-point library lists as the program passes
 // them, a kind each (the same for every file of one kind, as the tables take them).
 class Coverage : public ::testing::Test {
@@ -941,6 +988,39 @@ TEST_P(CoverageOnTheRoad, EveryPointOfARemovalIsInTheTable) {
     const std::vector<Point> points = traced(folder("first one") + "/maintenancetool", {"--silent"}, "points");
     expectCovered(points, table(kRemovalSteps), GetParam());
     expectMet(points, kRemovalSteps, GetParam());
+}
+
+// The maintenance tool is the last file that a removal takes but for the libraries that it
+// loads from beside itself (as the dynamic linker finds them), so that a removal cut off at any
+// other file leaves the tool that finishes it.
+TEST_P(CoverageOnTheRoad, TheToolGoesLastButForTheLibrariesItLoads) {
+    installFirst();
+    const QString at = folder("first one");
+    QProcess ldd;
+    ldd.start("ldd", {at + "/maintenancetool"});
+    ASSERT_TRUE(ldd.waitForFinished(30000));
+    QSet<QString> loaded;
+    for (const QString& line : QString::fromLocal8Bit(ldd.readAllStandardOutput()).split('\n')) {
+        const int arrow = line.indexOf(" => ");
+        const QString path = arrow < 0 ? QString() : line.mid(arrow + 4).section(" (", 0, 0);
+        if (QFileInfo(path).path() == at)
+            loaded << QFileInfo(path).fileName();
+    }
+    ASSERT_FALSE(loaded.isEmpty());
+    handOver();
+    const std::vector<Point> points = traced(at + "/maintenancetool", {"--silent"}, "points");
+    QStringList removed;
+    for (const Point& point : points) {
+        const QString relative = QDir(at).relativeFilePath(point.path);
+        if (point.call == "unlink" && mPackageFiles.contains(relative) && !removed.contains(relative))
+            removed << relative;
+    }
+    const int tool = int(removed.indexOf("maintenancetool"));
+    ASSERT_GE(tool, 0) << removed.join(' ').toStdString();
+    for (int i = 0; i < removed.size(); ++i) {
+        EXPECT_EQ(loaded.contains(removed[i]), i > tool)
+            << removed[i].toStdString() << " at " << i + 1 << " of " << removed.size() << ", the tool at " << tool + 1;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Roads, CoverageOnTheRoad, ::testing::Values(Step::AllUsers, Step::OneUser),

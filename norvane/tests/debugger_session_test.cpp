@@ -403,6 +403,71 @@ TEST_F(DebuggerSession, APausedProgramsFastTimerRunsNoHandlerAndEvalAnswers) {
     terminate();
 }
 
+// A program paused while its 50 ms timer comes runs no handler of it, neither as the pause
+// begins nor around the answers of Eval, whether the handler prints or throws for the root's
+// onException to take up; Eval answers, and runs nothing but the expression, also one that lets
+// the thread's events in (a sleep, which the timer's events come through). Resumed, the timer's
+// handler runs again.
+class PausedTimer : public DebuggerSession, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(PausedTimer, RunsNoHandlerWhateverEvalAsks) {
+    start(GetParam());
+    connect(QJsonObject{{QStringLiteral("breakPoints"), QJsonArray()}});
+    ASSERT_FALSE(next(QStringLiteral("loginSucceeded")).name.isEmpty()) << context();
+    // The handler's line, among what else the program prints.
+    const auto nextTick = [&] {
+        for (Event line = next(QStringLiteral("debugPrint")); !line.name.isEmpty(); line = next(QStringLiteral("debugPrint")))
+            if (line.params.value(QStringLiteral("text")).toString() == QLatin1String("tick"))
+                return true;
+        return false;
+    };
+    ASSERT_TRUE(nextTick()) << context();
+    mClient.pauseOrResume();
+    ASSERT_FALSE(next(QStringLiteral("actorPaused")).name.isEmpty()) << context();
+    const int seenAtPause = mSeen.size();
+    const auto printed = [&] {
+        int count = mSeen.filter(QRegularExpression(QStringLiteral("^debugPrint="))).size();
+        for (const Event& waiting : mEvents)
+            count += waiting.name == QLatin1String("debugPrint");
+        return count;
+    };
+    const int before = printed();
+    // The handler counts its runs in the width of the form.
+    const auto ticks = [&](int id) {
+        mClient.eval(QStringLiteral("form1.width"), id);
+        return next(QStringLiteral("evalSuccess")).params.value(QStringLiteral("value")).toString();
+    };
+    const QString counted = ticks(10);
+    // Time for a few of the timer's periods around each answer.
+    for (int ask = 0; ask < 3; ++ask) {
+        pump(200);
+        mClient.eval(QStringLiteral("6 * %1").arg(7 + ask), ask + 1);
+        EXPECT_EQ(next(QStringLiteral("evalSuccess")).params.value(QStringLiteral("value")).toString(),
+                  QString::number(6 * (7 + ask)))
+            << context();
+        pump(200);
+    }
+    mClient.eval(QStringLiteral("Application.sleep(0.3); 5"), 4);
+    EXPECT_EQ(next(QStringLiteral("evalSuccess")).params.value(QStringLiteral("value")).toString(), QStringLiteral("5"))
+        << context();
+    pump(200);
+    EXPECT_EQ(ticks(11), counted) << "the handler ran while the program was paused: " << context();
+    EXPECT_EQ(printed(), before) << "a handler ran while the program was paused: " << context();
+    // What ran meanwhile, as the IDE is told: the six evaluations, each alone.
+    EXPECT_EQ(mSeen.mid(seenAtPause).filter(QRegularExpression(QStringLiteral("^actorExecute="))).size(), 6)
+        << context();
+    mClient.pauseOrResume();
+    ASSERT_FALSE(next(QStringLiteral("actorResumed")).name.isEmpty()) << context();
+    EXPECT_TRUE(nextTick()) << context();
+    terminate();
+}
+
+INSTANTIATE_TEST_SUITE_P(Handlers, PausedTimer, ::testing::Values("timer_prints.jex", "timer_throws.jex"),
+                         [](const ::testing::TestParamInfo<const char*>& info) {
+                             return std::string(info.param).find("throws") != std::string::npos ? "ThatThrows"
+                                                                                                 : "ThatPrints";
+                         });
+
 // What a program waits on, natively, when it is stopped: a sleep of a minute and a half, a get
 // of a server that takes the connection and never answers.
 struct NativeWait {

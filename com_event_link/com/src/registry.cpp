@@ -9,6 +9,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QEvent>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -19,6 +20,8 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <set>
+#include <utility>
 
 namespace norvane::registry {
 
@@ -54,31 +57,40 @@ QString groupOf(const QString& path) {
     return parts.join(QLatin1Char('/'));
 }
 
+// QSettings writes its changes by itself too: once the thread's event loop turns after a change
+// (a deferred write it asks itself for), and as it is destroyed. Either would wait for the
+// file's lock without a limit, whoever holds it: here the changes reach the file only through
+// flush(), which waits a while at most.
+class Settings final : public QSettings {
+public:
+    using QSettings::QSettings;
+
+protected:
+    bool event(QEvent* event) override {
+        return event->type() == QEvent::UpdateRequest || QSettings::event(event);
+    }
+};
+
 // One store per file for the process, used under one lock. Writes reach the file at flush();
 // reads first take in what other processes have written since.
 struct Store {
-    std::unique_ptr<QSettings> settings;
+    std::unique_ptr<Settings> settings;
     // Changed since the last flush: a read then keeps the changes rather than writing them.
     bool dirty = false;
-    // The last flush found the file's lock one that may not be taken: the changes wait.
-    bool refused = false;
 };
 
 struct Stores {
     std::mutex lock;
     std::map<QString, Store> byFile;
-    // QSettings writes what it holds as it is destroyed, and would wait for a refused lock for
-    // ever: a store whose changes could not be written is let go at the process's end unwritten.
-    ~Stores() {
-        for (auto& entry : byFile)
-            if (entry.second.refused)
-                static_cast<void>(entry.second.settings.release());
-    }
+    // The writers that held a file's lock for the whole wait, by lock file and process: stuck,
+    // they are not waited for again.
+    std::set<std::pair<QString, qint64>> stuck;
 };
 
+// Never destroyed, so that no store writes at the process's end what a flush did not.
 Stores& stores() {
-    static Stores instance;
-    return instance;
+    static Stores* const instance = new Stores;
+    return *instance;
 }
 
 class Open {
@@ -88,7 +100,7 @@ public:
         const QString file = storeFile(root);
         Store& store = stores().byFile[file];
         if (!store.settings)
-            store.settings = std::make_unique<QSettings>(file, QSettings::IniFormat);
+            store.settings = std::make_unique<Settings>(file, QSettings::IniFormat);
         else if (!store.dirty)
             store.settings->sync();
         // Only a write makes the file's folder: reading a registry that is not there leaves
@@ -167,7 +179,15 @@ LockVerdict judgeLockOf(const QString& file, bool wait, QString* refusal = nullp
                 say(QStringLiteral("The registry's lock \"%1\" cannot be taken: %2; \"%3\" is not written.")
                         .arg(lock, left.text.said, file));
             return LockVerdict::Refused;
-        case jex::files::LeftLock::Held:
+        case jex::files::LeftLock::Held: {
+            const std::pair<QString, qint64> holder(lock, left.text.process);
+            if (wait && stores().stuck.count(holder)) {
+                say(QStringLiteral("The registry's file \"%1\" is still being written by %2, which kept it for "
+                                   "%3 s before: it is not written; end that program, then try again.")
+                        .arg(file, writer)
+                        .arg(kWriterWaitMs / 1000));
+                return LockVerdict::Held;
+            }
             if (!told)
                 say(QStringLiteral("The registry's file \"%1\" is being written by %2: waiting until it has done.")
                         .arg(file, writer));
@@ -175,6 +195,7 @@ LockVerdict judgeLockOf(const QString& file, bool wait, QString* refusal = nullp
             if (!wait)
                 return LockVerdict::Held;
             if (waited.elapsed() >= kWriterWaitMs) {
+                stores().stuck.insert(holder);
                 say(QStringLiteral("The registry's file \"%1\" is still being written by %2 after %3 s: it is not "
                                    "written; end that program, then try again.")
                         .arg(file, writer)
@@ -183,6 +204,7 @@ LockVerdict judgeLockOf(const QString& file, bool wait, QString* refusal = nullp
             }
             QThread::msleep(kWriterRetryMs);
             break;
+        }
         }
     }
 }
@@ -202,10 +224,11 @@ bool flush() {
     const std::lock_guard<std::mutex> lock(stores().lock);
     bool ok = true;
     for (auto& [file, store] : stores().byFile) {
+        if (!store.dirty)
+            continue;
         // QSettings would wait for the lock without end: the changes stay, unwritten, for a
         // later flush.
-        store.refused = store.dirty && judgeLockOf(file, true) != LockVerdict::Free;
-        if (store.refused) {
+        if (judgeLockOf(file, true) != LockVerdict::Free) {
             ok = false;
             continue;
         }

@@ -56,7 +56,8 @@ Q_DECL_EXPORT bool removeValue(Root root, const QString& path, const QString& na
 // writer killed in its midst left is taken over first, and so is anything else in its place that
 // no writer holds (a folder, a link); a running writer is waited for, a minute at most. A file
 // whose lock cannot be taken is not written (its changes wait for a later flush), which is
-// said.
+// said; a writer that held the lock for the whole wait is not waited for again. Nothing else
+// writes the files: changes that no flush wrote are lost with the process.
 Q_DECL_EXPORT bool flush();
 
 // Where the registry says that it takes over a lock left behind or waits for a writer; Qt's

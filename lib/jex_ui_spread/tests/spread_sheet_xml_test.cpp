@@ -41,6 +41,17 @@ QByteArray saved(const SpreadSheet& sheet, const SpreadRange& range = SpreadRang
     return bytes;
 }
 
+// A document of the rows, as the sheet's earlier documents listed them: every one at the default
+// size but one (1-based) of its own.
+QByteArray everyRowListed(std::int64_t rows, std::int64_t columns, std::int64_t own, int size) {
+    QByteArray listed = "<spread><maxRows>" + QByteArray::number(qint64(rows)) + "</maxRows><maxColumns>" +
+                        QByteArray::number(qint64(columns)) + "</maxColumns><rows><default><size>-1</size></default>";
+    for (std::int64_t r = 1; r <= rows; ++r)
+        listed += " <row pos=\"" + QByteArray::number(qint64(r)) + "\"><size>" +
+                  QByteArray::number(r == own ? size : 25) + "</size></row>";
+    return listed + "</rows></spread>";
+}
+
 std::vector<std::string> childNames(const QDomElement& root) {
     std::vector<std::string> names;
     for (QDomElement e = root.firstChildElement(); !e.isNull(); e = e.nextSiblingElement())
@@ -253,14 +264,12 @@ TEST_F(SpreadSheetXml, ALoadCostsTheLinesThatHoldSomethingNotTheRowsDeclared) {
     }
 }
 
-// A document lists every line whose record differs from a bare one, so one the sheet wrote lists
-// every line of the default size: those that read as the sheet's fresh line store nothing.
+// A document may list every line whose record differs from a bare one, as the sheet's earlier
+// documents did, every line of the default size: those that read as the sheet's fresh line
+// store nothing.
 TEST_F(SpreadSheetXml, ListedLinesOfTheFreshRecordCostNothing) {
     constexpr std::int64_t rows = 100000;
-    SpreadSheet source = sized(rows, 1);
-    source.editRow(500)->setSize(40);
-    const QByteArray bytes = saved(source);
-    ASSERT_GT(bytes.count("<row "), rows - 1);
+    const QByteArray bytes = everyRowListed(rows, 1, 501, 40);
     SpreadSheet sheet = sized(0, 0);
     const std::size_t before = heapInUse();
     ASSERT_TRUE(sheet.loadXml(owner(), SpreadRange(), bytes));
@@ -270,6 +279,45 @@ TEST_F(SpreadSheetXml, ListedLinesOfTheFreshRecordCostNothing) {
     EXPECT_EQ(sheet.row(500)->size(), 40);
     EXPECT_EQ(sheet.row(499)->size(), 25);
     EXPECT_EQ(sheet.row(rows - 1)->size(), 25);
+}
+
+// A sheet of a million rows that holds a few cells and lines of its own is written as what it
+// holds: the rows and cells that hold nothing are left out, spaces and all, and the document
+// reads back as the same sheet. (Writing every row took seconds and most of a gigabyte.)
+TEST_F(SpreadSheetXml, AMillionRowsAreWrittenAsWhatTheyHold) {
+    SpreadSheet empty = sized(SpreadSheet::MAX_ROWS, 5);
+    const QByteArray nothing = saved(empty);
+    EXPECT_LT(nothing.size(), 64 * 1024) << nothing.size();
+    EXPECT_EQ(nothing.count("<row "), 0);
+    EXPECT_EQ(nothing.count("<cellLine"), 0);
+    SpreadSheet back = sized(0, 0);
+    ASSERT_TRUE(back.loadXml(owner(), SpreadRange(), nothing));
+    EXPECT_EQ(back.maxRows(), SpreadSheet::MAX_ROWS);
+    EXPECT_EQ(back.row(SpreadSheet::MAX_ROWS - 1)->size(), 25);
+    EXPECT_EQ(saved(back), nothing);
+
+    SpreadSheet some = sized(SpreadSheet::MAX_ROWS, 5);
+    some.editRow(7)->setSize(44);
+    some.editRow(SpreadSheet::MAX_ROWS - 1)->setVisible(false);
+    some.editRow(20)->setDefaultLockValue(true);
+    some.cell(999999, 4)->setValue(Primitive::String(u"far"));
+    some.cell(3, 0)->setValue(Primitive::Integer(3));
+    ASSERT_TRUE(some.merge(SpreadRange(11, 2, 12, 3)));
+    ASSERT_TRUE(some.rowHeader().merges().insert(40, 41));
+    const QByteArray held = saved(some);
+    EXPECT_LT(held.size(), 64 * 1024) << held.size();
+    EXPECT_EQ(held.count("<row "), 4) << held.toStdString().substr(0, 4000);
+    SpreadSheet read = sized(0, 0);
+    ASSERT_TRUE(read.loadXml(owner(), SpreadRange(), held));
+    EXPECT_EQ(saved(read), held);
+    EXPECT_EQ(read.row(7)->size(), 44);
+    EXPECT_EQ(read.row(8)->size(), 25);
+    EXPECT_FALSE(read.row(SpreadSheet::MAX_ROWS - 1)->visible());
+    EXPECT_TRUE(read.cellRef(20, 3)->lock()) << "a row's lock reaches its cells that were never made";
+    EXPECT_EQ(read.cellRef(999999, 4)->value(), Primitive::String(u"far"));
+    EXPECT_EQ(read.cellRef(3, 0)->value(), Primitive::Integer(3));
+    EXPECT_TRUE(read.intersectMerge(SpreadRange(11, 2, 11, 2)));
+    EXPECT_EQ(read.rowHeader().merges().getMergeCount(40), 2);
 }
 
 // Lines that the sheet adds take its default of the moment; the lines it had keep theirs.
@@ -633,9 +681,7 @@ TEST_F(SpreadSheetXml, ADocumentThatDeclaresEntitiesIsRefused) {
 // without the address sanitizer, whose quarantine keeps freed blocks resident.
 TEST_F(SpreadSheetXml, ADocumentIsReadInTheMemoryOfWhatItKeeps) {
     constexpr std::int64_t rows = 300000;
-    SpreadSheet source = sized(rows, 2);
-    source.editRow(7)->setSize(40);
-    const QByteArray bytes = saved(source);
+    const QByteArray bytes = everyRowListed(rows, 2, 8, 40);
     ASSERT_GT(bytes.size(), 9 * 1024 * 1024);
     SpreadSheet sheet = sized(0, 0);
     const auto residentKb = [](const char* key) -> std::int64_t {

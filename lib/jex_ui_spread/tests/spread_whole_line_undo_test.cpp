@@ -13,7 +13,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -201,6 +203,130 @@ TEST_F(SpreadWholeLineUndo, ASortOfATallSheetGivesBackEveryRowsHeight) {
     const std::int64_t landed = 333 * 7919 % rows;
     EXPECT_EQ(sheet.cellRef(landed, 0)->value(), Primitive::Integer(landed));
     EXPECT_EQ(sheet.row(landed)->size(), 30 + 333 % 17);
+}
+
+// A header sort of a sheet of a million rows of which 3,000, scattered, hold a value, a height,
+// a tag and a style of their own: the sort, its undo and its redo cost the rows that hold
+// something (where the sheet's other rows cost nothing either), and each gives back what it
+// should: the rows in order at the top with what they hold, every other row as plain as before.
+TEST_F(SpreadWholeLineUndo, ASortOfAMillionRowsCostsTheRowsThatHoldSomething) {
+    constexpr std::int64_t rows = 1000000, held = 3000, columns = 8;
+    SpreadSheet sheet;
+    sheet.setMaxRows(rows);
+    sheet.setMaxColumns(columns);
+    const SpreadStyleObject::CStrongRef shared = style();
+    std::vector<std::int64_t> at;
+    for (std::int64_t k = 0; k < held; ++k) {
+        const std::int64_t r = (k * 7919 + 13) % rows;
+        at.push_back(r);
+        // Descending keys, so that every held row moves.
+        sheet.cell(r, 0)->setValue(Primitive::Integer(held - k));
+        sheet.cell(r, 3)->setValue(Primitive::String(string_t(QStringLiteral("row %1").arg(r))));
+        SpreadLine& line = *sheet.editRow(r);
+        line.setSize(30 + k % 11);
+        line.setTag(Primitive::Integer(r));
+        line.setStyle(shared);
+    }
+    const std::size_t heap = heapInUse();
+    const auto expectSorted = [&] {
+        for (std::int64_t k = 0; k < held; ++k) {
+            // The row of key k + 1 was the one written k-th from the end.
+            const std::int64_t from = at[std::size_t(held - 1 - k)];
+            ASSERT_EQ(sheet.cellRef(k, 0)->value(), Primitive::Integer(k + 1)) << k;
+            EXPECT_EQ(sheet.cellRef(k, 3)->value(), Primitive::String(string_t(QStringLiteral("row %1").arg(from))));
+            EXPECT_EQ(sheet.row(k)->tag(), Primitive::Integer(from));
+            EXPECT_EQ(sheet.row(k)->size(), 30 + (held - 1 - k) % 11);
+            EXPECT_EQ(sheet.row(k)->styleRef().get().get(), shared.get().get());
+        }
+        for (const std::int64_t r : {held, held + 1, rows / 2, rows - 1}) {
+            EXPECT_EQ(sheet.cellRef(r, 0)->value(), Primitive()) << r;
+            EXPECT_EQ(sheet.row(r)->size(), sheet.defaultRowHeight()) << r;
+            EXPECT_EQ(sheet.row(r)->tag(), SpreadLine::defaultTag) << r;
+        }
+    };
+    const auto expectUnsorted = [&] {
+        for (std::int64_t k = 0; k < held; ++k) {
+            const std::int64_t r = at[std::size_t(k)];
+            ASSERT_EQ(sheet.cellRef(r, 0)->value(), Primitive::Integer(held - k)) << r;
+            EXPECT_EQ(sheet.row(r)->tag(), Primitive::Integer(r));
+            EXPECT_EQ(sheet.row(r)->size(), 30 + k % 11);
+        }
+        for (std::int64_t r = 0; r < held; ++r) {
+            if (std::find(at.begin(), at.end(), r) == at.end()) {
+                EXPECT_EQ(sheet.cellRef(r, 0)->value(), Primitive()) << r;
+                EXPECT_EQ(sheet.row(r)->size(), sheet.defaultRowHeight()) << r;
+            }
+        }
+    };
+    // What the held rows hold takes about a megabyte; a record or a cell for every row, hundreds.
+    constexpr std::size_t bound = 48 * 1024 * 1024;
+    sheet.sort(SpreadRange(), constants::SORTBY_ROW, {{0, constants::SORTORDER_ASCENDING}}, UNDOPUSH_RECORD);
+    EXPECT_LT(heapInUse(), heap + bound);
+    expectSorted();
+    std::set<SpreadIndex> changed;
+    sheet.undoBuffer().undo(sheet, changed);
+    EXPECT_LT(heapInUse(), heap + bound);
+    expectUnsorted();
+    sheet.undoBuffer().redo(sheet, changed);
+    EXPECT_LT(heapInUse(), heap + bound);
+    expectSorted();
+}
+
+// A sort among hidden rows, rows of their own height without a value, key cells made empty and
+// keys outside the sorted block: the rows that hold nothing keep their order as one block among
+// the others, and the sort comes to the order that sorting every visible row one by one gives.
+TEST_F(SpreadWholeLineUndo, TheLinesThatHoldNothingSortAsOneBlock) {
+    constexpr std::int64_t rows = 40;
+    SpreadSheet sheet;
+    sheet.setMaxRows(rows);
+    sheet.setMaxColumns(3);
+    std::uint32_t seed = 7;
+    const auto draw = [&seed](std::uint32_t below) {
+        seed = seed * 1103515245u + 12345u;
+        return (seed >> 16) % below;
+    };
+    struct Row {
+        std::int64_t number;
+        std::int64_t key; // -1 none
+    };
+    std::vector<Row> visible;
+    for (std::int64_t r = 0; r < rows; ++r) {
+        const std::uint32_t kind = draw(6);
+        std::int64_t key = -1;
+        if (kind <= 1) {
+            key = draw(5);
+            sheet.cell(r, 1)->setValue(Primitive::Integer(key));
+        } else if (kind == 2) {
+            // Made, and holding nothing.
+            sheet.cell(r, 1)->setValue(Primitive());
+            sheet.cell(r, 2)->setValue(Primitive::String(u"made"));
+        } else if (kind == 3) {
+            sheet.editRow(r)->setSize(40);
+        } else if (kind == 4 && r % 3 == 0) {
+            sheet.editRow(r)->setVisible(false);
+            sheet.cell(r, 1)->setValue(Primitive::Integer(99));
+        }
+        sheet.cell(r, 0)->setValue(Primitive::Integer(r));
+        if (sheet.isVisibleRow(r))
+            visible.push_back({r, key});
+    }
+    std::vector<Row> expected = visible;
+    std::stable_sort(expected.begin(), expected.end(), [](const Row& a, const Row& b) {
+        return a.key >= 0 && (b.key < 0 || a.key < b.key);
+    });
+    sheet.sort(SpreadRange(1, 1, rows, 2), constants::SORTBY_ROW, {{1, constants::SORTORDER_ASCENDING}},
+               UNDOPUSH_RECORD);
+    for (std::size_t i = 0; i < visible.size(); ++i)
+        EXPECT_EQ(sheet.cellRef(visible[i].number, 0)->value(), Primitive::Integer(expected[i].number)) << i;
+    for (std::int64_t r = 0; r < rows; ++r) {
+        if (!sheet.isVisibleRow(r)) {
+            EXPECT_EQ(sheet.cellRef(r, 0)->value(), Primitive::Integer(r)) << "a hidden row stays: " << r;
+        }
+    }
+    std::set<SpreadIndex> changed;
+    sheet.undoBuffer().undo(sheet, changed);
+    for (std::int64_t r = 0; r < rows; ++r)
+        EXPECT_EQ(sheet.cellRef(r, 0)->value(), Primitive::Integer(r)) << r;
 }
 
 } // namespace

@@ -406,6 +406,28 @@ TEST_F(HttpTransportTest, ABodyThatKeepsComingSlowlyIsNotSaidToHaveStopped) {
     }
 }
 
+// A server that sends the head of its answer a byte at a time did answer: the time-out says
+// that the head was not complete, not that the server did not answer.
+TEST_F(HttpTransportTest, AHeadThatComesAByteAtATimeIsSaidNotToBeComplete) {
+    LoopbackHttpServer server([](const HttpExchange&) {
+        HttpAnswer answer;
+        answer.raw = "HTTP/1.1 200 OK\r\nContent-Type: text/plain\r\nX-Padding: " + QByteArray(200, 'p') +
+                     "\r\nContent-Length: 5\r\n\r\nhello";
+        answer.dripMs = 50;
+        return answer;
+    });
+    loader::Request request(server.url());
+    request.setTimeout(1);
+    const loader::Response response = load(std::move(request));
+    EXPECT_EQ(response.statusCode(), 408);
+    EXPECT_EQ(response.bodyBeforeStall(), -1);
+    EXPECT_TRUE(response.stall().headBegun);
+    const auto [catalogued, text] =
+        failure([&] { loader::checkStatus(response, {200}); }, exceptions::SYS::is_ResourceLoading_CommunicationError);
+    EXPECT_TRUE(text.contains(QLatin1String("the server's answer's head was not complete within 1 s")))
+        << text.toStdString();
+}
+
 // A limit too long for the clock would overflow the deadline into the past, so that the load
 // failed at once: beyond the longest limit there is none, from the request or the setting.
 TEST_F(HttpTransportTest, ALimitBeyondTheLongestIsNoLimit) {

@@ -42,7 +42,7 @@ struct HttpAnswer {
     qint64 withheldBytes = 0; // counted in Content-Length but never sent: the body stays open
     QByteArray raw{};         // when set, sent as it is instead of all above; the connection then closes
     bool rawHeld = false;     // unless this is set: the connection then stays open, answering nothing more
-    int dripMs = 0;           // when set, the withheld bytes come after all, one every so many ms
+    int dripMs = 0;           // when set, the withheld bytes (or the raw ones) come one every so many ms
 };
 
 class LoopbackHttpServer : public QTcpServer {
@@ -146,6 +146,18 @@ private:
     }
 
     static void respond(QTcpSocket* socket, const HttpAnswer& answer) {
+        if (!answer.raw.isEmpty() && answer.dripMs > 0) {
+            auto* drip = new QTimer(socket);
+            auto sent = std::make_shared<int>(0);
+            const QByteArray raw = answer.raw;
+            QObject::connect(drip, &QTimer::timeout, socket, [socket, drip, sent, raw] {
+                socket->write(raw.constData() + (*sent)++, 1);
+                if (*sent == raw.size())
+                    drip->stop();
+            });
+            drip->start(answer.dripMs);
+            return;
+        }
         if (!answer.raw.isEmpty()) {
             socket->write(answer.raw);
             if (!answer.rawHeld)

@@ -325,6 +325,23 @@ void SpreadSheet::eachMadeCell(const std::function<void(const SpreadIndex&)>& fn
             fn(SpreadIndex(row + 1, column + 1));
 }
 
+void SpreadSheet::eachMadeCellOfLine(bool rows, std::int64_t line, std::int64_t first, std::int64_t last,
+                                     const std::function<void(std::int64_t, const SpreadCell&)>& fn) const {
+    first = std::max<std::int64_t>(first, 0);
+    if (rows) {
+        const CellRow* cells = line >= 0 && line < mMaxRows ? storedRow(line) : nullptr;
+        const std::int64_t end = cells ? std::min({last + 1, std::int64_t(cells->size()), mMaxColumns}) : 0;
+        for (std::int64_t column = first; column < end; ++column)
+            fn(column, (*cells)[std::size_t(column)]);
+        return;
+    }
+    if (line < 0 || line >= mMaxColumns)
+        return;
+    for (auto it = mCells.lower_bound(first); it != mCells.end() && it->first <= last && it->first < mMaxRows; ++it)
+        if (line < std::int64_t(it->second.size()))
+            fn(it->first, it->second[std::size_t(line)]);
+}
+
 void SpreadSheet::eachRow(const SpreadRange& range, const std::function<void(const SpreadIndex&)>& fn) const {
     loopRange(range).eachRow(fn);
 }

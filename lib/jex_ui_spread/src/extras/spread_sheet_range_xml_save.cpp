@@ -11,13 +11,20 @@
 #include <QBuffer>
 
 #include <algorithm>
-#include <unordered_set>
+#include <set>
 
 namespace jex::objects::spread {
 
 namespace {
 
 const QString kRangeXmlSpace = QStringLiteral(" ");
+
+// Whether a made cell holds nothing that a place where no cell was made does not hold, once a
+// document's reader has given it its lines' lock.
+bool bare(const SpreadCell& cell, bool lock) {
+    return cell.lock() == lock && cell.tag().empty() && cell.comment().empty() && !cell.hasHtml() &&
+           !cell.isFormula() && !cell.isError() && (cell.value().isVoid() || cell.value().isNull()) && !cell.style();
+}
 
 // Every record cut is closed, so the writer's state is the one it had at the position.
 void cutRangeXmlBack(QBuffer& buffer, qint64 position) {
@@ -27,8 +34,8 @@ void cutRangeXmlBack(QBuffer& buffer, qint64 position) {
 
 } // namespace
 
-void SpreadSheet::saveRangeToXmlNode(QXmlStreamWriter& writer, const QString& container,
-                                     const SpreadRange& range) const {
+void SpreadSheet::saveRangeToXmlNode(QXmlStreamWriter& writer, const QString& container, const SpreadRange& range,
+                                     XmlBody body) const {
     auto* buffer = qobject_cast<QBuffer*>(writer.device());
     JEX_ASSERT(buffer != nullptr);
     if (!container.isEmpty())
@@ -37,72 +44,116 @@ void SpreadSheet::saveRangeToXmlNode(QXmlStreamWriter& writer, const QString& co
     const auto whole = [](std::int64_t first, std::int64_t last, std::int64_t count) {
         return (first == 1 && last == count) || (first == 0 && last == 0 && count == 0);
     };
-    if (mMaxRows >= 1 && whole(r.column1(), r.column2(), mMaxColumns))
-        saveLinesToXml(writer, *buffer, true, r);
-    if (mMaxColumns >= 1 && whole(r.row1(), r.row2(), mMaxRows))
-        saveLinesToXml(writer, *buffer, false, r);
+    const bool rows = mMaxRows >= 1 && whole(r.column1(), r.column2(), mMaxColumns);
+    const bool columns = mMaxColumns >= 1 && whole(r.row1(), r.row2(), mMaxRows);
+    if (rows)
+        saveLinesToXml(writer, *buffer, true, r, body);
+    if (columns)
+        saveLinesToXml(writer, *buffer, false, r, body);
+    // A position where no cell was made takes its lock from its lines: the reader has them
+    // only where both groups are written.
     if (mMaxRows >= 1 && mMaxColumns >= 1)
-        saveCellsToXml(writer, *buffer, r);
+        saveCellsToXml(writer, *buffer, r, rows && columns ? body : XmlBody::CopyBuffer);
     if (!container.isEmpty())
         writer.writeEndElement();
 }
 
-void SpreadSheet::saveLinesToXml(QXmlStreamWriter& writer, QBuffer& buffer, bool rows, const SpreadRange& r) const {
+void SpreadSheet::saveLinesToXml(QXmlStreamWriter& writer, QBuffer& buffer, bool rows, const SpreadRange& r,
+                                 XmlBody body) const {
     const SpreadLines& lines = rows ? mRows : mColumns;
     const SpreadHeaderMerge& spans = (rows ? mRowHeader : mColumnHeader).merges();
     const std::int64_t last = rows ? r.row2() : r.column2();
     writer.writeStartElement(rows ? kRangeRows : kRangeColumns);
     SpreadLine().saveToXmlNode(writer, kRangeDefault, QXmlStreamAttributes(), false);
     const std::int64_t end = std::min(last, lines.size());
-    for (std::int64_t i = std::max<std::int64_t>(rows ? r.row1() : r.column1(), 1); i <= end; ++i) {
+    // A document's reader makes every line the sheet's fresh one first: only the others, and
+    // those where a header span begins, are looked at, page by page.
+    const bool document = body == XmlBody::Document;
+    const SpreadLine plain(rows ? m_defaultRowHeight : m_defaultColumnWidth, mDefaultLock);
+    auto span = spans.begin();
+    const auto nextLine = [&](std::int64_t i) {
+        if (!document)
+            return i;
+        const std::int64_t own = lines.find(i - 1, 1, [&plain](const SpreadLine& line) { return !(line == plain); });
+        while (span != spans.end() && span->first < i - 1)
+            ++span;
+        const std::int64_t spanned = span == spans.end() ? end + 1 : span->first + 1;
+        return std::min(own < 0 ? end + 1 : own + 1, spanned);
+    };
+    for (std::int64_t i = nextLine(std::max<std::int64_t>(rows ? r.row1() : r.column1(), 1)); i <= end;
+         i = nextLine(i + 1)) {
         // The header span that begins at this line.
-        const std::int64_t span = spans.getMergeIndex(i - 1) == i - 1 ? spans.getMergeCount(i - 1) : 0;
-        writer.writeCharacters(kRangeXmlSpace);
+        const std::int64_t count = spans.getMergeIndex(i - 1) == i - 1 ? spans.getMergeCount(i - 1) : 0;
+        if (!document)
+            writer.writeCharacters(kRangeXmlSpace);
         const qint64 start = buffer.pos();
         QXmlStreamAttributes attributes;
         attributes.append(kRangePos, (rows ? SpreadIndex(i, -1) : SpreadIndex(-1, i)).text().q_str());
-        if (span > 1 && i + span - 1 <= last)
-            attributes.append(kRangeSpan, QString::number(span));
-        if (!lines[i - 1].saveToXmlNode(writer, rows ? kRangeRow : kRangeColumn, attributes, true) &&
-            span <= 1)
+        if (count > 1 && i + count - 1 <= last)
+            attributes.append(kRangeSpan, QString::number(count));
+        if (document)
+            writer.writeCharacters(kRangeXmlSpace);
+        if (!lines[i - 1].saveToXmlNode(writer, rows ? kRangeRow : kRangeColumn, attributes, true) && count <= 1)
             cutRangeXmlBack(buffer, start);
     }
     writer.writeEndElement();
 }
 
-void SpreadSheet::saveCellsToXml(QXmlStreamWriter& writer, QBuffer& buffer, const SpreadRange& r) const {
+void SpreadSheet::saveCellsToXml(QXmlStreamWriter& writer, QBuffer& buffer, const SpreadRange& r, XmlBody body) const {
     writer.writeStartElement(kRangeCells);
     SpreadCell().saveToXmlNode(writer, kRangeDefault, QXmlStreamAttributes(), false);
     const std::int64_t top = std::max<std::int64_t>(r.row1(), 1), bottom = std::min(r.row2(), mMaxRows);
     const std::int64_t left = std::max<std::int64_t>(r.column1(), 1), right = std::min(r.column2(), mMaxColumns);
     // A position where no cell was made holds nothing but its lock, and heads no merge unless one
-    // starts in its row: such records would only be cut again, leaving the space before them.
-    std::unordered_set<std::int64_t> mergeRows;
+    // starts in its row: such records would only be cut again, leaving the space before them. A
+    // document's reader gives such a position its lock from the lines it reads: there it holds
+    // nothing at all, and only the rows with cells or merges are looked at.
+    const bool document = body == XmlBody::Document;
+    std::set<std::int64_t> mergeRows;
     for (const SpreadRange& merge : mMerges) {
         if (merge.column1() >= left && merge.column1() <= right)
             mergeRows.insert(merge.row1());
     }
     bool lockedColumn = false;
-    for (std::int64_t j = left; j <= right && !lockedColumn; ++j)
+    for (std::int64_t j = left; j <= right && !lockedColumn && !document; ++j)
         lockedColumn = mColumns[j - 1].defaultLockValue();
-    for (std::int64_t i = top; i <= bottom && left <= right; ++i) {
-        const auto made = mCells.find(i - 1);
-        const std::int64_t madeColumns = made == mCells.end() ? 0 : std::int64_t(made->second.size());
-        const bool plainLine = !mRows[i - 1].defaultLockValue() && !mergeRows.count(i);
-        writer.writeCharacters(kRangeXmlSpace);
-        if (plainLine && !lockedColumn && madeColumns < left)
+    auto made = mCells.lower_bound(top - 1);
+    auto merged = mergeRows.lower_bound(top);
+    const auto nextRow = [&](std::int64_t i) {
+        if (!document)
+            return i;
+        while (made != mCells.end() && made->first < i - 1)
+            ++made;
+        while (merged != mergeRows.end() && *merged < i)
+            ++merged;
+        return std::min(made == mCells.end() ? bottom + 1 : made->first + 1,
+                        merged == mergeRows.end() ? bottom + 1 : *merged);
+    };
+    for (std::int64_t i = nextRow(top); i <= bottom && left <= right; i = nextRow(i + 1)) {
+        const auto stored = mCells.find(i - 1);
+        const std::int64_t madeColumns = stored == mCells.end() ? 0 : std::int64_t(stored->second.size());
+        const bool plainLine = document || (!mRows[i - 1].defaultLockValue() && !mergeRows.count(i));
+        if (!document)
+            writer.writeCharacters(kRangeXmlSpace);
+        if (plainLine && !lockedColumn && madeColumns < left && !mergeRows.count(i))
             continue;
         const qint64 lineStart = buffer.pos();
+        if (document)
+            writer.writeCharacters(kRangeXmlSpace);
         writer.writeStartElement(kRangeCellLine);
         writer.writeAttribute(kRangePos, QString::number(i));
         bool stayed = false;
         for (std::int64_t j = left; j <= right; ++j) {
-            writer.writeCharacters(kRangeXmlSpace);
-            if (plainLine && j > madeColumns && !mColumns[j - 1].defaultLockValue())
-                continue;
             std::int64_t colspan = 1, rowspan = 1;
             const std::uint8_t joined = mMerges.getInfo(i - 1, j - 1);
-            if (joined != 0 && !(joined & (SpreadMerge::MergedTop | SpreadMerge::MergedLeft))) {
+            const bool heads = joined != 0 && !(joined & (SpreadMerge::MergedTop | SpreadMerge::MergedLeft));
+            const bool unmade = j > madeColumns;
+            if (document && !heads && (unmade || bare(*cellRef(i - 1, j - 1), freshLock(i - 1, j - 1))))
+                continue;
+            writer.writeCharacters(kRangeXmlSpace);
+            if (plainLine && unmade && !heads && !mColumns[j - 1].defaultLockValue())
+                continue;
+            if (heads) {
                 rowspan = mMerges.getBottomRow(i - 1, j - 1) - (i - 1) + 1;
                 colspan = mMerges.getRightColumn(i - 1, j - 1) - (j - 1) + 1;
             }

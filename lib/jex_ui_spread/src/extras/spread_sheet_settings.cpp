@@ -26,7 +26,7 @@ const QPixmap& SpreadSheet::getImage(std::int64_t id) const {
 
 namespace {
 
-bool shown(const SpreadLine& line) { return line.visible() && line.size() > 0; }
+bool shown(const SpreadLine& line) { return line.shown(); }
 
 // The first shown line from `from` on in steps of `step`; -1 or the count when there is none.
 std::int64_t nearestShown(const SpreadLines& lines, std::int64_t count, std::int64_t from, int step) {

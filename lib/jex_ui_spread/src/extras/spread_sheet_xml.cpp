@@ -199,7 +199,7 @@ void SpreadSheet::saveToXmlNode(QXmlStreamWriter& writer, const QString& name, c
             break;
         }
     }
-    saveRangeToXmlNode(writer, QString(), range);
+    saveRangeToXmlNode(writer, QString(), range, XmlBody::Document);
     if (!mImages.isEmpty()) {
         // By index, so that the same sheet always gives the same bytes.
         std::map<std::int64_t, const QPixmap*> ordered;

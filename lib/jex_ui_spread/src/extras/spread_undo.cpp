@@ -346,54 +346,102 @@ private:
     std::vector<SpreadHeaderMerge::MergeInfo> mSpans;
 };
 
-// Scattered lines with their whole cells over a span across and, where asked, their own
-// settings: what a sort puts in other places, which may be a few lines of a tall sheet.
+// Scattered lines with their cells over a span across and, where asked, their own settings:
+// what a sort puts in other places, which may be a few lines of a tall sheet. Only the cells
+// made there are kept: a place where none was made reads as a fresh cell again.
 class PlacedLines final : public SymmetricOperation {
 public:
     PlacedLines(const SpreadSheet& sheet, bool rows, const std::vector<std::int64_t>& lines, std::int64_t first,
                 std::int64_t last, const std::vector<std::int64_t>& records)
         : mRows(rows), mFirst(first), mLast(last), mLines(lines) {
-        mCells.reserve(lines.size() * std::size_t(last - first + 1));
+        std::size_t count = 0;
+        for (const std::int64_t n : lines)
+            sheet.eachMadeCellOfLine(rows, n, first, last, [&count](std::int64_t, const SpreadCell&) { ++count; });
+        mStarts.reserve(lines.size() + 1);
+        mAcross.reserve(count);
+        mCells.reserve(count);
         for (const std::int64_t n : lines) {
-            for (std::int64_t across = first; across <= last; ++across) {
-                const SpreadCell* cell = rows ? sheet.cellRef(n, across) : sheet.cellRef(across, n);
-                mCells.push_back(cell ? *cell : SpreadCell());
-            }
+            mStarts.push_back(mCells.size());
+            sheet.eachMadeCellOfLine(rows, n, first, last, [this](std::int64_t across, const SpreadCell& cell) {
+                mAcross.push_back(std::int32_t(across));
+                mCells.push_back(cell);
+            });
         }
+        mStarts.push_back(mCells.size());
         mRecords.reserve(records.size());
         for (const std::int64_t n : records)
             mRecords.emplace_back(n, *(rows ? sheet.row(n) : sheet.column(n)));
     }
     std::int64_t type() const override { return 15; }
     void collectChangedCells(const SpreadSheet& sheet, std::set<SpreadIndex>& changed) const override {
-        each([&](std::int64_t r, std::int64_t c, std::size_t i) {
-            const SpreadCell* cell = sheet.cellRef(r, c);
-            if (!((cell ? cell->value() : Primitive()) == mCells[i].value()))
-                changed.insert(SpreadIndex(r + 1, c + 1));
-        });
+        for (std::size_t l = 0; l < mLines.size(); ++l)
+            eachPlace(sheet, l, [&](std::int64_t across, const SpreadCell* kept) {
+                noteChange(sheet, mLines[l], across, kept, changed);
+            });
     }
 
 private:
+    // Every place across line l where the record or the sheet has a made cell, with the
+    // record's cell there (null where it kept none), in order.
     template <typename Visit>
-    void each(Visit visit) const {
-        std::size_t i = 0;
-        for (const std::int64_t n : mLines) {
-            for (std::int64_t across = mFirst; across <= mLast; ++across, ++i)
-                mRows ? visit(n, across, i) : visit(across, n, i);
+    void eachPlace(const SpreadSheet& sheet, std::size_t l, Visit visit) const {
+        std::vector<std::int64_t> made;
+        sheet.eachMadeCellOfLine(mRows, mLines[l], mFirst, mLast,
+                                 [&made](std::int64_t across, const SpreadCell&) { made.push_back(across); });
+        std::size_t kept = mStarts[l];
+        const std::size_t end = mStarts[l + 1];
+        for (auto now = made.begin(); now != made.end() || kept != end;) {
+            if (kept != end && (now == made.end() || mAcross[kept] <= *now)) {
+                if (now != made.end() && *now == mAcross[kept])
+                    ++now;
+                visit(std::int64_t(mAcross[kept]), &mCells[kept]);
+                ++kept;
+            } else {
+                visit(*now++, nullptr);
+            }
         }
     }
 
+    void noteChange(const SpreadSheet& sheet, std::int64_t n, std::int64_t across, const SpreadCell* kept,
+                    std::set<SpreadIndex>& changed) const {
+        const std::int64_t r = mRows ? n : across, c = mRows ? across : n;
+        if (!(sheet.cellRef(r, c)->value() == (kept ? kept->value() : Primitive())))
+            changed.insert(SpreadIndex(r + 1, c + 1));
+    }
+
     int apply(SpreadSheet& sheet, std::set<SpreadIndex>& changed) override {
-        each([&](std::int64_t r, std::int64_t c, std::size_t i) {
-            const SpreadCell* cell = sheet.cellRef(r, c);
-            if (!((cell ? cell->value() : Primitive()) == mCells[i].value()))
-                changed.insert(SpreadIndex(r + 1, c + 1));
-            sheet.exchangeCell(r, c, mCells[i]);
-        });
+        // The records first: a place that gets a fresh cell takes its lock from its lines.
         for (auto& [n, record] : mRecords) {
             if (SpreadLine* line = mRows ? sheet.editRow(n) : sheet.editColumn(n))
                 std::swap(*line, record);
         }
+        // What the places held before, where a cell was made there: the record for the next time.
+        std::vector<std::size_t> starts;
+        std::vector<std::int32_t> across;
+        std::vector<SpreadCell> cells;
+        starts.reserve(mStarts.size());
+        for (std::size_t l = 0; l < mLines.size(); ++l) {
+            starts.push_back(cells.size());
+            std::vector<std::pair<std::int64_t, const SpreadCell*>> places;
+            eachPlace(sheet, l, [&places](std::int64_t at, const SpreadCell* kept) { places.emplace_back(at, kept); });
+            for (const auto& [at, kept] : places) {
+                noteChange(sheet, mLines[l], at, kept, changed);
+                const std::int64_t r = mRows ? mLines[l] : at, c = mRows ? at : mLines[l];
+                const bool wasMade = sheet.isMaterialised(r, c);
+                SpreadCell cell = kept ? *kept : SpreadCell(sheet.freshLock(r, c));
+                sheet.exchangeCell(r, c, cell);
+                if (wasMade) {
+                    across.push_back(std::int32_t(at));
+                    cells.push_back(std::move(cell));
+                }
+            }
+        }
+        starts.push_back(cells.size());
+        across.shrink_to_fit();
+        cells.shrink_to_fit();
+        mStarts = std::move(starts);
+        mAcross = std::move(across);
+        mCells = std::move(cells);
         sheet.invalidateCellStyleCache(-1, -1);
         sheet.invalidateCellContentSize(-1, -1);
         if (mRecords.empty())
@@ -404,6 +452,9 @@ private:
     bool mRows;
     std::int64_t mFirst, mLast;
     std::vector<std::int64_t> mLines;
+    // The made cells of line l lie from mStarts[l] to mStarts[l + 1], each at its place across.
+    std::vector<std::size_t> mStarts;
+    std::vector<std::int32_t> mAcross;
     std::vector<SpreadCell> mCells;
     std::vector<std::pair<std::int64_t, SpreadLine>> mRecords;
 };

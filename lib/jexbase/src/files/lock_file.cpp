@@ -107,6 +107,23 @@ QString kindOf(const struct stat& info, const QByteArray& path) {
     return QStringLiteral("a device file");
 }
 
+// Why `what` (such as "a named pipe"), at the path, may not be removed by this user, and what to
+// do, after the removal failed with `error`: the folder that holds it is what keeps it where the
+// user may not write that folder (whoever owns the thing); in a folder whose sticky bit keeps
+// other users' files, its owner.
+QString unremovable(const QString& what, const QByteArray& path, uid_t owner, int error) {
+    const QByteArray folder = QFile::encodeName(QFileInfo(QFile::decodeName(path)).absolutePath());
+    struct stat holding;
+    if (error == EACCES && ::stat(folder.constData(), &holding) == 0)
+        return QStringLiteral("it is %1 in the folder \"%2\", which this user may not write (%3), so this user may "
+                              "not remove it: remove it as %4 or an administrator, or let this user write the folder, "
+                              "then try again")
+            .arg(what, QFile::decodeName(folder), reason(error), userName(holding.st_uid));
+    return QStringLiteral("it is %1 of %2 that this user may not remove (%3): remove it as its owner or an "
+                          "administrator, then try again")
+        .arg(what, owner == ::geteuid() ? QStringLiteral("this user's own") : userName(owner), reason(error));
+}
+
 void addClause(QString& clauses, const QString& clause) {
     if (!clause.isEmpty())
         clauses += (clauses.isEmpty() ? QString() : QStringLiteral("; ")) + clause;
@@ -159,9 +176,8 @@ Judged openExisting(const QByteArray& path, bool write) {
                 judged.refusal = QStringLiteral("it is a folder that holds files, which is never removed here: move "
                                                 "it away or remove it, then try again");
             else
-                judged.refusal = QStringLiteral("it is %1, which this user may not remove (%2): remove it as its "
-                                                "owner or an administrator, then try again")
-                                     .arg(S_ISDIR(info.st_mode) ? QStringLiteral("a folder") : kind, reason(error));
+                judged.refusal = unremovable(S_ISDIR(info.st_mode) ? QStringLiteral("a folder") : kind, path,
+                                             info.st_uid, error);
             return judged;
         }
         // A plain file that this user may not open so: the user's own is made readable and
@@ -336,11 +352,7 @@ LeftLock takeOverLeftLock(const QString& path, const std::function<void()>& left
             const int error = errno;
             const uid_t owner = ::fstat(handle, &info) == 0 ? info.st_uid : uid_t(-1);
             ::close(handle);
-            return {LeftLock::Refused,
-                    {0, QStringLiteral("it is a file of %1 that this user may not remove (%2): remove it as its owner "
-                                       "or an administrator, then try again")
-                            .arg(userName(owner), reason(error))},
-                    cleared};
+            return {LeftLock::Refused, {0, unremovable(QStringLiteral("a file"), name, owner, error)}, cleared};
         }
         ::close(handle);
         return left;

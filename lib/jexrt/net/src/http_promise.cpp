@@ -193,6 +193,7 @@ Stall HttpAsyncPromise::stall() const {
         stall.stillComing = wire && Clock::now() - wire->lastReceived() < kStopped;
     } else if (wire) {
         stall.onTheWay = string_t(wire->awaitedOnTheWay());
+        stall.headBegun = wire->answerBegun();
     }
     return stall;
 }

@@ -50,6 +50,8 @@ public:
     QString awaitedOnTheWay() const;
     // When bytes of the answer last came off the connection; the epoch while none came.
     std::chrono::steady_clock::time_point lastReceived() const noexcept { return mLastReceived; }
+    // Whether a byte of the current exchange's answer came.
+    bool answerBegun() const noexcept { return mReader && mReader->hasStarted(); }
 
 protected:
     qint64 readData(char* data, qint64 maxSize) override;

@@ -212,9 +212,15 @@ int DebugInterface::performBreakPointReached(const string_t& resource, compiler:
     if (!context().appContext().debugReceiver())
         return kContinue;
     mPausedFor = mPauseArmedFor;
+    Engine& engine = context().engine();
+    // From the moment the program is paused to the moment it goes on, the thread's events (the
+    // program's timers among them, whatever the report, the masks or an evaluation let in)
+    // reach no handler: they wait for the program to go on, however fast they come.
+    const bool held = engine.holdsSends();
+    engine.holdSends(true);
+    const _finally_action release([&engine, held] { engine.holdSends(held); });
     ActorStatusNotifier paused(context(), ContextStatus::Paused);
     Log::i(LogType::Runtime, [&position](QTextStream& s) { s << "DebugInterface : Paused at " << position.toString(); });
-    Engine& engine = context().engine();
     const std::uint64_t depth = engine.getStackDepth();
     QJsonObject report = stopReport(engine.getStackTrace(vm::StackDigestOption::WithVariables));
     report.insert(QStringLiteral("resourceId"), resource.q_str());
@@ -231,16 +237,11 @@ int DebugInterface::performBreakPointReached(const string_t& resource, compiler:
             window->enableInputMask(true);
     }
     mInterruptLoops.push_back(std::make_unique<JEXEventLoop>(context()));
-    // The loop runs the thread's events, the program's timers among them: their handlers wait
-    // for the program to go on, however fast they come.
-    const bool held = engine.holdsSends();
-    engine.holdSends(true);
     int code = int(ResumeMode::Stop);
     {
         // A held exception leaves the loop by a throw: the loop and the masks go all the
         // same, and the IDE learns that the pause is over.
-        const _finally_action leave([this, &resource, &masked, &engine, held] {
-            engine.holdSends(held);
+        const _finally_action leave([this, &resource, &masked] {
             mInterruptLoops.pop_back();
             for (const QPointer<MainWindow>& window : masked) {
                 if (window)

@@ -124,13 +124,8 @@ void DebugInterface::eval(const QString& script, const QJsonValue& id) {
             }
         }
         mUnknownNames.emplace();
-        // What the person asks runs as asked, with the handlers of the events it raises.
-        const bool held = engine.holdsSends();
-        engine.holdSends(false);
-        const _finally_action done([this, &engine, held] {
-            mUnknownNames.reset();
-            engine.holdSends(held);
-        });
+        // The expression runs alone: in a paused program, what it raises waits with the rest.
+        const _finally_action done([this] { mUnknownNames.reset(); });
         Variant result = engine.evaluate(std::move(unit), context().rootObject());
         if (!mUnknownNames->isEmpty()) {
             postEvalFailed((mUnknownNames->size() == 1 ? QStringLiteral("Unknown name: ") : QStringLiteral("Unknown names: ")) +

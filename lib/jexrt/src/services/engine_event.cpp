@@ -229,6 +229,9 @@ bool Engine::popEvent(Reference::Local<IJEXObject>& event) {
 }
 
 bool Engine::executePostedEvent() {
+    // A paused program's events wait for it to go on (holdSends posts for them then).
+    if (mSendsHeld)
+        return false;
     if (!mContextStack.empty())
         assertion_failed(__FILE__, __LINE__, "mContextStack.empty()");
     if (isAborted())
@@ -260,7 +263,10 @@ void Engine::holdSends(bool hold) {
     // The repeats already queued are known while any of them still waits.
     if (hold && mPostedEvents.empty())
         mHeldBareSends.clear();
+    const bool released = mSendsHeld && !hold;
     mSendsHeld = hold;
+    if (released && !mPostedEvents.empty())
+        context().actor().post(context().address(), Parcel(Actor::PH_RT_EventPosted), 0);
 }
 
 Engine::EventResult Engine::sendEventObject(const Reference::Local<IJEXObject>& event, IJEXEventObject& ev,

@@ -54,6 +54,8 @@ namespace jex::loader {
 QString timeoutWords(std::int64_t seconds, const Stall& stall) {
     if (!stall.onTheWay.empty())
         return QStringLiteral("%1 within %2 s").arg(stall.onTheWay.q_str()).arg(seconds);
+    if (stall.bodyBytes < 0 && stall.headBegun)
+        return QStringLiteral("the server's answer's head was not complete within %1 s").arg(seconds);
     if (stall.bodyBytes < 0)
         return QStringLiteral("the server did not answer within %1 s").arg(seconds);
     const QString came = stall.bodyBytes == 0 ? QStringLiteral("the head")

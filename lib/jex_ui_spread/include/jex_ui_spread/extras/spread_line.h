@@ -65,6 +65,8 @@ public:
     void setSortable(bool value) { mSortable = value; }
     bool visible() const { return mVisible; }
     void setVisible(bool value) { mVisible = value; }
+    // Visible, and of a size above 0: the view draws it.
+    bool shown() const { return mVisible && mSize > 0; }
     std::int64_t size() const { return mSize; }
     void setSize(std::int64_t value) { mSize = value; }
     const string_t& title() const { return mTitle; }

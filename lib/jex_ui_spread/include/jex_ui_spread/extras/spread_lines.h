@@ -27,6 +27,8 @@ public:
     SpreadLines& operator=(SpreadLines&&) = default;
 
     std::int64_t size() const { return mCount; }
+    // The record of every line of the pages not made.
+    const SpreadLine& tail() const { return mTail; }
 
     // Line i (0 <= i < size()).
     const SpreadLine& operator[](std::int64_t i) const {

@@ -204,6 +204,10 @@ public:
     void each(const SpreadRangeArray& ranges, const std::function<void(const SpreadIndex&)>& fn) const;
     // Every cell that has been made, row by row: what holds a value, a formula or a link.
     void eachMadeCell(const std::function<void(const SpreadIndex&)>& fn) const;
+    // The made cells of one row (`rows`) or column from `first` to `last` (0-based) across it,
+    // in order: what they cost to visit is what the sheet holds there.
+    void eachMadeCellOfLine(bool rows, std::int64_t line, std::int64_t first, std::int64_t last,
+                            const std::function<void(std::int64_t across, const SpreadCell&)>& fn) const;
     void eachRow(const SpreadRange& range, const std::function<void(const SpreadIndex&)>& fn) const;
     void eachColumn(const SpreadRange& range, const std::function<void(const SpreadIndex&)>& fn) const;
     // The first or last line with a cell that is not empty; -1 when there is none.
@@ -616,7 +620,13 @@ public:
     // whole columns, or any cell: every record as far as it differs from a fresh one, records
     // holding nothing left out. Written into `container`, or straight into the open element when
     // that is empty; the writer must write into a QBuffer, from which empty records are cut again.
-    void saveRangeToXmlNode(QXmlStreamWriter& writer, const QString& container, const SpreadRange& range) const;
+    // A sheet document is read into a sheet of its own settings: its body leaves out, with the
+    // space before them, the lines that are the sheet's fresh record and the positions where no
+    // cell was made, which read back as they are, so that it costs what the sheet holds. A copy
+    // buffer lands on another sheet and keeps them.
+    enum class XmlBody { CopyBuffer, Document };
+    void saveRangeToXmlNode(QXmlStreamWriter& writer, const QString& container, const SpreadRange& range,
+                            XmlBody body = XmlBody::CopyBuffer) const;
     // A body read into the sheet where the source range lands on the target (growing to the
     // source's size when unclipped); `modify` MODIFY_VALUE takes values only. What `skip` names is
     // left alone. Formulas are re-based by the distance they moved. The range written.
@@ -761,8 +771,10 @@ private:
     };
     SpreadRange getPasteRange(const SpreadRange& source, bool wholeRows, bool wholeColumns, const SpreadRange& target,
                               bool extend) const;
-    // The visible rows (SORTBY_ROW) or columns of the range, 0-based and ascending.
-    std::vector<std::int64_t> getRangeIndices(const SpreadRange& range, constants::SortByType lines) const;
+    // The rows (byRow) or columns from `first` to `last` (0-based, ascending) that hold something
+    // a sort moves: a record of their own, or a cell made from `across1` to `across2` or at a key.
+    std::vector<std::int64_t> heldLines(bool byRow, std::int64_t first, std::int64_t last, std::int64_t across1,
+                                        std::int64_t across2, const SortKeys& keys) const;
     // What the root of a copy-buffer document would paste where.
     PasteRangeInfo pasteRangeInfo(const SpreadXmlElement& root, const SpreadRange& target, bool extend) const;
     // The bytes `make` fills handed to the writer object's "write"; Exchange_InvalidWriterObject,
@@ -776,8 +788,9 @@ private:
     // holds a value the sheet does not accept, or empty.
     static QString refusedXmlSetting(const SpreadXmlElement& element);
     // The range body's groups of line records and of cells.
-    void saveLinesToXml(QXmlStreamWriter& writer, QBuffer& buffer, bool rows, const SpreadRange& range) const;
-    void saveCellsToXml(QXmlStreamWriter& writer, QBuffer& buffer, const SpreadRange& range) const;
+    void saveLinesToXml(QXmlStreamWriter& writer, QBuffer& buffer, bool rows, const SpreadRange& range,
+                        XmlBody body) const;
+    void saveCellsToXml(QXmlStreamWriter& writer, QBuffer& buffer, const SpreadRange& range, XmlBody body) const;
     static bool isXmlSettingName(QStringView name);
     // What a load of a document came to: false results are logged.
     enum class XmlLoad { Loaded, Failed, Refused, Reordered };

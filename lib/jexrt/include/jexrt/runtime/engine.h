@@ -399,11 +399,13 @@ public:
     // other object ever has, so a widget may ask before it looks its object up.
     bool sendIsKnownUnheard(std::uint64_t sender, const symbol_t& eventName) const;
     // Runs the oldest queued event that still lives; false when none ran. Only while no
-    // script code runs on the actor.
+    // script code runs on the actor, and not while sends are held.
     bool executePostedEvent();
     // While the program is paused it runs no handler: a send made meanwhile reaches none, and
     // is queued as a posted event for when the program goes on (a repeat of one that carries
-    // nothing but its name, such as a timer's, once). The debugger holds them for its pause.
+    // nothing but its name, such as a timer's, once), and no queued event runs: also those of
+    // an expression the debugger evaluates meanwhile wait. The debugger holds them for its
+    // pause; let go, what was queued runs.
     void holdSends(bool hold);
     bool holdsSends() const noexcept { return mSendsHeld; }
     // The hook runs for the event on the object before the object's script handlers.

@@ -16,6 +16,8 @@ struct Stall {
     std::int64_t bodyBytes = -1;
     // Bytes of the answer came within the last second: it was still coming, only slowly.
     bool stillComing = false;
+    // Bytes of the answer's head came, but not the whole head (bodyBytes is then -1).
+    bool headBegun = false;
     // What was awaited on the way, before the server was reached (a proxy's answer, as "the
     // SOCKS5 proxy H:P sent no reply to CONNECT ..."); empty once the way was open.
     string_t onTheWay{};
