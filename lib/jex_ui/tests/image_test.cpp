@@ -70,8 +70,10 @@ protected:
                   return HttpAnswer{200, {}, "no picture here"};
               if (exchange.target == "/huge.bmp")
                   return HttpAnswer{200, {}, bmpClaiming(50000, 50000)};
+              // The largest picture allowed: 256 MB of pixels, far more than what other threads
+              // of the process may free while the room is measured and used.
               if (exchange.target == "/empty.bmp")
-                  return HttpAnswer{200, {}, bmpClaiming(4000, 4000)};
+                  return HttpAnswer{200, {}, bmpClaiming(8192, 8192)};
               return HttpAnswer{404, {}, "missing"};
           }) {}
 
@@ -132,7 +134,7 @@ TEST_F(Images, APictureWithoutRoomIsOutOfMemory) {
         seen = runHere(load);
     }
     ASSERT_EQ(seen.size(), 1u);
-    EXPECT_NE(seen[0].find("out of memory for 64000000 bytes"), std::string::npos) << seen[0];
+    EXPECT_NE(seen[0].find("out of memory for 268435456 bytes"), std::string::npos) << seen[0];
     seen = runHere(load);
     ASSERT_EQ(seen.size(), 1u);
     EXPECT_NE(seen[0].find("Format_InvalidImageFile"), std::string::npos) << seen[0];
