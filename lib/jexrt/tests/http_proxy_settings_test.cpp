@@ -14,6 +14,7 @@
 #include <jexrt/exceptions/sys_errors.h>
 #include <jexrt/runtime/context_property.h>
 #include <jexrt/runtime/loader_future.h>
+#include <jexrt/runtime/network_services.h>
 #include <jexrt/runtime/resource_loader.h>
 
 #include <gtest/gtest.h>
@@ -297,12 +298,14 @@ TEST_F(ProxySettingsTest, AProxyOfAFormNotSpokenHereRefusesTheRequestsItIsFor) {
     EXPECT_TRUE(outcome(origin()).startsWith(QStringLiteral("[199] all_proxy names no proxy's address")));
 }
 
-// Qt's own connections, a script's TcpSocket and WebSocket, take the same routes as far as Qt
-// speaks them: one that Qt cannot speak (TLS to the proxy) refuses them, with a W line, rather
+// Qt's own connections, a script's TcpSocket and WebSocket, are given the same routes as far as
+// Qt speaks them: one that Qt cannot speak (TLS to the proxy) refuses them, with a W line, rather
 // than speak to the proxy in the clear or go around it.
 TEST_F(ProxySettingsTest, QtsOwnConnectionsTakeTheSameRoutesOrNone) {
     useEnvironment({{"all_proxy", proxyUrl("socks5", 1081)}, {"no_proxy", QStringLiteral("*.example.net,10.0.0.0/8,[::2]")}});
-    const auto proxyOf = [](const QNetworkProxyQuery& query) { return QNetworkProxyFactory::proxyForQuery(query).value(0); };
+    NetworkServices* const services = network_services::get();
+    ASSERT_NE(services, nullptr);
+    const auto proxyOf = [services](const QNetworkProxyQuery& query) { return services->connectionProxy(query); };
     EXPECT_EQ(proxyOf(QNetworkProxyQuery(QStringLiteral("example.org"), 25)).type(), QNetworkProxy::Socks5Proxy);
     EXPECT_EQ(proxyOf(QNetworkProxyQuery(QStringLiteral("example.org"), 25)).port(), 1081);
     for (const char* straight : {"www.example.net", "example.net", "10.1.2.3", "::2"})
@@ -320,6 +323,7 @@ TEST_F(ProxySettingsTest, QtsOwnConnectionsTakeTheSameRoutesOrNone) {
     test::LogRecorder log;
     ResourceLoader::SetupDefaultProxySettings(QUrl(proxyUrl("https", 3128, "pu:pw@")));
     QTcpSocket socket;
+    socket.setProxy(proxyOf(QNetworkProxyQuery(QStringLiteral("origin.invalid"), 25)));
     QEventLoop loop;
     QObject::connect(&socket, &QAbstractSocket::errorOccurred, &loop, &QEventLoop::quit);
     QObject::connect(&socket, &QAbstractSocket::connected, &loop, &QEventLoop::quit);
