@@ -1,9 +1,9 @@
 // The HTML view behind the proxies a user names: with -proxy http:// (and the credentials named
-// with it), https:// (its self-signed certificate taken where the settings forgive it, refused
-// where they do not), socks5:// (refused where it asks for a user name and password, which the
-// engine cannot give) and with the environment's variables (a proxy for each scheme, no_proxy,
-// a form not spoken here), its pages go through the proxy named for them or are refused with
-// one W line naming it: never straight. The engine reads its proxies once, at its start: each
+// with it) and https:// (its self-signed certificate taken where the settings forgive it, refused
+// where they do not), and with the environment's variables (socks5:// from all_proxy, refused
+// with a user name and password, which the engine cannot give; a proxy for each scheme,
+// no_proxy, a form not spoken here), its pages go through the proxy named for them or are
+// refused with one W line naming it: never straight. The engine reads its proxies once, at its start: each
 // case runs in a program of its own on an Xvfb display, with the proxies (Python's, in the
 // runtime's test data) and the origin server its own. The origin has a name only the proxies
 // know, which they take to this machine.
@@ -188,7 +188,7 @@ TEST_F(WebProxyCase, AnHttpsProxyWhoseCertificateTheSettingsRefuseRefusesThePage
 TEST_F(WebProxyCase, ASocksProxyCarriesThePages) {
     HostileProxy proxy;
     ASSERT_TRUE(proxy.start("socks5", "relay"));
-    useProxy(QStringLiteral("socks5://") + proxy.name());
+    useEnvironment({{"all_proxy", QStringLiteral("socks5h://") + proxy.name()}});
     startView();
     EXPECT_EQ(pageText(origin("http", "/page")), "\"origin /page\"");
     EXPECT_EQ(waysOf(proxy), QSet<QString>{tunnel()});
@@ -198,7 +198,7 @@ TEST_F(WebProxyCase, ASocksProxyCarriesThePages) {
 TEST_F(WebProxyCase, ASocksProxyWithCredentialsRefusesThePages) {
     HostileProxy proxy;
     ASSERT_TRUE(proxy.start("socks5", "relay", {QStringLiteral("0"), QStringLiteral("pu:pw")}));
-    useProxy(QStringLiteral("socks5://pu:pw@") + proxy.name());
+    useEnvironment({{"all_proxy", QStringLiteral("socks5://pu:pw@") + proxy.name()}});
     startView();
     EXPECT_EQ(pageText(origin("http", "/page")), "");
     EXPECT_EQ(pageText(origin("http", "/again")), "");
