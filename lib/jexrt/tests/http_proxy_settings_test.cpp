@@ -347,5 +347,50 @@ TEST_F(ProxySettingsTest, AListenerListensOnEveryAddressWhateverProxyIsNamed) {
     }
 }
 
+// The web engine is told the same routes in Chromium's words: one proxy for every scheme from
+// -proxy (never with its credentials), one for each from the environment, with what no_proxy
+// holds as Chromium reads it (an entry that holds no host here is left out) and this machine as
+// the exchange reaches it; a proxy the engine cannot take becomes a port of this machine that
+// refuses every connection.
+TEST_F(ProxySettingsTest, TheWebEngineIsToldTheSameRoutes) {
+    NetworkServices* const services = network_services::get();
+    ASSERT_NE(services, nullptr);
+    const QString here = QStringLiteral("--proxy-bypass-list=<-loopback>;localhost;localhost.*;127.0.0.0/8;[::1]");
+    ResourceLoader::SetupDefaultProxySettings(QUrl(proxyUrl("http", 3128, "pu:secret@")));
+    EXPECT_EQ(services->webEngineSwitches(nullptr),
+              (QStringList{QStringLiteral("--proxy-server=http://127.0.0.1:3128"), here}));
+    useEnvironment({{"http_proxy", QStringLiteral("http://proxy.example:1")},
+                    {"https_proxy", QStringLiteral("socks5h://[::1]:2")},
+                    {"no_proxy", QStringLiteral("example.org, .example.net *.x.org 10.0.0.0/8 [::2] fd00::/8 "
+                                                "host:8080 a*b")}});
+    EXPECT_EQ(services->webEngineSwitches(nullptr),
+              (QStringList{QStringLiteral("--proxy-server=http=http://proxy.example:1;https=socks5://[::1]:2"),
+                           here + QStringLiteral(";example.org;*.example.org;example.net;*.example.net;x.org;*.x.org;"
+                                                 "10.0.0.0/8;[::2];fd00::/8")}));
+    for (const auto& variables : {std::map<std::string, QString>{{"no_proxy", QStringLiteral("*")},
+                                                                 {"all_proxy", QStringLiteral("socks5://h:1")}},
+                                  std::map<std::string, QString>{}}) {
+        for (const char* name : kProxyVariables)
+            qunsetenv(name);
+        useEnvironment(variables);
+        EXPECT_EQ(services->webEngineSwitches(nullptr), QStringList{QStringLiteral("--no-proxy-server")});
+    }
+    ResourceLoader::SetupNoProxySettings();
+    EXPECT_TRUE(services->webEngineSwitches(nullptr).isEmpty());
+
+    useEnvironment({{"https_proxy", QStringLiteral("socks4://127.0.0.1:1080")}});
+    const QStringList refusing = services->webEngineSwitches(nullptr);
+    ASSERT_FALSE(refusing.isEmpty());
+    const QString prefix = QStringLiteral("--proxy-server=http=direct://;https=http://127.0.0.1:");
+    ASSERT_TRUE(refusing.front().startsWith(prefix)) << refusing.front().toStdString();
+    QTcpSocket socket;
+    socket.setProxy(QNetworkProxy(QNetworkProxy::NoProxy));
+    socket.connectToHost(QHostAddress::LocalHost, quint16(refusing.front().mid(prefix.size()).toUInt()));
+    EXPECT_FALSE(socket.waitForConnected(5000));
+    EXPECT_EQ(socket.error(), QAbstractSocket::ConnectionRefusedError);
+    EXPECT_FALSE(services->webEngineRefusal(QUrl(origin())).isEmpty());
+    EXPECT_TRUE(services->webEngineRefusal(QUrl(QStringLiteral("http://origin.invalid/"))).isEmpty());
+}
+
 } // namespace
 } // namespace jex
