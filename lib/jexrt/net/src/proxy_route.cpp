@@ -69,49 +69,33 @@ ProxyRoute routeOf(const QString& text, const QString& setting) {
     return route;
 }
 
-// The entries of no_proxy (or NO_PROXY), lower case, separated by commas or blanks.
-QStringList noProxyEntries() {
-    QByteArray list = qgetenv("no_proxy");
-    if (list.trimmed().isEmpty())
-        list = qgetenv("NO_PROXY");
-    return QString::fromLocal8Bit(list).toLower().split(QRegularExpression(QStringLiteral("[,\\s]+")),
-                                                        Qt::SkipEmptyParts);
-}
-
 // no_proxy (or NO_PROXY): names and addresses that are reached straight. A name holds the names
 // below it ("example.org" and ".example.org" both hold "www.example.org"), an address only itself
 // or, written as ADDRESS/BITS, its network; "*" holds everything.
 bool exempt(const QString& hostName) {
-    const QStringList entries = noProxyEntries();
-    if (entries.isEmpty() || hostName.isEmpty())
+    if (hostName.isEmpty())
         return false;
     QString host = hostName.toLower();
     if (host.endsWith(QLatin1Char('.')))
         host.chop(1);
     const QHostAddress address(host);
-    for (QString entry : entries) {
-        if (entry == QLatin1String("*"))
+    for (const Exemption& entry : exemptions()) {
+        switch (entry.kind) {
+        case Exemption::Kind::Everything:
             return true;
-        if (!address.isNull()) {
-            if (entry.startsWith(QLatin1Char('[')) && entry.endsWith(QLatin1Char(']')))
-                entry = entry.mid(1, entry.size() - 2);
-            if (entry.contains(QLatin1Char('/'))) {
-                const QPair<QHostAddress, int> subnet = QHostAddress::parseSubnet(entry);
-                if (!subnet.first.isNull() && address.isInSubnet(subnet))
-                    return true;
-            } else if (QHostAddress(entry) == address) {
+        case Exemption::Kind::Address:
+            if (!address.isNull() && entry.address == address)
                 return true;
-            }
-            continue;
+            break;
+        case Exemption::Kind::Network:
+            if (!address.isNull() && address.isInSubnet(entry.address, entry.bits))
+                return true;
+            break;
+        case Exemption::Kind::Name:
+            if (address.isNull() && (host == entry.name || host.endsWith(QLatin1Char('.') + entry.name)))
+                return true;
+            break;
         }
-        if (entry.startsWith(QLatin1String("*.")))
-            entry.remove(0, 1);
-        if (entry.startsWith(QLatin1Char('.')))
-            entry.remove(0, 1);
-        if (entry.endsWith(QLatin1Char('.')))
-            entry.chop(1);
-        if (!entry.isEmpty() && (host == entry || host.endsWith(QLatin1Char('.') + entry)))
-            return true;
     }
     return false;
 }
@@ -228,6 +212,52 @@ void tellOnce(const QString& key, const QString& words) {
     Log::w(LogType::Runtime, [&](QTextStream& ts) { ts << "HTTP proxy : " << words; });
 }
 
+QList<Exemption> exemptions() {
+    QByteArray list = qgetenv("no_proxy");
+    if (list.trimmed().isEmpty())
+        list = qgetenv("NO_PROXY");
+    QList<Exemption> held;
+    for (QString entry : QString::fromLocal8Bit(list).toLower().split(QRegularExpression(QStringLiteral("[,\\s]+")),
+                                                                       Qt::SkipEmptyParts)) {
+        Exemption exemption;
+        if (entry == QLatin1String("*")) {
+            exemption.kind = Exemption::Kind::Everything;
+            held << exemption;
+            continue;
+        }
+        if (entry.startsWith(QLatin1Char('[')) && entry.endsWith(QLatin1Char(']')))
+            entry = entry.mid(1, entry.size() - 2);
+        if (entry.contains(QLatin1Char('/'))) {
+            const QPair<QHostAddress, int> subnet = QHostAddress::parseSubnet(entry);
+            if (!subnet.first.isNull()) {
+                exemption.kind = Exemption::Kind::Network;
+                exemption.address = subnet.first;
+                exemption.bits = subnet.second;
+                held << exemption;
+            }
+            continue;
+        }
+        exemption.address = QHostAddress(entry);
+        if (!exemption.address.isNull()) {
+            exemption.kind = Exemption::Kind::Address;
+            held << exemption;
+            continue;
+        }
+        if (entry.startsWith(QLatin1String("*.")))
+            entry.remove(0, 1);
+        if (entry.startsWith(QLatin1Char('.')))
+            entry.remove(0, 1);
+        if (entry.endsWith(QLatin1Char('.')))
+            entry.chop(1);
+        if (!entry.isEmpty()) {
+            exemption.kind = Exemption::Kind::Name;
+            exemption.name = entry;
+            held << exemption;
+        }
+    }
+    return held;
+}
+
 void use(Source source, const QUrl& given) {
     Settings& s = settings();
     {
@@ -303,7 +333,7 @@ Routes routes() {
     if (routes.source == Source::Environment) {
         routes.http = fromEnvironment(QStringLiteral("http"), QString());
         routes.https = fromEnvironment(QStringLiteral("https"), QString());
-        routes.noProxy = noProxyEntries();
+        routes.noProxy = exemptions();
     }
     return routes;
 }

@@ -8,6 +8,8 @@
 // same routes, as far as Qt speaks them: one that Qt cannot speak (TLS to the proxy, or a form
 // not spoken here) refuses them. The web engine is told them at its start (web_engine_proxy.h).
 
+#include <QHostAddress>
+#include <QList>
 #include <QNetworkProxy>
 #include <QString>
 #include <QStringList>
@@ -62,14 +64,27 @@ QNetworkProxy forQtConnection(const QNetworkProxyQuery& query);
 // schemes the exchange leaves to Qt); a listener's query and a datagram's take no proxy.
 QNetworkProxyFactory* makeQtFactory();
 
+// An entry of no_proxy (or NO_PROXY), lower case: everything ("*"), an address, a network
+// (ADDRESS/BITS), or a name, which holds the names below it (written "example.org",
+// ".example.org" or "*.example.org"; kept without the dots).
+struct Exemption {
+    enum class Kind { Everything, Address, Network, Name };
+    Kind kind = Kind::Everything;
+    QHostAddress address; // an address's, or a network's
+    int bits = 0;         // a network's
+    QString name;
+};
+// What no_proxy holds, entry by entry; a network that is none is left out.
+QList<Exemption> exemptions();
+
 // The routes without the exemptions of this machine and no_proxy: those of the -proxy option
-// (`http` and `https` alike) or of the environment's variables by scheme, with the entries of
-// no_proxy (or NO_PROXY) as written, lower case.
+// (`http` and `https` alike) or of the environment's variables by scheme, and what no_proxy
+// holds.
 struct Routes {
     Source source = Source::Qt;
     ProxyRoute http;
     ProxyRoute https;
-    QStringList noProxy;
+    QList<Exemption> noProxy;
 };
 Routes routes();
 

@@ -3,8 +3,6 @@
 #include "proxy_route.h"
 #include "tls_rule.h"
 
-#include <jex/logging/log.h>
-
 #include <QCryptographicHash>
 #include <QHash>
 #include <QHostAddress>
@@ -14,12 +12,13 @@
 #include <QSslConfiguration>
 #include <QSslKey>
 #include <QSslSocket>
-#include <QTextStream>
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
+
+#include <algorithm>
 
 namespace jex::loader::web_engine_proxy {
 
@@ -147,36 +146,31 @@ QString chromiumProxy(const ProxyRoute& route, const ActorContext* context, QStr
 
 // What Chromium reaches straight: this machine, as the exchange reaches it (Chromium's own
 // choice, which also takes link-local addresses and names below "localhost", is taken back),
-// and what no_proxy holds, in Chromium's words. An entry that holds no host here (one with a
-// port, or a pattern) is left out, as it is left out there.
-QString straight(const QStringList& noProxy) {
+// and what no_proxy holds, in Chromium's words. A name that is no host's (one with a port, or a
+// pattern) holds nothing there either and is left out.
+QString straight(const QList<proxy_route::Exemption>& noProxy) {
+    using Exemption = proxy_route::Exemption;
     QStringList rules{QStringLiteral("<-loopback>"), QStringLiteral("localhost"), QStringLiteral("localhost.*"),
                       QStringLiteral("127.0.0.0/8"), QStringLiteral("[::1]")};
-    static const QRegularExpression name(QStringLiteral("^[a-z0-9_-]+(\\.[a-z0-9_-]+)*$"));
-    for (QString entry : noProxy) {
-        if (entry.startsWith(QLatin1Char('[')) && entry.endsWith(QLatin1Char(']')))
-            entry = entry.mid(1, entry.size() - 2);
-        if (entry.contains(QLatin1Char('/'))) {
-            const QPair<QHostAddress, int> subnet = QHostAddress::parseSubnet(entry);
-            if (!subnet.first.isNull())
-                rules << subnet.first.toString() + QLatin1Char('/') + QString::number(subnet.second);
-            continue;
+    static const QRegularExpression hostName(QStringLiteral("^[a-z0-9_-]+(\\.[a-z0-9_-]+)*$"));
+    for (const Exemption& entry : noProxy) {
+        const bool v6 = entry.address.protocol() == QAbstractSocket::IPv6Protocol;
+        switch (entry.kind) {
+        case Exemption::Kind::Everything:
+            break;
+        case Exemption::Kind::Address:
+            rules << (v6 ? QLatin1Char('[') + entry.address.toString() + QLatin1Char(']') : entry.address.toString());
+            break;
+        case Exemption::Kind::Network:
+            rules << entry.address.toString() + QLatin1Char('/') + QString::number(entry.bits);
+            break;
+        case Exemption::Kind::Name: {
+            const QString ace = QString::fromLatin1(QUrl::toAce(entry.name));
+            if (hostName.match(ace).hasMatch())
+                rules << ace << QStringLiteral("*.") + ace;
+            break;
         }
-        const QHostAddress address(entry);
-        if (!address.isNull()) {
-            rules << (address.protocol() == QAbstractSocket::IPv6Protocol
-                          ? QLatin1Char('[') + address.toString() + QLatin1Char(']')
-                          : address.toString());
-            continue;
         }
-        if (entry.startsWith(QLatin1String("*.")))
-            entry.remove(0, 1);
-        if (entry.startsWith(QLatin1Char('.')))
-            entry.remove(0, 1);
-        if (entry.endsWith(QLatin1Char('.')))
-            entry.chop(1);
-        if (name.match(entry).hasMatch())
-            rules << entry << QStringLiteral("*.") + entry;
     }
     return rules.join(QLatin1Char(';'));
 }
@@ -187,8 +181,11 @@ QStringList switches(const ActorContext* context) {
     const proxy_route::Routes routes = proxy_route::routes();
     if (routes.source == proxy_route::Source::Qt)
         return {};
-    if (routes.noProxy.contains(QStringLiteral("*")) ||
-        (routes.http.kind == Kind::Direct && routes.https.kind == Kind::Direct))
+    const bool everythingStraight =
+        std::any_of(routes.noProxy.cbegin(), routes.noProxy.cend(), [](const proxy_route::Exemption& entry) {
+            return entry.kind == proxy_route::Exemption::Kind::Everything;
+        });
+    if (everythingStraight || (routes.http.kind == Kind::Direct && routes.https.kind == Kind::Direct))
         return {QStringLiteral("--no-proxy-server")};
     QStringList pins;
     const QString http = chromiumProxy(routes.http, context, pins);
