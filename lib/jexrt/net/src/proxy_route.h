@@ -12,7 +12,6 @@
 #include <QList>
 #include <QNetworkProxy>
 #include <QString>
-#include <QStringList>
 #include <QUrl>
 
 class QNetworkProxyFactory;
@@ -45,9 +44,9 @@ enum class Source {
 };
 
 // Chooses where the routes come from: once at the start, before any connection. Given or from
-// the environment, Qt keeps its use of the system's settings, which is what lets the web engine
-// take the switches it is started with; none of Qt's connections takes them: each is given its
-// proxy (forQtConnection) or none.
+// the environment, Qt is left to the system's settings, which is what lets the web engine take
+// the switches it is started with (web_engine_proxy.h); none of Qt's connections takes them:
+// each is given its proxy (forQtConnection) or none.
 void use(Source source, const QUrl& given = QUrl());
 Source source();
 
