@@ -364,7 +364,8 @@ TEST_F(ProxySettingsTest, TheWebEngineIsToldTheSameRoutes) {
                     {"no_proxy", QStringLiteral("example.org, .example.net *.x.org 10.0.0.0/8 [::2] fd00::/8 "
                                                 "host:8080 a*b")}});
     EXPECT_EQ(services->webEngineSwitches(nullptr),
-              (QStringList{QStringLiteral("--proxy-server=http=http://proxy.example:1;https=socks5://[::1]:2"),
+              (QStringList{QStringLiteral("--proxy-server=http=http://proxy.example:1;https=socks5://[::1]:2;"
+                                          "ftp=http://proxy.example:1"),
                            here + QStringLiteral(";example.org;*.example.org;example.net;*.example.net;x.org;*.x.org;"
                                                  "10.0.0.0/8;[::2];fd00::/8")}));
     for (const auto& variables : {std::map<std::string, QString>{{"no_proxy", QStringLiteral("*")},
@@ -383,9 +384,10 @@ TEST_F(ProxySettingsTest, TheWebEngineIsToldTheSameRoutes) {
     ASSERT_FALSE(refusing.isEmpty());
     const QString prefix = QStringLiteral("--proxy-server=http=direct://;https=http://127.0.0.1:");
     ASSERT_TRUE(refusing.front().startsWith(prefix)) << refusing.front().toStdString();
+    ASSERT_TRUE(refusing.front().endsWith(QLatin1String(";ftp=direct://"))) << refusing.front().toStdString();
     QTcpSocket socket;
     socket.setProxy(QNetworkProxy(QNetworkProxy::NoProxy));
-    socket.connectToHost(QHostAddress::LocalHost, quint16(refusing.front().mid(prefix.size()).toUInt()));
+    socket.connectToHost(QHostAddress::LocalHost, quint16(refusing.front().mid(prefix.size()).section(QLatin1Char(';'), 0, 0).toUInt()));
     EXPECT_FALSE(socket.waitForConnected(5000));
     EXPECT_EQ(socket.error(), QAbstractSocket::ConnectionRefusedError);
     EXPECT_FALSE(services->webEngineRefusal(QUrl(origin())).isEmpty());

@@ -327,12 +327,14 @@ Routes routes() {
     if (s.source == Source::Given) {
         routes.http = s.given;
         routes.https = s.given;
+        routes.other = s.given;
         return routes;
     }
     lock.unlock();
     if (routes.source == Source::Environment) {
         routes.http = fromEnvironment(QStringLiteral("http"), QString());
         routes.https = fromEnvironment(QStringLiteral("https"), QString());
+        routes.other = fromEnvironment(QString(), QString());
         routes.noProxy = exemptions();
     }
     return routes;

@@ -77,12 +77,13 @@ struct Exemption {
 QList<Exemption> exemptions();
 
 // The routes without the exemptions of this machine and no_proxy: those of the -proxy option
-// (`http` and `https` alike) or of the environment's variables by scheme, and what no_proxy
-// holds.
+// (every scheme's alike) or of the environment's variables by scheme (`other` for a scheme but
+// http and https, ftp say), and what no_proxy holds.
 struct Routes {
     Source source = Source::Qt;
     ProxyRoute http;
     ProxyRoute https;
+    ProxyRoute other;
     QList<Exemption> noProxy;
 };
 Routes routes();

@@ -185,14 +185,19 @@ QStringList switches(const ActorContext* context) {
         std::any_of(routes.noProxy.cbegin(), routes.noProxy.cend(), [](const proxy_route::Exemption& entry) {
             return entry.kind == proxy_route::Exemption::Kind::Everything;
         });
-    if (everythingStraight || (routes.http.kind == Kind::Direct && routes.https.kind == Kind::Direct))
+    if (everythingStraight || (routes.http.kind == Kind::Direct && routes.https.kind == Kind::Direct &&
+                               routes.other.kind == Kind::Direct))
         return {QStringLiteral("--no-proxy-server")};
     QStringList pins;
     const QString http = chromiumProxy(routes.http, context, pins);
-    // The -proxy option's proxy serves every scheme; the environment names one for each.
+    // The -proxy option's proxy serves every scheme; the environment names one for each (ftp's
+    // is that of the schemes but http and https: the engine takes no proxy for ftp, whose loads
+    // behind one fail rather than go straight).
     const QString servers = routes.source == proxy_route::Source::Given
                                 ? http
-                                : QStringLiteral("http=%1;https=%2").arg(http, chromiumProxy(routes.https, context, pins));
+                                : QStringLiteral("http=%1;https=%2;ftp=%3")
+                                      .arg(http, chromiumProxy(routes.https, context, pins),
+                                           chromiumProxy(routes.other, context, pins));
     QStringList result{QStringLiteral("--proxy-server=") + servers,
                        QStringLiteral("--proxy-bypass-list=") + straight(routes.noProxy)};
     if (!pins.isEmpty())
@@ -202,9 +207,9 @@ QStringList switches(const ActorContext* context) {
 
 QString refusal(const QUrl& url) {
     const QString scheme = url.scheme().toLower();
-    if (proxy_route::source() == proxy_route::Source::Qt ||
-        (scheme != QLatin1String("http") && scheme != QLatin1String("https") && scheme != QLatin1String("ws") &&
-         scheme != QLatin1String("wss")))
+    static const QStringList proxied{QStringLiteral("http"), QStringLiteral("https"), QStringLiteral("ws"),
+                                     QStringLiteral("wss"), QStringLiteral("ftp")};
+    if (proxy_route::source() == proxy_route::Source::Qt || !proxied.contains(scheme))
         return QString();
     const ProxyRoute route = proxy_route::forUrl(url);
     QString words;
