@@ -18,11 +18,4 @@ if [ -n "$words" ]; then
   echo "red $(probe "$out/page.xwd" "255 0 0")"
   exit 0
 fi
-red=none
-for _ in $(seq 1 150); do
-  dump_screen "$out/page.xwd"
-  red=$(probe "$out/page.xwd" "255 0 0")
-  [ "$red" != none ] && break
-  sleep 0.1
-done
-echo "red $red"
+echo "red $(wait_for_box "$out/page.xwd" "255 0 0" 15)"
