@@ -16,6 +16,7 @@
 
 #include <jexrt/exceptions/sys_errors.h>
 #include <jexrt/runtime/file_system_manager.h>
+#include <jexrt/runtime/resource_loader.h>
 
 #include <gtest/gtest.h>
 
@@ -344,6 +345,55 @@ TEST_F(HttpSessionScript, ADownloadIntoAPathHoldsLittleMoreThanTheReplysBuffer) 
         EXPECT_EQ(QFile(target).size(), kBody);
         ASSERT_TRUE(peer.state() == QProcess::NotRunning || peer.waitForFinished(20000));
     }
+}
+
+// A session's proxy is the one its requests take, as the user named it: one spoken to over TLS
+// with its scheme, one in the clear as host and port; none where they go straight (to this
+// machine, or to what no_proxy holds) or through a SOCKS5 proxy. Its credentials never show.
+TEST_F(HttpSessionScript, AProxyReadsAsTheSessionsRequestsTakeIt) {
+    const char* const variables[] = {"http_proxy", "https_proxy", "HTTPS_PROXY", "all_proxy", "ALL_PROXY",
+                                     "no_proxy",   "NO_PROXY"};
+    const auto clear = [&] {
+        for (const char* name : variables)
+            qunsetenv(name);
+    };
+    struct Row {
+        const char* given; // the -proxy option, or none: the environment's variables
+        std::vector<std::pair<const char*, const char*>> environment;
+        const char* url;
+        const char* shown;
+    };
+    const std::string here = "http://127.0.0.1:" + std::to_string(server.serverPort()) + "/";
+    const Row rows[] = {
+        {"https://pu:pw@127.0.0.1:3129", {}, "http://origin.invalid/", "https://127.0.0.1:3129"},
+        {"https://pu:pw@127.0.0.1:3129", {}, "https://origin.invalid/", "https://127.0.0.1:3129"},
+        {"http://pu:pw@127.0.0.1:3128", {}, "https://origin.invalid/", "127.0.0.1:3128"},
+        {"http://127.0.0.1:3128", {}, here.c_str(), ""},
+        {nullptr, {{"all_proxy", "socks5://127.0.0.1:1080"}}, "http://origin.invalid/", ""},
+        {nullptr,
+         {{"http_proxy", "http://127.0.0.1:3128"}, {"https_proxy", "https://u:p@[::1]:3129"}},
+         "http://origin.invalid/",
+         "127.0.0.1:3128"},
+        {nullptr,
+         {{"http_proxy", "http://127.0.0.1:3128"}, {"https_proxy", "https://u:p@[::1]:3129"}},
+         "https://origin.invalid/",
+         "https://[::1]:3129"},
+        {nullptr, {{"https_proxy", "https://127.0.0.1:3129"}, {"no_proxy", ".invalid"}}, "https://origin.invalid/", ""},
+    };
+    for (const Row& row : rows) {
+        clear();
+        for (const auto& [name, value] : row.environment)
+            qputenv(name, value);
+        if (row.given)
+            ResourceLoader::SetupDefaultProxySettings(QUrl(QString::fromLatin1(row.given)));
+        else
+            ResourceLoader::SetupDefaultProxySettings();
+        EXPECT_EQ(runHere("out.report(HttpSession.findSession(\"" + std::string(row.url) + "\").proxy);\n"),
+                  std::vector<std::string>{"\"" + std::string(row.shown) + "\""})
+            << (row.given ? row.given : "the environment") << " " << row.url;
+    }
+    clear();
+    ResourceLoader::SetupNoProxySettings();
 }
 
 } // namespace

@@ -16,12 +16,14 @@
 
 #include <jexrt/exceptions/sys_errors.h>
 #include <jexrt/runtime/engine.h>
+#include <jexrt/runtime/resource_loader.h>
 
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QHostAddress>
+#include <QNetworkProxy>
 #include <QProcess>
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -298,6 +300,23 @@ TEST_F(TcpScript, AListenerOnEveryAddressHandsEachConnectionToTheScriptAsAChild)
         EXPECT_EQ(lines[i].substr(lines[i].size() - 5), " true") << lines[i];
     }
     EXPECT_NE(lines[2], lines[3]);
+}
+
+// Behind the environment's SOCKS5 proxy a socket goes through it, and a listener still listens
+// here: Qt's own reading of the system's settings, which would carry the listener through the
+// proxy, is never taken.
+TEST_F(TcpScript, ASocketGoesThroughTheProxyNamedForItAndAListenerListensHere) {
+    QTcpServer proxy;
+    proxy.setProxy(QNetworkProxy(QNetworkProxy::NoProxy));
+    ASSERT_TRUE(proxy.listen(QHostAddress::LocalHost, 0));
+    qputenv("all_proxy", QByteArray("socks5://127.0.0.1:") + QByteArray::number(proxy.serverPort()));
+    ResourceLoader::SetupDefaultProxySettings();
+    run(kListener + "out.report(srv.start(0));\n"
+                    "var t = new JEX::Common::Net::TcpSocket(); t.open(\"origin.invalid\", 25, 200);\n");
+    qunsetenv("all_proxy");
+    ResourceLoader::SetupNoProxySettings();
+    EXPECT_EQ(lines, std::vector<std::string>{"true"});
+    EXPECT_TRUE(proxy.hasPendingConnections() || proxy.waitForNewConnection(5000));
 }
 
 } // namespace

@@ -14,6 +14,7 @@
 #include <jexrt/exceptions/sys_errors.h>
 #include <jexrt/runtime/context_property.h>
 #include <jexrt/runtime/loader_future.h>
+#include <jexrt/runtime/network_services.h>
 #include <jexrt/runtime/resource_loader.h>
 
 #include <gtest/gtest.h>
@@ -297,12 +298,14 @@ TEST_F(ProxySettingsTest, AProxyOfAFormNotSpokenHereRefusesTheRequestsItIsFor) {
     EXPECT_TRUE(outcome(origin()).startsWith(QStringLiteral("[199] all_proxy names no proxy's address")));
 }
 
-// Qt's own connections, a script's TcpSocket and WebSocket, take the same routes as far as Qt
-// speaks them: one that Qt cannot speak (TLS to the proxy) refuses them, with a W line, rather
+// Qt's own connections, a script's TcpSocket and WebSocket, are given the same routes as far as
+// Qt speaks them: one that Qt cannot speak (TLS to the proxy) refuses them, with a W line, rather
 // than speak to the proxy in the clear or go around it.
 TEST_F(ProxySettingsTest, QtsOwnConnectionsTakeTheSameRoutesOrNone) {
     useEnvironment({{"all_proxy", proxyUrl("socks5", 1081)}, {"no_proxy", QStringLiteral("*.example.net,10.0.0.0/8,[::2]")}});
-    const auto proxyOf = [](const QNetworkProxyQuery& query) { return QNetworkProxyFactory::proxyForQuery(query).value(0); };
+    NetworkServices* const services = network_services::get();
+    ASSERT_NE(services, nullptr);
+    const auto proxyOf = [services](const QNetworkProxyQuery& query) { return services->connectionProxy(query); };
     EXPECT_EQ(proxyOf(QNetworkProxyQuery(QStringLiteral("example.org"), 25)).type(), QNetworkProxy::Socks5Proxy);
     EXPECT_EQ(proxyOf(QNetworkProxyQuery(QStringLiteral("example.org"), 25)).port(), 1081);
     for (const char* straight : {"www.example.net", "example.net", "10.1.2.3", "::2"})
@@ -320,6 +323,7 @@ TEST_F(ProxySettingsTest, QtsOwnConnectionsTakeTheSameRoutesOrNone) {
     test::LogRecorder log;
     ResourceLoader::SetupDefaultProxySettings(QUrl(proxyUrl("https", 3128, "pu:pw@")));
     QTcpSocket socket;
+    socket.setProxy(proxyOf(QNetworkProxyQuery(QStringLiteral("origin.invalid"), 25)));
     QEventLoop loop;
     QObject::connect(&socket, &QAbstractSocket::errorOccurred, &loop, &QEventLoop::quit);
     QObject::connect(&socket, &QAbstractSocket::connected, &loop, &QEventLoop::quit);
@@ -341,6 +345,53 @@ TEST_F(ProxySettingsTest, AListenerListensOnEveryAddressWhateverProxyIsNamed) {
         EXPECT_TRUE(listener.listen(QHostAddress::Any, 0)) << given.toStdString() << ": "
                                                             << listener.errorString().toStdString();
     }
+}
+
+// The web engine is told the same routes in Chromium's words: one proxy for every scheme from
+// -proxy (never with its credentials), one for each from the environment, with what no_proxy
+// holds as Chromium reads it (an entry that holds no host here is left out) and this machine as
+// the exchange reaches it; a proxy the engine cannot take becomes a port of this machine that
+// refuses every connection.
+TEST_F(ProxySettingsTest, TheWebEngineIsToldTheSameRoutes) {
+    NetworkServices* const services = network_services::get();
+    ASSERT_NE(services, nullptr);
+    const QString here = QStringLiteral("--proxy-bypass-list=<-loopback>;localhost;localhost.*;127.0.0.0/8;[::1]");
+    ResourceLoader::SetupDefaultProxySettings(QUrl(proxyUrl("http", 3128, "pu:secret@")));
+    EXPECT_EQ(services->webEngineSwitches(nullptr),
+              (QStringList{QStringLiteral("--proxy-server=http://127.0.0.1:3128"), here}));
+    useEnvironment({{"http_proxy", QStringLiteral("http://proxy.example:1")},
+                    {"https_proxy", QStringLiteral("socks5h://[::1]:2")},
+                    {"no_proxy", QStringLiteral("example.org, .example.net *.x.org 10.0.0.0/8 [::2] fd00::/8 "
+                                                "host:8080 a*b")}});
+    EXPECT_EQ(services->webEngineSwitches(nullptr),
+              (QStringList{QStringLiteral("--proxy-server=http=http://proxy.example:1;https=socks5://[::1]:2;"
+                                          "ftp=http://proxy.example:1"),
+                           here + QStringLiteral(";example.org;*.example.org;example.net;*.example.net;x.org;*.x.org;"
+                                                 "10.0.0.0/8;[::2];fd00::/8")}));
+    for (const auto& variables : {std::map<std::string, QString>{{"no_proxy", QStringLiteral("*")},
+                                                                 {"all_proxy", QStringLiteral("socks5://h:1")}},
+                                  std::map<std::string, QString>{}}) {
+        for (const char* name : kProxyVariables)
+            qunsetenv(name);
+        useEnvironment(variables);
+        EXPECT_EQ(services->webEngineSwitches(nullptr), QStringList{QStringLiteral("--no-proxy-server")});
+    }
+    ResourceLoader::SetupNoProxySettings();
+    EXPECT_TRUE(services->webEngineSwitches(nullptr).isEmpty());
+
+    useEnvironment({{"https_proxy", QStringLiteral("socks4://127.0.0.1:1080")}});
+    const QStringList refusing = services->webEngineSwitches(nullptr);
+    ASSERT_FALSE(refusing.isEmpty());
+    const QString prefix = QStringLiteral("--proxy-server=http=direct://;https=http://127.0.0.1:");
+    ASSERT_TRUE(refusing.front().startsWith(prefix)) << refusing.front().toStdString();
+    ASSERT_TRUE(refusing.front().endsWith(QLatin1String(";ftp=direct://"))) << refusing.front().toStdString();
+    QTcpSocket socket;
+    socket.setProxy(QNetworkProxy(QNetworkProxy::NoProxy));
+    socket.connectToHost(QHostAddress::LocalHost, quint16(refusing.front().mid(prefix.size()).section(QLatin1Char(';'), 0, 0).toUInt()));
+    EXPECT_FALSE(socket.waitForConnected(5000));
+    EXPECT_EQ(socket.error(), QAbstractSocket::ConnectionRefusedError);
+    EXPECT_FALSE(services->webEngineRefusal(QUrl(origin())).isEmpty());
+    EXPECT_TRUE(services->webEngineRefusal(QUrl(QStringLiteral("http://origin.invalid/"))).isEmpty());
 }
 
 } // namespace

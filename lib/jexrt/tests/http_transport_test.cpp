@@ -13,6 +13,7 @@
 #include <jexrt/runtime/http_request.h>
 #include <jexrt/runtime/loader_future.h>
 #include <jexrt/runtime/locale_manager.h>
+#include <jexrt/runtime/network_services.h>
 #include <jexrt/runtime/resource_loader.h>
 #include <jexrt/runtime/setting_values.h>
 
@@ -20,6 +21,7 @@
 
 #include <QDateTime>
 #include <QNetworkProxy>
+#include <QNetworkProxyQuery>
 #include <QNetworkReply>
 #include <QTemporaryDir>
 
@@ -538,7 +540,8 @@ TEST_F(HttpTransportTest, CredentialsNeverReachTheLog) {
     EXPECT_EQ(load(loader::Request(url)).statusCode(), 200);
 
     ResourceLoader::SetupDefaultProxySettings(QUrl(QStringLiteral("http://pu:proxysecret@127.0.0.1")));
-    const QNetworkProxy proxy = QNetworkProxy::applicationProxy();
+    const QNetworkProxy proxy =
+        network_services::get()->connectionProxy(QNetworkProxyQuery(QStringLiteral("origin.invalid"), 80));
     ResourceLoader::SetupNoProxySettings();
     EXPECT_EQ(proxy.port(), 65535);
     EXPECT_EQ(proxy.user(), QStringLiteral("pu"));

@@ -37,11 +37,11 @@ wait_for_tab_wider() {
   echo "$tab"
 }
 
-# Dumps the screen into $1 until pixels of the colour $2 show (five seconds at most); prints
-# their box or "none".
+# Dumps the screen into $1 until pixels of the colour $2 show ($3 seconds, five unless given, at
+# most); prints their box or "none".
 wait_for_box() {
   local found=none
-  for _ in $(seq 1 50); do
+  for _ in $(seq 1 $((${3:-5} * 10))); do
     dump_screen "$1"
     found=$(probe "$1" "$2")
     [ "$found" != none ] && break

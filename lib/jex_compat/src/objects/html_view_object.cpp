@@ -77,7 +77,7 @@ std::unique_ptr<Class> HtmlViewCompatObject::makeClass(ActorContext& context) {
     std::unique_ptr<Class> cls = Class::make(
         context, spec(),
         [](ActorContext& c, const Class& k, const symbol_t& name) {
-            ui::requireWebEngine();
+            ui::requireWebEngine(c);
             return Reference::Local<IJEXObject>(Reference::Local<HtmlViewCompatObject>::make(c, k, name));
         },
         {});
@@ -531,8 +531,10 @@ void HtmlViewCompatObject::performAuthenticationRequired(const QUrl& url, QAuthe
         mAuthAnswers = ui::askPageCredentials(context(), site, false, authenticator, kSiteLog) ? mAuthAnswers + 1 : kAuthAnswersPerLoad;
 }
 
-void HtmlViewCompatObject::performProxyAuthenticationRequired(const QUrl&, QAuthenticator* authenticator,
+void HtmlViewCompatObject::performProxyAuthenticationRequired(const QUrl& url, QAuthenticator* authenticator,
                                                               const QString& proxyHost) {
+    if (page() && ui::answerWithNamedProxyCredentials(*page(), url, proxyHost, authenticator))
+        return;
     if (!refusedTooOften(proxyHost))
         mAuthAnswers = ui::askPageCredentials(context(), proxyHost, true, authenticator, kProxyLog) ? mAuthAnswers + 1 : kAuthAnswersPerLoad;
 }

@@ -48,7 +48,7 @@ Variant PrintStreamDocumentObject::fncPrintDocument(Args&& args) {
     if (from > last)
         fail(10);
 
-    const std::unique_ptr<QSvgPageView> view(printing::makePrintPageView(QApplication::activeWindow()));
+    const std::unique_ptr<QSvgPageView> view(printing::makePrintPageView(context(), QApplication::activeWindow()));
     view->setPageRange(int(from), int(last));
     view->setNumCopies(int(copies));
     view->setTitle(title().q_str());

@@ -22,6 +22,8 @@
 #include <jexrt/runtime/loader_response.h>
 #include <jexrt/runtime/member_spec.h>
 #include <jexrt/runtime/method.h>
+#include <jexrt/runtime/network_services.h>
+#include <jexrt/runtime/network_setup.h>
 #include <jexrt/runtime/resource_loader.h>
 #include <jexrt/runtime/transport_failure.h>
 #include <jexrt/runtime/type_estimator.h>
@@ -31,7 +33,6 @@
 
 #include <QList>
 #include <QNetworkCookie>
-#include <QNetworkProxy>
 
 #include <optional>
 #include <utility>
@@ -265,10 +266,10 @@ Variant HttpSessionObject::fncIsLoginSession(Args&&) {
 }
 
 string_t HttpSessionObject::getProxyServer() const {
-    const QNetworkProxy proxy = QNetworkProxy::applicationProxy();
-    if (proxy.type() != QNetworkProxy::HttpProxy)
-        return string_t();
-    return string_t(proxy.hostName() + QLatin1Char(':') + QString::number(proxy.port()));
+    // The process's proxies are set at the first network use.
+    network_setup::ensure();
+    NetworkServices* const services = network_services::get();
+    return services ? string_t(services->httpProxyOf(baseUrl())) : string_t();
 }
 
 } // namespace jex::objects::net

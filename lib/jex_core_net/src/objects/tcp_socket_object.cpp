@@ -15,12 +15,15 @@
 #include <jexrt/runtime/api_info.h>
 #include <jexrt/runtime/class.h>
 #include <jexrt/runtime/class_spec.h>
+#include <jexrt/runtime/network_services.h>
 #include <jexrt/runtime/network_setup.h>
 
 #include <jex/logging/log.h>
 
 #include <QElapsedTimer>
 #include <QHostAddress>
+#include <QNetworkProxy>
+#include <QNetworkProxyQuery>
 
 #include <algorithm>
 #include <utility>
@@ -139,6 +142,8 @@ Variant TcpSocketObject::fncOpen(std::vector<Variant>&& args) {
     const quint16 peerPort = args.size() > 1 ? portArgument(args[1]) : 0;
     const int timeout = timeoutArgument(args, 2);
     network_setup::ensure();
+    if (NetworkServices* const services = network_services::get())
+        mSocket->setProxy(services->connectionProxy(QNetworkProxyQuery(hostName, peerPort)));
     mSocket->connectToHost(hostName, peerPort, QIODevice::ReadWrite, QAbstractSocket::AnyIPProtocol);
     return Variant(Primitive::Boolean(mSocket->waitForConnected(timeout)));
 }

@@ -20,7 +20,7 @@
 
 #include <jex/logging/log.h>
 
-#include <QNetworkProxyFactory>
+#include <QNetworkProxy>
 #include <QNetworkProxyQuery>
 #include <QTimer>
 #include <QUrl>
@@ -144,10 +144,8 @@ Variant WebSocketObject::fncOpen(std::vector<Variant>&& args) {
     const QUrl url(args[0].toQString(), QUrl::TolerantMode);
     network_setup::ensure();
     mTlsRefusal.clear();
-    const QList<QNetworkProxy> proxies =
-        QNetworkProxyFactory::proxyForQuery(QNetworkProxyQuery(url, QNetworkProxyQuery::UrlRequest));
-    if (!proxies.isEmpty())
-        mSocket->setProxy(proxies.front());
+    if (NetworkServices* const services = network_services::get())
+        mSocket->setProxy(services->connectionProxy(QNetworkProxyQuery(url, QNetworkProxyQuery::UrlRequest)));
     bool ended = false;
     mSocket->open(url);
     wait(

@@ -70,7 +70,7 @@ std::unique_ptr<Class> HtmlViewObject::makeClass(ActorContext& context) {
     std::unique_ptr<Class> cls = Class::make(
         context, spec(),
         [](ActorContext& c, const Class& k, const symbol_t& name) {
-            requireWebEngine();
+            requireWebEngine(c);
             return Reference::Local<IJEXObject>(Reference::Local<HtmlViewObject>::make(c, k, name));
         },
         {});
@@ -447,9 +447,10 @@ void HtmlViewObject::performAuthenticationRequired(const QUrl& url, QAuthenticat
     askPageCredentials(context(), HostLocator(url).toString().q_str(), false, authenticator, kSiteLog);
 }
 
-void HtmlViewObject::performProxyAuthenticationRequired(const QUrl&, QAuthenticator* authenticator,
+void HtmlViewObject::performProxyAuthenticationRequired(const QUrl& url, QAuthenticator* authenticator,
                                                         const QString& proxyHost) {
-    askPageCredentials(context(), proxyHost, true, authenticator, kProxyLog);
+    if (!page() || !answerWithNamedProxyCredentials(*page(), url, proxyHost, authenticator))
+        askPageCredentials(context(), proxyHost, true, authenticator, kProxyLog);
 }
 
 } // namespace jex::objects::ui

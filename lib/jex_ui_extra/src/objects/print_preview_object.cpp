@@ -69,7 +69,7 @@ bool PrintPreviewObject::AppliedPaper::operator==(const AppliedPaper& other) con
 }
 
 PrintPreviewObject::PrintPreviewObject(ActorContext& context, const Class& cls, const symbol_t& name)
-    : FocusObject(context, cls, name), mView(makePrintPageView()) {
+    : FocusObject(context, cls, name), mView(makePrintPageView(context)) {
     setWidget(mView);
 }
 

@@ -174,7 +174,7 @@ Variant PrintPreviewObject::fncPrintDialogDirect(ActorContext& context, std::vec
     checkPrintRange(from, to);
     if (copies < 1)
         throw exceptions::SYS::MethodAccess_InvalidArgs();
-    const std::unique_ptr<QSvgPageView> view(makePrintPageView(QApplication::activeWindow()));
+    const std::unique_ptr<QSvgPageView> view(makePrintPageView(context, QApplication::activeWindow()));
     view->setPageRange(int(from), int(to));
     view->setNumCopies(int(copies));
     view->setTitle(doc->title().q_str());

@@ -73,7 +73,7 @@ std::unique_ptr<Class> WebBrowserObject::makeClass(ActorContext& context) {
     std::unique_ptr<Class> cls = Class::make(
         context, spec(),
         [](ActorContext& c, const Class& k, const symbol_t& name) {
-            requireWebEngine();
+            requireWebEngine(c);
             return Reference::Local<IJEXObject>(Reference::Local<WebBrowserObject>::make(c, k, name));
         },
         {});

@@ -1,5 +1,8 @@
 #include <jex_ui_extra/widgets/qjex_web_engine_page.h>
 
+#include <jex_ui_extra/widgets/web_view_support.h>
+
+#include <QAuthenticator>
 #include <QKeyEvent>
 #include <QVBoxLayout>
 #include <QWebEngineSettings>
@@ -60,6 +63,11 @@ QJEXWebPopup::QJEXWebPopup(QWebEngineProfile* profile, QWidget* parent) : QDialo
     connect(mView, &QWebEngineView::titleChanged, this, &QWidget::setWindowTitle);
     connect(page, &QWebEnginePage::geometryChangeRequested, this, &QJEXWebPopup::adjustGeometry);
     connect(page, &QWebEnginePage::windowCloseRequested, this, &QWidget::close);
+    // A proxy's call for credentials gets those named with it; nobody is asked in a pop-up.
+    connect(page, &QWebEnginePage::proxyAuthenticationRequired, page,
+            [page](const QUrl& url, QAuthenticator* authenticator, const QString& proxyHost) {
+                answerWithNamedProxyCredentials(*page, url, proxyHost, authenticator);
+            });
     // The pop-up accepts every navigation.
     connect(page, &QJEXWebEnginePage::onNavigationRequest, page, [](const QUrl&, QWebEnginePage::NavigationType, bool) { return true; },
             Qt::DirectConnection);

@@ -1,6 +1,8 @@
 #include <jex_ui_extra/widgets/web_view_support.h>
 
 #include <jexrt/runtime/app_context.h>
+#include <jexrt/runtime/network_services.h>
+#include <jexrt/runtime/web_engine_start.h>
 #include <jexrt/widgets/event_filter.h>
 #include <jexrt/widgets/http_auth_dialog.h>
 
@@ -18,6 +20,8 @@
 #include <QGuiApplication>
 #include <QPainter>
 #include <QPrinter>
+#include <QWebEngineProfile>
+#include <QWebEngineUrlRequestInterceptor>
 #include <QWebEngineView>
 
 namespace jex::objects::ui {
@@ -36,15 +40,37 @@ QString webEngineObstacle() {
     return obstacle;
 }
 
+// The gate of every load of the engine's default profile, which all pages share: one whose
+// proxy the engine cannot take is refused, never sent another way.
+class ProxyGate final : public QWebEngineUrlRequestInterceptor {
+public:
+    using QWebEngineUrlRequestInterceptor::QWebEngineUrlRequestInterceptor;
+    void interceptRequest(QWebEngineUrlRequestInfo& info) override {
+        NetworkServices* const services = network_services::loaded();
+        if (services && !services->webEngineRefusal(info.requestUrl()).isEmpty())
+            info.block(true);
+    }
+};
+
+// A page property: the proxies that were given the named credentials.
+constexpr const char* kNamedCredentialsGiven = "jex_named_proxy_credentials_given";
+
 } // namespace
 
-void requireWebEngine() {
+void requireWebEngine(ActorContext& context) {
     const QString obstacle = webEngineObstacle();
-    if (obstacle.isEmpty())
-        return;
-    Log::w(LogType::Runtime, [&](QTextStream& s) { s << "the HTML view cannot show pages: " << obstacle; });
-    throw exceptions::SYS::ResourceLoading_RequestFailed(
-        string_t(QStringLiteral("the HTML view cannot show pages: ") + obstacle));
+    if (!obstacle.isEmpty()) {
+        Log::w(LogType::Runtime, [&](QTextStream& s) { s << "the HTML view cannot show pages: " << obstacle; });
+        throw exceptions::SYS::ResourceLoading_RequestFailed(
+            string_t(QStringLiteral("the HTML view cannot show pages: ") + obstacle));
+    }
+    web_engine::start(&context, [] { QWebEngineProfile::defaultProfile(); });
+    static const bool gated = [] {
+        QWebEngineProfile* profile = QWebEngineProfile::defaultProfile();
+        profile->setUrlRequestInterceptor(new ProxyGate(profile));
+        return true;
+    }();
+    (void)gated;
 }
 
 QWidget* renderWidgetOf(QWebEngineView* view) {
@@ -126,6 +152,23 @@ bool askPageCredentials(ActorContext& context, const QString& site, bool proxy, 
     }
     Log::v(LogType::Runtime, log.requestEnd);
     return answered;
+}
+
+bool answerWithNamedProxyCredentials(QWebEnginePage& page, const QUrl& url, const QString& proxyHost,
+                                     QAuthenticator* authenticator) {
+    QStringList given = page.property(kNamedCredentialsGiven).toStringList();
+    NetworkServices* const services = network_services::loaded();
+    QString user;
+    QString password;
+    if (given.contains(proxyHost) || !services ||
+        !services->webEngineProxyCredentials(url, proxyHost, user, password))
+        return false;
+    // Once: the engine asks again when they are refused, and the user is asked then.
+    given << proxyHost;
+    page.setProperty(kNamedCredentialsGiven, given);
+    authenticator->setUser(user);
+    authenticator->setPassword(password);
+    return true;
 }
 
 } // namespace jex::objects::ui

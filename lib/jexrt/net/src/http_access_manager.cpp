@@ -1,10 +1,14 @@
 #include "http_access_manager.h"
 
 #include "http_wire_reply.h"
+#include "proxy_route.h"
 
 #include <algorithm>
 
 namespace jex::loader {
+
+// The schemes left to Qt (ftp among them) take the process's routes too, never the system's.
+HttpAccessManager::HttpAccessManager() { setProxyFactory(proxy_route::makeQtFactory()); }
 
 HttpAccessManager::~HttpAccessManager() {
     // The replies go before the connections and the credentials they use: a connection that

@@ -39,7 +39,7 @@ public:
         }
     };
 
-    HttpAccessManager() = default;
+    HttpAccessManager();
     ~HttpAccessManager() override;
 
     HttpConnectionPool& connections() noexcept { return mConnections; }

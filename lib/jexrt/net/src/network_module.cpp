@@ -1,7 +1,9 @@
 // The network module's table of services, handed to the runtime when it opens the module.
 
 #include "http_source.h"
+#include "proxy_route.h"
 #include "tls_rule.h"
+#include "web_engine_proxy.h"
 
 #include <jexrt/runtime/cache_database.h>
 #include <jexrt/runtime/debug_client.h>
@@ -9,6 +11,8 @@
 #include <jexrt/runtime/network_connectivity.h>
 #include <jexrt/runtime/network_services.h>
 #include <jexrt/runtime/resource_loader.h>
+
+#include <QNetworkProxy>
 
 namespace jex {
 
@@ -59,6 +63,35 @@ public:
             ResourceLoader::SetupDefaultProxySettings();
             break;
         }
+    }
+
+    QNetworkProxy connectionProxy(const QNetworkProxyQuery& query) override {
+        return loader::proxy_route::forQtConnection(query);
+    }
+
+    QString httpProxyOf(const QUrl& url) override {
+        const loader::ProxyRoute route = loader::proxy_route::peekUrl(url);
+        const QString host = route.host.contains(QLatin1Char(':')) ? QStringLiteral("[%1]").arg(route.host) : route.host;
+        switch (route.kind) {
+        case loader::ProxyRoute::Kind::Http:
+            // As it has always been shown, without the host's brackets.
+            return route.host + QLatin1Char(':') + QString::number(route.port);
+        case loader::ProxyRoute::Kind::Https:
+            return QStringLiteral("https://%1:%2").arg(host).arg(route.port);
+        default:
+            return QString();
+        }
+    }
+
+    QStringList webEngineSwitches(const ActorContext* context) override {
+        return loader::web_engine_proxy::switches(context);
+    }
+
+    QString webEngineRefusal(const QUrl& url) override { return loader::web_engine_proxy::refusal(url); }
+
+    bool webEngineProxyCredentials(const QUrl& url, const QString& proxyHost, QString& user,
+                                   QString& password) override {
+        return loader::web_engine_proxy::credentials(url, proxyHost, user, password);
     }
 };
 

@@ -11,26 +11,28 @@
 
 namespace jex {
 
+namespace {
+
+// The proxy of plain requests, as a line names it: host and port only, so that the proxy's
+// credentials never reach a log. Nothing for none, or for one of a form not spoken here (its W
+// line says why).
+void logProxy(const char* what) {
+    const loader::ProxyRoute route = loader::proxy_route::routes().http;
+    if (route.kind == loader::ProxyRoute::Kind::Direct || route.kind == loader::ProxyRoute::Kind::Refused)
+        return;
+    Log::d(LogType::App, [&](QTextStream& ts) { ts << "ResourceLoader : " << what << " - " << route.host << ":" << route.port; });
+}
+
+} // namespace
+
 void ResourceLoader::SetupDefaultProxySettings(const QUrl& proxyUrl) {
     loader::proxy_route::use(loader::proxy_route::Source::Given, proxyUrl);
-    const QNetworkProxy proxy = QNetworkProxy::applicationProxy();
-    if (proxy.type() != QNetworkProxy::NoProxy) {
-        // Host and port only: the proxy's credentials never reach a log.
-        Log::d(LogType::App, [&](QTextStream& ts) {
-            ts << "ResourceLoader : set proxy - " << proxyUrl.host(QUrl::FullyDecoded) << ":" << quint16(proxyUrl.port());
-        });
-    }
+    logProxy("set proxy");
 }
 
 void ResourceLoader::SetupDefaultProxySettings() {
     loader::proxy_route::use(loader::proxy_route::Source::Environment);
-    const QNetworkProxy proxy = QNetworkProxy::applicationProxy();
-    // A proxy of a form not spoken here has no host: its W line said why.
-    if (proxy.type() != QNetworkProxy::NoProxy && !proxy.hostName().isEmpty()) {
-        Log::d(LogType::App, [&](QTextStream& ts) {
-            ts << "ResourceLoader : set system default proxy - " << proxy.hostName() << ":" << proxy.port();
-        });
-    }
+    logProxy("set system default proxy");
 }
 
 void ResourceLoader::SetupNoProxySettings() {

@@ -29,18 +29,6 @@ Settings& settings() {
     return s;
 }
 
-// One W line for each setting, at its first use.
-void tellOnce(const QString& setting, const QString& words) {
-    Settings& s = settings();
-    {
-        QMutexLocker lock(&s.mutex);
-        if (s.told.contains(setting))
-            return;
-        s.told.insert(setting);
-    }
-    Log::w(LogType::Runtime, [&](QTextStream& ts) { ts << "HTTP proxy : " << words; });
-}
-
 // The route of a proxy's URL, as `setting` names it ("-proxy", "https_proxy"): the default port
 // of each form is curl's.
 ProxyRoute routeOf(const QString& text, const QString& setting) {
@@ -85,39 +73,29 @@ ProxyRoute routeOf(const QString& text, const QString& setting) {
 // below it ("example.org" and ".example.org" both hold "www.example.org"), an address only itself
 // or, written as ADDRESS/BITS, its network; "*" holds everything.
 bool exempt(const QString& hostName) {
-    QByteArray list = qgetenv("no_proxy");
-    if (list.trimmed().isEmpty())
-        list = qgetenv("NO_PROXY");
-    if (list.trimmed().isEmpty() || hostName.isEmpty())
+    if (hostName.isEmpty())
         return false;
     QString host = hostName.toLower();
     if (host.endsWith(QLatin1Char('.')))
         host.chop(1);
     const QHostAddress address(host);
-    for (QString entry : QString::fromLocal8Bit(list).toLower().split(QRegularExpression(QStringLiteral("[,\\s]+")),
-                                                                       Qt::SkipEmptyParts)) {
-        if (entry == QLatin1String("*"))
+    for (const Exemption& entry : exemptions()) {
+        switch (entry.kind) {
+        case Exemption::Kind::Everything:
             return true;
-        if (!address.isNull()) {
-            if (entry.startsWith(QLatin1Char('[')) && entry.endsWith(QLatin1Char(']')))
-                entry = entry.mid(1, entry.size() - 2);
-            if (entry.contains(QLatin1Char('/'))) {
-                const QPair<QHostAddress, int> subnet = QHostAddress::parseSubnet(entry);
-                if (!subnet.first.isNull() && address.isInSubnet(subnet))
-                    return true;
-            } else if (QHostAddress(entry) == address) {
+        case Exemption::Kind::Address:
+            if (!address.isNull() && entry.address == address)
                 return true;
-            }
-            continue;
+            break;
+        case Exemption::Kind::Network:
+            if (!address.isNull() && address.isInSubnet(entry.address, entry.bits))
+                return true;
+            break;
+        case Exemption::Kind::Name:
+            if (address.isNull() && (host == entry.name || host.endsWith(QLatin1Char('.') + entry.name)))
+                return true;
+            break;
         }
-        if (entry.startsWith(QLatin1String("*.")))
-            entry.remove(0, 1);
-        if (entry.startsWith(QLatin1Char('.')))
-            entry.remove(0, 1);
-        if (entry.endsWith(QLatin1Char('.')))
-            entry.chop(1);
-        if (!entry.isEmpty() && (host == entry || host.endsWith(QLatin1Char('.') + entry)))
-            return true;
     }
     return false;
 }
@@ -172,49 +150,113 @@ ProxyRoute fromQt(const QNetworkProxyQuery& query) {
     return route;
 }
 
-// The routes as Qt's own connections take them.
+// The routes as Qt's own connections take them: a proxy of no type where Qt cannot speak the
+// route, which a factory's caller refuses to connect through.
+QNetworkProxy forQuery(const QNetworkProxyQuery& query);
+
 class QtConnections final : public QNetworkProxyFactory {
 public:
     QList<QNetworkProxy> queryProxy(const QNetworkProxyQuery& query) override {
-        // A listener listens here, and a datagram goes straight: no proxy here carries either.
-        if (query.queryType() != QNetworkProxyQuery::TcpSocket && query.queryType() != QNetworkProxyQuery::UrlRequest)
-            return {QNetworkProxy(QNetworkProxy::NoProxy)};
-        const bool ofUrl = query.queryType() == QNetworkProxyQuery::UrlRequest && query.url().isValid();
-        const ProxyRoute route = ofUrl ? forUrl(query.url()) : forConnection(query.peerHostName());
-        switch (route.kind) {
-        case ProxyRoute::Kind::Direct:
-            return {QNetworkProxy(QNetworkProxy::NoProxy)};
-        case ProxyRoute::Kind::Http:
-            return {QNetworkProxy(QNetworkProxy::HttpProxy, route.host, route.port, route.user, route.password)};
-        case ProxyRoute::Kind::Socks5:
-            return {QNetworkProxy(QNetworkProxy::Socks5Proxy, route.host, route.port, route.user, route.password)};
-        case ProxyRoute::Kind::Https:
-            tellOnce(QStringLiteral("qt https"),
-                     QStringLiteral("the HTTPS proxy %1:%2 is spoken to over TLS by HTTP requests; TcpSocket and "
-                                    "WebSocket connections cannot speak TLS to a proxy, and those it is for are refused")
-                         .arg(route.host)
-                         .arg(route.port));
-            break;
-        case ProxyRoute::Kind::Refused:
-            tellOnce(route.refusal, route.refusal);
-            break;
-        }
-        // A proxy of no type: Qt's sockets refuse to connect through it.
-        return {QNetworkProxy(QNetworkProxy::DefaultProxy)};
-    }
-
-private:
-    static ProxyRoute forConnection(const QString& host) {
-        Settings& s = settings();
-        QMutexLocker lock(&s.mutex);
-        if (s.source == Source::Given)
-            return isThisMachine(host) ? ProxyRoute() : s.given;
-        lock.unlock();
-        return fromEnvironment(QString(), host);
+        if (source() == Source::Qt)
+            return QNetworkProxyFactory::proxyForQuery(query);
+        return {forQuery(query)};
     }
 };
 
+ProxyRoute forConnection(const QString& host) {
+    Settings& s = settings();
+    QMutexLocker lock(&s.mutex);
+    if (s.source == Source::Given)
+        return isThisMachine(host) ? ProxyRoute() : s.given;
+    lock.unlock();
+    return fromEnvironment(QString(), host);
+}
+
+QNetworkProxy forQuery(const QNetworkProxyQuery& query) {
+    // A listener listens here, and a datagram goes straight: no proxy here carries either.
+    if (query.queryType() != QNetworkProxyQuery::TcpSocket && query.queryType() != QNetworkProxyQuery::UrlRequest)
+        return QNetworkProxy(QNetworkProxy::NoProxy);
+    const bool ofUrl = query.queryType() == QNetworkProxyQuery::UrlRequest && query.url().isValid();
+    const ProxyRoute route = ofUrl ? forUrl(query.url()) : forConnection(query.peerHostName());
+    switch (route.kind) {
+    case ProxyRoute::Kind::Direct:
+        return QNetworkProxy(QNetworkProxy::NoProxy);
+    case ProxyRoute::Kind::Http:
+        return QNetworkProxy(QNetworkProxy::HttpProxy, route.host, route.port, route.user, route.password);
+    case ProxyRoute::Kind::Socks5:
+        return QNetworkProxy(QNetworkProxy::Socks5Proxy, route.host, route.port, route.user, route.password);
+    case ProxyRoute::Kind::Https:
+        tellOnce(QStringLiteral("qt https"),
+                 QStringLiteral("the HTTPS proxy %1:%2 is spoken to over TLS by HTTP requests; TcpSocket and "
+                                "WebSocket connections cannot speak TLS to a proxy, and those it is for are refused")
+                     .arg(route.host)
+                     .arg(route.port));
+        break;
+    case ProxyRoute::Kind::Refused:
+        tellOnce(route.refusal, route.refusal);
+        break;
+    }
+    return QNetworkProxy(QNetworkProxy::DefaultProxy);
+}
+
 } // namespace
+
+void tellOnce(const QString& key, const QString& words) {
+    Settings& s = settings();
+    {
+        QMutexLocker lock(&s.mutex);
+        if (s.told.contains(key))
+            return;
+        s.told.insert(key);
+    }
+    Log::w(LogType::Runtime, [&](QTextStream& ts) { ts << "HTTP proxy : " << words; });
+}
+
+QList<Exemption> exemptions() {
+    QByteArray list = qgetenv("no_proxy");
+    if (list.trimmed().isEmpty())
+        list = qgetenv("NO_PROXY");
+    QList<Exemption> held;
+    for (QString entry : QString::fromLocal8Bit(list).toLower().split(QRegularExpression(QStringLiteral("[,\\s]+")),
+                                                                       Qt::SkipEmptyParts)) {
+        Exemption exemption;
+        if (entry == QLatin1String("*")) {
+            exemption.kind = Exemption::Kind::Everything;
+            held << exemption;
+            continue;
+        }
+        if (entry.startsWith(QLatin1Char('[')) && entry.endsWith(QLatin1Char(']')))
+            entry = entry.mid(1, entry.size() - 2);
+        if (entry.contains(QLatin1Char('/'))) {
+            const QPair<QHostAddress, int> subnet = QHostAddress::parseSubnet(entry);
+            if (!subnet.first.isNull()) {
+                exemption.kind = Exemption::Kind::Network;
+                exemption.address = subnet.first;
+                exemption.bits = subnet.second;
+                held << exemption;
+            }
+            continue;
+        }
+        exemption.address = QHostAddress(entry);
+        if (!exemption.address.isNull()) {
+            exemption.kind = Exemption::Kind::Address;
+            held << exemption;
+            continue;
+        }
+        if (entry.startsWith(QLatin1String("*.")))
+            entry.remove(0, 1);
+        if (entry.startsWith(QLatin1Char('.')))
+            entry.remove(0, 1);
+        if (entry.endsWith(QLatin1Char('.')))
+            entry.chop(1);
+        if (!entry.isEmpty()) {
+            exemption.kind = Exemption::Kind::Name;
+            exemption.name = entry;
+            held << exemption;
+        }
+    }
+    return held;
+}
 
 void use(Source source, const QUrl& given) {
     Settings& s = settings();
@@ -230,30 +272,72 @@ void use(Source source, const QUrl& given) {
     if (source == Source::Qt)
         QNetworkProxyFactory::setApplicationProxyFactory(nullptr);
     else
-        QNetworkProxyFactory::setApplicationProxyFactory(new QtConnections);
+        QNetworkProxyFactory::setUseSystemConfiguration(true);
 }
 
-ProxyRoute forUrl(const QUrl& url) {
+Source source() {
     Settings& s = settings();
     QMutexLocker lock(&s.mutex);
-    const Source source = s.source;
+    return s.source;
+}
+
+ProxyRoute peekUrl(const QUrl& url) {
+    Settings& s = settings();
+    QMutexLocker lock(&s.mutex);
+    const Source from = s.source;
     const ProxyRoute given = s.given;
     lock.unlock();
-    ProxyRoute route;
-    switch (source) {
+    switch (from) {
     case Source::Qt:
         return fromQt(QNetworkProxyQuery(url));
     case Source::Given:
-        if (!isThisMachine(url.host()))
-            route = given;
-        break;
+        return isThisMachine(url.host()) ? ProxyRoute() : given;
     case Source::Environment:
-        route = fromEnvironment(url.scheme().toLower(), url.host());
-        break;
+        return fromEnvironment(url.scheme().toLower(), url.host());
     }
+    return {};
+}
+
+ProxyRoute forUrl(const QUrl& url) {
+    const ProxyRoute route = peekUrl(url);
     if (route.kind == ProxyRoute::Kind::Refused)
         tellOnce(route.refusal, route.refusal);
     return route;
+}
+
+QNetworkProxy forQtConnection(const QNetworkProxyQuery& query) {
+    // Qt's own choice is the application's, as set: where the process names none.
+    if (source() == Source::Qt)
+        return QNetworkProxy(QNetworkProxy::DefaultProxy);
+    const QNetworkProxy proxy = forQuery(query);
+    // Set on a socket, a proxy of no type would send it to the system's settings: a caching
+    // proxy carries no connection, and Qt refuses to connect through it.
+    return proxy.type() == QNetworkProxy::DefaultProxy ? QNetworkProxy(QNetworkProxy::HttpCachingProxy) : proxy;
+}
+
+QNetworkProxyFactory* makeQtFactory() {
+    return new QtConnections;
+}
+
+Routes routes() {
+    Settings& s = settings();
+    QMutexLocker lock(&s.mutex);
+    Routes routes;
+    routes.source = s.source;
+    if (s.source == Source::Given) {
+        routes.http = s.given;
+        routes.https = s.given;
+        routes.other = s.given;
+        return routes;
+    }
+    lock.unlock();
+    if (routes.source == Source::Environment) {
+        routes.http = fromEnvironment(QStringLiteral("http"), QString());
+        routes.https = fromEnvironment(QStringLiteral("https"), QString());
+        routes.other = fromEnvironment(QString(), QString());
+        routes.noProxy = exemptions();
+    }
+    return routes;
 }
 
 } // namespace jex::loader::proxy_route

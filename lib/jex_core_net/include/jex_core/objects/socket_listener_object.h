@@ -16,6 +16,7 @@
 
 #include <QHostAddress>
 #include <QList>
+#include <QNetworkProxy>
 
 #include <cstdint>
 #include <memory>
@@ -65,6 +66,8 @@ Variant SocketListenerObject::startServers(std::vector<std::unique_ptr<Server>>&
     servers.clear();
     for (const QHostAddress& address : listenAddresses()) {
         std::unique_ptr<Server> server = make();
+        // A listener listens here: no proxy carries it, whatever proxy the process names.
+        server->setProxy(QNetworkProxy(QNetworkProxy::NoProxy));
         if (!server->listen(address, listenPort)) {
             if (servers.empty())
                 return Variant(Primitive::Boolean(false));

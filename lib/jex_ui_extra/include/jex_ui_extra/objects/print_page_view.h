@@ -4,9 +4,14 @@
 
 #include <printwell/qsvg_page_view.h>
 
+namespace jex {
+class ActorContext;
+}
+
 namespace jex::objects::printing {
 
-// A new page view; the engine is first made ready to start where the process runs as root.
-QSvgPageView* makePrintPageView(QWidget* parent = nullptr);
+// A new page view; the web engine that shows its pages is started first, as every road that
+// shows web pages starts it (jexrt/runtime/web_engine_start.h), for the actor of `context`.
+QSvgPageView* makePrintPageView(ActorContext& context, QWidget* parent = nullptr);
 
 } // namespace jex::objects::printing

@@ -27,11 +27,12 @@ class QEventFilter;
 
 namespace jex::objects::ui {
 
-// Run by the views' factories before a view object is made. Run as root, the engine gets the
-// flag that lets it start without its sandbox (logged once). Where no OpenGL context can be
+// Run by the views' factories before a view object is made. Where no OpenGL context can be
 // made (the offscreen platform) the engine would end the process when it draws: the view is
-// refused with the resource-loading error that says why, and the reason is logged.
-void requireWebEngine();
+// refused with the resource-loading error that says why, and the reason is logged. Otherwise the
+// engine is started for the actor (jexrt/runtime/web_engine_start.h) and its pages' loads pass a
+// gate that refuses those whose proxy it cannot take, as the network module says (logged once).
+void requireWebEngine(ActorContext& context);
 
 // A new web view named "jex-htmlview-view" filling the frame (no margins), showing the page
 // that makePage gives for it, with the PDF viewer on; the frame takes the focus strongly and
@@ -107,5 +108,11 @@ struct CredentialsLog {
 // the request up. False when nothing was given.
 bool askPageCredentials(ActorContext& context, const QString& site, bool proxy, QAuthenticator* authenticator,
                         const CredentialsLog& log);
+
+// The first time the proxy `proxyHost` of url's route asks the page for credentials, the
+// authenticator gets those that the user named with the proxy (-proxy http://USER:PASSWORD@...,
+// or a variable of the environment); false when there are none, or they were given already.
+bool answerWithNamedProxyCredentials(QWebEnginePage& page, const QUrl& url, const QString& proxyHost,
+                                     QAuthenticator* authenticator);
 
 } // namespace jex::objects::ui

@@ -12,9 +12,12 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 #include <memory>
 
+class QNetworkProxy;
+class QNetworkProxyQuery;
 class QObject;
 class QSslCertificate;
 class QSslError;
@@ -60,6 +63,23 @@ public:
     // The process-wide proxy (`proxy` for ProxyChoice::Given) and, when asked, the start of
     // the client-certificate import. Main thread, or under the deferred set-up's lock.
     virtual void setUpProcess(ProxyChoice choice, const QUrl& proxy, bool importCertificates) = 0;
+
+    // The proxy to set on one of Qt's own sockets (a script's TcpSocket or WebSocket) before it
+    // connects: the route of every request to that peer as far as Qt speaks it, or a proxy
+    // through which Qt refuses to connect (logged once).
+    virtual QNetworkProxy connectionProxy(const QNetworkProxyQuery& query) = 0;
+    // The HTTP proxy of the requests for `url`, as the user named it: "host:port" for one
+    // spoken to in the clear, "https://host:port" for one spoken to over TLS; empty for none (or
+    // a SOCKS5 one).
+    virtual QString httpProxyOf(const QUrl& url) = 0;
+    // The web engine's side of the same routes (web_engine_start.h): Chromium's switches, with
+    // the settings of `context` for an https:// proxy's certificate (none without one); why the
+    // engine may not load `url` (logged once), empty when it may; the user name and password
+    // named for `proxyHost`, the proxy of url's route, when there are some.
+    virtual QStringList webEngineSwitches(const ActorContext* context) = 0;
+    virtual QString webEngineRefusal(const QUrl& url) = 0;
+    virtual bool webEngineProxyCredentials(const QUrl& url, const QString& proxyHost, QString& user,
+                                           QString& password) = 0;
 
 protected:
     ~NetworkServices() = default;
