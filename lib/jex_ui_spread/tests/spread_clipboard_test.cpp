@@ -207,6 +207,22 @@ INSTANTIATE_TEST_SUITE_P(Setting, SpreadClipboardFormulaText,
                          ::testing::Values(FormulaTextCase{true, {"\"1+2\"", "\"Change\" 1 3"}, "3"},
                                            FormulaTextCase{false, {"\"\""}, "=1+2"}));
 
+// Pasted text that reaches past the sheet's edge is cut to the sheet, and what is left out is
+// said, row by row and column by column, as a delimited text's load says it.
+TEST_F(SpreadClipboard, PastedTextPastTheSheetsEdgeIsSaidToBeLeftOut) {
+    ASSERT_NE(sheet, nullptr);
+    putText(QStringLiteral("a\tb\tc\nd\te\tf\ng\th\ti\n"));
+    LogRecorder log(true, [](LogLevel level, LogType type) { return level == LogLevel::Warning && type == LogType::ClsLib; });
+    run("s.clearSelection(); s.addSelection(s.range(\"G9\")); s.clipboardPaste();\n");
+    sync();
+    EXPECT_EQ(cellText(10, 8), "e");
+    EXPECT_EQ(log.find(LogLevel::Warning, LogType::ClsLib, QStringLiteral("Spread.clipboardPaste")),
+              (std::vector<QString>{
+                  QStringLiteral("Spread.clipboardPaste: 1 row of the text lies past the sheet's last row 10 and is left out"),
+                  QStringLiteral(
+                      "Spread.clipboardPaste: 1 column of the text lies past the sheet's last column 8 and is left out")}));
+}
+
 TEST_F(SpreadClipboard, AUserCutIsOneUndoStepWithAChangePerCell) {
     ASSERT_NE(sheet, nullptr);
     lines.clear();

@@ -1,5 +1,9 @@
 #include <jex_ui_spread/extras/spread_delimited_text.h>
 
+#include <jex/logging/log.h>
+
+#include <QTextStream>
+
 namespace jex::objects::spread {
 
 namespace {
@@ -118,6 +122,16 @@ std::vector<QStringList> splitDelimitedText(const QString& text, const TextDelim
 
 std::vector<QStringList> readClipboardText(const QString& text) {
     return splitDelimitedText(QString(text).replace(QLatin1String("\r\n"), QLatin1String("\n")), TextDelimiters());
+}
+
+void warnTextLinesLeftOut(const char* member, std::int64_t count, const char* line, std::int64_t last) {
+    if (count <= 0)
+        return;
+    Log::w(LogType::ClsLib, [&](QTextStream& s) {
+        s << member << ": " << count << ' ' << line << (count == 1 ? " of the text lies" : "s of the text lie")
+          << " past the sheet's last " << line << ' ' << last << (count == 1 ? " and is" : " and are")
+          << " left out";
+    });
 }
 
 } // namespace jex::objects::spread

@@ -104,17 +104,6 @@ TextLoadPlan planTextLoad(const SpreadSheet& sheet, const SpreadRange& range, co
     return plan;
 }
 
-// Lines of a text past the sheet's last line (1-based), which a load leaves out.
-void warnLeftOut(std::int64_t count, const char* line, std::int64_t last) {
-    if (count <= 0)
-        return;
-    Log::w(LogType::ClsLib, [&](QTextStream& s) {
-        s << "Spread.loadText: " << count << ' ' << line << (count == 1 ? " of the text lies" : "s of the text lie")
-          << " past the sheet's last " << line << ' ' << last << (count == 1 ? " and is" : " and are")
-          << " left out";
-    });
-}
-
 // A header's automatic text for a 1-based line number.
 QString autoTitle(const SpreadHeader& header, std::int64_t number) {
     if (header.autoText() == constants::AUTOTEXT_NUMBER)
@@ -149,8 +138,8 @@ SpreadSheet::LoadResult SpreadSheet::loadText(const SpreadRange& range, const st
     if (accepted)
         accepted();
     const SpreadRange& target = plan.result.range;
-    warnLeftOut(plan.rowsPast, "row", plan.startRow + plan.rowLimit);
-    warnLeftOut(plan.columnsPast, "column", plan.startColumn + plan.columnLimit);
+    warnTextLinesLeftOut("Spread.loadText", plan.rowsPast, "row", plan.startRow + plan.rowLimit);
+    warnTextLinesLeftOut("Spread.loadText", plan.columnsPast, "column", plan.startColumn + plan.columnLimit);
     mUndoBuffer.pushRange(push | (keepStyles ? std::int64_t(UNDOPUSH_VALUEONLY) : 0), *this, target);
     if (plan.wholeSheet && (mMaxRows != plan.rowLimit || mMaxColumns != plan.columnLimit))
         allocate(plan.rowLimit, plan.columnLimit);

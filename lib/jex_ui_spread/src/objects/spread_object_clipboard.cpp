@@ -252,6 +252,9 @@ void SpreadObject::clipboardPaste(const SpreadRangeArray& ranges, std::int64_t o
             bottom = std::min(bottom, target.row2());
             right = std::min(right, target.column2());
         }
+        // What lies past the sheet's edge is left out, and said.
+        warnTextLinesLeftOut("Spread.clipboardPaste", bottom - std::min(bottom, maxRows()), "row", maxRows());
+        warnTextLinesLeftOut("Spread.clipboardPaste", right - std::min(right, maxColumns()), "column", maxColumns());
         const SpreadRange block(target.row1(), target.column1(), std::min(bottom, maxRows()),
                                 std::min(right, maxColumns()));
         const SpreadSheet::TileInfo tiles = mSheet.getPasteTileInfo(block, target, tiling);
