@@ -16,18 +16,15 @@ import subprocess
 from ide_lib import SCREEN, debuggee_of, wait_until, windows_of
 from ide_project import control, form_folder, form_script, lay_project
 from ide_screen import (EDITOR_SPOT, PROPERTY_VIEW, Walk, changed_from, click, closed, cornered,
-                        dark_pixels, inked, open_first_form, same, shift, type_title, xdotool)
+                        dark_pixels, inked, open_first_form, open_first_jex_file, same, shift, type_title, xdotool)
 
 MARK = b"\xef\xbb\xbf"
 PLAIN = b"# written elsewhere\nvar a = 1;\n"
 FORM = form_script([control("Button", "button1", (40, 40, 80, 27), "Hello")]).replace("\n", "\r\n").encode()
-# The project tree's JEX File category (the Form category closed) and its file; the first lines
-# of a script's text.
-JEX_EXPANDER = (30, 278)
-JEX_FILE = (106, 301)
+# The first lines of a script's text; the tool bar's Save All; the row of the documents' tabs,
+# where a tab's title shows its unsaved mark; the button on the design surface and the area it
+# is drawn in.
 SCRIPT_TEXT = (405, 112, 700, 350)
-# The tool bar's Save All; the row of the documents' tabs, where a tab's title shows its unsaved mark; the button on the
-# design surface and the area it is drawn in.
 SAVE_ALL = (131, 20)
 TABS = (310, 40, 975, 68)
 BUTTON = (386, 164)
@@ -84,8 +81,8 @@ def saved(walk, path, key, before, expected, clean, ox, oy):
 
 def main():
     walk = Walk.from_arguments(150)
-    project = lay_project(walk.home, "Saves", {},
-                          form_folder("form1") + '<jexfolder>\n<jexfile path="plain.jex" name="plain"/>\n</jexfolder>\n')
+    listing = form_folder("form1") + '<jexfolder>\n<jexfile path="plain.jex" name="plain"/>\n</jexfolder>\n'
+    project = lay_project(walk.home, "Saves", {}, listing)
     folder = os.path.dirname(project)
     plain, form = os.path.join(folder, "plain.jex"), os.path.join(folder, "form1.jex")
     lay(folder, "plain.jex", PLAIN)
@@ -97,10 +94,8 @@ def main():
         ox, oy, at, _ = cornered(walk, window)
 
         # The JEX file, saved with Ctrl+S as it was opened.
-        click(at(JEX_EXPANDER))
-        walk.settled(None, lambda image: True)
-        xdotool("mousemove", ox + JEX_FILE[0], oy + JEX_FILE[1], "click", "--repeat", 2, "--delay", 80, 1)
-        opened = walk.settled("plainOpened", lambda image: inked(image, shift(SCRIPT_TEXT, ox, oy), 50, 160), timeout=30)
+        opened = open_first_jex_file(walk, ox, oy, "plainOpened",
+                                     lambda image: inked(image, shift(SCRIPT_TEXT, ox, oy), 50, 160))
         click(at(EDITOR_SPOT))
         before = stamp(plain)
         xdotool("key", "ctrl+s")
