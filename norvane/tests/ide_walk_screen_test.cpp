@@ -61,7 +61,9 @@
 // Stop ends the program, paused or busy. A tenth, ide/ide_views.py, uses the views as a
 // designer does: Replace All on 100,000 hits and its undo, the Objects view's selection and
 // double click, the Classes tab after a save, F1 on a large class, the search view's replace row
-// and the pane layout kept across a restart.
+// and the pane layout kept across a restart. An eleventh, ide/ide_saves.py, saves files that
+// other tools wrote (no byte-order mark, line feeds or CRLF) with Ctrl+S, by Ctrl+F5 and after the
+// designer wrote a form's script anew: each keeps its own form.
 
 #include "docs_picture.h"
 #include "screen_run.h"
@@ -621,6 +623,35 @@ TEST_F(IdeWalk, TheViewsDoWhatADesignerAsksOfThemAndKeepTheirPlaces) {
     EXPECT_EQ(seen("propertiesFloating"), "yes") << run.context;
     EXPECT_EQ(seen("debugPaneBack"), "no") << "the closed Debug pane stays closed\n" << run.context;
     EXPECT_EQ(seen("secondExit"), "0") << run.context;
+}
+
+// Files written by other tools keep their own form through every save a person makes: Ctrl+S
+// on a JEX file as it was opened writes the same bytes; a line typed with Return and saved with
+// Ctrl+S, with Save All or by Ctrl+F5's save adds only that line, with the file's line feed; a
+// form retitled in the property view keeps its CRLF line ends. None gains a byte-order mark,
+// and each save clears its tab's unsaved mark.
+TEST_F(IdeWalk, EachFileIsSavedInItsOwnFormWithoutAMarkItNeverHad) {
+    const ScreenRun run = walk("ide_saves.py", "1280x800x24", 150000);
+    ASSERT_TRUE(run.finished) << "still running\n" << run.context;
+    const auto seen = [&run](const QString& key) { return run.seen.value(key).toStdString(); };
+    ASSERT_NE(seen(QStringLiteral("window")), "none") << run.context;
+    const struct {
+        const char* save;
+        int lineFeeds;
+        int crlfs;
+    } saves[] = {{"unchanged", 2, 0}, {"typed", 3, 0}, {"saveAll", 4, 0}, {"run", 5, 0}, {"form", 16, 16}};
+    for (const auto& c : saves) {
+        SCOPED_TRACE(c.save);
+        const QString key = QString::fromLatin1(c.save);
+        ASSERT_EQ(seen(key + QStringLiteral("Written")), "yes") << run.context;
+        EXPECT_EQ(seen(key + QStringLiteral("AsExpected")), "yes") << run.context;
+        EXPECT_EQ(seen(key + QStringLiteral("Mark")), "no") << run.context;
+        EXPECT_EQ(seen(key + QStringLiteral("LineFeeds")), std::to_string(c.lineFeeds)) << run.context;
+        EXPECT_EQ(seen(key + QStringLiteral("CrLfs")), std::to_string(c.crlfs)) << run.context;
+        EXPECT_EQ(seen(key + QStringLiteral("TabClean")), "yes") << "the tab's unsaved mark goes\n" << run.context;
+    }
+    EXPECT_EQ(seen(QStringLiteral("runEnded")), "yes") << run.context;
+    EXPECT_EQ(seen(QStringLiteral("exit")), "0") << run.context;
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 // The property view on an X server of the test's own, as a person sees it while editing: every
 // editor sits inside its row's value cell, the row being edited is drawn selected, the reference
-// editor's "..." button is light grey, and the true/false box's list opens at the box on white.
+// editor's "..." button is light grey, and the true/false box's list opens at the box on white;
+// each editor of a typed value takes a value of any length whole.
 
 #include "xvfb_app_support.h"
 
@@ -9,7 +10,9 @@ inline const auto* const kXvfbApp = ::testing::AddGlobalTestEnvironment(new Xvfb
 } // namespace jex::test
 
 #define JEX_UI_TEST_OWN_APP
+#include "actor_support.h"
 #include "property_view_support.h"
+#include "xdotool.h"
 
 #include <QAbstractItemView>
 #include <QCursor>
@@ -125,6 +128,52 @@ TEST_F(PropertyViewOnScreen, EditingARowShowsItsEditorInTheValueCellAndOpensTheB
     EXPECT_GT(dark(list, inner), 20) << "the entries' texts";
     box->hidePopup();
     settle();
+}
+
+// A value of 40,027 UTF-16 units (a character outside the BMP among them) in each item editor
+// that takes a typed value (the text box, the reference editor's line and a box of candidates):
+// a letter typed into it as a person types (xdotool) and taken with Return, the view reports the
+// whole value with the letter. Qt's default cut each at 32,767 units without a word.
+TEST_F(PropertyViewOnScreen, EachEditorTakesAValueOfAnyLengthWhole) {
+    if (!hasXdotool())
+        GTEST_SKIP() << "no xdotool";
+    const QString value = QLatin1Char('"') + QString(40000, QLatin1Char('a')) + QStringLiteral("bcdefghijklmnopqrstuvwxy") +
+                          QString::fromUtf8("\xF0\x9F\x98\x80") + QStringLiteral("z\"");
+    ASSERT_EQ(value.size(), 40029);
+    QObject::connect(&view, &View::editDialogAvailable, &view, [] { return true; });
+    QFilterTreeWidgetItem* title = textRow("title", value);
+    QFilterTreeWidgetItem* font =
+        specRow(spec("font", TypeInfo::NonNullable(qname_t::fromString(string_t(u"JEX::X::Font")))), Variant(), value);
+    QFilterTreeWidgetItem* caption =
+        specRow(spec("caption", TypeInfo::String(), {CandidateInfo::Immediate(Primitive::String(string_t(u"\"a\"")))}),
+                Variant(), value);
+    settle();
+    const struct {
+        const char* name;
+        QFilterTreeWidgetItem* row;
+        QWidget* typedInto;
+    } cases[] = {
+        {"title", title, editor<QPropertyItemTextbox>(title)},
+        {"font", font, editor<QPropertyItemJex>(font)->focusWidget()},
+        {"caption", caption, editor<QPropertyItemComboBox>(caption)->lineEdit()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_NE(c.typedInto, nullptr);
+        view.tree()->scrollToItem(c.row);
+        settle();
+        reports.clear();
+        ASSERT_TRUE(xdotoolClick(c.typedInto->mapToGlobal(c.typedInto->rect().center())));
+        ASSERT_TRUE(pumpUntil([&] { return c.typedInto->hasFocus(); }));
+        ASSERT_TRUE(xdotool({QStringLiteral("key"), QStringLiteral("--delay"), QStringLiteral("30"), QStringLiteral("End"),
+                             QStringLiteral("Left"), QStringLiteral("x"), QStringLiteral("Return")}));
+        ASSERT_TRUE(pumpUntil([&] { return !reports.empty(); }));
+        ASSERT_EQ(reports.size(), 1u);
+        const QString typed = value.left(value.size() - 1) + QStringLiteral("x\"");
+        const QString reported = QString::fromStdString(reports[0]);
+        EXPECT_EQ(reported.size(), QStringLiteral("0 %1=").arg(QLatin1String(c.name)).size() + typed.size());
+        EXPECT_TRUE(reported == QStringLiteral("0 %1=").arg(QLatin1String(c.name)) + typed) << reported.right(40).toStdString();
+    }
 }
 
 // A print form's text field as the designer shows it: each alignment is a box of the names of

@@ -210,6 +210,26 @@ TEST_F(SearchView, StartsWithTheSearchRowAloneAndWiresItsControls) {
 
 // Listed files first (resource ids from the scripts, open documents from them), then the rest
 // of the project folder unless only managed files are searched; backups never.
+// The replace text is written whole at any length: cut at Qt's default of 32,767 units, the
+// files got the cut text without a word. The search text box holds a long text whole too.
+TEST_F(SearchView, AReplaceTextOfAnyLengthIsWrittenWhole) {
+    const QString replacement = QString(40000, QLatin1Char('x')) + QString::fromUtf8("\xF0\x9F\x98\x80") + QStringLiteral("z");
+    view->searchTextBox()->setText(replacement);
+    EXPECT_EQ(view->searchTextBox()->text().size(), replacement.size());
+    ASSERT_TRUE(project.write("one.txt", "a foo b\n"));
+    ASSERT_EQ(run(project.listing({{"one.txt", ""}})), std::vector<std::string>{});
+    search(QStringLiteral("foo"), true, QJEXSearchView::ManagedFilesOnly);
+    view->replaceTextBox()->setText(replacement);
+    std::vector<ShownBox> shown;
+    {
+        ModalAnswers answers({answerBox(shown, QMessageBox::Yes), answerBox(shown, QMessageBox::Ok)});
+        view->replaceButton()->click();
+    }
+    ASSERT_EQ(shown.size(), 2u);
+    EXPECT_EQ(shown[1].text, QStringLiteral("1 item(s) of 1 files have been replaced."));
+    EXPECT_TRUE(project.read("one.txt") == "a " + replacement.toUtf8() + " b\n");
+}
+
 TEST_F(SearchView, SearchesTheListedFilesThenTheProjectFolder) {
     ASSERT_TRUE(project.write("a.txt", "foo bar Foo\nno\n  foo\n"));
     ASSERT_TRUE(project.write("b.jex", "x\r\nfoo\r\n"));

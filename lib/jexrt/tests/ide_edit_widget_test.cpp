@@ -1,5 +1,5 @@
 // A project's text document in a main-window tab: its pane's cursor read-out, encoding choice
-// and split views; reading with the detected encoding and writing with the document's; the
+// and split views; reading with the detected encoding and writing in the file's own form; the
 // "*" of unsaved changes; the backup; the questions before closing; text that does not decode.
 
 #include "context_support.h"
@@ -9,6 +9,8 @@
 #include "widgets_app_support.h"
 
 #include <jexrt/widgets/code_editor/code_editor.h>
+#include <jexrt/widgets/code_editor/code_editor_scintilla.h>
+#include <jexrt/widgets/code_editor/qsci_scintilla_global_complete.h>
 #include <jexrt/widgets/edit_pane.h>
 #include <jexrt/widgets/ide_common_edit_widget.h>
 #include <jexrt/widgets/ide_edit_widget.h>
@@ -29,6 +31,7 @@
 #include <QSignalSpy>
 #include <QSplitter>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTextCodec>
 #include <QTimer>
 #include <QToolBar>
@@ -135,38 +138,101 @@ protected:
     QString mPath;
 };
 
-TEST_F(EditDocument, SavesUtf8WithAMarkAndShiftJisWithoutAndMarksUnsavedChangesOnce) {
+// Each file is written back in its own form: its encoding, its mark or none, its line ends,
+// which a line typed with Return gets too. Saved unchanged, it is the same bytes; the backup
+// is the file's copy. A new document is written as UTF-8 with its mark.
+TEST_F(EditDocument, SavesEachFileInItsOwnFormAndMarksUnsavedChangesOnce) {
     struct Case {
+        const char* what;
         const char* encoding;
         QByteArray mark;
+        const char* lineEnd;
+        const char* lines[3];
+        const char* typedLineEnd;
     };
-    const QString text = QString::fromUtf8("// \xE6\x97\xA5\xE6\x9C\xAC\xE8\xAA\x9E\xE3\x81\xAE\xE3\x83\x86\xE3\x82"
-                                           "\xAD\xE3\x82\xB9\xE3\x83\x88\xE3\x81\xA7\xE3\x81\x99\xE3\x80\x82\n");
-    const Case cases[] = {{"UTF-8", QByteArray("\xEF\xBB\xBF")}, {"Shift-JIS", QByteArray()}};
+    const char* const japanese = "// \xE6\x97\xA5\xE6\x9C\xAC\xE8\xAA\x9E\xE3\x81\xAE\xE3\x83\x86";
+    const Case cases[] = {
+        {"UTF-8 without a mark", "UTF-8", QByteArray(), "\n", {japanese, "var a;", nullptr}, "\n"},
+        {"UTF-8 with its mark, CRLF", "UTF-8", QByteArray("\xEF\xBB\xBF"), "\r\n", {japanese, "var a;", nullptr}, "\r\n"},
+        {"Shift-JIS, CRLF", "Shift-JIS", QByteArray(), "\r\n", {japanese, "var a;", nullptr}, "\r\n"},
+        {"UTF-16LE with its mark", "UTF-16LE", QByteArray("\xFF\xFE"), "\n", {japanese, "var a;", nullptr}, "\n"},
+        {"UTF-16BE with its mark, CR", "UTF-16BE", QByteArray("\xFE\xFF"), "\r", {japanese, "var a;", nullptr}, "\r"},
+        {"one line", "UTF-8", QByteArray(), "", {"var a;", nullptr, nullptr}, "\n"},
+    };
+    // The bytes of the text alone: Qt's UTF-16 codecs put a mark before them unless told not to.
+    const auto encoded = [](QTextCodec* codec, const QString& text) {
+        QTextCodec::ConverterState state(QTextCodec::IgnoreHeader);
+        return codec->fromUnicode(text.constData(), text.size(), &state);
+    };
     for (const Case& c : cases) {
-        const QByteArray bytes = QTextCodec::codecForName(c.encoding)->fromUnicode(text);
+        SCOPED_TRACE(c.what);
+        QTextCodec* codec = QTextCodec::codecForName(c.encoding);
+        QString text;
+        for (const char* line : c.lines)
+            if (line)
+                text += QString::fromUtf8(line) + QLatin1String(c.lineEnd);
+        const QByteArray bytes = c.mark + encoded(codec, text);
         ASSERT_TRUE(write(mPath, bytes));
         IdeEditWidget* made = document();
         EXPECT_TRUE(open(made).isEmpty());
         EXPECT_EQ(made->editPane()->textEncoding(), QString::fromLatin1(c.encoding));
         EXPECT_EQ(made->editPane()->editorView()->plainText(), text);
         EXPECT_EQ(mWindow->tabText(made), QStringLiteral("project:main.jex"));
+        ASSERT_TRUE(made->save(true));
+        EXPECT_EQ(read(mPath), bytes) << "saved unchanged: the same bytes";
 
-        made->editPane()->editorView()->insert(QStringLiteral("x"));
-        made->editPane()->editorView()->insert(QStringLiteral("y"));
+        ICodeEditor* editor = made->editPane()->editorView();
+        editor->setPosition(0);
+        editor->insert(QStringLiteral("x"));
+        editor->setPosition(1);
+        editor->insert(QStringLiteral("y"));
+        editor->setPosition(2);
+        QTest::keyClick(dynamic_cast<QCodeEditorScintilla*>(editor)->editingWidget(), Qt::Key_Return);
         QCoreApplication::processEvents();
         EXPECT_EQ(mWindow->tabText(made), QStringLiteral("project:main.jex*")) << "one mark";
         ASSERT_TRUE(made->save(false));
         EXPECT_EQ(mWindow->tabText(made), QStringLiteral("project:main.jex"));
         const QByteArray saved = read(mPath);
-        EXPECT_EQ(saved, c.mark + QTextCodec::codecForName(c.encoding)->fromUnicode(QStringLiteral("xy") + text))
-            << c.encoding;
+        EXPECT_EQ(saved, c.mark + encoded(codec, QStringLiteral("xy") + QLatin1String(c.typedLineEnd) + text));
         EXPECT_EQ(read(made->backupFilePath()), saved) << "the backup is rewritten";
         EXPECT_TRUE(answering(QMessageBox::Cancel, [made] { EXPECT_TRUE(made->onCloseConfirming()); }).isEmpty())
             << "saved: nothing to ask";
         delete made;
         EXPECT_FALSE(QFileInfo::exists(mDir.filePath(QStringLiteral("main_jex.bak"))));
     }
+
+    // A new document: UTF-8 with its mark, as typed.
+    IdeEditWidget* fresh = document();
+    fresh->newFile(symbol_t(string_t(u"new")), mDir.filePath(QStringLiteral("project.qdp")), QStringLiteral("project"),
+                   QStringLiteral("fresh.jex"), QStringLiteral("var b;\n"));
+    const QString path = mDir.filePath(QStringLiteral("fresh.jex"));
+    QTimer chooser;
+    QObject::connect(&chooser, &QTimer::timeout, [&] {
+        if (auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget())) {
+            dialog->selectFile(path);
+            static_cast<QDialog*>(dialog)->accept();
+        }
+    });
+    chooser.start(0);
+    EXPECT_TRUE(fresh->save(false));
+    chooser.stop();
+    EXPECT_EQ(read(path), QByteArray("\xEF\xBB\xBF" "var b;\n"));
+}
+
+// A text the document's encoding cannot hold is not written with substitutes in its place:
+// the save fails and says why, and the file stays as it was.
+TEST_F(EditDocument, ATextItsEncodingCannotHoldIsNotSaved) {
+    const QByteArray bytes = QTextCodec::codecForName("Shift-JIS")->fromUnicode(QString::fromUtf8("// \xE6\x97\xA5\n"));
+    ASSERT_TRUE(write(mPath, bytes));
+    IdeEditWidget* made = document();
+    EXPECT_TRUE(open(made).isEmpty());
+    ASSERT_EQ(made->editPane()->textEncoding(), QStringLiteral("Shift-JIS"));
+    made->editPane()->editorView()->insert(QString::fromUtf8("\xF0\x9F\x98\x80"));
+    const LogRecorder log;
+    EXPECT_FALSE(made->save(false));
+    EXPECT_EQ(read(mPath), bytes);
+    EXPECT_EQ(log.find(LogLevel::Warning, LogType::App,
+                       QStringLiteral("its text holds characters that Shift-JIS cannot hold")).size(), 1u);
 }
 
 // A new document is marked unsaved until it is saved, and the question names it; a cancelled
@@ -268,11 +334,11 @@ TEST_F(EditDocument, IsNeverSavedOntoAFileThatAnotherEntryOrDocumentHolds) {
     // Its own file, and a file nobody holds.
     QString own = mPath;
     EXPECT_TRUE(made->saveAs(own));
-    // Written as UTF-8 with its mark, as the document's encoding is.
-    EXPECT_EQ(read(mPath), QByteArray("\xEF\xBB\xBF" "changed\n"));
+    // Written as the file was, UTF-8 without a mark, also under another name.
+    EXPECT_EQ(read(mPath), QByteArray("changed\n"));
     QString free = mDir.filePath(QStringLiteral("free.jex"));
     EXPECT_TRUE(made->saveAs(free));
-    EXPECT_EQ(read(free), QByteArray("\xEF\xBB\xBF" "changed\n"));
+    EXPECT_EQ(read(free), QByteArray("changed\n"));
 
     // A file that is gone is not taken for a new file that does not exist yet either.
     ASSERT_TRUE(QFile::remove(free));
@@ -362,7 +428,7 @@ TEST(CommonDocument, ShowsPicturesOrTextAndKeepsItsTabWhenTheSaveIsCancelled) {
     QString chosen = path;
     text->setFilePath(QStringLiteral("/elsewhere/old.txt"));
     ASSERT_TRUE(text->saveAs(chosen));
-    EXPECT_EQ(read(path), QByteArray("\xEF\xBB\xBF") + "typed first line\nsecond line\n");
+    EXPECT_EQ(read(path), QByteArray("typed first line\nsecond line\n")) << "without a mark, as it came";
     EXPECT_TRUE(text->onCloseConfirming()) << "saved";
 }
 

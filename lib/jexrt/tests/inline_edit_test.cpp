@@ -89,5 +89,17 @@ TEST_F(InlineEditTest, LosingTheFocusConfirms) {
     EXPECT_FALSE(Filter::run(edit, text, &out));
 }
 
+// A property's text of any length is edited whole: Qt's default cut it at 32,767 units.
+TEST_F(InlineEditTest, TakesATextOfAnyLengthWhole) {
+    const QString title = QString(40000, QLatin1Char('a')) + QString::fromUtf8("\xF0\x9F\x98\x80") + QStringLiteral("z");
+    edit.startEdit(QRect(surface.mapToGlobal(QPoint(0, 0)), QSize(100, 24)), title, false);
+    EXPECT_EQ(edit.currentText(), title);
+    line->end(false);
+    line->insert(QStringLiteral("x"));
+    EXPECT_TRUE(sendKey(edit, line, Qt::Key_Return));
+    ASSERT_EQ(confirmed.count(), 1);
+    EXPECT_EQ(confirmed.at(0).at(0).toString(), title + QStringLiteral("x"));
+}
+
 } // namespace
 } // namespace jex::test

@@ -26,21 +26,19 @@ import time
 
 from ide_lib import arguments_of, busy_threads, children, debuggee_of, remaining, wait_until, windows_of
 from ide_project import form_folder, form_script, lay_project
-from ide_screen import (ERRORS_TAB, FORM_EXPANDER, OUTPUT_TAB, OUTPUT_TEXT, STOP_BUTTON, STOP_TOOL, Walk, answered,
-                        changed_from, click, closed, cornered, dark_pixels, document_shown, drawn, error_rows,
-                        errors_shown, inked, new_window, same, saved_as_proposed, shift, xdotool)
+from ide_screen import (ERRORS_TAB, FORM_EXPANDER, JEX_EXPANDER, JEX_FILE, OUTPUT_TAB, OUTPUT_TEXT, STOP_BUTTON,
+                        STOP_TOOL, Walk, answered, changed_from, click, closed, cornered, dark_pixels, document_shown,
+                        drawn, error_rows, errors_shown, inked, new_window, same, saved_as_proposed, shift, xdotool)
 
 # The JEX file loops at its top level, so also at design time; the forms' start-up code runs only
 # in the program.
 LOOP = "var turns = 0;\nwhile (true) {\n\tturns = turns + 1;\n}\n"
 WAITS = form_script([], '\t\tprint("ready");\n')
 BUSY = form_script([], '\t\tprint("at work");\n\t\twhile (true) {\n\t\t}\n').replace("form1", "form2")
-# Places in the shell's window: the project tree's second form and its JEX File category with
-# its file (the JEX File category opened first), that category's name once the Form category is
-# open too, the JEX file's document tab, the Output pane's Clear; the status line; the File cell of the error view's first row.
+# Places in the shell's window: the project tree's second form, the JEX File category's name once
+# the Form category is open too (the JEX File category opened first), the JEX file's document
+# tab, the Output pane's Clear; the status line; the File cell of the error view's first row.
 SECOND_FORM = (106, 232)
-JEX_EXPANDER = (30, 278)
-JEX_FILE = (106, 301)
 OPEN_JEX_FOLDER = (90, 324)
 JEX_TAB = (495, 55)
 OUTPUT_CLEAR = (19, 537)

@@ -22,6 +22,9 @@ import xwd_probe  # noqa: E402  (beside the screen scripts)
 # category's expander and its first file, with the project's row first; the document's Script tab.
 FORM_EXPANDER = (30, 186)
 FORM_FILE = (106, 209)
+# The JEX File category's expander and its first file, the Form category closed.
+JEX_EXPANDER = (30, 278)
+JEX_FILE = (106, 301)
 SCRIPT_TAB = (406, 468)
 # The Form category's name, where its context menu opens, and the form's name in its first
 # file's row.
@@ -343,6 +346,16 @@ def open_first_form(walk, ox, oy, name, shows=None):
     walk.settled(None, lambda image: inked(image, shift(FORM_FILE_NAME, ox, oy), 20))
     xdotool("mousemove", ox + FORM_FILE[0], oy + FORM_FILE[1], "click", "--repeat", 2, "--delay", 80, 1)
     return walk.settled(name, lambda image: document_shown(image, ox, oy) and (shows is None or shows(image)))
+
+
+def open_first_jex_file(walk, ox, oy, name, shows):
+    """Opens the first JEX file of the project tree's first project, its Form category closed, in
+    the window at (ox, oy): the screen once the file's document shows what `shows` asks for,
+    kept as OUT_DIR/name.png."""
+    click((ox + JEX_EXPANDER[0], oy + JEX_EXPANDER[1]))
+    walk.settled(None, lambda image: True)
+    xdotool("mousemove", ox + JEX_FILE[0], oy + JEX_FILE[1], "click", "--repeat", 2, "--delay", 80, 1)
+    return walk.settled(name, shows, timeout=30)
 
 
 def document_shown(image, ox, oy):

@@ -18,16 +18,13 @@ from ide_lib import wait_until
 from ide_project import control, form_folder, form_script, lay_project
 from ide_screen import (DESIGN_TAB, DOCUMENT_TOOLS, EDITOR_SPOT, ERRORS_TAB, SCRIPT_TAB, Walk, changed_from, click,
                         close_box, closed, contains, cornered, dark_pixels, error_rows, errors_shown, inked, named_window,
-                        open_first_form, same, shift, window_box, window_named, xdotool)
+                        open_first_form, open_first_jex_file, same, shift, window_box, window_named, xdotool)
 
 FORM = form_script([control("Button", "button1", (40, 40, 120, 30), "Go"),
                     control("Label", "label1", (40, 100, 120, 27), "Hi"),
                     control("Label", "zero", (300, 40, 0, 27), "Z")])
 BIG = "".join("# line %d alpha\n" % i for i in range(100000))
-# The project tree's JEX File category (the Form category closed) and its file; the script
-# editor's find button and its search bar's find and replace boxes and Replace All.
-JEX_EXPANDER = (30, 278)
-JEX_FILE = (106, 301)
+# The script editor's find button and its search bar's find and replace boxes and Replace All.
 FIND_TOOL = (326, 89)
 REPLACE_BOX = (500, 461)
 REPLACE_ALL = (917, 461)
@@ -67,10 +64,8 @@ def differing(first, second, box):
 
 def replace_all(walk, window, at, ox, oy):
     """Replace All of alpha by omega in the 100,000-line JEX file, then Ctrl+Z."""
-    click(at(JEX_EXPANDER))
-    walk.settled(None, lambda image: True)
-    xdotool("mousemove", ox + JEX_FILE[0], oy + JEX_FILE[1], "click", "--repeat", 2, "--delay", 80, 1)
-    opened = walk.settled("bigOpened", lambda image: inked(image, shift(SCRIPT_TEXT, ox, oy), 200), timeout=30)
+    opened = open_first_jex_file(walk, ox, oy, "bigOpened",
+                                 lambda image: inked(image, shift(SCRIPT_TEXT, ox, oy), 200))
     # The text as it was, with no find marks: what Ctrl+Z brings back, but for the caret.
     unmarked = lambda image: differing(opened, image, shift(SCRIPT_TEXT, ox, oy)) < 40  # noqa: E731
     click(at(FIND_TOOL))

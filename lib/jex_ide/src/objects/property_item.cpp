@@ -6,6 +6,7 @@
 #include <jexrt/runtime/class.h>
 #include <jexrt/runtime/member_spec.h>
 #include <jexrt/runtime/variant.h>
+#include <jexrt/widgets/line_edit_length.h>
 
 #include <jex/types/primitive.h>
 #include <jex/types/symbol.h>
@@ -69,6 +70,8 @@ QWidget* IPropertyItem::focusWidget() const { return nullptr; }
 
 QPropertyItemComboBox::QPropertyItemComboBox(QWidget* parent) : QComboBox(parent) {
     setEditable(true);
+    // A value of any length, whole: Qt's default would cut it at 32,767 units without a word.
+    lineEdit()->setMaxLength(lineEditLengthLimit(0));
     setStyleSheet(QString::fromLatin1(kPropertyBoxStyle));
     connect(this, qOverload<int>(&QComboBox::currentIndexChanged), this, [this] { mChanged = true; });
     connect(this, &QComboBox::editTextChanged, this, [this] { mChanged = true; });
@@ -192,6 +195,7 @@ QPropertyItemJex::QPropertyItemJex(QWidget* parent, QPropertyItemComboBox* box) 
     QWidget* editing = box;
     if (!box) {
         mLineEdit = new QPropertyItemJexLineEdit(this);
+        mLineEdit->setMaxLength(lineEditLengthLimit(0));
         mLineEdit->setStyleSheet(QString::fromLatin1(kPropertyLineStyle));
         mLineEdit->installEventFilter(this);
         editing = mLineEdit;
@@ -284,6 +288,7 @@ void QPropertyItemJex::focusInEvent(QFocusEvent* event) {
 // --- the text box ---
 
 QPropertyItemTextbox::QPropertyItemTextbox(QWidget* parent) : QLineEdit(parent) {
+    setMaxLength(lineEditLengthLimit(0));
     setStyleSheet(QString::fromLatin1(kPropertyLineStyle));
     connect(this, &QLineEdit::textChanged, this, [this] { mChanged = true; });
     connect(this, &QLineEdit::editingFinished, this, [this] {

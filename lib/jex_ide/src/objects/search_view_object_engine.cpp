@@ -1,10 +1,9 @@
 // The search view's engine: which files a search reads, the expression built from the search
 // text and the options, the matches of one file with their lines and columns, and the
-// replacement of the checked matches, written back in each file's own encoding.
+// replacement of the checked matches, written back in each file's own form.
 
 #include <jex_ide/objects/search_view_object.h>
 
-#include <jexrt/runtime/detect_char_encode.h>
 #include <jexrt/widgets/message_box.h>
 
 #include <jex/files/regular_file.h>
@@ -17,9 +16,7 @@
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QMessageBox>
-#include <QSaveFile>
 #include <QSet>
-#include <QTextCodec>
 #include <QTextStream>
 
 #include <algorithm>
@@ -245,20 +242,13 @@ SearchViewObject::FileText SearchViewObject::getFileData(const QString& filename
             IJEXObject::sendEvent(LocalReference(self()), sym(u"RequestFileData"),
                                   {{sym(u"resourceId"), Variant(Primitive::String(string_t(resourceId)))}}, nullptr);
         if (answer.first && !answer.second.isVoid() && !answer.second.isNull())
-            return {answer.second.toQString(), QStringLiteral("internal"), false};
+            return {answer.second.toQString(), TextFileForm(), false, true, true};
     }
     QByteArray bytes;
     if (QString error; filename.isEmpty() || !files::readRegularFile(filename, bytes, error))
         return {};
-    const QString encoding = DetectCharEncode::detect(bytes);
-    QTextCodec* codec = QTextCodec::codecForName(encoding.toLatin1());
-    if (!codec)
-        return {};
-    QTextCodec::ConverterState state;
-    QString text = codec->toUnicode(bytes.constData(), bytes.size(), &state);
-    // A mark of UTF-8 or of UTF-16 in either order, as the detection names the encodings.
-    const bool mark = bytes.startsWith("\xEF\xBB\xBF") || bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF");
-    return {std::move(text), encoding, state.invalidChars > 0 || state.remainingChars > 0, mark};
+    TextFileText read = readTextFile(bytes);
+    return {std::move(read.text), read.form, read.lossy, false, true};
 }
 
 void SearchViewObject::searchFile(const QRegExp& expression, const FileInfo& file, QVector<SearchResult>& results,
@@ -400,12 +390,12 @@ void SearchViewObject::executeReplace() {
             if (!mView)
                 return;
             const auto skip = [&](SkipReason reason) {
-                const QString why = skipReasonText(reason, file.encoding);
+                const QString why = skipReasonText(reason, file.form.encoding);
                 Log::w(LogType::Other,
                        [&](QTextStream& out) { out << "SearchView: " << filename << " skipped: " << why; });
                 skipped.append(QStringLiteral("%1 (%2)").arg(filename.isEmpty() ? resourceId : filename, why));
             };
-            if (file.text.isEmpty() && file.encoding.isEmpty()) {
+            if (!file.readable) {
                 skip(SkipReason::Unreadable);
                 continue;
             }
@@ -433,7 +423,7 @@ void SearchViewObject::executeReplace() {
                 skip(SkipReason::Changed);
                 continue;
             }
-            if (file.encoding == QLatin1String("internal")) {
+            if (file.internal) {
                 if (raiseEvent(u"UpdateFileData",
                                {{sym(u"resourceId"), Variant(Primitive::String(string_t(resourceId)))},
                                 {sym(u"data"), Variant(Primitive::Binary(binary_t(file.text.toUtf8())))}})) {
@@ -444,24 +434,10 @@ void SearchViewObject::executeReplace() {
                     return;
                 continue;
             }
-            QTextCodec* codec = QTextCodec::codecForName(file.encoding.toLatin1());
-            if (!codec || !codec->canEncode(file.text)) {
-                skip(SkipReason::NotEncodable);
-                continue;
-            }
-            QSaveFile out(filename);
-            if (!out.open(QIODevice::WriteOnly)) {
-                skip(SkipReason::NotWritten);
-                continue;
-            }
-            QTextStream stream(&out);
-            stream.setCodec(codec);
-            // In the file's own encoding: a mark only where it had one.
-            stream.setGenerateByteOrderMark(file.byteOrderMark);
-            stream << file.text;
-            stream.flush();
-            if (stream.status() != QTextStream::Ok || !out.commit()) {
-                skip(SkipReason::NotWritten);
+            // In the file's own form: a mark only where it had one, its line ends.
+            const TextFileWrite written = writeTextFile(filename, file.text, file.form);
+            if (written != TextFileWrite::Written) {
+                skip(written == TextFileWrite::NotEncodable ? SkipReason::NotEncodable : SkipReason::NotWritten);
                 continue;
             }
             ++fileCount;

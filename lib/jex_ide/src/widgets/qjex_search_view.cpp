@@ -3,6 +3,8 @@
 
 #include <jex_ide/widgets/qjex_search_view.h>
 
+#include <jexrt/widgets/line_edit_length.h>
+
 #include <QAction>
 #include <QEvent>
 #include <QCheckBox>
@@ -41,6 +43,8 @@ constexpr int kNumberHeaderAlignment = 134;
 QLineEdit* historyTextBox(QWidget* parent, QPointer<QStringListModel>& history) {
     auto* box = new QLineEdit(parent);
     box->setClearButtonEnabled(true);
+    // A text cut at Qt's default of 32,767 units would find, and replace, another one.
+    box->setMaxLength(lineEditLengthLimit(0));
     auto* completer = new QCompleter(box);
     history = new QStringListModel(completer);
     completer->setModel(history);

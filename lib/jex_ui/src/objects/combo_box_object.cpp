@@ -4,7 +4,6 @@
 #include <jex_ui/objects/combo_box_object.h>
 
 #include <jex_ui/objects/combo_item_object.h>
-#include <jex_ui/widgets/line_edit_length.h>
 
 #include "base/ui_declaration.h"
 #include "objects/fusion_face.h"
@@ -17,6 +16,7 @@
 #include <jexrt/runtime/class_spec.h>
 #include <jexrt/runtime/connection_rule.h>
 #include <jexrt/runtime/locale_manager.h>
+#include <jexrt/widgets/line_edit_length.h>
 
 #include <jex/types/codepage.h>
 #include <jex/types/mbcs.h>

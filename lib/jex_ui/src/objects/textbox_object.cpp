@@ -4,8 +4,6 @@
 
 #include <jex_ui/objects/textbox_object.h>
 
-#include <jex_ui/widgets/line_edit_length.h>
-
 #include "base/ui_declaration.h"
 #include <jexrt/runtime/in_context.h>
 
@@ -16,6 +14,7 @@
 #include <jexrt/runtime/class.h>
 #include <jexrt/runtime/class_spec.h>
 #include <jexrt/runtime/locale_manager.h>
+#include <jexrt/widgets/line_edit_length.h>
 
 #include <jex/types/codepage.h>
 #include <jex/types/mbcs.h>

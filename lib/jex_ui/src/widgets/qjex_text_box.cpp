@@ -3,7 +3,8 @@
 #include <jex_ui/widgets/qjex_text_box.h>
 
 #include <jex_ui/widgets/input_mode.h>
-#include <jex_ui/widgets/line_edit_length.h>
+
+#include <jexrt/widgets/line_edit_length.h>
 
 #include <QClipboard>
 #include <QCompleter>

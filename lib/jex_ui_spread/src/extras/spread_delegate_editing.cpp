@@ -12,7 +12,8 @@
 #include <jex_ui_spread/extras/spread_view_base.h>
 
 #include <jex_ui/widgets/input_mode.h>
-#include <jex_ui/widgets/line_edit_length.h>
+
+#include <jexrt/widgets/line_edit_length.h>
 
 #include <QAbstractItemView>
 #include <QApplication>

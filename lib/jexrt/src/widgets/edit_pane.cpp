@@ -197,6 +197,12 @@ void EditPane::replacePartScript(const QString& text, int start, int length) {
     mPrimary->endUndoAction();
 }
 
+void EditPane::setTextFileForm(const TextFileForm& form) {
+    mForm = form;
+    for (ICodeEditor* editor : {mPrimary, mSecondary})
+        editor->setLineEnd(form.newLineEnd());
+}
+
 void EditPane::jumpToPosition(qint64 position) {
     activeEditor()->setPosition(static_cast<int>(position));
 }
@@ -384,7 +390,7 @@ bool EditPane::performOnContextMenu(ICodeEditor* editor, const QPoint& pos) {
     for (const Choice& choice : choices) {
         QAction* item = encodings->addAction(QString::fromLatin1(choice.text));
         item->setCheckable(true);
-        item->setChecked(mTextEncoding == QLatin1String(choice.encoding));
+        item->setChecked(mForm.encoding == QLatin1String(choice.encoding));
         connect(item, &QAction::triggered, this, choice.slot);
     }
     menu->setAttribute(Qt::WA_DeleteOnClose);
@@ -394,7 +400,7 @@ bool EditPane::performOnContextMenu(ICodeEditor* editor, const QPoint& pos) {
 
 void EditPane::chooseEncoding(const char* slotName, const QString& encoding) {
     Log::w(LogType::Other, [slotName](QTextStream& s) { s << "EditPane::" << slotName << "()"; });
-    if (encoding != mTextEncoding)
+    if (encoding != mForm.encoding)
         emit textEncodingChanged(encoding);
 }
 

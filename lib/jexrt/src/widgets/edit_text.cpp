@@ -1,6 +1,6 @@
 #include "edit_text.h"
 
-#include <jexrt/runtime/detect_char_encode.h>
+#include <jexrt/runtime/text_file_form.h>
 #include <jexrt/widgets/code_editor/code_editor.h>
 #include <jexrt/widgets/edit_pane.h>
 #include <jexrt/widgets/message_box.h>
@@ -9,9 +9,6 @@
 #include <QApplication>
 #include <QFileDialog>
 #include <QMessageBox>
-#include <QSaveFile>
-#include <QTextCodec>
-#include <QTextStream>
 
 namespace jex::edit_text {
 
@@ -35,51 +32,43 @@ void warn(QWidget* document, const QString& text) {
 
 } // namespace
 
-QTextCodec* codecOf(const QString& encoding) {
-    QTextCodec* codec = QTextCodec::codecForName(encoding.toLatin1());
-    return codec ? codec : QTextCodec::codecForName("UTF-8");
-}
-
-QString decode(const QByteArray& bytes, const QString& encoding, int* invalid) {
-    QTextCodec::ConverterState state;
-    const QString text = codecOf(encoding)->toUnicode(bytes.constData(), bytes.size(), &state);
-    *invalid = state.invalidChars;
-    return text;
-}
-
 void showOpened(QWidget* document, EditPane& pane, const QByteArray& bytes, const QString& path,
                 const QString& lexerFileName) {
-    int invalid = 0;
-    const QString encoding = DetectCharEncode::detect(bytes);
+    TextFileText read;
     {
         const WaitCursor wait;
-        pane.setTextEncoding(encoding);
+        read = readTextFile(bytes);
+        pane.setTextFileForm(read.form);
         ICodeEditor* editor = pane.editorView();
-        editor->setPlainText(decode(bytes, encoding, &invalid));
-        editor->setReadOnly(invalid > 0);
+        editor->setPlainText(read.text);
+        editor->setReadOnly(read.lossy);
         editor->setModified(false);
         pane.setEditorLexerByFileName(lexerFileName);
     }
-    if (invalid > 0) {
-        warn(document, tr("%1 could not be read as %2 without errors; it is opened read-only.").arg(path, encoding));
+    if (read.lossy) {
+        warn(document,
+             tr("%1 could not be read as %2 without errors; it is opened read-only.").arg(path, read.form.encoding));
     }
 }
 
 bool showReloaded(QWidget* document, EditPane& pane, const QByteArray& bytes, const QString& encoding,
                   const QString& path, const QString& lexerFileName) {
-    int invalid = 0;
+    bool lossy = false;
     {
         const WaitCursor wait;
-        const QString text = decode(bytes, encoding, &invalid);
-        if (invalid == 0) {
+        const TextFileText read = readTextFile(bytes, encoding);
+        lossy = read.lossy;
+        if (!lossy) {
+            // The file as it is now: its mark and line ends may have changed outside too.
+            pane.setTextFileForm(read.form);
             ICodeEditor* editor = pane.editorView();
-            editor->setPlainText(text);
+            editor->setPlainText(read.text);
             editor->setReadOnly(false);
             editor->setModified(false);
             pane.setEditorLexerByFileName(lexerFileName);
         }
     }
-    if (invalid == 0)
+    if (!lossy)
         return true;
     warn(document, tr("Could not reload file %1 with new text encoding %2.").arg(path, encoding));
     return false;
@@ -93,18 +82,22 @@ bool write(const QString& path, const EditPane& pane, QString* why) {
     };
     if (pane.editorView()->isReadOnly())
         return refused(tr("its text is shown read-only"));
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return refused(file.errorString());
+    const TextFileForm& form = pane.textFileForm();
+    QString error;
+    TextFileWrite written = TextFileWrite::NotWritten;
     {
         const WaitCursor wait;
-        QTextStream out(&file);
-        out.setCodec(codecOf(pane.textEncoding()));
-        out.setGenerateByteOrderMark(true);
-        out << pane.editorView()->plainText();
-        out.flush();
+        written = writeTextFile(path, pane.editorView()->plainText(), form, &error);
     }
-    return file.commit() || refused(file.errorString());
+    switch (written) {
+    case TextFileWrite::Written:
+        return true;
+    case TextFileWrite::NotEncodable:
+        return refused(tr("its text holds characters that %1 cannot hold").arg(form.encoding));
+    case TextFileWrite::NotWritten:
+        break;
+    }
+    return refused(error);
 }
 
 QString chosenSavePath(QFileDialog& dialog, const QString& proposed) {

@@ -1,7 +1,7 @@
 #pragma once
 
 // What the IDE's text documents share, with or without a project: decoding the file's bytes,
-// writing the pane's text in the document's encoding, and the questions about unsaved changes
+// writing the pane's text in the document's form, and the questions about unsaved changes
 // and about another encoding. Each asks with the document widget as parent.
 
 #include <QByteArray>
@@ -10,7 +10,6 @@
 #include <functional>
 
 class QFileDialog;
-class QTextCodec;
 class QWidget;
 
 namespace jex {
@@ -19,24 +18,20 @@ class EditPane;
 
 namespace edit_text {
 
-// The named codec; UTF-8 for a name Qt does not know.
-QTextCodec* codecOf(const QString& encoding);
-// The text of the bytes and how many of them did not decode.
-QString decode(const QByteArray& bytes, const QString& encoding, int* invalid);
-
-// Shows the bytes in the pane with their detected encoding, unmodified. Bytes that do not
-// decode are reported and the editor is made read-only: saving the replacement characters
-// would destroy them.
+// Shows the bytes in the pane with their detected encoding and their file's form, unmodified.
+// Bytes that do not decode are reported and the editor is made read-only: saving the
+// replacement characters would destroy them.
 void showOpened(QWidget* document, EditPane& pane, const QByteArray& bytes, const QString& path,
                 const QString& lexerFileName);
-// Shows the bytes decoded in the encoding; a warning and false, the text kept, when they do
-// not decode cleanly.
+// Shows the bytes decoded in the encoding, the form taken from them anew; a warning and false,
+// the text and form kept, when they do not decode cleanly.
 bool showReloaded(QWidget* document, EditPane& pane, const QByteArray& bytes, const QString& encoding,
                   const QString& path, const QString& lexerFileName);
 
-// Writes the pane's text with its encoding, with a byte-order mark for the UTF encodings,
-// replacing the file only when the whole text is written. False when nothing was replaced, also
-// for a read-only editor (text that did not decode); `why` then says why, as the system does.
+// Writes the pane's text in the document's form (its encoding, its mark or none, its line
+// ends), replacing the file only when the whole text is written. False when nothing was
+// replaced, also for a read-only editor (text that did not decode) and for a text the encoding
+// cannot hold; `why` then says why, as the system does.
 bool write(const QString& path, const EditPane& pane, QString* why = nullptr);
 
 // Runs the save dialog with the file name proposed; the chosen path, empty when cancelled.

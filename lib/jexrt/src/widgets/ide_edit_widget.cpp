@@ -6,6 +6,7 @@
 #include <jexrt/runtime/actor.h>
 #include <jexrt/runtime/actor_manager.h>
 #include <jexrt/runtime/app_context.h>
+#include <jexrt/runtime/text_file_form.h>
 #include <jexrt/widgets/code_editor/code_editor.h>
 #include <jexrt/widgets/edit_pane.h>
 #include <jexrt/widgets/main_window.h>
@@ -25,8 +26,6 @@
 #include <QVBoxLayout>
 
 namespace jex {
-
-using edit_text::codecOf;
 
 IdeEditWidget::IdeEditWidget(AppContext& context, QWidget* parent) : IdeManagedWidget(context, parent) {}
 
@@ -70,7 +69,8 @@ void IdeEditWidget::newFile(const symbol_t& id, const QString& projectId, const 
         return;
     mPane->editorView()->setPlainText(script);
     mPane->setEditorLexerByFileName(name);
-    mPane->setTextEncoding(QStringLiteral("UTF-8"));
+    // A new file is written as UTF-8 with its mark, its lines ended as typed.
+    mPane->setTextFileForm(TextFileForm());
 }
 
 bool IdeEditWidget::open(const symbol_t& id, const QString& projectId, const QString& path,
@@ -260,7 +260,7 @@ void IdeEditWidget::onFocusIn(Qt::FocusReason reason) {
 QPair<QByteArray, QString> IdeEditWidget::getEditingData() const {
     if (!mPane)
         return {};
-    return {codecOf(mPane->textEncoding())->fromUnicode(mPane->editorView()->plainText()), mPane->textEncoding()};
+    return {textCodecOf(mPane->textEncoding())->fromUnicode(mPane->editorView()->plainText()), mPane->textEncoding()};
 }
 
 void IdeEditWidget::setEditingData(const QByteArray& data) {

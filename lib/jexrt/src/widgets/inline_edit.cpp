@@ -3,6 +3,8 @@
 
 #include <jexrt/widgets/inline_edit.h>
 
+#include <jexrt/widgets/line_edit_length.h>
+
 #include <QEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -13,6 +15,8 @@ namespace jex {
 
 QInlineEdit::QInlineEdit(QWidget* parent)
     : QObject(parent), mLine(new QLineEdit(parent)), mText(new QPlainTextEdit(parent)) {
+    // The property's whole text, however long: Qt's default would cut it at 32,767 units.
+    mLine->setMaxLength(lineEditLengthLimit(0));
     for (QWidget* editor : {static_cast<QWidget*>(mLine), static_cast<QWidget*>(mText)}) {
         editor->installEventFilter(this);
         editor->hide();

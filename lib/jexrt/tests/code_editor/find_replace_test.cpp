@@ -13,6 +13,7 @@
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QKeyEvent>
+#include <QPushButton>
 
 #include <memory>
 
@@ -222,6 +223,27 @@ TEST(FindAndReplace, ReplaceAllTakesEveryHitOnceAroundTheCursor) {
         e.editor->redo();
         EXPECT_EQ(e.editor->plainText(), QString::fromUtf8(c.result)) << "and one redo brings them again";
     }
+}
+
+// The replace field holds a text of any length whole: cut at Qt's default of 32,767 units,
+// Replace All wrote the cut text into the script without a word.
+TEST(FindAndReplace, TheReplaceFieldHoldsATextOfAnyLength) {
+    Editor e;
+    MessageBoxAnswerer boxes;
+    const QString replacement = QString(40000, QLatin1Char('x')) + QString::fromUtf8("\xF0\x9F\x98\x80") + QStringLiteral("z");
+    e.editor->setPlainText(QStringLiteral("a b a\n"));
+    e.options(true, false, false);
+    e.bar->setFindText(QStringLiteral("b"));
+    e.bar->setReplaceText(replacement);
+    QPushButton* replaceAll = nullptr;
+    for (QPushButton* button : e.bar->findChildren<QPushButton*>())
+        if (button->text() == QLatin1String("Replace All"))
+            replaceAll = button;
+    ASSERT_NE(replaceAll, nullptr);
+    replaceAll->click();
+    EXPECT_EQ(e.editor->plainText().size(), replacement.size() + 5);
+    EXPECT_TRUE(e.editor->plainText() == QStringLiteral("a ") + replacement + QStringLiteral(" a\n"));
+    EXPECT_EQ(e.only(boxes), QStringLiteral("Replacement Results|1 items have been replaced."));
 }
 
 // Each hit is one of the text as it stood when Replace All was pressed: a replacement that

@@ -5,13 +5,15 @@
 // and files ("updateFileList") in the shapes the project view hands out; it asks them for the
 // text of open documents ("RequestFileData"), hands replaced texts of those back
 // ("UpdateFileData") and asks them to show a match ("browseResult"). Files on disk are read
-// with their detected encoding and written back in it.
+// with their detected encoding and written back in their own form.
 
 #include <jex_ide/widgets/qjex_search_view.h>
 
 #include <jex_ui/objects/display_object.h>
 
 #include <jex_core/class_glue.h>
+
+#include <jexrt/runtime/text_file_form.h>
 
 #include <QMap>
 #include <QPointer>
@@ -53,14 +55,15 @@ public:
     static bool buildSearchResult(const QString& text, int offset, SearchResult& record);
 
 private:
-    // A file's text and the codec it was read with ("internal": the scripts supplied it). A
-    // lossy decode (bytes the codec could not read) must never be written back.
+    // A file's text and the form it was read in, which it is written back in; or the text of an
+    // open document, which the scripts supplied (`internal`). A lossy decode (bytes the codec
+    // could not read) must never be written back; an unreadable file has no text.
     struct FileText {
         QString text;
-        QString encoding;
+        TextFileForm form;
         bool lossy = false;
-        // The file began with a byte-order mark, which it keeps when it is written back.
-        bool byteOrderMark = false;
+        bool internal = false;
+        bool readable = false;
     };
 
     Variant fncUpdateProjectList(std::vector<Variant>&& args);

@@ -14,6 +14,8 @@
 #include <any>
 #include <unordered_map>
 
+#include <jexrt/runtime/text_file_form.h>
+
 #include <jex/types/symbol.h>
 
 class QAction;
@@ -53,9 +55,13 @@ public:
     void setEditorLexerByFileName(const QString& fileName);
     void setFont(const QFont& font);
 
-    // The encoding the owner reads and writes the document with; storing it re-decodes nothing.
-    const QString& textEncoding() const noexcept { return mTextEncoding; }
-    void setTextEncoding(const QString& encoding) { mTextEncoding = encoding; }
+    // The form the owner reads and writes the document's file in: its encoding, its mark and its
+    // line ends, which new lines in the editors get. Storing it re-decodes nothing.
+    const TextFileForm& textFileForm() const noexcept { return mForm; }
+    void setTextFileForm(const TextFileForm& form);
+    const QString& textEncoding() const noexcept { return mForm.encoding; }
+    // The next save writes the text in the encoding, in the file's form otherwise.
+    void setTextEncoding(const QString& encoding) { mForm = mForm.inEncoding(encoding); }
 
     // The user's editor settings and font, from the IDE's profile store.
     void updateEditorColorConfig();
@@ -131,7 +137,7 @@ private:
     QPointer<QAction> mWrapAction;
     QPointer<QAction> mJumpAction;
     QPointer<QCodeEditorJumpToLineDialog> mJumpDialog;
-    QString mTextEncoding = QStringLiteral("UTF-8");
+    TextFileForm mForm;
 };
 
 } // namespace jex

@@ -443,6 +443,13 @@ bool QCodeEditorScintilla::isEolVisible() const { return mEditor->SendScintilla(
 
 void QCodeEditorScintilla::setEolVisible(bool visible) { mEditor->setEolVisibility(visible); }
 
+void QCodeEditorScintilla::setLineEnd(const QString& lineEnd) {
+    // Scintilla converts the line ends of pasted text to this mode as well.
+    mEditor->setEolMode(lineEnd == QLatin1String("\r\n") ? QsciScintilla::EolWindows
+                        : lineEnd == QLatin1String("\r")  ? QsciScintilla::EolMac
+                                                           : QsciScintilla::EolUnix);
+}
+
 bool QCodeEditorScintilla::isWhitespaceVisible() const {
     return mEditor->SendScintilla(QsciScintilla::SCI_GETVIEWWS) != 0;
 }

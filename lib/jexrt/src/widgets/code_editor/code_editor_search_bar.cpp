@@ -3,6 +3,7 @@
 #include <jexrt/runtime/app_context.h>
 #include <jexrt/runtime/jex_application.h>
 #include <jexrt/runtime/style_manager.h>
+#include <jexrt/widgets/line_edit_length.h>
 
 #include <jex/types/assert.h>
 
@@ -86,6 +87,8 @@ QCodeEditorSearchBar::QCodeEditorSearchBar(QWidget* parent)
     for (QComboBox* field : {mFindField, mReplaceField}) {
         field->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
         field->setEditable(true);
+        // A text cut at Qt's default of 32,767 units would find, and replace, another one.
+        field->lineEdit()->setMaxLength(lineEditLengthLimit(0));
         auto* completer = new QCompleter(field);
         completer->setCaseSensitivity(Qt::CaseSensitive);
         field->setCompleter(completer);

@@ -380,16 +380,10 @@ void IdeUiWidget::setDesignScriptText(const QString& text) {
     ScriptPane* pane = scriptPane();
     if (!pane)
         return;
-    ICodeEditor* editor = pane->editorView();
-    // The surface writes its new lines with bare line feeds: a document written with CRLF
-    // keeps its line ends, so that a save changes only the lines the design changed.
-    QString written = text;
-    if (editor->toPlainText().contains(QLatin1String("\r\n"))) {
-        written.replace(QLatin1String("\r\n"), QLatin1String("\n"));
-        written.replace(QLatin1Char('\n'), QLatin1String("\r\n"));
-    }
-    // One undo step, so the editor's undo takes the edit back.
-    pane->replacePartScript(written, 0, 0);
+    // The surface writes its new lines with bare line feeds: they end as the file's lines do,
+    // so that a save changes only the lines the design changed. One undo step, so the editor's
+    // undo takes the edit back.
+    pane->replacePartScript(pane->textFileForm().withLineEnds(text), 0, 0);
     captureEditorText();
 }
 

@@ -132,6 +132,9 @@ public:
     virtual void setWordWrapMode(WordWrapMode mode) = 0;
     virtual bool isEolVisible() const = 0;
     virtual void setEolVisible(bool visible) = 0;
+    // The line end ("\n", "\r\n" or "\r") that Return and pasted lines put in the text, so that
+    // a file's new lines end as its others do. The plain-text editor holds line feeds only.
+    virtual void setLineEnd(const QString& lineEnd) = 0;
     virtual bool isWhitespaceVisible() const = 0;
     virtual void setWhitespaceVisible(bool visible) = 0;
     virtual bool isIndentGuideVisible() const = 0;

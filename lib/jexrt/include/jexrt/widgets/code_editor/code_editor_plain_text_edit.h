@@ -113,6 +113,7 @@ public:
     void setWordWrapMode(WordWrapMode mode) override;
     bool isEolVisible() const override { return false; }
     void setEolVisible(bool) override {}
+    void setLineEnd(const QString&) override {}
     bool isWhitespaceVisible() const override { return false; }
     void setWhitespaceVisible(bool) override {}
     bool isIndentGuideVisible() const override { return false; }

@@ -105,6 +105,7 @@ public:
     void setWordWrapMode(WordWrapMode mode) override;
     bool isEolVisible() const override;
     void setEolVisible(bool visible) override;
+    void setLineEnd(const QString& lineEnd) override;
     bool isWhitespaceVisible() const override;
     void setWhitespaceVisible(bool visible) override;
     bool isIndentGuideVisible() const override;

@@ -1,4 +1,4 @@
-#include <jex_ui/widgets/line_edit_length.h>
+#include <jexrt/widgets/line_edit_length.h>
 
 #include <algorithm>
 #include <limits>
