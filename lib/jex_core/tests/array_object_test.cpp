@@ -18,6 +18,7 @@
 #include <jexrt/vm/variant_digest.h>
 
 #include <jex/logging/callstack.h>
+#include <jex/types/text_excerpt.h>
 
 #include <QDir>
 #include <QTemporaryDir>
@@ -194,6 +195,24 @@ TEST_F(ArrayScriptOnGuardedStack, ADigestReadsNestedArraysOnlyToABoundedDepth) {
     EXPECT_EQ(shallowDigest.str(), string_t(u"1,2,3"));
     // The outer 64 levels are read; the 37 below them, the text "x" among them, are not.
     EXPECT_EQ(deepDigest.str().q_str(), QStringLiteral(",") + whole.mid(whole.indexOf(QStringLiteral(",36,")) + 1));
+}
+
+// A digest (every exception takes one of each variable on the stack) shows a person the start
+// of a large array's or map's text, written only as far as it is shown; a small one whole.
+TEST_F(ArrayScriptOnGuardedStack, ADigestShowsTheStartOfALargeArrayOrMap) {
+    run("var many = []; for (var i = 0; i < 100000; ++i) many[i] = i;\n"
+        "var long = \"x\"; for (var k = 0; k < 22; ++k) long = long + long;\n"
+        "var map = new Map(); for (var j = 0; j < 100000; ++j) map[\"k\" + j] = j;\n"
+        "out.report(many, [[long], 1], map, [1, \"two\"], [], [\"\xF0\x9F\x98\x80\"]);");
+    ASSERT_EQ(values.size(), 1u);
+    ASSERT_EQ(values[0].size(), 6u);
+    for (const Variant& value : values[0]) {
+        const QString whole = value.toHRString().q_str();
+        const QString shown = vm::VariantDigest::fromVariant(value).hr_str().q_str();
+        EXPECT_EQ(shown, textExcerpt(whole, vm::VariantDigest::kShownCharacters)) << whole.left(40).toStdString();
+        EXPECT_LE(shown.size(), vm::VariantDigest::kShownCharacters + 3);
+    }
+    EXPECT_EQ(vm::VariantDigest::fromVariant(values[0][3]).hr_str(), values[0][3].toHRString());
 }
 
 TEST_F(ArrayScriptOnGuardedStack, ACoreDumpOfDeeplyNestedArraysEnds) {

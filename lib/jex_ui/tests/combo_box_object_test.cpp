@@ -4,6 +4,7 @@
 // kept from the window's shortcuts, the automatic tab of list mode, and truncating the items.
 
 #include "editor_form_support.h"
+#include "support/log_capture.h"
 
 #include <jex_ui/objects/combo_box_object.h>
 
@@ -99,6 +100,25 @@ TEST_F(ComboBoxes, APatternReadsBackAndAnInvalidOneIsRefused) {
     ASSERT_EQ(refused.size(), 1u);
     EXPECT_NE(refused.front().find("JEX::Common::UI::ComboBox"), std::string::npos) << refused.front();
     EXPECT_EQ(box().inputMode().object()->cls().name().str(), string_t(u"JEX::Common::Core::RegexPattern"));
+}
+
+// A text the pattern's search gives up on (at the engine's backtracking limit) stays as typed
+// and is taken when the box is left; one W line names the pattern.
+TEST_F(ComboBoxes, ATextThePatternsSearchGaveUpOnStaysAsTyped) {
+    const std::string typed = std::string(25, 'x') + "z";
+    LogRecorder log;
+    run("f.c.inputMode = \"^(?:(x+x+)+y|x+z)\";\n");
+    focus();
+    combo().lineEdit()->clear();
+    QTest::keyClicks(widget("f.c"), QString::fromStdString(typed));
+    EXPECT_EQ(combo().lineEdit()->text().toStdString(), typed);
+    lines.clear();
+    leave();
+    EXPECT_EQ(lines, (std::vector<std::string>{"\"validate\" \"\" \"" + typed + "\"", "\"touch\" \"" + typed + "\""}));
+    const std::vector<QString> told =
+        log.find(LogLevel::Warning, LogType::ClsLib, QStringLiteral("gave up at the engine's backtracking limit"));
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_TRUE(told[0].startsWith(QStringLiteral("ComboBox.inputMode: the search with"))) << told[0].toStdString();
 }
 
 TEST_F(ComboBoxes, AnOwnDropdownKeyOpensAndClosesTheListAndF4DoesNothing) {

@@ -3,6 +3,7 @@
 // item's subtype, Delete and the clipboard keys on a cell, the paste's line breaks, the
 // maximum length while typing, and the script methods on the editor's text and selection.
 
+#include "support/log_capture.h"
 #include "ui_script_support.h"
 
 #include <jex_ui/objects/flex_data_items.h>
@@ -396,6 +397,26 @@ TEST_F(FlexTextEditing, APatternThatRefusesTheClipboardPastesNothing) {
     EXPECT_TRUE(editor()->text().isEmpty());
     EXPECT_EQ(run("out.report(f.v.rec.t.inputMode.className);\n"),
               std::vector<std::string>{"\"JEX::Common::Core::RegexPattern\""});
+}
+
+// A value the pattern's search gives up on (at the engine's backtracking limit) opens in the
+// editor as it is, and a text typed on takes its keys: nothing is refused that may match.
+TEST_F(FlexTextEditing, ATextThePatternsSearchGaveUpOnStaysInTheEditor) {
+    const QString value = QString(25, QLatin1Char('x')) + QLatin1Char('z');
+    LogRecorder log;
+    open("inputMode = \"^(?:(x+x+)+y|x+z)\";");
+    cell().value = Primitive::String(string_t(value));
+    FlexCellPtr c = cursorCell();
+    EXPECT_TRUE(item().onLButtonDoubleClick(c, QPoint()));
+    ASSERT_NE(editor(), nullptr);
+    EXPECT_EQ(editor()->text(), value);
+    QTest::keyClick(editor(), Qt::Key_Home);
+    QTest::keyClicks(editor(), QStringLiteral("x"));
+    EXPECT_EQ(editor()->text(), QLatin1Char('x') + value);
+    const std::vector<QString> told =
+        log.find(LogLevel::Warning, LogType::ClsLib, QStringLiteral("gave up at the engine's backtracking limit"));
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_TRUE(told[0].startsWith(QStringLiteral("FlexTextBox.inputMode: the search with"))) << told[0].toStdString();
 }
 
 TEST_F(FlexTextEditing, TheMaximumLengthStopsTheTextOrEndsTheEdit) {

@@ -4,6 +4,7 @@
 // and pastes, the presentations, the selection, and completion candidates from a CSV document.
 
 #include "editor_form_support.h"
+#include "support/log_capture.h"
 
 #include <jex_ui/objects/textbox_object.h>
 
@@ -226,6 +227,29 @@ TEST_F(TextBoxes, APatternTextReadsBackAsAPatternAndAnInvalidOneIsRefused) {
     ASSERT_EQ(refused.size(), 1u);
     EXPECT_NE(refused.front().find("inputMode"), std::string::npos) << refused.front();
     EXPECT_EQ(box().inputMode().object()->cls().name().str(), string_t(u"JEX::Common::Core::RegexPattern"));
+}
+
+// A pattern whose search gives up at the engine's backtracking limit decides nothing: what a
+// person types stays, as a beginning of a match does, and so does a value the script gave
+// when the box takes the focus; one W line names the pattern. (The engine gives up on 25 "x"
+// and a "z", which the pattern's second alternative matches.)
+TEST_F(TextBoxes, ATextThePatternsSearchGaveUpOnStaysAsTyped) {
+    const QString typed = QString(25, QLatin1Char('x')) + QLatin1Char('z');
+    LogRecorder log;
+    run("f.t.inputMode = \"^(?:(x+x+)+y|x+z)\";\n");
+    focus();
+    type(typed);
+    EXPECT_EQ(edit().text(), typed);
+    leave();
+    EXPECT_EQ(run("out.report(f.t.value);\n"), std::vector<std::string>{"\"" + typed.toStdString() + "\""});
+    run("f.t.value = \"" + typed.toStdString() + "\";\n");
+    focus();
+    EXPECT_EQ(edit().text(), typed) << "the value is edited as it is";
+    const std::vector<QString> told =
+        log.find(LogLevel::Warning, LogType::ClsLib, QStringLiteral("gave up at the engine's backtracking limit"));
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_TRUE(told[0].startsWith(QStringLiteral("TextBox.inputMode: the search with \"^(?:(x+x+)+y|x+z)\"")))
+        << told[0].toStdString();
 }
 
 TEST_F(TextBoxes, FocusedTheRawValueUnfocusedTheFormattedOne) {

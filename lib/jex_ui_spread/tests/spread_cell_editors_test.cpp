@@ -6,6 +6,7 @@
 #include "spread_style_support.h"
 #include "spread_test_support.h"
 #include "spread_typing_support.h"
+#include "support/log_capture.h"
 #include "ui_script_support.h"
 
 #include <jex_ui_spread/extras/spread_delegate.h>
@@ -303,6 +304,33 @@ TEST_F(SpreadCellEditors, ATextBoxStyleShapesItsLineEditor) {
     QTest::keyClicks(line, QStringLiteral("abxc"));
     EXPECT_EQ(line->text(), QStringLiteral("abc"));
     QTest::keyClick(line, Qt::Key_Escape);
+}
+
+// A cell's text that the pattern's search gives up on (at the engine's backtracking limit)
+// opens in the editor as it is, where a text the pattern refuses opens empty, and typing on
+// keeps every key; one W line names the pattern.
+TEST_F(SpreadCellEditors, ATextThePatternsSearchGaveUpOnOpensAsItIs) {
+    const QString text = QString(25, QLatin1Char('x')) + QLatin1Char('z');
+    LogRecorder log;
+    run("var p = new SpreadStyleText(); p.inputMode = \"^(?:(x+x+)+y|x+z)\"; s.cell(1, 1).style = p; s.cell(2, 1).style = p;\n");
+    put(0, 0, Primitive::String(string_t(text)));
+    put(1, 0, Primitive::String(string_t(u"abc")));
+    auto* line = qobject_cast<QLineEdit*>(type(0, 0, Qt::Key_F2));
+    ASSERT_NE(line, nullptr);
+    EXPECT_EQ(line->text(), text);
+    QTest::keyClick(line, Qt::Key_Home);
+    QTest::keyClicks(line, QStringLiteral("x"));
+    EXPECT_EQ(line->text(), QLatin1Char('x') + text);
+    QTest::keyClick(line, Qt::Key_Escape);
+    EXPECT_EQ(value(0, 0).toString().q_str(), text);
+    line = qobject_cast<QLineEdit*>(type(1, 0, Qt::Key_F2));
+    ASSERT_NE(line, nullptr);
+    EXPECT_TRUE(line->text().isEmpty()) << "a text the pattern decides against is not edited";
+    QTest::keyClick(line, Qt::Key_Escape);
+    const std::vector<QString> told =
+        log.find(LogLevel::Warning, LogType::ClsLib, QStringLiteral("gave up at the engine's backtracking limit"));
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_TRUE(told[0].startsWith(QStringLiteral("SpreadStyleText.inputMode: the search with"))) << told[0].toStdString();
 }
 
 // With arrowsExitEditMode an arrow commits and moves the cell cursor while Ctrl+arrow stays in

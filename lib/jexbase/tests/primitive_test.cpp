@@ -442,6 +442,35 @@ TEST(PrimitiveValue, HumanReadableFormAndTypeNames) {
     EXPECT_EQ(out, QStringLiteral("(number)'1.5' native_string"));
 }
 
+// The readable form a person is shown: at most so many characters of the value's text (a
+// surrogate pair being one), then "...", whatever the kind; the whole form when it fits.
+TEST(PrimitiveValue, HumanReadableExcerptShowsTheStartOfTheText) {
+    const struct {
+        Primitive value;
+        int characters;
+        const char16_t* expected;
+    } cases[] = {
+        {Primitive::Void(), 0, u"(void)"},
+        {Primitive::Null(), 3, u"(null)"},
+        {Primitive::Integer(-12345), 3, u"(integer)'-12...'"},
+        {Primitive::Integer(-12345), 6, u"(integer)'-12345'"},
+        {Primitive::String(u"abcdef"), 6, u"(string)'abcdef'"},
+        {Primitive::String(u"abcdefg"), 6, u"(string)'abcdef...'"},
+        {Primitive::String(u"a\U0001F600b"), 2, u"(string)'a\U0001F600...'"},
+        {Primitive::String(u"a\U0001F600"), 2, u"(string)'a\U0001F600'"},
+        {Primitive::Binary("\x0a\xff\x10", 3), 3, u"(binary)'0AF...'"},
+        {Primitive::Binary("\x0a\xff\x10", 3), 4, u"(binary)'0AFF...'"},
+        {Primitive::Binary("\x0a\xff\x10", 3), 6, u"(binary)'0AFF10'"},
+        {Primitive::NativeString("xyz"), 2, u"(native_string)'xy...'"},
+        {Primitive::NativeString("xyz"), 3, u"(native_string)'xyz'"},
+        {Primitive::NativeString(std::string(100, 'n')), 10, u"(native_string)'nnnnnnnnnn...'"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(c.value.toHRExcerpt(c.characters), string_t(c.expected)) << c.value.toHRString().toUtf8();
+        EXPECT_EQ(c.value.toHRExcerpt(1000), c.value.toHRString());
+    }
+}
+
 TEST(PrimitiveValue, ConversionModeIsPerThread) {
     ModeScope mode(Mode::CompatV);
     EXPECT_EQ(Primitive::getThreadLocalConvertionMode(), Mode::CompatV);

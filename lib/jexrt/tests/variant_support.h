@@ -86,19 +86,7 @@ private:
     int mRgb;
 };
 
-// Sets the calling thread's conversion mode for a scope.
-class ScopedConversionMode {
-public:
-    explicit ScopedConversionMode(ConversionMode mode) : mOld(Primitive::getThreadLocalConvertionMode()) {
-        Primitive::setThreadLocalConvertionMode(mode);
-    }
-    ~ScopedConversionMode() { Primitive::setThreadLocalConvertionMode(mOld); }
-    ScopedConversionMode(const ScopedConversionMode&) = delete;
-    ScopedConversionMode& operator=(const ScopedConversionMode&) = delete;
-
-private:
-    ConversionMode mOld;
-};
+using ScopedConversionMode = ConversionModeScope;
 
 // A booted actor that gives fake objects their classes; the objects themselves live in the
 // bare reference manager `manager`.

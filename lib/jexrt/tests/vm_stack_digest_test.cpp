@@ -1,8 +1,12 @@
 // Stack digests of frames (ids, positions, captions, targets, variables on request) and
 // their texts; value digests of every kind of value, of properties and of failures.
 
+#include "resident_memory.h"
 #include "simple_object_support.h"
+#include "variant_support.h"
 #include "vm_support.h"
+
+#include <support/address_sanitizer.h>
 
 #include <jexrt/exceptions/sys_errors.h>
 #include <jexrt/vm/stack_digest.h>
@@ -173,6 +177,55 @@ TEST_F(StackDigestTest, FailingVariableBecomesItsErrorText) {
     EXPECT_TRUE(bad.hr_str().q_str().contains(QStringLiteral("no text"))) << str(bad.hr_str());
     EXPECT_EQ(str(digest.variables[1].value.str()), "1") << "the other variables are still digested";
     EXPECT_FALSE(context().isStackDigestMode());
+}
+
+// Every exception digests the variables of every frame on the stack: a digest writes no text
+// of a value until it is read, and then of a large value only the part a person reads.
+TEST_F(StackDigestTest, ADigestWritesNoTextOfItsValuesUntilRead) {
+    UnitBuilder builder;
+    builder.variable(u"bytes");
+    builder.variable(u"text");
+    auto frame = frameOf(builder.build());
+    const Primitive bytes = Primitive::Binary(binary_t(QByteArray(32 << 20, '\x5a')));
+    const Primitive text = Primitive::String(QString(8 << 20, QLatin1Char('t')));
+    frame->storeVariable(StackFrame::variable_id_t(0), Variant(bytes));
+    frame->storeVariable(StackFrame::variable_id_t(1), Variant(text));
+
+    malloc_trim(0);
+    bench::resetPeakResidentMemory();
+    const std::int64_t before = bench::readResidentMemory().rssKb;
+    std::vector<StackDigest> digests;
+    for (int i = 0; i < 4; ++i)
+        digests.push_back(frame->toDigest(StackDigestOption::WithVariables));
+    const VariantDigest& shownBytes = digests.back().variables[0].value;
+    const VariantDigest& shownText = digests.back().variables[1].value;
+    const QString bytesShown = shownBytes.hr_str().q_str();
+    const QString textShown = shownText.hr_str().q_str();
+    // Four digests of 32 MiB of bytes and 8 Mi characters, texts and shown parts: little more
+    // than nothing, where each digest wrote both texts of both values (over 200 MiB).
+    if (!kAddressSanitizer) {
+        EXPECT_LT(bench::readResidentMemory().peakKb - before, 8 * 1024);
+    }
+    EXPECT_EQ(bytesShown, QStringLiteral("(binary)'") + QStringLiteral("5A").repeated(VariantDigest::kShownCharacters / 2) +
+                              QStringLiteral("...'"));
+    EXPECT_EQ(textShown, QStringLiteral("(string)'") + QString(VariantDigest::kShownCharacters, QLatin1Char('t')) +
+                             QStringLiteral("...'"));
+    EXPECT_EQ(shownBytes.str(), bytes.toString()) << "the value's whole text is still there to read";
+    EXPECT_EQ(shownText.str(), text.toString());
+}
+
+// A text written when it is read is the one the value had where the digest was made.
+TEST_F(StackDigestTest, ATextReadLaterIsInTheModeOfTheDigestsMaking) {
+    std::vector<VariantDigest> digests;
+    {
+        const ScopedConversionMode compat(ConversionMode::CompatV);
+        digests = {VariantDigest(Primitive::Boolean(true)), VariantDigest(Primitive::Null())};
+    }
+    EXPECT_EQ(str(digests[0].str()), "1");
+    EXPECT_EQ(str(digests[0].hr_str()), "(boolean)'1'");
+    EXPECT_EQ(str(digests[1].str()), "null");
+    EXPECT_EQ(Primitive::getThreadLocalConvertionMode(), ConversionMode::Current) << "the reader's mode is its own again";
+    EXPECT_EQ(str(VariantDigest(Primitive::Boolean(true)).str()), "true");
 }
 
 TEST_F(StackDigestTest, ValueDigestsOfEveryKind) {

@@ -4,13 +4,22 @@
 // its backtracking limit (the limit keeps patterns such as "(x+x+)+y" fast), and Qt then
 // reports no match, as for a text that holds none. Every search of the script classes goes
 // through these functions, which tell such a search in one W line naming the member and the
-// pattern, so that what looks like "no match" is not taken silently for an answer.
+// pattern, so that what looks like "no match" is not taken silently for an answer; the input
+// patterns of the UI's fields judge typed text by the same rule and tell it in the same line.
 
 #include <QRegularExpression>
 #include <QString>
 #include <QStringList>
 
 namespace jex::objects::core::regex {
+
+// Whether the search that gave this match gave up: Qt reports that as an invalid match of a
+// valid expression.
+bool gaveUp(const QRegularExpressionMatch& match);
+
+// The W line of a search with the expression that gave up, from `offset` in a subject of
+// `size` characters. `member` names the script member ("RegexPattern.matches").
+void tellGaveUp(const char* member, const QRegularExpression& expression, int size, int offset);
 
 // The first match from the offset, as QRegularExpression::match gives it. `member` names the
 // script member in the W line ("RegexPattern.matches").

@@ -12,6 +12,7 @@
 #include <jex/types/assert.h>
 #include <jex/types/primitive.h>
 #include <jex/types/strings.h>
+#include <jex/types/text_excerpt.h>
 #include <jex/types/vector_growth.h>
 
 #include <algorithm>
@@ -154,7 +155,9 @@ void ArrayObject::removeArrayElement(std::int64_t index) {
     mArrayElements.erase(mArrayElements.begin() + static_cast<std::ptrdiff_t>(index));
 }
 
-string_t ArrayObject::toHRString() {
+string_t ArrayObject::toHRString() { return toHRExcerpt(TextExcerpt::kWhole); }
+
+string_t ArrayObject::toHRExcerpt(int characters) {
     // An array met again inside its own elements is shown, not walked again.
     if (mInHRString)
         return string_t(u"[...]");
@@ -163,14 +166,16 @@ string_t ArrayObject::toHRString() {
         bool& flag;
         ~Reset() { flag = false; }
     } reset{mInHRString};
-    string_t text(u"[");
-    for (std::size_t i = 0; i < mArrayElements.size(); ++i) {
+    TextExcerpt text(characters);
+    text.append(u"[");
+    // By position: an element's text may run script code that changes this array.
+    for (std::size_t i = 0; i < mArrayElements.size() && !text.full(); ++i) {
         if (i != 0)
-            text += u", ";
-        text += mArrayElements[i].to_variant().toHRString();
+            text.append(u", ");
+        text.append(mArrayElements[i].to_variant().toHRExcerpt(text.room()).q_str());
     }
-    text += u"]";
-    return text;
+    text.append(u"]");
+    return string_t(text.text());
 }
 
 void ArrayObject::onCloning(IJEXObject& target) const {

@@ -8,6 +8,7 @@
 #include <jexrt/runtime/typeinfo.h>
 
 #include <jex/types/assert.h>
+#include <jex/types/text_excerpt.h>
 
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -167,7 +168,9 @@ void MapObject::clearElements() {
     mHashMapIndex.clear();
 }
 
-string_t MapObject::toHRString() {
+string_t MapObject::toHRString() { return toHRExcerpt(TextExcerpt::kWhole); }
+
+string_t MapObject::toHRExcerpt(int characters) {
     // A map that holds itself, directly or through other maps, shows the inner occurrence
     // shortened instead of recursing without end.
     if (mWritingHRString)
@@ -178,19 +181,20 @@ string_t MapObject::toHRString() {
         ~Writing() { flag = false; }
     } writing(mWritingHRString);
 
-    QString text = QStringLiteral("{");
+    TextExcerpt text(characters);
+    text.append(u"{");
     // By position: a value's text may run script code that changes this map.
-    for (std::size_t i = 0; i < mHashMapElements.size(); ++i) {
+    for (std::size_t i = 0; i < mHashMapElements.size() && !text.full(); ++i) {
         if (i > 0)
-            text += QStringLiteral(", ");
+            text.append(u", ");
         const string_t key = mHashMapElements[i].key;
         const Variant value = mHashMapElements[i].value.to_variant();
-        text += key.q_str();
-        text += QLatin1Char(':');
-        text += value.toHRString().q_str();
+        text.append(key.q_str());
+        text.append(u":");
+        text.append(value.toHRExcerpt(text.room()).q_str());
     }
-    text += QLatin1Char('}');
-    return string_t(text);
+    text.append(u"}");
+    return string_t(text.text());
 }
 
 void MapObject::onCloning(IJEXObject& target) const {

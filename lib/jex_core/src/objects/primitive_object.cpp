@@ -14,6 +14,8 @@ PrimitiveObject::~PrimitiveObject() = default;
 
 string_t PrimitiveObject::toHRString() { return toPrimitive().toHRString(); }
 
+string_t PrimitiveObject::toHRExcerpt(int characters) { return toPrimitive().toHRExcerpt(characters); }
+
 void PrimitiveObject::onCloning(IJEXObject& target) const {
     Object::onCloning(target);
     // The runtime clones into a fresh instance of the source's own class.

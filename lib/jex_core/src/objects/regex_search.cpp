@@ -1,6 +1,7 @@
 #include <jex_core/regex_search.h>
 
 #include <jex/logging/log.h>
+#include <jex/types/text_excerpt.h>
 
 namespace jex::objects::core::regex {
 
@@ -8,16 +9,6 @@ namespace {
 
 // Qt reports a search the engine gave up on as an invalid match of a valid expression.
 bool gaveUp(const QRegularExpression& expression, bool validResult) { return !validResult && expression.isValid(); }
-
-void tellGaveUp(const char* member, const QRegularExpression& expression, int size, int offset) {
-    constexpr int kShown = 200;
-    const QString pattern = expression.pattern();
-    Log::w(LogType::ClsLib, [&](QTextStream& s) {
-        s << member << ": the search with \"" << pattern.left(kShown) << (pattern.size() > kShown ? "..." : "")
-          << "\" gave up at the engine's backtracking limit (from position " << offset << " of "
-          << size << " characters): its \"no match\" is no answer";
-    });
-}
 
 // Appends the replacement for one match.
 void appendReplacement(QString& out, const QString& after, const QRegularExpressionMatch& match) {
@@ -46,10 +37,21 @@ void appendReplacement(QString& out, const QString& after, const QRegularExpress
 
 } // namespace
 
+bool gaveUp(const QRegularExpressionMatch& match) { return gaveUp(match.regularExpression(), match.isValid()); }
+
+void tellGaveUp(const char* member, const QRegularExpression& expression, int size, int offset) {
+    constexpr int kShown = 200;
+    const QString pattern = expression.pattern();
+    Log::w(LogType::ClsLib, [&](QTextStream& s) {
+        s << member << ": the search with \"" << textExcerpt(pattern, kShown) << "\" gave up at the engine's backtracking limit (from position " << offset << " of "
+          << size << " characters): its \"no match\" is no answer";
+    });
+}
+
 QRegularExpressionMatch firstMatch(const char* member, const QRegularExpression& expression, const QString& subject,
                                    int offset, QRegularExpression::MatchOptions options) {
     QRegularExpressionMatch match = expression.match(subject, offset, QRegularExpression::NormalMatch, options);
-    if (gaveUp(expression, match.isValid()))
+    if (gaveUp(match))
         tellGaveUp(member, expression, subject.size(), offset);
     return match;
 }

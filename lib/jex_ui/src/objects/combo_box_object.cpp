@@ -4,6 +4,7 @@
 #include <jex_ui/objects/combo_box_object.h>
 
 #include <jex_ui/objects/combo_item_object.h>
+#include <jex_ui/widgets/pattern_validator.h>
 
 #include "base/ui_declaration.h"
 #include "objects/fusion_face.h"
@@ -29,7 +30,6 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPointer>
-#include <QRegularExpressionValidator>
 #include <QSignalBlocker>
 #include <QTimer>
 
@@ -468,7 +468,7 @@ void ComboBoxObject::setInputMode(const QRegularExpression& expression) {
     clear();
     mInputMode = kPatternMode;
     if (QJEXComboBox* box = comboBox(); box && box->lineEdit())
-        box->setValidator(new QRegularExpressionValidator(expression, box));
+        box->setValidator(new QPatternValidator("ComboBox.inputMode", expression, box));
 }
 
 void ComboBoxObject::setInputMode(std::int64_t mode) {

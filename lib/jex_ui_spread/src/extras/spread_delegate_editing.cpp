@@ -12,6 +12,7 @@
 #include <jex_ui_spread/extras/spread_view_base.h>
 
 #include <jex_ui/widgets/input_mode.h>
+#include <jex_ui/widgets/pattern_validator.h>
 
 #include <jexrt/widgets/line_edit_length.h>
 
@@ -20,7 +21,6 @@
 #include <QCompleter>
 #include <QKeyEvent>
 #include <QLineEdit>
-#include <QRegularExpressionValidator>
 #include <QSignalBlocker>
 #include <QSpinBox>
 #include <QTextEdit>
@@ -139,7 +139,7 @@ QWidget* JEXSpreadDelegate::createCellEditor(QWidget* parent, const QStyleOption
         if (style.inputMode == cInputModeMask)
             edit->setInputMask(style.mask.q_str());
         else if (style.inputMode == INPUTMODE_REGEX)
-            edit->setValidator(new QRegularExpressionValidator(style.inputModeRegex, edit));
+            edit->setValidator(new QPatternValidator("SpreadStyleText.inputMode", style.inputModeRegex, edit));
         else if (style.inputMode != 0)
             edit->setValidator(new QInputModeValidator(edit, jex::InputMode(style.inputMode)));
         edit->setPlaceholderText(style.placeHolder.q_str());
@@ -295,9 +295,11 @@ void JEXSpreadDelegate::setEditorData(QWidget* editor, const QModelIndex& index)
     if (line || text) {
         QString value = index.data(Qt::EditRole).toString();
         const QValidator* validator = line ? line->validator() : text->validator.data();
-        int position = 0;
-        if (const auto* pattern = qobject_cast<const QRegularExpressionValidator*>(validator)) {
-            if (pattern->validate(value, position) != QValidator::Acceptable)
+        if (const auto* pattern = qobject_cast<const QPatternValidator*>(validator)) {
+            // A value the pattern does not match whole is not edited; one its search gave
+            // up on may match, and is kept.
+            const QPatternValidator::Verdict verdict = pattern->judge(value);
+            if (verdict == QPatternValidator::Verdict::Begins || verdict == QPatternValidator::Verdict::Refused)
                 value.clear();
         } else if (const auto* mode = qobject_cast<const QInputModeValidator*>(validator)) {
             mode->fixup(value);

@@ -1,7 +1,11 @@
 #include <jex/types/primitive.h>
 
+#include <jex/types/codepage.h>
+#include <jex/types/text_excerpt.h>
+
 #include <QHash>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 
@@ -221,6 +225,38 @@ string_t Primitive::typeToString(Type type) {
         return QStringLiteral("binary");
     }
     JEX_ASSERT_X(false, "# unknown primitive type");
+}
+
+string_t Primitive::toHRExcerpt(int characters) const {
+    string_t text(u"(");
+    text.append(typeToString(mType)).append(u")");
+    if (mType == Type::Void || mType == Type::Null)
+        return text;
+    TextExcerpt shown(characters);
+    switch (mType) {
+    case Type::String:
+        shown.append(mString.q_str());
+        break;
+    case Type::Binary: {
+        // Two digits a byte: the bytes shown and one more, which tells that the text goes on.
+        const std::size_t bytes = std::min(mBinary.size(), std::size_t(characters) / 2 + 1);
+        shown.append(binary_t::fromBytes(*mBinary, 0, bytes).hex_str().q_str());
+        break;
+    }
+    case Type::NativeString: {
+        // A character takes at most four bytes: the bytes read hold more characters than shown.
+        const std::string& bytes = mNativeString.str();
+        const std::size_t read = std::min(bytes.size(), (std::size_t(characters) + 1) * 4);
+        shown.append(fromLocal8(bytes.data(), read));
+        if (read < bytes.size())
+            shown.leaveOut();
+        break;
+    }
+    default:
+        shown.append(toString().q_str());
+        break;
+    }
+    return text.append(u"'").append(string_t(shown.text())).append(u"'");
 }
 
 string_t Primitive::toHRString() const {

@@ -1,5 +1,7 @@
 #include <jex/types/text_excerpt.h>
 
+#include <algorithm>
+
 namespace jex {
 
 namespace {
@@ -29,6 +31,30 @@ int characterCount(QStringView text) {
 QString textExcerpt(const QString& text, int characters) {
     const int end = characterEnd(text, characters);
     return end == text.size() ? text : text.left(end) + QLatin1String("...");
+}
+
+int TextExcerpt::room() const noexcept {
+    return int(std::clamp<qint64>(qint64(mCharacters) - mCount + 1, 1, kWhole));
+}
+
+void TextExcerpt::append(QStringView part) {
+    // Of a part of any length only what can be shown is read.
+    const int wanted = full() ? 0 : room();
+    const int n = int(part.size());
+    int end = 0;
+    int taken = 0;
+    for (; end < n && taken < wanted; ++taken)
+        end += unitsAt(part, end);
+    mText.append(part.data(), end);
+    mCount += taken;
+    if (end < n)
+        mLeftOut = true;
+}
+
+QString TextExcerpt::text() const {
+    if (mCount <= mCharacters && !mLeftOut)
+        return mText;
+    return mText.left(characterEnd(mText, mCharacters)) + QLatin1String("...");
 }
 
 } // namespace jex

@@ -43,17 +43,6 @@ inline bool sameValue(const Primitive& a, const Primitive& b) {
 }
 
 // Sets the calling thread's conversion mode for one scope.
-class ModeScope {
-public:
-    explicit ModeScope(ConversionMode mode) : mSaved(getThreadLocalConvertionMode()) {
-        setThreadLocalConvertionMode(mode);
-    }
-    ~ModeScope() { setThreadLocalConvertionMode(mSaved); }
-    ModeScope(const ModeScope&) = delete;
-    ModeScope& operator=(const ModeScope&) = delete;
-
-private:
-    ConversionMode mSaved;
-};
+using ModeScope = ConversionModeScope;
 
 } // namespace jex::test

@@ -10,6 +10,7 @@
 
 #include <jex/types/exception.h>
 #include <jex/types/strings.h>
+#include <jex/types/text_excerpt.h>
 
 #include <QCoreApplication>
 
@@ -40,6 +41,10 @@ string_t IJEXObject::toHRString() {
     text += strings::from(static_cast<unsigned long long>(mSelfSerial));
     text += u"]";
     return text;
+}
+
+string_t IJEXObject::toHRExcerpt(int characters) {
+    return string_t(textExcerpt(toHRString().q_str(), characters));
 }
 
 IJEXMixinObject& IJEXObject::mixinedObject(const ClassSpec& mixinSpec) const {

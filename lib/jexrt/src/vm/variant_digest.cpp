@@ -29,9 +29,8 @@ VariantDigest::VariantDigest() : VariantDigest(Primitive()) {}
 VariantDigest::VariantDigest(const Primitive& value) : VariantDigest(Primitive(value)) {}
 
 VariantDigest::VariantDigest(Primitive&& value)
-    : valueTypeInfo(TypeInfo::fromPrimitiveType(value.type())), text(value.toString()), hrText(value.toHRString()) {
-    primitive = std::move(value);
-}
+    : mMode(getThreadLocalConvertionMode()), mTypeInfo(TypeInfo::fromPrimitiveType(value.type())),
+      mPrimitive(std::move(value)) {}
 
 VariantDigest VariantDigest::fromVariant(const Variant& value) {
     return guarded([&] {
@@ -52,12 +51,12 @@ VariantDigest VariantDigest::fromVariant(Variant&& value) {
 VariantDigest VariantDigest::fromReference(const Reference::Local<IJEXObject>& reference) {
     return guarded([&] {
         VariantDigest digest;
-        digest.valueType = Variant::Type::Reference;
-        digest.valueTypeInfo = TypeInfo::fromReference(reference);
-        digest.reference = reference.handleId();
+        digest.mType = Variant::Type::Reference;
+        digest.mTypeInfo = TypeInfo::fromReference(reference);
+        digest.mReference = reference.handleId();
         const Variant value(reference);
-        digest.text = value.toString();
-        digest.hrText = value.toHRString();
+        digest.mObjectValue = value.toPrimitive();
+        digest.mHrText = value.toHRExcerpt(kShownCharacters);
         return digest;
     });
 }
@@ -70,7 +69,7 @@ VariantDigest VariantDigest::fromProperty(const Property::Accessor& accessor) {
 
 VariantDigest VariantDigest::fromException(const jex_exception& error) {
     VariantDigest digest;
-    digest.hrText = AppContext::formatExceptionString(error.info());
+    digest.mHrText = AppContext::formatExceptionString(error.info());
     return digest;
 }
 
@@ -81,19 +80,32 @@ VariantDigest VariantDigest::fromException(const std::exception_ptr& error) {
         return fromException(e);
     } catch (const NewObjectRefused&) {
         VariantDigest digest;
-        digest.hrText = string_t(u"(not read: reading it makes an object)");
+        digest.mHrText = string_t(u"(not read: reading it makes an object)");
         return digest;
     } catch (...) {
         VariantDigest digest;
-        digest.hrText = string_t(u"Unknown C++ Exception.");
+        digest.mHrText = string_t(u"Unknown C++ Exception.");
         return digest;
     }
 }
 
+// A text written when it is read is the text the value had in the mode of the digest's making.
+string_t VariantDigest::str() const {
+    const ConversionModeScope mode(mMode);
+    return isPrimitive() ? mPrimitive.toString() : mObjectValue.toString();
+}
+
+string_t VariantDigest::hr_str() const {
+    if (mHrText)
+        return *mHrText;
+    const ConversionModeScope mode(mMode);
+    return mPrimitive.toHRExcerpt(kShownCharacters);
+}
+
 bool VariantDigest::isNullReference() const noexcept {
     if (isPrimitive())
-        return primitive.isNull() || primitive.isVoid();
-    return reference.id() == 0;
+        return mPrimitive.isNull() || mPrimitive.isVoid();
+    return mReference.id() == 0;
 }
 
 } // namespace jex::vm

@@ -46,6 +46,7 @@ public:
 
     // "[" and the elements' readable texts joined by ", ", then "]".
     string_t toHRString() override;
+    string_t toHRExcerpt(int characters) override;
     // The clone gets its own strong hold on the same elements and is writable.
     void onCloning(IJEXObject& target) const override;
 
@@ -74,7 +75,7 @@ private:
 
     std::vector<StrongVariant> mArrayElements;
     bool mFrozen = false;
-    // Set while toHRString runs, so an array that contains itself is not walked again.
+    // Set while its text is written, so an array that contains itself is not walked again.
     bool mInHRString = false;
 
     JEX_CORE_CLASS_GLUE(ArrayObject)

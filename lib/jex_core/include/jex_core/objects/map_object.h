@@ -44,6 +44,7 @@ public:
 
     // "{key:value, ...}" in entry order, the values in their own readable form.
     string_t toHRString() override;
+    string_t toHRExcerpt(int characters) override;
     // The clone gets the entries (the same objects, held by the clone); it is not frozen.
     void onCloning(IJEXObject& target) const override;
 
@@ -98,7 +99,7 @@ private:
     // in the lower.
     std::vector<std::uint64_t> mHashMapIndex;
     bool mFrozen = false;
-    // Set while toHRString runs, so that a map inside itself is not written again.
+    // Set while its text is written, so that a map inside itself is not written again.
     bool mWritingHRString = false;
 
     JEX_CORE_CLASS_GLUE(MapObject)

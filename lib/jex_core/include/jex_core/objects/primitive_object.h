@@ -38,6 +38,7 @@ public:
 
     // The boxed value's own readable form; the object's name and class do not appear.
     string_t toHRString() override;
+    string_t toHRExcerpt(int characters) override;
 
     // Subclasses copy, write and read their value after these.
     void onCloning(IJEXObject& target) const override;

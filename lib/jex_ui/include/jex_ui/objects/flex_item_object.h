@@ -8,6 +8,7 @@
 
 #include <jex_ui/objects/border_info.h>
 #include <jex_ui/objects/flex_template.h>
+#include <jex_ui/widgets/pattern_validator.h>
 
 #include <jex_core/class_glue.h>
 #include <jex_core/objects/object.h>
@@ -18,7 +19,6 @@
 #include <QColor>
 #include <QFont>
 #include <QPoint>
-#include <QRegularExpressionValidator>
 
 #include <cstdint>
 #include <memory>
@@ -179,7 +179,7 @@ protected:
     // The cell properties a setter pushes, as script values.
     Variant colourValue(const QColor& colour) const;
     // The validator of the item's custom input pattern.
-    QRegularExpressionValidator& inputValidator() noexcept { return mInputValidator; }
+    QPatternValidator& inputValidator() noexcept { return mInputValidator; }
 
 private:
     string_t mFormat;
@@ -190,7 +190,7 @@ private:
     QColor mFgColor;
     string_t mData;
     string_t mToolTip;
-    QRegularExpressionValidator mInputValidator;
+    QPatternValidator mInputValidator{"FlexTextBox.inputMode"};
     BorderInfo mBorder;
     bool mBorderSet = false;
 

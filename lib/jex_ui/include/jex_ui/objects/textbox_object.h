@@ -8,12 +8,12 @@
 // candidates.
 
 #include <jex_ui/objects/edit_object.h>
+#include <jex_ui/widgets/pattern_validator.h>
 #include <jex_ui/widgets/qjex_text_box.h>
 
 #include <QCompleter>
 #include <QPointer>
 #include <QRegularExpression>
-#include <QRegularExpressionValidator>
 #include <QStringListModel>
 
 #include <cstdint>
@@ -135,7 +135,7 @@ private:
     string_t mFormat;
     std::int64_t mInputMode = INPUT_STD;
     std::int64_t mSelectAllOnFocus = constants::SELECT_STD;
-    QRegularExpressionValidator mRegexValidator;
+    QPatternValidator mRegexValidator{"TextBox.inputMode"};
     std::int64_t mAutoComplete = constants::AUTOCOMP_NONE;
     Reference::Weak<IJEXObject> mCandidates;
     Reference::Weak<IJEXObject> mImeCompObject;

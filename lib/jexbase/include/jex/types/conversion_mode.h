@@ -19,4 +19,18 @@ ConversionMode getThreadLocalConvertionMode() noexcept;
 // Sets the calling thread's mode; other threads are not affected.
 void setThreadLocalConvertionMode(ConversionMode mode) noexcept;
 
+// Sets the calling thread's mode for a scope, then gives the thread its mode back.
+class ConversionModeScope {
+public:
+    explicit ConversionModeScope(ConversionMode mode) noexcept : mPrevious(getThreadLocalConvertionMode()) {
+        setThreadLocalConvertionMode(mode);
+    }
+    ~ConversionModeScope() { setThreadLocalConvertionMode(mPrevious); }
+    ConversionModeScope(const ConversionModeScope&) = delete;
+    ConversionModeScope& operator=(const ConversionModeScope&) = delete;
+
+private:
+    const ConversionMode mPrevious;
+};
+
 } // namespace jex

@@ -269,6 +269,9 @@ public:
     std::uint64_t hash() const noexcept;
     // "(type)" or "(type)'text'", for logs and dumps.
     string_t toHRString() const;
+    // toHRString's form with at most `characters` characters of the text (then "..."): only
+    // the part shown is converted, so that showing a large value costs what is shown.
+    string_t toHRExcerpt(int characters) const;
     static string_t typeToString(Type type);
 
     // --- script operators; every binary one first promotes both operands to one type ---

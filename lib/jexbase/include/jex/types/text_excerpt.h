@@ -5,6 +5,8 @@
 #include <QString>
 #include <QStringView>
 
+#include <limits>
+
 namespace jex {
 
 // The position (in UTF-16 units) after the first `characters` characters of the text, a
@@ -16,5 +18,32 @@ int characterCount(QStringView text);
 // The first `characters` characters of the text (a surrogate pair is one), followed by "..."
 // when the text holds more.
 QString textExcerpt(const QString& text, int characters);
+
+// A text put together from parts up to a number of characters, for showing values of any
+// size to a person: a part appended once the text holds more is left out, so that building
+// costs what is shown. Its text is the first `characters` characters, followed by "..." when
+// something was left out.
+class TextExcerpt {
+public:
+    static constexpr int kWhole = std::numeric_limits<int>::max();
+
+    explicit TextExcerpt(int characters) noexcept : mCharacters(characters) {}
+
+    // Whether the text holds more than its characters: what is appended is left out.
+    bool full() const noexcept { return mCount > mCharacters; }
+    // How many characters the next part needs to show at most: those left, and one more, so
+    // that a part cut to it still fills the excerpt.
+    int room() const noexcept;
+    void append(QStringView part);
+    // Says that more follows what was appended.
+    void leaveOut() noexcept { mLeftOut = true; }
+    QString text() const;
+
+private:
+    int mCharacters;
+    QString mText;
+    int mCount = 0; // the characters of mText, a surrogate pair being one
+    bool mLeftOut = false;
+};
 
 } // namespace jex

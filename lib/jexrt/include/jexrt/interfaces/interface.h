@@ -83,6 +83,9 @@ public:
     virtual const symbol_t& rawSubType() const = 0;
     // "(<class>)'<name>'[<serial>]".
     virtual string_t toHRString();
+    // toHRString's text with at most `characters` characters of it (then "..."), for showing
+    // the object to a person; an object whose text shows its values builds only what is shown.
+    virtual string_t toHRExcerpt(int characters);
 
     // --- copying and transfer between actors ---
     virtual LocalReference clone() = 0;

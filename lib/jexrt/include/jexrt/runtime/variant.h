@@ -193,6 +193,8 @@ public:
 
     // "(integer)'5'", "(void)", the object's own text, or "(empty reference)".
     string_t toHRString() const;
+    // The same with at most `characters` characters of the value's text (then "...").
+    string_t toHRExcerpt(int characters) const;
     // A copy of a primitive; a new object (the object's own clone) for a live reference;
     // an empty reference for a null one.
     Variant clone() const;

@@ -17,12 +17,24 @@ Primitive Variant::unboxed() const {
     return toPrimitive(mSlot.reference);
 }
 
+namespace {
+const char16_t kEmptyReference[] = u"(empty reference)";
+} // namespace
+
 string_t Variant::toHRString() const {
     if (isPrimitive())
         return mPrimitive.toHRString();
     if (IJEXObject* object = mSlot.reference.get())
         return object->toHRString();
-    return string_t(u"(empty reference)");
+    return string_t(kEmptyReference);
+}
+
+string_t Variant::toHRExcerpt(int characters) const {
+    if (isPrimitive())
+        return mPrimitive.toHRExcerpt(characters);
+    if (IJEXObject* object = mSlot.reference.get())
+        return object->toHRExcerpt(characters);
+    return string_t(kEmptyReference);
 }
 
 Variant Variant::clone() const {
