@@ -137,9 +137,12 @@ protected:
             ActorContextScope scope(mActor.context().enter());
             mActor.context().dispose();
         }
+        // Cookies go by host, not port: none may reach the next test's server, on whichever of
+        // the paths the tests set them.
         JEXNetworkCookieJar& jar = ContextWorld::app().cookieJar();
-        for (const QNetworkCookie& held : jar.cookiesForUrl(mServer.url()))
-            jar.deleteCookie(held);
+        for (const char* path : {"/", "/ask"})
+            for (const QNetworkCookie& held : jar.cookiesForUrl(mServer.url(QString::fromLatin1(path))))
+                jar.deleteCookie(held);
     }
 
     // Answers /set with the Set-Cookie fields given; the Cookie field it got next.
