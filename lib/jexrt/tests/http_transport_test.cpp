@@ -376,28 +376,39 @@ TEST_F(HttpTransportTest, TheTimeLimitEndsAWaitWith408) {
 }
 
 // A body that stalls stopped coming; one that keeps coming, if slowly, did not stop: the words of
-// the time-out say which it was, with the bytes that had come.
+// the time-out say which it was, with the bytes that had come. Under a limit of 1 s, a server
+// that answered after 200 ms and was silent for the rest stopped too.
 TEST_F(HttpTransportTest, ABodyThatKeepsComingSlowlyIsNotSaidToHaveStopped) {
     struct Case {
         const char* name;
+        std::int64_t limit;
+        int answerAfterMs;
         int dripMs;
         bool stillComing;
         const char* words;
     };
     const Case cases[] = {
-        {"stalls", 0, false, "the server stopped sending after the head and 5 bytes of the body: its answer was not "
-                             "complete within 2 s"},
-        {"a byte every 100 ms", 100, true, "the server's answer was not complete within 2 s, by when the head and "},
+        {"stalls", 2, 0, 0, false, "the server stopped sending after the head and 5 bytes of the body: its answer was "
+                                   "not complete within 2 s"},
+        {"answers late and stalls under 1 s", 1, 200, 0, false,
+         "the server stopped sending after the head and 5 bytes of the body: its answer was not complete within 1 s"},
+        {"a byte every 100 ms", 2, 0, 100, true, "the server's answer was not complete within 2 s, by when the head and "},
+        {"a byte every 100 ms under 1 s", 1, 0, 100, true,
+         "the server's answer was not complete within 1 s, by when the head and "},
     };
     for (const Case& c : cases) {
-        LoopbackHttpServer server([&c](const HttpExchange&) {
+        LoopbackHttpServer server([&c, &server](const HttpExchange&) {
             HttpAnswer answer{200, {}, "hello"};
             answer.withheldBytes = 1000;
             answer.dripMs = c.dripMs;
-            return answer;
+            if (c.answerAfterMs == 0)
+                return answer;
+            QTimer::singleShot(c.answerAfterMs, &server,
+                               [&server, answer] { LoopbackHttpServer::answer(server.held.back(), answer); });
+            return HttpAnswer{200, {}, {}, 0, true};
         });
         loader::Request request(server.url());
-        request.setTimeout(2);
+        request.setTimeout(c.limit);
         const loader::Response response = load(std::move(request));
         EXPECT_EQ(response.statusCode(), 408) << c.name;
         EXPECT_EQ(response.stall().stillComing, c.stillComing) << c.name;

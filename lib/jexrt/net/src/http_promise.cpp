@@ -32,8 +32,15 @@ namespace {
 // the size limit stops the transfer when it is reached.
 constexpr qint64 kReplyBufferSize = 1 << 20;
 // A server that sent nothing for this long stopped sending; one that sent within it was still
-// sending, if slowly.
-constexpr std::chrono::seconds kStopped{1};
+// sending, if slowly. Under a limit of a second or two, half the limit: a server silent for the
+// whole of a 1 s limit would otherwise count as still sending whenever the wait woke on time.
+constexpr std::chrono::milliseconds kStopped{1000};
+
+std::chrono::milliseconds stoppedAfter(std::int64_t limitSeconds) {
+    if (limitSeconds <= 0 || limitSeconds >= 2)
+        return kStopped;
+    return std::chrono::milliseconds(limitSeconds * 500);
+}
 
 } // namespace
 
@@ -190,7 +197,7 @@ Stall HttpAsyncPromise::stall() const {
     if (mReply && mReply->attribute(QNetworkRequest::HttpStatusCodeAttribute).isValid()) {
         // A head came: the server answered, and its body did not come whole.
         stall.bodyBytes = mReceived;
-        stall.stillComing = wire && Clock::now() - wire->lastReceived() < kStopped;
+        stall.stillComing = wire && Clock::now() - wire->lastReceived() < stoppedAfter(mLimitSeconds);
     } else if (wire) {
         stall.onTheWay = string_t(wire->awaitedOnTheWay());
         stall.headBegun = wire->answerBegun();
