@@ -233,6 +233,51 @@ _quit();
     EXPECT_EQ(lines(answerer.printed()), lines({"ready", "replied true", "replied true"})) << answerer.log().toStdString();
 }
 
+// An event that comes while the error of an earlier handler waits to come out of the
+// application's post is not taken (its sender hears so): no handler runs past an error that
+// nothing has caught yet, and the first error is the one the script catches.
+TEST_F(EventLinkApplications, AnEventThatComesWhileAHandlersErrorWaitsIsNotTakenAndTheFirstErrorComesOut) {
+    Application answerer(script(QStringLiteral("answerer.jex"), QStringLiteral(R"(
+namespace T {
+    class Answerer extends JEX::Option::Windows::EventListener {
+        function OnReq(e) {
+            var first = EventSender.postExternalEvent("Twice", "A", "Resp", "1");
+            var second = EventSender.postExternalEvent("Twice", "A", "Resp", "2");
+            print("replied ", first, " ", second);
+        }
+        function OnEnd(e) { _quit(); }
+    }
+}
+T::Answerer answerer;
+answerer.start("Twice", "B");
+print("ready");
+)")));
+    ASSERT_TRUE(awaitPrinted(answerer, QStringLiteral("ready"))) << answerer.log().toStdString();
+    Application asker(script(QStringLiteral("asker.jex"), QStringLiteral(R"(
+namespace T {
+    class Asker extends JEX::Option::Windows::EventListener {
+        function OnResp(e) {
+            print("handled ", e.param);
+            throw new Exception("Shop", 1, 3, "bad answer " + e.param);
+        }
+    }
+}
+T::Asker asker;
+asker.start("Twice", "A");
+try {
+    print("asked ", EventSender.postExternalEvent("Twice", "B", "Req", "1"));
+} catch (e) {
+    print("caught ", e.message);
+}
+EventSender.postExternalEvent("Twice", "B", "End", "");
+_quit();
+)")));
+    EXPECT_EQ(awaitEnd(asker), 0) << asker.log().toStdString();
+    EXPECT_EQ(lines(asker.printed()), lines({"handled 1", "caught bad answer 1"})) << asker.log().toStdString();
+    EXPECT_EQ(awaitEnd(answerer), 0) << answerer.log().toStdString();
+    EXPECT_EQ(lines(answerer.printed()), lines({"ready", "replied true false"})) << answerer.log().toStdString();
+}
+
 // Names of 30 letters in kanji, kana, the long-vowel mark and full-width digits; parameters of
 // 4096 UTF-16 units (as String.length counts them) of accented letters, kanji, emoji. The
 // listener's service is $1 and its port $2.

@@ -201,6 +201,10 @@ bool EventListenerObject::fireEvent(const string_t& eventName, const string_t& p
     // The event came while the actor's own code waits in a call (a post of its own): the
     // handler's error comes out of that call, as that of a handler the call itself ran.
     if (AppContext::isCallingActorContextAvailable(ctx.address()) != 0) {
+        // An earlier handler's error waits to come out of that call: no handler runs past an
+        // error that nothing caught yet, and a second one must not take the first one's place.
+        if (ctx.isExceptionHolded())
+            return false;
         try {
             send();
         } catch (const jex_exception& e) {

@@ -33,7 +33,7 @@ public:
 
     // Sends the script event; called by the event sink on the actor's thread. False when no
     // handler can take it any more: the actor is ending, or its script stopped at an error
-    // that nothing caught. A handler's error is reported as that of any handler of the actor,
+    // that nothing caught (yet: one that waits to come out of a call). A handler's error is reported as that of any handler of the actor,
     // or, when the actor's code waits in a call meanwhile, comes out of that call.
     bool fireEvent(const string_t& eventName, const string_t& param);
 
