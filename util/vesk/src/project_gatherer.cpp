@@ -114,7 +114,7 @@ private:
 
     // The folder's entries whose names do not read back through the locale's encoding, which
     // Qt's listing leaves out without a word; hidden ones are left out as the listing leaves
-    // them.
+    // them, and so are files of an ignored suffix (the characters after the last dot).
     void findUnnamed(const QDir& dir) {
         const QByteArray path = QFile::encodeName(dir.absolutePath());
         DIR* listing = ::opendir(path.constData());
@@ -126,6 +126,11 @@ private:
                 continue;
             struct stat info {};
             const bool folder = ::lstat((path + '/' + name).constData(), &info) == 0 && S_ISDIR(info.st_mode);
+            const QByteArray suffix = name.contains('.') ? name.mid(name.lastIndexOf('.') + 1) : QByteArray();
+            if (!folder && QFile::encodeName(QFile::decodeName(suffix)) == suffix && isIgnored(QFile::decodeName(suffix))) {
+                verbose([&](QTextStream& s) { s << u"gather : ignored file=" << dir.path() << '/' << shownBytes(name); });
+                continue;
+            }
             const QString folderPath = relative(dir.absolutePath());
             project.unnamed.push_back(
                 {(folderPath.isEmpty() ? QString() : folderPath + QLatin1Char('/')) + shownBytes(name), folder});

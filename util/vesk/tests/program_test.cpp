@@ -711,6 +711,31 @@ TEST_F(VeskProgramTest, NamesThatAreNoTextAreNamedAndTheRunFails) {
     }
 }
 
+// A file whose name is no text but whose suffix is one the run ignores is left out as every file
+// of that suffix is: nothing stops the archive or the export for it.
+TEST_F(VeskProgramTest, ANameThatIsNoTextWithAnIgnoredSuffixIsLeftOutAsTheOthers) {
+    const QByteArray root = QFile::encodeName(project);
+    for (const char* name : {"/old\xFF.bak", "/NOTES\xFF"}) {
+        const int fd = ::open((root + name).constData(), O_CREAT | O_WRONLY, 0644);
+        ASSERT_GE(fd, 0);
+        ASSERT_EQ(::write(fd, "x", 1), 1);
+        ::close(fd);
+    }
+    // An empty suffix in the list is that of the files without one.
+    const QStringList ignoring{QStringLiteral("-i"), QStringLiteral("BAK,")};
+    const ProgramRun packed = vesk(ignoring + QStringList{QStringLiteral("-o"), inWork("ignoring.vesk"), project});
+    EXPECT_EQ(packed.code, ExitSuccess) << lines(packed).toStdString();
+    const ProgramRun exported = vesk(ignoring + QStringList{QStringLiteral("-e"), QStringLiteral("-o"), inWork("ignoring"), project});
+    EXPECT_EQ(exported.code, ExitSuccess) << lines(exported).toStdString();
+    for (const ProgramRun* run : {&packed, &exported})
+        EXPECT_FALSE(run->out.contains(QString::fromUtf8("の名前は文字として読めない"))) << run->out.toStdString();
+    // Without the suffix ignored it is named, and the run fails.
+    const ProgramRun named = vesk({QStringLiteral("-o"), inWork("named.vesk"), project});
+    EXPECT_EQ(named.code, ExitArchiveFailed) << lines(named).toStdString();
+    EXPECT_TRUE(named.out.contains(QStringLiteral("old\\xFF.bak")) && named.out.contains(QStringLiteral("NOTES\\xFF")))
+        << named.out.toStdString();
+}
+
 // "vesk -x -o main.jex app.vesk", a slip of the finger, must not cost the script: whatever is
 // at the output of an extraction (a file, a link, a folder) stays, and the run is refused.
 TEST_F(VeskProgramTest, ExtractNeverReplacesWhatIsAtTheOutput) {
