@@ -342,10 +342,16 @@ bool CArcExtractor::extractTo(std::size_t index, QIODevice& out, date_t& lastMod
     StreamInflater inflater;
     binary_t piece;
     binary_t deciphered;
-    binary_t inflated;
     std::uint64_t produced = 0;
     std::uint64_t inflating = 0; // the deflate stream's bytes
     std::uint32_t crc = 0;
+    bool written = true;
+    const auto take = [&](const unsigned char* bytes, std::size_t length) {
+        crc = static_cast<std::uint32_t>(::crc32_z(crc, bytes, length));
+        produced += length;
+        written = out.write(reinterpret_cast<const char*>(bytes), qint64(length)) == qint64(length);
+        return written;
+    };
     for (std::uint64_t offset = 0; offset < record.compressedSize;) {
         const std::size_t length = std::size_t(std::min<std::uint64_t>(kPiece, record.compressedSize - offset));
         if (!mSource.read(entry.dataAt + offset, length, piece))
@@ -359,16 +365,13 @@ bool CArcExtractor::extractTo(std::size_t index, QIODevice& out, date_t& lastMod
         }
         if (entry.deflated) {
             inflating += data->size();
-            if (!inflater.inflate(data->data(), data->size(), std::size_t(declared - produced), inflated))
-                return fail("its data is no deflate stream of its size");
-            data = &inflated;
+            if (!inflater.inflate(data->data(), data->size(), std::size_t(declared - produced), take))
+                return fail(written ? "its data is no deflate stream of its size" : "its file could not be written");
         } else if (data->size() > declared - produced) {
             return fail("its stored data is not of its size");
-        }
-        crc = static_cast<std::uint32_t>(::crc32_z(crc, data->data(), data->size()));
-        produced += data->size();
-        if (data->size() && out.write(reinterpret_cast<const char*>(data->data()), qint64(data->size())) != qint64(data->size()))
+        } else if (data->size() && !take(data->data(), data->size())) {
             return fail("its file could not be written");
+        }
     }
     // A stream that gave the entry's bytes is taken as the whole reading takes it, ended or not:
     // its size and CRC are the entry's checks.

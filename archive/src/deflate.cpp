@@ -84,8 +84,7 @@ StreamInflater::~StreamInflater() {
         ::inflateEnd(&mStream);
 }
 
-bool StreamInflater::inflate(const unsigned char* data, std::size_t length, std::size_t limit, binary_t& out) {
-    out.resize(0);
+bool StreamInflater::inflate(const unsigned char* data, std::size_t length, std::size_t limit, const Take& take) {
     if (length > kMaxBuffer)
         return false;
     // What follows the stream's end is no part of the body, as the one-call inflate reads it.
@@ -96,33 +95,32 @@ bool StreamInflater::inflate(const unsigned char* data, std::size_t length, std:
             return false;
         mReady = true;
     }
+    constexpr std::size_t kPart = std::size_t(256) << 10;
+    mPart.resize(kPart);
     mStream.next_in = const_cast<Bytef*>(data);
     mStream.avail_in = static_cast<uInt>(length);
-    constexpr std::size_t kRoom = std::size_t(256) << 10;
-    std::size_t used = 0;
+    std::size_t given = 0;
     for (;;) {
         // One byte more than the limit allows shows a stream that would pass it.
-        const std::size_t room = limit - used < kRoom ? limit - used + 1 : kRoom;
-        out.resize(used + room);
-        mStream.next_out = out.data() + used;
+        const std::size_t room = limit - given < kPart ? limit - given + 1 : kPart;
+        mStream.next_out = mPart.data();
         mStream.avail_out = static_cast<uInt>(room);
         const int result = ::inflate(&mStream, Z_NO_FLUSH);
-        used += room - mStream.avail_out;
-        if (used > limit)
+        const std::size_t produced = room - mStream.avail_out;
+        given += produced;
+        if (given > limit || (produced && !take(mPart.data(), produced)))
             return false;
         if (result == Z_STREAM_END) {
             mEnded = true;
-            break;
+            return true;
         }
         if (result != Z_OK && result != Z_BUF_ERROR)
             return false;
         if (mStream.avail_in == 0 && mStream.avail_out != 0)
-            break;
+            return true;
         if (result == Z_BUF_ERROR && mStream.avail_out != 0)
             return false;
     }
-    out.resize(used);
-    return true;
 }
 
 Inflater::~Inflater() {

@@ -6,6 +6,7 @@
 #include <zlib.h>
 
 #include <cstddef>
+#include <functional>
 
 namespace jex::archive {
 
@@ -42,19 +43,25 @@ private:
     bool mReady = false;
 };
 
-// Raw inflate of one body read in pieces, which it gives out as it inflates them.
+// Raw inflate of one body read in pieces, which it gives out as it inflates them, a bounded part
+// at a time: a piece of a body that compresses well inflates to a thousand times its size.
 class StreamInflater : public non_copy_move {
 public:
+    // Takes the next bytes inflated; false stops the inflation.
+    using Take = std::function<bool(const unsigned char* bytes, std::size_t length)>;
+
     StreamInflater() = default;
     ~StreamInflater();
 
-    // Inflates the next piece; `out` is given what it produced, at most `limit` bytes (what
-    // would pass them fails the call); bytes after the stream's end are passed over. False on a
-    // stream error or past the limit.
-    bool inflate(const unsigned char* data, std::size_t length, std::size_t limit, binary_t& out);
+    // Inflates the next piece, handing what it produces to `take` in parts of at most 256 KiB,
+    // at most `limit` bytes in all (what would pass them fails the call); bytes after the
+    // stream's end are passed over. False on a stream error, past the limit or when `take`
+    // refused a part.
+    bool inflate(const unsigned char* data, std::size_t length, std::size_t limit, const Take& take);
 
 private:
     z_stream mStream{};
+    binary_t mPart;
     bool mReady = false;
     bool mEnded = false;
 };

@@ -576,33 +576,38 @@ TEST_F(VeskProgramTest, OutputStaysAsItWasUntilTheRunSucceeds) {
 
 // A file larger than a batch of bodies is packed as it is read, and extracted as its entry is
 // read: each run's memory stays well below the file's size (where it held the body and its
-// compressed form, twice the file), with a password and without, and what is packed reads
-// back whole, in vesk, unzip and python.
+// compressed form, twice the file), with a password and without, whether the file compresses
+// or not (a piece of one that does inflates to a thousand times its size), and what is packed
+// reads back whole, in vesk, unzip and python.
 TEST_F(VeskProgramTest, ALargeFilePacksAndExtractsInMemoryBoundedBelowItsSize) {
     constexpr int kSize = 48 << 20;
-    QByteArray big(kSize, '\0');
-    QRandomGenerator(11).fillRange(reinterpret_cast<quint32*>(big.data()), kSize / 4);
-    Tree tree = visibleProject();
-    tree[QStringLiteral("media/big.bin")] = big;
-    writeTree(project, {{QStringLiteral("media/big.bin"), big}});
-    for (const char* password : {"", "secret"}) {
-        QStringList args{QStringLiteral("-o"), QStringLiteral("big.vesk"), project};
-        if (*password)
-            args << QStringLiteral("-k") << QString::fromLatin1(password);
-        const MeasuredRun run = measured(args);
-        ASSERT_EQ(run.code, ExitSuccess) << password;
-        EXPECT_LT(run.peakKiB, 40 * 1024) << "password '" << password << "'";
-        QDir(inWork("out")).removeRecursively();
-        QStringList extract{QStringLiteral("-x"), QStringLiteral("-o"), QStringLiteral("out"), QStringLiteral("big.vesk")};
-        if (*password)
-            extract << QStringLiteral("-k") << QString::fromLatin1(password);
-        const MeasuredRun extracted = measured(extract);
-        ASSERT_EQ(extracted.code, ExitSuccess) << password;
-        EXPECT_LT(extracted.peakKiB, 40 * 1024) << "extracting, password '" << password << "'";
-        EXPECT_TRUE(readTree(inWork("out")) == tree) << "password '" << password << "'";
-        if (!*password && havePeers()) {
-            for (const auto& [peerName, peerTree] : extractedByPeers("big.vesk"))
-                EXPECT_TRUE(peerTree == tree) << peerName.toStdString();
+    for (const bool compresses : {false, true}) {
+        QByteArray big(kSize, '\0');
+        if (!compresses)
+            QRandomGenerator(11).fillRange(reinterpret_cast<quint32*>(big.data()), kSize / 4);
+        Tree tree = visibleProject();
+        tree[QStringLiteral("media/big.bin")] = big;
+        writeTree(project, {{QStringLiteral("media/big.bin"), big}});
+        for (const char* password : {"", "secret"}) {
+            const std::string what = std::string(compresses ? "zeros" : "random bytes") + ", password '" + password + "'";
+            QStringList args{QStringLiteral("-o"), QStringLiteral("big.vesk"), project};
+            if (*password)
+                args << QStringLiteral("-k") << QString::fromLatin1(password);
+            const MeasuredRun run = measured(args);
+            ASSERT_EQ(run.code, ExitSuccess) << what;
+            EXPECT_LT(run.peakKiB, 40 * 1024) << what;
+            QDir(inWork("out")).removeRecursively();
+            QStringList extract{QStringLiteral("-x"), QStringLiteral("-o"), QStringLiteral("out"), QStringLiteral("big.vesk")};
+            if (*password)
+                extract << QStringLiteral("-k") << QString::fromLatin1(password);
+            const MeasuredRun extracted = measured(extract);
+            ASSERT_EQ(extracted.code, ExitSuccess) << what;
+            EXPECT_LT(extracted.peakKiB, 40 * 1024) << "extracting, " << what;
+            EXPECT_TRUE(readTree(inWork("out")) == tree) << what;
+            if (!*password && havePeers()) {
+                for (const auto& [peerName, peerTree] : extractedByPeers("big.vesk"))
+                    EXPECT_TRUE(peerTree == tree) << peerName.toStdString() << ", " << what;
+            }
         }
     }
 }
