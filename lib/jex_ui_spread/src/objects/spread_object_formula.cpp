@@ -30,6 +30,7 @@
 #include <QRegularExpression>
 #include <QTextStream>
 
+#include <cmath>
 #include <memory>
 #include <utility>
 
@@ -251,6 +252,10 @@ bool SpreadObject::updateFormulaValue(std::int64_t row, std::int64_t column, boo
             Primitive value = result.toPrimitive();
             if (value.isVoid() || value.isNull())
                 value = Primitive::Integer(0);
+            // An operator's overflow (1E308*10) or a literal past the range (1E309) gives no
+            // number a cell can hold or a reader can use: the worksheet's number error.
+            if (value.type() == Primitive::Type::Number && !std::isfinite(value.getNumber()))
+                return constants::ERROR_NUM;
             // The script may have changed the sheet's storage: address the cell again.
             if (SpreadCell* cell = mSheet.cell(row, column)) {
                 changed = cell->isError() || cell->value().type() != value.type() || cell->value() != value;
