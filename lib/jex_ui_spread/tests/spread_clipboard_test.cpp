@@ -207,20 +207,42 @@ INSTANTIATE_TEST_SUITE_P(Setting, SpreadClipboardFormulaText,
                          ::testing::Values(FormulaTextCase{true, {"\"1+2\"", "\"Change\" 1 3"}, "3"},
                                            FormulaTextCase{false, {"\"\""}, "=1+2"}));
 
-// Pasted text that reaches past the sheet's edge is cut to the sheet, and what is left out is
-// said, row by row and column by column, as a delimited text's load says it.
-TEST_F(SpreadClipboard, PastedTextPastTheSheetsEdgeIsSaidToBeLeftOut) {
+// A paste that reaches past the sheet's edge is cut to the sheet, and what is left out is said,
+// row by row and column by column, as a delimited text's load says it: of a text from another
+// program and of the sheet's own copied cells alike. A paste that is refused leaves nothing out.
+TEST_F(SpreadClipboard, APastePastTheSheetsEdgeIsSaidToBeLeftOut) {
     ASSERT_NE(sheet, nullptr);
+    const auto leftOut = [](const char* what) {
+        return std::vector<QString>{
+            QStringLiteral("Spread.clipboardPaste: 1 row of %1 lies past the sheet's last row 10 and is left out")
+                .arg(QLatin1String(what)),
+            QStringLiteral("Spread.clipboardPaste: 1 column of %1 lies past the sheet's last column 8 and is left out")
+                .arg(QLatin1String(what))};
+    };
+    const auto pasted = [this] {
+        LogRecorder log(true, [](LogLevel level, LogType type) { return level == LogLevel::Warning && type == LogType::ClsLib; });
+        run("s.clearSelection(); s.addSelection(s.range(\"G9\")); s.clipboardPaste();\n");
+        sync();
+        return log.find(LogLevel::Warning, LogType::ClsLib, QStringLiteral("Spread.clipboardPaste"));
+    };
     putText(QStringLiteral("a\tb\tc\nd\te\tf\ng\th\ti\n"));
-    LogRecorder log(true, [](LogLevel level, LogType type) { return level == LogLevel::Warning && type == LogType::ClsLib; });
-    run("s.clearSelection(); s.addSelection(s.range(\"G9\")); s.clipboardPaste();\n");
-    sync();
+    EXPECT_EQ(pasted(), leftOut("the text"));
     EXPECT_EQ(cellText(10, 8), "e");
-    EXPECT_EQ(log.find(LogLevel::Warning, LogType::ClsLib, QStringLiteral("Spread.clipboardPaste")),
-              (std::vector<QString>{
-                  QStringLiteral("Spread.clipboardPaste: 1 row of the text lies past the sheet's last row 10 and is left out"),
-                  QStringLiteral(
-                      "Spread.clipboardPaste: 1 column of the text lies past the sheet's last column 8 and is left out")}));
+    run("s.cell(3, 3).value = \"z\"; s.clearSelection(); s.addSelection(s.range(\"A1:C3\")); s.clipboardCopy();\n");
+    EXPECT_EQ(pasted(), leftOut("the copied cells"));
+    EXPECT_EQ(cellText(9, 7), "1");
+    EXPECT_EQ(cellText(10, 8), "c\td");
+    // Refused by a locked cell where it would land: nothing is pasted, so nothing is left out.
+    run("s.cell(9, 7).lock = true; s.protect = true;\n");
+    for (const bool text : {true, false}) {
+        if (text)
+            putText(QStringLiteral("a\tb\tc\nd\te\tf\ng\th\ti\n"));
+        else
+            run("s.protect = false; s.clearSelection(); s.addSelection(s.range(\"A1:C3\")); s.clipboardCopy(); s.protect = true;\n");
+        lines.clear();
+        EXPECT_TRUE(pasted().empty()) << text;
+        EXPECT_EQ(lines, (std::vector<std::string>{"! JEX::Common::UI::Spread-3:3 CopyBuffer_Locked"})) << text;
+    }
 }
 
 TEST_F(SpreadClipboard, AUserCutIsOneUndoStepWithAChangePerCell) {

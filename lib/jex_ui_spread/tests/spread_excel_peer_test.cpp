@@ -328,6 +328,18 @@ TEST_F(SpreadExcelPeer, NumbersWithAnExponentAndLeftOverTokensReadAsCalcReadsThe
     EXPECT_EQ(asWorkbookErrors(calc), "2000,1000,250,#VALUE!,#VALUE!") << calc;
 }
 
+// A result past the range of numbers is the number error, as Calc computes the file the sheet
+// wrote, where the cell showed inf or nan.
+TEST_F(SpreadExcelPeer, AResultPastTheRangeOfNumbersIsTheNumberError) {
+    SpreadObject* s = typed({u"=1E308*10", u"=-1E308*10", u"=1E308*10-1E308*10", u"=1E308+1E308", u"=2.5E2"});
+    EXPECT_EQ(shownRow(s->sheet(), 5), "#NUM!,#NUM!,#NUM!,#NUM!,250");
+    s->exportToExcel(*worksheet());
+    const QString soffice = sofficeProgram();
+    if (soffice.isEmpty())
+        GTEST_SKIP() << "soffice (LibreOffice) is not installed: the written file is not opened in Calc";
+    EXPECT_EQ(shownByCalc(soffice), "#NUM!,#NUM!,#NUM!,#NUM!,250");
+}
+
 // A formula goes into the file as it is, where a text is escaped: Calc computes the texts in
 // the formulas as written, and every save and load keeps the formula as it was.
 TEST_F(SpreadExcelPeer, AFormulaGoesIntoTheFileAsItIs) {

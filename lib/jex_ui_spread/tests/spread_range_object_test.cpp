@@ -4,6 +4,7 @@
 
 #include "ui_script_support.h"
 #include "class_support.h"
+#include "support/log_capture.h"
 
 #include <jex_ui_spread/extras/spread_cell.h>
 #include <jex_ui_spread/extras/spread_merge.h>
@@ -433,6 +434,46 @@ TEST_F(SpreadRanges, AFormulaAssignedToACellIsEvaluatedAtOnce) {
     EXPECT_FALSE(s->sheet().cellRef(0, 1)->isFormula());
     EXPECT_EQ(run("s.activeCell.formula = \"=A1*\";\n"),
               std::vector<std::string>{"! JEX::Common::UI::Spread-2:1 Arithmetic_SpreadFormulaInvalid"});
+}
+
+// A formula refused through a cell holds its error at once, and the cells that read it take it
+// up in the next sync pass, the assignment raising or not. A formula whose tokens after its end
+// are all that is refused (the sheet once computed its beginning and dropped them) is not
+// raised: the W line of the refusal says it.
+TEST_F(SpreadRanges, AFormulaRefusedThroughACellReachesItsReaders) {
+    SpreadObject* s = sheet(3, 3);
+    s->sheet().cell(0, 0)->setValue(Primitive::Integer(21));
+    s->sheet().setFormula(0, 2, string_t(u"B1+1"));
+    s->sheet().setActiveCellIndex(SpreadIndex(1, 2));
+    const auto c1 = [s] {
+        const SpreadCell* cell = std::as_const(s->sheet()).cellRef(0, 2);
+        return cell->isError() ? SpreadCell::errorNameFromType(cell->errorType()).q_str().toStdString()
+                               : cell->value().toString().q_str().toStdString();
+    };
+    const struct {
+        const char* formula;
+        std::vector<std::string> said;
+        std::string c1;
+    } rows[] = {
+        {"A1*2", {"42"}, "43"},
+        {"A1*", {"! JEX::Common::UI::Spread-2:1 Arithmetic_SpreadFormulaInvalid"}, "#VALUE!"},
+        {"A1*2", {"42"}, "43"},
+        {"A1*2 3", {"\"#VALUE!\""}, "#VALUE!"},
+        {"A1)", {"\"#VALUE!\""}, "#VALUE!"},
+        {"=A1*2", {"42"}, "43"},
+    };
+    for (const auto& row : rows) {
+        LogRecorder log(true, [](LogLevel level, LogType type) { return level == LogLevel::Warning && type == LogType::ClsLib; });
+        EXPECT_EQ(run(std::string("var b = s.activeCell; b.formula = \"") + row.formula +
+                      "\"; out.report(b.value.errorName ?? b.value);\n"),
+                  row.said)
+            << row.formula;
+        sync();
+        EXPECT_EQ(c1(), row.c1) << row.formula;
+        EXPECT_EQ(log.find(LogLevel::Warning, LogType::ClsLib, QStringLiteral("Spread.setFormula")).size(),
+                  row.c1 == "#VALUE!" ? 1u : 0u)
+            << row.formula;
+    }
 }
 
 // reCalc evaluates the cell's own formula only.

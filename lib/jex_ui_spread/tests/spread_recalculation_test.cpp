@@ -421,6 +421,13 @@ INSTANTIATE_TEST_SUITE_P(
         FormulaCase{u"=ROW()*10+COLUMN()", 0, Primitive::Integer(33)},
         FormulaCase{u"=1/0", 4, Primitive::String(string_t(u"#DIV/0!"))},
         FormulaCase{u"=5/2", 0, Primitive::Number(2.5)},
+        // A number past what a cell can hold, from an operator or a literal, is no number.
+        FormulaCase{u"=1E308", 0, Primitive::Number(1e308)},
+        FormulaCase{u"=1E308*10", 5, Primitive::String(string_t(u"#NUM!"))},
+        FormulaCase{u"=-1E308*10", 5, Primitive::String(string_t(u"#NUM!"))},
+        FormulaCase{u"=1E308*10-1E308*10", 5, Primitive::String(string_t(u"#NUM!"))},
+        FormulaCase{u"=1E309", 5, Primitive::String(string_t(u"#NUM!"))},
+        FormulaCase{u"=0*1E309", 5, Primitive::String(string_t(u"#NUM!"))},
         FormulaCase{u"=ROUND(A1*1.1,2)+IF(A1>0,1,0)", 0, Primitive::Number(5.4)},
         // A choice between numbers, and one whose other result is no number.
         FormulaCase{u"=1+IF(A1>0,2,-3)", 0, Primitive::Integer(3)},

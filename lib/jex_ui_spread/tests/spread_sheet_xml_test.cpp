@@ -320,6 +320,34 @@ TEST_F(SpreadSheetXml, AMillionRowsAreWrittenAsWhatTheyHold) {
     EXPECT_EQ(read.rowHeader().merges().getMergeCount(40), 2);
 }
 
+// A cell unlocked under a locked row or column reads back unlocked, with or without a value:
+// its record stays although it holds nothing else.
+TEST_F(SpreadSheetXml, AnUnlockedCellUnderALockedLineReadsBackUnlocked) {
+    SpreadSheet sheet = sized(5, 5);
+    sheet.editRow(2)->setDefaultLockValue(true);
+    sheet.editColumn(4)->setDefaultLockValue(true);
+    sheet.cell(2, 1)->setLock(false);
+    sheet.cell(2, 1)->setValue(Primitive::Integer(5));
+    sheet.cell(2, 3)->setLock(false);
+    sheet.cell(0, 4)->setLock(false);
+    const QByteArray bytes = saved(sheet);
+    SpreadSheet back = sized(0, 0);
+    ASSERT_TRUE(back.loadXml(owner(), SpreadRange(), bytes));
+    for (std::int64_t row = 0; row < 5; ++row)
+        for (std::int64_t column = 0; column < 5; ++column)
+            EXPECT_EQ(back.cellRef(row, column)->lock(), std::as_const(sheet).cellRef(row, column)->lock())
+                << SpreadIndex(row + 1, column + 1).text().q_str().toStdString();
+    EXPECT_EQ(saved(back), bytes);
+    // A copy of it lands unlocked under a locked row.
+    QByteArray copied;
+    sheet.saveToCopyBufferXml(SpreadRange(3, 3, 3, 4), copied);
+    back.editRow(4)->setDefaultLockValue(true);
+    back.loadFromCopyBufferXml(owner(), SpreadRange(5, 3, 5, 4), QString::fromUtf8(copied), true,
+                               constants::MODIFY_ALL, SpreadSheet::RowColumnCellIndices(), UNDOPUSH_NONE);
+    EXPECT_TRUE(back.cellRef(4, 2)->lock());
+    EXPECT_FALSE(back.cellRef(4, 3)->lock());
+}
+
 // Lines that the sheet adds take its default of the moment; the lines it had keep theirs.
 TEST_F(SpreadSheetXml, GrowingLinesKeepTheirRecordsWhenTheDefaultChanged) {
     SpreadSheet sheet = sized(5, 2);

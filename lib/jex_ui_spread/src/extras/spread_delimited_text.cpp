@@ -124,11 +124,12 @@ std::vector<QStringList> readClipboardText(const QString& text) {
     return splitDelimitedText(QString(text).replace(QLatin1String("\r\n"), QLatin1String("\n")), TextDelimiters());
 }
 
-void warnTextLinesLeftOut(const char* member, std::int64_t count, const char* line, std::int64_t last) {
+void warnLinesLeftOut(const char* member, const char* what, std::int64_t count, const char* line, std::int64_t last) {
     if (count <= 0)
         return;
     Log::w(LogType::ClsLib, [&](QTextStream& s) {
-        s << member << ": " << count << ' ' << line << (count == 1 ? " of the text lies" : "s of the text lie")
+        s << member << ": " << count << ' ' << line << (count == 1 ? " of " : "s of ") << what
+          << (count == 1 ? " lies" : " lie")
           << " past the sheet's last " << line << ' ' << last << (count == 1 ? " and is" : " and are")
           << " left out";
     });

@@ -21,8 +21,10 @@ public:
     // is dropped from what is computed (1 2, A1), SUM(1)2).
     SpreadFormulaNodePtr formula() {
         SpreadFormulaNodePtr root = comparison(false);
-        if (t.currentKind() != Token::End)
+        if (t.currentKind() != Token::End) {
+            leftOver = true;
             fail(QStringLiteral("%1 stands after the end of the formula").arg(quoted(t.currentText())));
+        }
         return root;
     }
 
@@ -336,6 +338,8 @@ private:
 
 public:
     QString refusal;
+    // The formula was refused for the tokens after its end alone.
+    bool leftOver = false;
 
 private:
     SpreadFormulaTokenizer& t;
@@ -381,6 +385,21 @@ QString SpreadFormula::refusal(const QString& text, bool a1Style) {
     if (!formula.parse(tokens, 1, 1, a1Style, &why))
         return why.isEmpty() ? QStringLiteral("it holds nothing to compute") : why;
     return QString();
+}
+
+bool SpreadFormula::refusedPastItsEnd(const QString& text, bool a1Style) {
+    SpreadFormulaTokenizer tokens;
+    if (!tokens.tokenize(text, a1Style) || tokens.currentKind() == Token::End)
+        return false;
+    Parser parser(tokens, 1, 1, a1Style);
+    try {
+        parser.formula();
+    } catch (const jex_exception& e) {
+        if (!exceptions::UI::Spread::is_Arithmetic_SpreadFormulaInvalid(e))
+            throw;
+        return parser.leftOver;
+    }
+    return false;
 }
 
 // A shared tree is copied by its handle: it is never changed.

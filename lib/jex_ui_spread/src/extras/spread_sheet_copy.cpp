@@ -49,6 +49,13 @@ bool SpreadSheet::copyRange(std::int64_t top, std::int64_t left, std::int64_t bo
 
 SpreadRange SpreadSheet::getPasteRange(const SpreadRange& source, bool wholeRows, bool wholeColumns,
                                        const SpreadRange& target, bool extend) const {
+    const SpreadRange wanted = wantedPasteRange(source, wholeRows, wholeColumns, target, extend);
+    return SpreadRange(wanted.row1(), wanted.column1(), std::min(wanted.row2(), mMaxRows),
+                       std::min(wanted.column2(), mMaxColumns));
+}
+
+SpreadRange SpreadSheet::wantedPasteRange(const SpreadRange& source, bool wholeRows, bool wholeColumns,
+                                          const SpreadRange& target, bool extend) const {
     const SpreadRange t = loopRange(target);
     std::int64_t top = t.row1(), left = t.column1(), bottom = t.row2(), right = t.column2();
     if (wholeRows) {
@@ -65,7 +72,7 @@ SpreadRange SpreadSheet::getPasteRange(const SpreadRange& source, bool wholeRows
         if (right - left + 1 < source.columnsCount())
             right = left + source.columnsCount() - 1;
     }
-    return SpreadRange(top, left, std::min(bottom, mMaxRows), std::min(right, mMaxColumns));
+    return SpreadRange(top, left, bottom, right);
 }
 
 SpreadSheet::TileInfo SpreadSheet::getPasteTileInfo(const SpreadRange& source, const SpreadRange& target,

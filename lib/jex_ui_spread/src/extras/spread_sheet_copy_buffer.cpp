@@ -12,6 +12,8 @@
 
 #include <QBuffer>
 
+#include <algorithm>
+
 namespace jex::objects::spread {
 
 void SpreadSheet::saveToCopyBufferXml(const SpreadRange& range, QByteArray& bytes) const {
@@ -42,6 +44,9 @@ SpreadSheet::PasteRangeInfo SpreadSheet::pasteRangeInfo(const SpreadXmlElement& 
     info.wholeRows = !root.firstChildElement(kRangeRows).isNull();
     info.wholeColumns = !root.firstChildElement(kRangeColumns).isNull();
     info.pasteRange = getPasteRange(info.sourceRange, info.wholeRows, info.wholeColumns, target, extend);
+    const SpreadRange wanted = wantedPasteRange(info.sourceRange, info.wholeRows, info.wholeColumns, target, extend);
+    info.rowsPast = std::max<std::int64_t>(wanted.row2() - mMaxRows, 0);
+    info.columnsPast = std::max<std::int64_t>(wanted.column2() - mMaxColumns, 0);
     return info;
 }
 

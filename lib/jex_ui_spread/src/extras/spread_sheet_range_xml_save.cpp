@@ -164,8 +164,11 @@ void SpreadSheet::saveCellsToXml(QXmlStreamWriter& writer, QBuffer& buffer, cons
                 attributes.append(kRangeColspan, QString::number(colspan));
             if (rowspan > 1)
                 attributes.append(kRangeRowspan, QString::number(rowspan));
-            if (cellRef(i - 1, j - 1)->saveToXmlNode(writer, kRangeCell, attributes, true) || colspan > 1 ||
-                rowspan > 1)
+            // A record's cell reads back unlocked unless the record says otherwise: one unlocked
+            // where its lines lock it keeps its record though it holds nothing else.
+            const SpreadCell& held = *cellRef(i - 1, j - 1);
+            if (held.saveToXmlNode(writer, kRangeCell, attributes, true) || colspan > 1 || rowspan > 1 ||
+                held.lock() != freshLock(i - 1, j - 1))
                 stayed = true;
             else
                 cutRangeXmlBack(buffer, start);

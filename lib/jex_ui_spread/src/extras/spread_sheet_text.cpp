@@ -138,8 +138,8 @@ SpreadSheet::LoadResult SpreadSheet::loadText(const SpreadRange& range, const st
     if (accepted)
         accepted();
     const SpreadRange& target = plan.result.range;
-    warnTextLinesLeftOut("Spread.loadText", plan.rowsPast, "row", plan.startRow + plan.rowLimit);
-    warnTextLinesLeftOut("Spread.loadText", plan.columnsPast, "column", plan.startColumn + plan.columnLimit);
+    warnLinesLeftOut("Spread.loadText", "the text", plan.rowsPast, "row", plan.startRow + plan.rowLimit);
+    warnLinesLeftOut("Spread.loadText", "the text", plan.columnsPast, "column", plan.startColumn + plan.columnLimit);
     mUndoBuffer.pushRange(push | (keepStyles ? std::int64_t(UNDOPUSH_VALUEONLY) : 0), *this, target);
     if (plan.wholeSheet && (mMaxRows != plan.rowLimit || mMaxColumns != plan.columnLimit))
         allocate(plan.rowLimit, plan.columnLimit);

@@ -222,6 +222,9 @@ void SpreadObject::clipboardPaste(const SpreadRangeArray& ranges, std::int64_t o
             refused(reason);
             return;
         }
+        // What lies past the sheet's edge is left out, and said.
+        warnLinesLeftOut("Spread.clipboardPaste", "the copied cells", info.rowsPast, "row", maxRows());
+        warnLinesLeftOut("Spread.clipboardPaste", "the copied cells", info.columnsPast, "column", maxColumns());
         mSheet.undoBuffer().pushStep(push | UNDOPUSH_NOSELECTION, mSheet);
         const SpreadSheet::RowColumnCellIndices locked = mSheet.getLockedIndices();
         if (tiling) {
@@ -252,9 +255,6 @@ void SpreadObject::clipboardPaste(const SpreadRangeArray& ranges, std::int64_t o
             bottom = std::min(bottom, target.row2());
             right = std::min(right, target.column2());
         }
-        // What lies past the sheet's edge is left out, and said.
-        warnTextLinesLeftOut("Spread.clipboardPaste", bottom - std::min(bottom, maxRows()), "row", maxRows());
-        warnTextLinesLeftOut("Spread.clipboardPaste", right - std::min(right, maxColumns()), "column", maxColumns());
         const SpreadRange block(target.row1(), target.column1(), std::min(bottom, maxRows()),
                                 std::min(right, maxColumns()));
         const SpreadSheet::TileInfo tiles = mSheet.getPasteTileInfo(block, target, tiling);
@@ -269,6 +269,10 @@ void SpreadObject::clipboardPaste(const SpreadRangeArray& ranges, std::int64_t o
             refused(constants::OPERATIONERROR_CELLLOCKED);
             return;
         }
+        // What lies past the sheet's edge is left out of a paste that is made, and said.
+        warnLinesLeftOut("Spread.clipboardPaste", "the text", bottom - std::min(bottom, maxRows()), "row", maxRows());
+        warnLinesLeftOut("Spread.clipboardPaste", "the text", right - std::min(right, maxColumns()), "column",
+                         maxColumns());
         mSheet.undoBuffer().pushStep(push | UNDOPUSH_NOSELECTION, mSheet);
         mSheet.undoBuffer().pushRange(SpreadUndoBuffer::continuing(pt), mSheet, pasted);
         const std::int64_t api = std::int64_t(std::uint8_t(context().apiVersion()));

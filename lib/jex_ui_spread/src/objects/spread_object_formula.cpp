@@ -30,6 +30,7 @@
 #include <QRegularExpression>
 #include <QTextStream>
 
+#include <cmath>
 #include <memory>
 #include <utility>
 
@@ -204,8 +205,19 @@ bool SpreadObject::setFormula(std::int64_t row, std::int64_t column, const strin
     if (changed)
         regSyncUpdate();
     if (invalid) {
-        if (!reportInvalid)
-            throw exceptions::UI::Spread::Arithmetic_SpreadFormulaInvalid();
+        if (!reportInvalid) {
+            // The refused cell holds its error at once: the cells that read it take it up,
+            // whether the refusal is raised or not.
+            updateDependency(row, column, false);
+            // A formula refused only for the tokens after its end was once computed without
+            // them: a script that sets one goes on, told by the refusal's W line.
+            QString formula = text.q_str();
+            if (formula.startsWith(u'='))
+                formula.remove(0, 1);
+            if (!SpreadFormula::refusedPastItsEnd(formula, referenceStyle() == constants::REFERENCESTYLE_A1))
+                throw exceptions::UI::Spread::Arithmetic_SpreadFormulaInvalid();
+            return changed;
+        }
         raiseEvent(u"OperationError", [&] {
             IJEXObject::EventArguments arguments = cellArguments(SpreadIndex(row + 1, column + 1));
             arguments.emplace(symbol_t(string_t(u"reason")),
@@ -251,6 +263,10 @@ bool SpreadObject::updateFormulaValue(std::int64_t row, std::int64_t column, boo
             Primitive value = result.toPrimitive();
             if (value.isVoid() || value.isNull())
                 value = Primitive::Integer(0);
+            // An operator's overflow (1E308*10) or a literal past the range (1E309) gives no
+            // number a cell can hold or a reader can use: the worksheet's number error.
+            if (value.type() == Primitive::Type::Number && !std::isfinite(value.getNumber()))
+                return constants::ERROR_NUM;
             // The script may have changed the sheet's storage: address the cell again.
             if (SpreadCell* cell = mSheet.cell(row, column)) {
                 changed = cell->isError() || cell->value().type() != value.type() || cell->value() != value;

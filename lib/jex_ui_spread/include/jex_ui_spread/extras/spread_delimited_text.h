@@ -61,8 +61,9 @@ std::vector<QStringList> splitDelimitedText(const QString& text, const TextDelim
 // Clipboard text, which other programs may end with CR LF: the default form.
 std::vector<QStringList> readClipboardText(const QString& text);
 
-// Says in one W line that `count` lines (the `line` kind: "row" or "column") of a text that the
-// member took lie past the sheet's `last` line and are left out; nothing for none.
-void warnTextLinesLeftOut(const char* member, std::int64_t count, const char* line, std::int64_t last);
+// Says in one W line that `count` lines (the `line` kind: "row" or "column") of what the member
+// took (`what`: "the text", "the copied cells") lie past the sheet's `last` line and are left
+// out; nothing for none.
+void warnLinesLeftOut(const char* member, const char* what, std::int64_t count, const char* line, std::int64_t last);
 
 } // namespace jex::objects::spread

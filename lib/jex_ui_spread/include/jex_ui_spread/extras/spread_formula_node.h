@@ -234,6 +234,9 @@ public:
     // Why a formula text (without its "=") does not parse, for a person to read: the empty text
     // when it parses, and for the empty text.
     static QString refusal(const QString& text, bool a1Style);
+    // Whether a formula text is refused only for what stands after the end of a whole formula
+    // at its beginning ("1 2", "A1)"), which the sheet once computed, leaving the rest out.
+    static bool refusedPastItsEnd(const QString& text, bool a1Style);
     // The script text; the functions that take references are those of the table given.
     QString toScript(const SpreadReferenceFunctions& functions) const;
     // The script as the one statement the sheet compiles (empty without a tree); formulas that

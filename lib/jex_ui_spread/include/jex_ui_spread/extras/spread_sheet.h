@@ -514,6 +514,9 @@ public:
         SpreadRange pasteRange;
         bool wholeRows = false;
         bool wholeColumns = false;
+        // The rows and columns of the source that would land past the sheet's last, and are cut.
+        std::int64_t rowsPast = 0;
+        std::int64_t columnsPast = 0;
         // Cells are placed by their distance from the buffer's first corner: without one inside
         // the worksheet (no copy buffer at all, or a broken one) nothing can be placed.
         bool placeable() const {
@@ -771,6 +774,9 @@ private:
     };
     SpreadRange getPasteRange(const SpreadRange& source, bool wholeRows, bool wholeColumns, const SpreadRange& target,
                               bool extend) const;
+    // The same before it is cut to the sheet: it may reach past the last row and column.
+    SpreadRange wantedPasteRange(const SpreadRange& source, bool wholeRows, bool wholeColumns,
+                                 const SpreadRange& target, bool extend) const;
     // The rows (byRow) or columns from `first` to `last` (0-based, ascending) that hold something
     // a sort moves: a record of their own, or a cell made from `across1` to `across2` or at a key.
     std::vector<std::int64_t> heldLines(bool byRow, std::int64_t first, std::int64_t last, std::int64_t across1,
