@@ -1,8 +1,9 @@
 // Books of the older Excel format (BIFF8) and their compound file, read and written on their own:
-// bytes that a damaged or hostile file holds (chains that loop, sizes the file cannot hold) are
-// refused.
+// bytes that a damaged or hostile file holds (chains that loop, sizes the file cannot hold,
+// sheets laid over each other) are refused.
 
 #include "vendor/compound_file.h"
+#include "vendor/xls_book.h"
 
 #include <QtEndian>
 
@@ -14,6 +15,9 @@
 
 namespace jex::test {
 namespace {
+
+using vendor::XlsBook;
+using vendor::XlsCell;
 
 std::uint32_t get32(const QByteArray& b, qsizetype at) {
     return qFromLittleEndian<std::uint32_t>(b.constData() + at);
@@ -32,6 +36,22 @@ qsizetype entryAt(const QByteArray& file, int id) {
 // Where the allocation table's entry of sector `s` is, the table being one sector.
 qsizetype fatEntryAt(const QByteArray& file, std::uint32_t s) {
     return sectorAt(get32(file, 0x4C)) + 4 * qsizetype(s);
+}
+
+XlsCell textCell(std::int32_t col, std::int32_t row, const QString& text, const QString& formula = QString()) {
+    XlsCell c;
+    c.col = col;
+    c.row = row;
+    c.text = text;
+    c.formula = formula;
+    return c;
+}
+XlsBook bookOf(std::vector<XlsCell> cells, const QString& name = QStringLiteral("Data")) {
+    XlsBook book;
+    book.sheets.emplace_back();
+    book.sheets.back().name = name;
+    book.sheets.back().cells = std::move(cells);
+    return book;
 }
 
 TEST(CompoundFile, ChainsThatLoopOrLeaveTheFileAreDamaged) {
@@ -77,6 +97,43 @@ TEST(CompoundFile, ChainsThatLoopOrLeaveTheFileAreDamaged) {
         EXPECT_FALSE(vendor::streamOfCompoundFile(file, QStringLiteral("Workbook"), read, why));
         EXPECT_TRUE(why.startsWith(QLatin1String("the compound file is damaged"))) << why.toStdString();
     }
+}
+
+// The places of the sheets in a book's stream, as its sheet records give them.
+std::vector<qsizetype> sheetPlaceFields(const QByteArray& stream) {
+    std::vector<qsizetype> fields;
+    for (qsizetype at = 0; at + 4 <= stream.size();) {
+        const auto type = qFromLittleEndian<std::uint16_t>(stream.constData() + at);
+        const auto size = qFromLittleEndian<std::uint16_t>(stream.constData() + at + 2);
+        if (type == 0x0085)
+            fields.push_back(at + 4);
+        if (type == 0x000A)
+            break;
+        at += 4 + size;
+    }
+    return fields;
+}
+
+TEST(XlsBook, SheetsLaidOverEachOtherAreDamaged) {
+    XlsBook book = bookOf({textCell(1, 1, QStringLiteral("first"))}, QStringLiteral("One"));
+    book.sheets.push_back(bookOf({textCell(1, 1, QStringLiteral("second"))}, QStringLiteral("Two")).sheets[0]);
+    QString why;
+    const QByteArray file = vendor::xlsFileOf(book, why);
+    QByteArray stream;
+    ASSERT_TRUE(vendor::streamOfCompoundFile(file, QStringLiteral("Workbook"), stream, why)) << why.toStdString();
+    const std::vector<qsizetype> places = sheetPlaceFields(stream);
+    ASSERT_EQ(places.size(), 2u);
+    // The second sheet record naming the first sheet's place: the book would be read once a
+    // sheet record, each time the same bytes.
+    QByteArray damaged = stream;
+    put32(damaged, places[1], get32(stream, places[0]));
+    XlsBook twice;
+    EXPECT_FALSE(vendor::readXlsFile(vendor::compoundFileOf(QStringLiteral("Workbook"), damaged), twice, why));
+    EXPECT_TRUE(why.contains(QLatin1String("damaged"))) << why.toStdString();
+    XlsBook read;
+    ASSERT_TRUE(vendor::readXlsFile(file, read, why)) << why.toStdString();
+    ASSERT_EQ(read.sheets.size(), 2u);
+    EXPECT_EQ(read.sheets[1].cells.at(0).text, QStringLiteral("second"));
 }
 
 } // namespace

@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <numeric>
 
 namespace jex::vendor {
 
@@ -52,6 +53,8 @@ public:
         }
         return true;
     }
+    // Where the next record begins.
+    qsizetype at() const { return mAt; }
 
 private:
     const QByteArray& mStream;
@@ -282,7 +285,8 @@ class SheetReader {
 public:
     SheetReader(const Globals& g, XlsSheet& sheet) : mGlobals(g), mSheet(sheet) {}
 
-    bool read(const QByteArray& stream, std::uint32_t at, QString& why) {
+    // The sheet's records from its beginning at `at` to its end record, past which `end` is.
+    bool read(const QByteArray& stream, std::uint32_t at, qsizetype& end, QString& why) {
         RecordReader records(stream, at);
         Record r;
         if (!records.next(r) || r.type != kXlsBof) {
@@ -292,6 +296,7 @@ public:
         while (records.next(r)) {
             if (r.type == kXlsEof) {
                 finish();
+                end = records.at();
                 return true;
             }
             record(r);
@@ -544,16 +549,30 @@ bool readXlsFile(const QByteArray& file, XlsBook& book, QString& why) {
     Globals g;
     if (!readGlobals(stream, g, why))
         return false;
+    // The sheets in the order of their places, each to begin past the one before: the stream's
+    // bytes are read once, however many sheet records name the same place.
+    std::vector<std::size_t> order(g.sheets.size());
+    std::iota(order.begin(), order.end(), std::size_t(0));
+    std::stable_sort(order.begin(), order.end(),
+                     [&g](std::size_t a, std::size_t b) { return g.sheets[a].at < g.sheets[b].at; });
+    std::vector<XlsSheet> sheets(g.sheets.size());
+    qsizetype readTo = 0;
+    const QString* readLast = nullptr;
+    for (const std::size_t i : order) {
+        const Globals::Place& place = g.sheets[i];
+        if (readLast && place.at < readTo) {
+            why = QStringLiteral("the book is damaged: sheet \"%1\" begins inside sheet \"%2\"").arg(place.name, *readLast);
+            return false;
+        }
+        sheets[i].name = place.name;
+        SheetReader reader(g, sheets[i]);
+        if (!reader.read(stream, place.at, readTo, why))
+            return false;
+        readLast = &place.name;
+    }
     book = XlsBook();
     book.dates1904 = g.dates1904;
-    for (const Globals::Place& place : g.sheets) {
-        XlsSheet sheet;
-        sheet.name = place.name;
-        SheetReader reader(g, sheet);
-        if (!reader.read(stream, place.at, why))
-            return false;
-        book.sheets.push_back(std::move(sheet));
-    }
+    book.sheets = std::move(sheets);
     if (book.sheets.empty()) {
         why = QStringLiteral("the book holds no worksheet");
         return false;
