@@ -1,6 +1,7 @@
 // Books of the older Excel format (BIFF8) and their compound file, read and written on their own:
 // bytes that a damaged or hostile file holds (chains that loop, sizes the file cannot hold,
-// sheets laid over each other) are refused.
+// sheets laid over each other) are refused, and what the writer writes at the format's limits
+// reads back as it was, or is refused with the limit.
 
 #include "vendor/compound_file.h"
 #include "vendor/xls_book.h"
@@ -134,6 +135,58 @@ TEST(XlsBook, SheetsLaidOverEachOtherAreDamaged) {
     ASSERT_TRUE(vendor::readXlsFile(file, read, why)) << why.toStdString();
     ASSERT_EQ(read.sheets.size(), 2u);
     EXPECT_EQ(read.sheets[1].cells.at(0).text, QStringLiteral("second"));
+}
+
+TEST(XlsBook, WhatTheWriterWritesAtTheLimitsReadsBack) {
+    const QString wide = QString(16000, QChar(u'\u65E5')) + QStringLiteral("\U0001F600") + QString(16765, QChar(u'x'));
+    ASSERT_EQ(wide.size(), 32767);
+    const struct {
+        const char* name;
+        XlsCell cell;
+    } cases[] = {
+        {"the last row and column", textCell(256, 65536, QStringLiteral("corner"))},
+        {"a text as long as the format takes, a character outside the BMP in it", textCell(1, 1, wide)},
+        {"a text that begins with =", textCell(1, 1, QStringLiteral("=A1+1"))},
+        {"a formula's text result longer than a record, a byte a character",
+         textCell(2, 1, QString(9000, QChar(u'a')), QStringLiteral("A1"))},
+        {"a formula's text result longer than a record, two bytes a character",
+         textCell(2, 1, QString(5000, QChar(u'\u65E5')) + QStringLiteral("\U0001F600end"), QStringLiteral("A1"))},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QString why;
+        const QByteArray file = vendor::xlsFileOf(bookOf({c.cell}), why);
+        ASSERT_FALSE(file.isEmpty()) << why.toStdString();
+        XlsBook read;
+        ASSERT_TRUE(vendor::readXlsFile(file, read, why)) << why.toStdString();
+        ASSERT_EQ(read.sheets.at(0).cells.size(), 1u);
+        const XlsCell& back = read.sheets[0].cells[0];
+        EXPECT_EQ(back.col, c.cell.col);
+        EXPECT_EQ(back.row, c.cell.row);
+        EXPECT_TRUE(back.kind == XlsCell::Kind::Text);
+        EXPECT_EQ(back.text.size(), c.cell.text.size());
+        EXPECT_TRUE(back.text == c.cell.text);
+        EXPECT_EQ(back.formula, c.cell.formula);
+    }
+}
+
+TEST(XlsBook, WhatTheFormatCannotHoldIsRefusedWithItsLimit) {
+    const struct {
+        const char* name;
+        XlsCell cell;
+        const char* why;
+    } cases[] = {
+        {"row 1,000,000", textCell(1, 1000000, QStringLiteral("far")), "holds at most 256 columns and 65536 rows"},
+        {"row 65,537", textCell(1, 65537, QStringLiteral("far")), "holds at most 256 columns and 65536 rows"},
+        {"column 257", textCell(257, 1, QStringLiteral("far")), "holds at most 256 columns and 65536 rows"},
+        {"a text of 32,768 characters", textCell(1, 1, QString(32768, QChar(u'x'))), "texts of at most 32767 characters"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QString why;
+        EXPECT_TRUE(vendor::xlsFileOf(bookOf({c.cell}), why).isEmpty());
+        EXPECT_TRUE(why.contains(QLatin1String(c.why))) << why.toStdString();
+    }
 }
 
 } // namespace
