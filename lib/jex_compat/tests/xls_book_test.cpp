@@ -5,6 +5,7 @@
 
 #include "vendor/compound_file.h"
 #include "vendor/xls_book.h"
+#include "vendor/xls_formulas.h"
 
 #include <QtEndian>
 
@@ -168,6 +169,35 @@ TEST(XlsBook, WhatTheWriterWritesAtTheLimitsReadsBack) {
         EXPECT_TRUE(back.text == c.cell.text);
         EXPECT_EQ(back.formula, c.cell.formula);
     }
+}
+
+// A sum of `terms` references to the last cell, "IV65536+IV65536+...", as tokens.
+QByteArray sumOfLastCells(int terms) {
+    QByteArray tokens;
+    for (int i = 0; i < terms; ++i) {
+        tokens += QByteArray::fromHex("44FFFFFFC0");
+        if (i > 0)
+            tokens += char(0x03);
+    }
+    return tokens;
+}
+
+TEST(XlsBook, AFormulaLongerThanExcelTakesGoesAsItsValue) {
+    // 1,024 terms are 8,191 characters; 1,025 are 8,199.
+    QString formula;
+    EXPECT_TRUE(vendor::formulaOfXlsTokens(sumOfLastCells(1024), 1, 1, formula));
+    EXPECT_EQ(formula.size(), 8191);
+    EXPECT_TRUE(formula.startsWith(QLatin1String("IV65536+IV65536+")));
+    EXPECT_FALSE(vendor::formulaOfXlsTokens(sumOfLastCells(1025), 1, 1, formula));
+    XlsCell cell = textCell(1, 1, QString(), formula + QStringLiteral("+IV65536"));
+    cell.kind = XlsCell::Kind::Number;
+    cell.number = 5;
+    QString why;
+    XlsBook read;
+    ASSERT_TRUE(vendor::readXlsFile(vendor::xlsFileOf(bookOf({cell}), why), read, why)) << why.toStdString();
+    ASSERT_EQ(read.sheets.at(0).cells.size(), 1u);
+    EXPECT_TRUE(read.sheets[0].cells[0].formula.isEmpty());
+    EXPECT_EQ(read.sheets[0].cells[0].number, 5);
 }
 
 TEST(XlsBook, WhatTheFormatCannotHoldIsRefusedWithItsLimit) {

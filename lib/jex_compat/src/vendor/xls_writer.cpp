@@ -242,7 +242,8 @@ bool writeSheet(RecordWriter& out, const XlsSheet& sheet, bool first, Registry& 
     for (const XlsCell& c : sheet.cells) {
         const std::uint16_t format = registry.cellFormat(c.numberFormat, c.locked);
         QByteArray tokens;
-        if (!c.formula.isEmpty() && xlsTokensOf(c.formula, tokens) && tokens.size() + 22 <= kXlsMaxRecordData) {
+        if (!c.formula.isEmpty() && c.formula.size() <= kXlsMaxFormulaText && xlsTokensOf(c.formula, tokens) &&
+            tokens.size() + 22 <= kXlsMaxRecordData) {
             XlsData d;
             cellHead(d, c, format);
             bool stringFollows = false;
