@@ -125,10 +125,8 @@ private:
     }
     // Where the part the reader is in ends: the next continuation's start, or the data's end.
     qsizetype partEnd() const {
-        for (const qsizetype s : mRecord.partStarts)
-            if (s >= mAt)
-                return s;
-        return mRecord.data.size();
+        const auto s = std::lower_bound(mRecord.partStarts.begin(), mRecord.partStarts.end(), mAt);
+        return s != mRecord.partStarts.end() ? *s : mRecord.data.size();
     }
 
     const Record& mRecord;
@@ -411,8 +409,10 @@ private:
             d.u16();
             const std::uint16_t size = d.u16();
             const QByteArray tokens = d.bytes(size);
-            if (!d.failed())
+            if (!d.failed()) {
+                mSharedAt[anchorKey(firstCol + 1, firstRow + 1)].push_back(mShared.size());
                 mShared.push_back({firstCol + 1, firstRow + 1, lastCol + 1, lastRow + 1, tokens});
+            }
             break;
         }
         case 0x007D: { // column widths
@@ -498,12 +498,16 @@ private:
     void finish() {
         for (const SharedUse& u : mSharedUsers) {
             XlsCell& c = mSheet.cells[std::size_t(u.cell)];
-            for (const Shared& s : mShared)
-                if (u.anchorCol == s.col && u.anchorRow == s.row && c.col >= s.col && c.col <= s.col2 &&
-                    c.row >= s.row && c.row <= s.row2) {
+            const auto at = mSharedAt.constFind(anchorKey(u.anchorCol, u.anchorRow));
+            if (at == mSharedAt.constEnd())
+                continue;
+            for (const std::size_t i : *at) {
+                const Shared& s = mShared[i];
+                if (c.col >= s.col && c.col <= s.col2 && c.row >= s.row && c.row <= s.row2) {
                     formulaOfXlsTokens(s.tokens, c.col, c.row, c.formula);
                     break;
                 }
+            }
         }
         std::stable_sort(mSheet.cells.begin(), mSheet.cells.end(), [](const XlsCell& a, const XlsCell& b) {
             return a.row != b.row ? a.row < b.row : a.col < b.col;
@@ -526,10 +530,15 @@ private:
         int cell;
         std::int32_t anchorCol, anchorRow;
     };
+    static std::uint64_t anchorKey(std::int32_t col, std::int32_t row) {
+        return std::uint64_t(std::uint32_t(row)) << 32 | std::uint32_t(col);
+    }
     const Globals& mGlobals;
     XlsSheet& mSheet;
     int mPendingString = -1;
     std::vector<Shared> mShared;
+    // The shared formulas by the cell they are anchored at, so that a cell finds its own at once.
+    QHash<std::uint64_t, std::vector<std::size_t>> mSharedAt;
     std::vector<SharedUse> mSharedUsers;
 };
 
