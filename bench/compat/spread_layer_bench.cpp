@@ -1,7 +1,8 @@
 // The spreadsheet control library alone: a 1,000 by 20 block filled cell by cell with text, as
 // a script's 20,000 "Text" writes reach it, with the call log off and on, and with ten formulas
 // beside it that AutoCalc calculates again after each write; and a full window of cells drawn,
-// with columns of their own widths, hidden ones, aligned texts and spans.
+// with columns of their own widths, hidden ones, aligned texts and spans; and a book of the
+// older Excel format of a million texts read.
 
 #include <jex_compat/vendor/spread_api.h>
 
@@ -10,6 +11,7 @@
 #include <QApplication>
 #include <QImage>
 #include <QString>
+#include <QTemporaryDir>
 #include <QWidget>
 
 #include <vector>
@@ -71,6 +73,37 @@ void paintWindow(benchmark::State& state) {
     SSDestroyWindow(w);
 }
 BENCHMARK(paintWindow)->Arg(0)->Arg(50)->Unit(benchmark::kMillisecond);
+
+// A book of the older Excel format read through its sheet list: 65,536 rows of the argument's
+// number of columns, every cell a text of its own, so that the shared texts run over a thousand
+// continuation records and more.
+void readBook(benchmark::State& state) {
+    QWidget parent;
+    SS_HWND w = SSCreateWindow(&parent);
+    SSSetMaxRows(w, 65536);
+    for (std::int32_t row = 1; row <= 65536; ++row)
+        for (std::int32_t col = 1; col <= state.range(0); ++col)
+            SSSetData(w, col, row, reinterpret_cast<const char16_t*>(QStringLiteral("t%1-%2").arg(row).arg(col).utf16()));
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("book.xls"));
+    const auto* file = reinterpret_cast<const char16_t*>(path.utf16());
+    if (!SSExportToExcel(w, file, u"Data", nullptr)) {
+        state.SkipWithError("the book could not be written");
+        SSDestroyWindow(w);
+        return;
+    }
+    for (auto _ : state) {
+        char16_t* list = nullptr;
+        std::int16_t count = 0;
+        void* book = nullptr;
+        benchmark::DoNotOptimize(SSGetExcelSheetList(w, file, &list, &count, nullptr, &book, 1));
+        SSFree(list);
+    }
+    state.counters["cells/s"] =
+        benchmark::Counter(65536.0 * double(state.range(0)) * double(state.iterations()), benchmark::Counter::kIsRate);
+    SSDestroyWindow(w);
+}
+BENCHMARK(readBook)->Arg(16)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -75,6 +75,8 @@ TEST_F(SpreadXlsBooks, LibreOfficeReadsTheBookTheControlWrites) {
                   "f.s.SetText(3, 3, \"TRUE\"); f.s.SetText(4, 3, \"007\");\n"),
               std::vector<std::string>{});
     ASSERT_EQ(SSSetData(hwnd(), 1, 4, reinterpret_cast<const char16_t*>(longText.utf16())), 1);
+    // A formula's text result as long goes on in the next records of its own.
+    ASSERT_EQ(run("f.s.Col = 2; f.s.Row = 4; f.s.Formula = \"A4\";\n"), std::vector<std::string>{});
     ASSERT_EQ(run("f.s.ExportToExcel(sink, \"Data\");\n"), std::vector<std::string>{});
     // A compound file, as the format is.
     ASSERT_TRUE(written().startsWith(QByteArray::fromHex("D0CF11E0A1B11AE1")));
@@ -85,7 +87,7 @@ TEST_F(SpreadXlsBooks, LibreOfficeReadsTheBookTheControlWrites) {
               "\"name\",\"a, b\",\"\u65E5\u672C\",\"\U0001F600\"\n"
               "1234.5,2469,3703.5,1E+300\n"
               "\"-1,234.50\",2027/01/03,1,\"007\"");
-    EXPECT_NE(shown.find("\"" + longText.toStdString() + "\""), std::string::npos);
+    EXPECT_NE(shown.find("\"" + longText.toStdString() + "\",\"" + longText.toStdString() + "\""), std::string::npos);
     // The formulas go as formulas: LibreOffice writes them back into a book of its own.
     const ProgramRun again = convertedByCalc(soffice, mBooks, book, QStringLiteral("xlsx"));
     ASSERT_EQ(again.code, 0) << again.err.toStdString();

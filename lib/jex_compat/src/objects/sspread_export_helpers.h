@@ -9,7 +9,6 @@
 #include <jexrt/runtime/method.h>
 
 #include <QByteArray>
-#include <QLocale>
 #include <QString>
 
 namespace jex::objects::compatible {
@@ -17,12 +16,6 @@ namespace jex::objects::compatible {
 // A text (or path) as the library takes it: NUL-terminated UTF-16.
 inline const char16_t* spreadText(const QString& text) {
     return reinterpret_cast<const char16_t*>(text.utf16());
-}
-
-// A number as the library writes it into a cell: the shortest text that reads back as the same
-// number, its exponent written "E".
-inline QString spreadNumberText(double v) {
-    return v == 0 ? QStringLiteral("0") : QString::number(v, 'g', QLocale::FloatingPointShortest).replace(u'e', u'E');
 }
 
 // A text the library takes as optional: null when empty, so that its default applies.

@@ -4,6 +4,7 @@
 // new or given workbook, through the project's workbook layer.
 
 #include <jex_compat/objects/sspread_cell_style.h>
+#include <jex_compat/vendor/cell_numbers.h>
 
 #include "objects/sspread_export_helpers.h"
 #include "widgets/spread_library.h"
@@ -104,14 +105,6 @@ void writeText(ExcelSheet& sheet, int row, int col, const QString& text, const E
         sheet.setText(row, col, text, format);
 }
 
-// The day a day number of a workbook counts from 1900 names: day 1 is 1 January 1900, and the
-// days up to 60 (the 29 February 1900 that never was) count from 31 December 1899; the others,
-// those before 1900 among them, from 30 December 1899.
-QDate dateOfDayNumber(double days) {
-    const auto whole = qint64(std::floor(days));
-    return whole >= 1 && whole < 61 ? QDate(1899, 12, 31).addDays(whole) : QDate(1899, 12, 30).addDays(whole);
-}
-
 // A workbook value as the text the cell holds: date and time cells hold their digits
 // (YYYYMMDD, HHMMSS), also of a day number; booleans their words; every other cell the
 // value's text.
@@ -120,13 +113,13 @@ QString cellTextOf(const QVariant& value, std::int32_t kind) {
     const bool number = value.userType() == QMetaType::Double || value.userType() == QMetaType::Int ||
                         value.userType() == QMetaType::LongLong;
     if (kind == SS_TYPE_DATE_CODE && (dated || number)) {
-        const QDate d = dated ? value.toDate() : dateOfDayNumber(value.toDouble());
+        const QDate d = dated ? value.toDate() : vendor::dateOfDayNumber(value.toDouble());
         return SSpreadBaseObject::dateToVariant(SS_DATE{d.day(), d.month(), d.year()}).toString().q_str();
     }
     if (kind == SS_TYPE_TIME_CODE && (dated || number || value.userType() == QMetaType::QTime)) {
         const QTime t = value.userType() == QMetaType::QTime ? value.toTime()
                         : dated ? value.toDateTime().time()
-                                : QTime(0, 0).addSecs(int(std::lround(std::fmod(std::fabs(value.toDouble()), 1.0) * 86400)) % 86400);
+                                : vendor::timeOfDayFraction(value.toDouble());
         return SSpreadBaseObject::timeToVariant(SS_TIME{t.hour(), t.minute(), t.second()}).toString().q_str();
     }
     if (value.userType() == QMetaType::Bool)
@@ -139,7 +132,7 @@ QString cellTextOf(const QVariant& value, std::int32_t kind) {
 QVariant plainValueOf(const QString& text, const SpreadLibrary& library, SS_HWND window, std::int32_t col,
                       std::int32_t row) {
     double number = 0;
-    if (library.SSGetFloat(window, col, row, &number) && spreadNumberText(number) == text)
+    if (library.SSGetFloat(window, col, row, &number) && vendor::numberText(number) == text)
         return QVariant(number);
     if (text == QLatin1String("TRUE") || text == QLatin1String("FALSE"))
         return QVariant(text == QLatin1String("TRUE"));

@@ -8,6 +8,8 @@
 #include "formula_engine.h"
 #include "locale_table.h"
 
+#include <jex_compat/vendor/cell_alignment.h>
+
 #include <QRegularExpression>
 
 #include <algorithm>
@@ -20,24 +22,6 @@ namespace jex::vendor {
 namespace {
 
 constexpr std::int16_t kOptionProtect = 0;
-
-// Day numbers count from 1900 (day 1 its 1 January, with the day 60 that 1900 never had), or
-// from 1904 (day 0 its 1 January).
-double serialOfDate(const QDate& date, bool dates1904) {
-    if (dates1904)
-        return double(QDate(1904, 1, 1).daysTo(date));
-    if (date < QDate(1900, 3, 1) && date >= QDate(1900, 1, 1))
-        return double(QDate(1899, 12, 31).daysTo(date));
-    return double(QDate(1899, 12, 30).daysTo(date));
-}
-QDate dateOfSerial(double serial, bool dates1904) {
-    const qint64 days = qint64(std::floor(serial));
-    if (dates1904)
-        return QDate(1904, 1, 1).addDays(days);
-    if (days >= 1 && days < 61)
-        return QDate(1899, 12, 31).addDays(days);
-    return QDate(1899, 12, 30).addDays(days);
-}
 
 QString escaped(const QString& separator) {
     QString out;
@@ -297,11 +281,11 @@ XlsSheet xlsSheetOfGrid(const GridWindow& g, const QString& name, bool valuesOnl
         double n = 0;
         if (type.type == SS_TYPE_DATE_CODE && dateOfValue(c.text, date)) {
             x.kind = XlsCell::Kind::Number;
-            x.number = serialOfDate(date, false);
+            x.number = dayNumberOfDate(date);
         } else if (type.type == SS_TYPE_TIME_CODE && timeOfValue(c.text, time)) {
             x.kind = XlsCell::Kind::Number;
             x.number = QTime(0, 0).secsTo(time) / 86400.0;
-        } else if (numericKind(type.type) && valueNumber(c.text, n)) {
+        } else if (isNumericCellType(type.type) && valueNumber(c.text, n)) {
             x.kind = XlsCell::Kind::Number;
             x.number = n;
         } else if (type.type == SS_TYPE_CHECKBOX_CODE && (c.text == QLatin1String("0") || c.text == QLatin1String("1"))) {
@@ -374,9 +358,9 @@ void showXlsSheet(GridWindow& g, const XlsSheet& s) {
             c.type = **kind;
             c.ownType = true;
             if (c.type.type == SS_TYPE_DATE_CODE)
-                c.text = valueOfDate(dateOfSerial(x.number, false));
+                c.text = valueOfDate(dateOfDayNumber(x.number));
             else if (c.type.type == SS_TYPE_TIME_CODE)
-                c.text = valueOfTime(QTime(0, 0).addSecs(int(std::lround(std::fmod(std::fabs(x.number), 1.0) * 86400)) % 86400));
+                c.text = valueOfTime(timeOfDayFraction(x.number));
             else
                 c.text = numberText(x.number);
             continue;

@@ -7,6 +7,8 @@
 #include "cell_values.h"
 #include "formula_engine.h"
 
+#include <jex_compat/vendor/cell_alignment.h>
+
 #include <QApplication>
 #include <QKeyEvent>
 #include <QListWidget>
@@ -121,7 +123,7 @@ QString GridWindow::dataValue(std::int32_t col, std::int32_t row, const QString&
     // Only the kinds that show their values otherwise read a shown text back; a script's text
     // is never cut to the length or the case a user's typing is.
     const SS_CELLTYPE type = lookOf(col, row).type;
-    if (!numericKind(type.type) && type.type != SS_TYPE_DATE_CODE && type.type != SS_TYPE_TIME_CODE)
+    if (!isNumericCellType(type.type) && type.type != SS_TYPE_DATE_CODE && type.type != SS_TYPE_TIME_CODE)
         return text;
     QString value;
     return valueOfText(type, text, value, twoDigitYearMax) ? value : text;

@@ -6,6 +6,8 @@
 #include "era_table.h"
 #include "locale_table.h"
 
+#include <jex_compat/vendor/cell_alignment.h>
+
 #include <QLocale>
 #include <QRegularExpression>
 #include <QStringList>
@@ -353,13 +355,6 @@ bool numberOfShown(const SS_CELLTYPE& type, const QString& text, double& v) {
 
 } // namespace
 
-QString numberText(double v) {
-    if (v == 0)
-        return QStringLiteral("0");
-    QString text = QString::number(v, 'g', QLocale::FloatingPointShortest);
-    return text.replace(u'e', u'E');
-}
-
 bool valueNumber(const QString& text, double& out) {
     const QString t = text.trimmed();
     if (t.isEmpty())
@@ -403,11 +398,6 @@ bool timeOfValue(const QString& value, QTime& time) {
 
 QString valueOfTime(const QTime& time) {
     return twoDigits(time.hour()) + twoDigits(time.minute()) + twoDigits(time.second());
-}
-
-bool numericKind(std::int32_t type) {
-    return type == SS_TYPE_CURRENCY_CODE || type == SS_TYPE_NUMBER_CODE || type == SS_TYPE_PERCENT_CODE ||
-           type == SS_TYPE_SCIENTIFIC_CODE;
 }
 
 QString shownText(const SS_CELLTYPE& type, const QString& value, std::int32_t comboSel) {
@@ -462,7 +452,7 @@ QString shownText(const SS_CELLTYPE& type, const QString& value, std::int32_t co
 
 bool shownRed(const SS_CELLTYPE& type, const QString& value) {
     double v = 0;
-    return numericKind(type.type) && (type.style & 0x10000000) && valueNumber(value, v) && v < 0;
+    return isNumericCellType(type.type) && (type.style & 0x10000000) && valueNumber(value, v) && v < 0;
 }
 
 bool valueOfText(const SS_CELLTYPE& type, const QString& text, QString& value, std::int16_t twoDigitYearMax) {

@@ -6,6 +6,7 @@
 // cell its text. It shows the value formatted as its kind says ("1,234.50", "¥1,235",
 // "12.50%", "1.23E+04", "2024/12/31", "13:05:00"); a value its kind cannot read shows as it is.
 
+#include <jex_compat/vendor/cell_numbers.h>
 #include <jex_compat/vendor/spread_api.h>
 
 #include <QDate>
@@ -14,11 +15,8 @@
 
 namespace jex::vendor {
 
-// A number as a cell keeps it: the shortest text that reads back as the same number, with an
-// exponent written "E" ("0.1", "1E+300", "5E-324").
-QString numberText(double v);
 // The number of a value text (surrounding blanks allowed); false for none, or one past the
-// doubles' range.
+// doubles' range. A cell keeps a number as its numberText (cell_numbers.h).
 bool valueNumber(const QString& text, double& out);
 
 // A date or time value and its digits; false for digits of no real day or time.
@@ -26,9 +24,6 @@ bool dateOfValue(const QString& value, QDate& date);
 QString valueOfDate(const QDate& date);
 bool timeOfValue(const QString& value, QTime& time);
 QString valueOfTime(const QTime& time);
-
-// Whether the kind keeps a number as its value.
-bool numericKind(std::int32_t type);
 
 // The text a cell of the type shows for its value; a combo box shows the item `comboSel`
 // (from 0) when that is one of its items.

@@ -9,7 +9,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
-#include <limits>
+#include <optional>
 #include <vector>
 
 namespace jex::vendor {
@@ -57,7 +57,8 @@ QByteArray unusedEntry() {
     return e;
 }
 
-// A compound file read for its streams; every chain is bounded by the file's sector count.
+// A compound file read for its streams; a chain goes through each sector once at most, so that
+// what is read of it is bounded by the file.
 class CompoundReader {
 public:
     explicit CompoundReader(const QByteArray& file) : mFile(file) {}
@@ -82,9 +83,11 @@ public:
         for (int i = 0; i < kHeaderDifat; ++i)
             fatSectors.push_back(get32(mFile, 0x4C + 4 * i));
         std::uint32_t difat = get32(mFile, 0x44);
-        for (std::uint32_t steps = 0; difat != kEndOfChain && difat != kFreeSector; ++steps) {
-            if (steps > mSectorCount || !sectorInFile(difat))
+        std::vector<bool> seen(mSectorCount, false);
+        while (difat != kEndOfChain && difat != kFreeSector) {
+            if (!sectorInFile(difat) || seen[difat])
                 return damaged(why);
+            seen[difat] = true;
             const qsizetype at = offsetOf(difat);
             const std::uint32_t perSector = mSectorSize / 4 - 1;
             for (std::uint32_t i = 0; i < perSector; ++i)
@@ -103,14 +106,14 @@ public:
                 mFat.push_back(get32(mFile, at + 4 * k));
         }
         // The directory, then the mini stream and its table when there is one.
-        if (!readChain(mFat, get32(mFile, 0x30), mSectorSize, std::numeric_limits<std::uint32_t>::max(), mDirectory))
+        if (!readChain(get32(mFile, 0x30), std::nullopt, mDirectory))
             return damaged(why);
         if (mDirectory.size() < kEntrySize)
             return damaged(why);
         const std::uint32_t miniFatStart = get32(mFile, 0x3C);
         if (miniFatStart != kEndOfChain && miniFatStart != kFreeSector) {
             QByteArray miniFat;
-            if (!readChain(mFat, miniFatStart, mSectorSize, std::numeric_limits<std::uint32_t>::max(), miniFat))
+            if (!readChain(miniFatStart, std::nullopt, miniFat))
                 return damaged(why);
             for (qsizetype at = 0; at + 4 <= miniFat.size(); at += 4)
                 mMiniFat.push_back(get32(miniFat, at));
@@ -151,52 +154,53 @@ public:
         if (size < mMiniCutoff) {
             // A small stream lies in the mini stream, which is the root entry's own stream.
             QByteArray mini;
-            if (!readChain(mFat, get32(mDirectory, 0x74), mSectorSize, get32(mDirectory, 0x78), mini) ||
+            if (!readChain(get32(mDirectory, 0x74), get32(mDirectory, 0x78), mini) ||
                 !readMiniChain(mini, start, size, out))
                 return damaged(why);
             return true;
         }
-        if (!readChain(mFat, start, mSectorSize, size, out))
+        if (!readChain(start, size, out))
             return damaged(why);
         return true;
     }
 
 private:
     static bool damaged(QString& why) {
-        why = QStringLiteral("the compound file is damaged (a sector chain leads outside the file)");
+        why = QStringLiteral("the compound file is damaged (a sector chain leads outside the file, loops or ends "
+                             "short of its stream)");
         return false;
     }
     bool sectorInFile(std::uint32_t s) const { return s < mSectorCount; }
     qsizetype offsetOf(std::uint32_t s) const { return qsizetype(s + 1) * mSectorSize; }
 
-    // The bytes of a chain of sectors, at most `size` of them; false for a chain that leaves the
-    // file, loops or ends before `size` bytes (when a size is given).
-    bool readChain(const std::vector<std::uint32_t>& fat, std::uint32_t s, std::uint32_t sectorSize,
-                   std::uint32_t size, QByteArray& out) const {
+    // The bytes of a chain of sectors, the first `size` of them when a size is given; false for a
+    // chain that leaves the file, comes back to a sector it went through, or ends short of `size`.
+    bool readChain(std::uint32_t s, std::optional<std::uint32_t> size, QByteArray& out) const {
         out.clear();
-        const bool sized = size != std::numeric_limits<std::uint32_t>::max();
-        for (std::uint32_t steps = 0; s != kEndOfChain; ++steps) {
-            if (sized && std::uint32_t(out.size()) >= size)
-                break;
-            if (steps > mSectorCount || s >= fat.size() || !sectorInFile(s))
+        std::vector<bool> seen(mSectorCount, false);
+        while (s != kEndOfChain && !(size && std::uint32_t(out.size()) >= *size)) {
+            if (s >= mFat.size() || !sectorInFile(s) || seen[s])
                 return false;
-            out.append(mFile.constData() + offsetOf(s), sectorSize);
-            s = fat[s];
+            seen[s] = true;
+            out.append(mFile.constData() + offsetOf(s), mSectorSize);
+            s = mFat[s];
         }
-        if (sized) {
-            if (std::uint32_t(out.size()) < size)
+        if (size) {
+            if (std::uint32_t(out.size()) < *size)
                 return false;
-            out.truncate(qsizetype(size));
+            out.truncate(qsizetype(*size));
         }
         return true;
     }
     bool readMiniChain(const QByteArray& mini, std::uint32_t s, std::uint32_t size, QByteArray& out) const {
         out.clear();
         constexpr std::uint32_t kMiniSector = 64;
-        for (std::uint32_t steps = 0; std::uint32_t(out.size()) < size; ++steps) {
-            if (s == kEndOfChain || steps > mMiniFat.size() || s >= mMiniFat.size() ||
-                qsizetype(s + 1) * kMiniSector > mini.size())
+        const std::uint32_t sectors = std::uint32_t(mini.size() / kMiniSector);
+        std::vector<bool> seen(sectors, false);
+        while (std::uint32_t(out.size()) < size) {
+            if (s >= sectors || s >= mMiniFat.size() || seen[s])
                 return false;
+            seen[s] = true;
             out.append(mini.constData() + qsizetype(s) * kMiniSector, kMiniSector);
             s = mMiniFat[s];
         }

@@ -53,6 +53,7 @@ struct XlsBook {
 constexpr std::int32_t kXlsMaxRows = 65536;
 constexpr std::int32_t kXlsMaxCols = 256;
 constexpr int kXlsMaxText = 32767;
+constexpr int kXlsMaxFormulaText = 8192;
 
 // The book's file; empty, with the reason in `why`, for a book the format cannot hold (a cell
 // past its last row or column, a text longer than it takes, a sheet name it does not allow).

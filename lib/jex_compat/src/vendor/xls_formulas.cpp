@@ -577,6 +577,10 @@ bool formulaOfXlsTokens(const QByteArray& tokens, std::int32_t col, std::int32_t
         default:
             return false;
         }
+        // No book holds a formula longer than Excel takes; past that length the tokens are no
+        // formula, and each further token would copy the text again.
+        if (!stack.empty() && stack.back().text.size() > kXlsMaxFormulaText)
+            return false;
     }
     if (stack.size() != 1 || stack.front().block)
         return false;

@@ -15,7 +15,8 @@ namespace jex::vendor {
 bool xlsTokensOf(const QString& formula, QByteArray& tokens);
 
 // The formula text of tokens, for the cell (col, row) from 1, whose position relative tokens
-// of a shared formula count from; false for tokens of anything the library does not calculate.
+// of a shared formula count from; false for tokens of anything the library does not calculate,
+// and for a formula longer than Excel takes (8,192 characters).
 bool formulaOfXlsTokens(const QByteArray& tokens, std::int32_t col, std::int32_t row, QString& formula);
 
 // The cell a formula's first token points to when the formula is one shared by several cells

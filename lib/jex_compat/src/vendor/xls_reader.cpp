@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <numeric>
 
 namespace jex::vendor {
 
@@ -52,6 +53,8 @@ public:
         }
         return true;
     }
+    // Where the next record begins.
+    qsizetype at() const { return mAt; }
 
 private:
     const QByteArray& mStream;
@@ -122,10 +125,8 @@ private:
     }
     // Where the part the reader is in ends: the next continuation's start, or the data's end.
     qsizetype partEnd() const {
-        for (const qsizetype s : mRecord.partStarts)
-            if (s >= mAt)
-                return s;
-        return mRecord.data.size();
+        const auto s = std::lower_bound(mRecord.partStarts.begin(), mRecord.partStarts.end(), mAt);
+        return s != mRecord.partStarts.end() ? *s : mRecord.data.size();
     }
 
     const Record& mRecord;
@@ -282,7 +283,8 @@ class SheetReader {
 public:
     SheetReader(const Globals& g, XlsSheet& sheet) : mGlobals(g), mSheet(sheet) {}
 
-    bool read(const QByteArray& stream, std::uint32_t at, QString& why) {
+    // The sheet's records from its beginning at `at` to its end record, past which `end` is.
+    bool read(const QByteArray& stream, std::uint32_t at, qsizetype& end, QString& why) {
         RecordReader records(stream, at);
         Record r;
         if (!records.next(r) || r.type != kXlsBof) {
@@ -292,6 +294,7 @@ public:
         while (records.next(r)) {
             if (r.type == kXlsEof) {
                 finish();
+                end = records.at();
                 return true;
             }
             record(r);
@@ -406,8 +409,10 @@ private:
             d.u16();
             const std::uint16_t size = d.u16();
             const QByteArray tokens = d.bytes(size);
-            if (!d.failed())
+            if (!d.failed()) {
+                mSharedAt[anchorKey(firstCol + 1, firstRow + 1)].push_back(mShared.size());
                 mShared.push_back({firstCol + 1, firstRow + 1, lastCol + 1, lastRow + 1, tokens});
+            }
             break;
         }
         case 0x007D: { // column widths
@@ -493,12 +498,16 @@ private:
     void finish() {
         for (const SharedUse& u : mSharedUsers) {
             XlsCell& c = mSheet.cells[std::size_t(u.cell)];
-            for (const Shared& s : mShared)
-                if (u.anchorCol == s.col && u.anchorRow == s.row && c.col >= s.col && c.col <= s.col2 &&
-                    c.row >= s.row && c.row <= s.row2) {
+            const auto at = mSharedAt.constFind(anchorKey(u.anchorCol, u.anchorRow));
+            if (at == mSharedAt.constEnd())
+                continue;
+            for (const std::size_t i : *at) {
+                const Shared& s = mShared[i];
+                if (c.col >= s.col && c.col <= s.col2 && c.row >= s.row && c.row <= s.row2) {
                     formulaOfXlsTokens(s.tokens, c.col, c.row, c.formula);
                     break;
                 }
+            }
         }
         std::stable_sort(mSheet.cells.begin(), mSheet.cells.end(), [](const XlsCell& a, const XlsCell& b) {
             return a.row != b.row ? a.row < b.row : a.col < b.col;
@@ -521,10 +530,15 @@ private:
         int cell;
         std::int32_t anchorCol, anchorRow;
     };
+    static std::uint64_t anchorKey(std::int32_t col, std::int32_t row) {
+        return std::uint64_t(std::uint32_t(row)) << 32 | std::uint32_t(col);
+    }
     const Globals& mGlobals;
     XlsSheet& mSheet;
     int mPendingString = -1;
     std::vector<Shared> mShared;
+    // The shared formulas by the cell they are anchored at, so that a cell finds its own at once.
+    QHash<std::uint64_t, std::vector<std::size_t>> mSharedAt;
     std::vector<SharedUse> mSharedUsers;
 };
 
@@ -544,16 +558,30 @@ bool readXlsFile(const QByteArray& file, XlsBook& book, QString& why) {
     Globals g;
     if (!readGlobals(stream, g, why))
         return false;
+    // The sheets in the order of their places, each to begin past the one before: the stream's
+    // bytes are read once, however many sheet records name the same place.
+    std::vector<std::size_t> order(g.sheets.size());
+    std::iota(order.begin(), order.end(), std::size_t(0));
+    std::stable_sort(order.begin(), order.end(),
+                     [&g](std::size_t a, std::size_t b) { return g.sheets[a].at < g.sheets[b].at; });
+    std::vector<XlsSheet> sheets(g.sheets.size());
+    qsizetype readTo = 0;
+    const QString* readLast = nullptr;
+    for (const std::size_t i : order) {
+        const Globals::Place& place = g.sheets[i];
+        if (readLast && place.at < readTo) {
+            why = QStringLiteral("the book is damaged: sheet \"%1\" begins inside sheet \"%2\"").arg(place.name, *readLast);
+            return false;
+        }
+        sheets[i].name = place.name;
+        SheetReader reader(g, sheets[i]);
+        if (!reader.read(stream, place.at, readTo, why))
+            return false;
+        readLast = &place.name;
+    }
     book = XlsBook();
     book.dates1904 = g.dates1904;
-    for (const Globals::Place& place : g.sheets) {
-        XlsSheet sheet;
-        sheet.name = place.name;
-        SheetReader reader(g, sheet);
-        if (!reader.read(stream, place.at, why))
-            return false;
-        book.sheets.push_back(std::move(sheet));
-    }
+    book.sheets = std::move(sheets);
     if (book.sheets.empty()) {
         why = QStringLiteral("the book holds no worksheet");
         return false;

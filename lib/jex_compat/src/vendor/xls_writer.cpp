@@ -69,37 +69,41 @@ void appendText16(XlsData& d, const QString& text) {
         narrow ? d.u8(std::uint8_t(c.unicode())) : d.u16(c.unicode());
 }
 
-// The shared texts, cut into the table's record and its continuations: a text's length and
-// options stay in one part, its characters may go on in the next, which then starts with the
-// option byte again.
+// A text with its 16-bit length and option byte at the end of a record cut into parts of the
+// format's record size: its length and options stay in one part, its characters may go on in
+// the next, which then starts with the option byte again.
+void appendTextParts(std::vector<QByteArray>& parts, const QString& text) {
+    const bool narrow = compressible(text);
+    const int unit = narrow ? 1 : 2;
+    const auto room = [&parts] { return kXlsMaxRecordData - parts.back().size(); };
+    if (room() < 3 + unit)
+        parts.emplace_back();
+    XlsData head;
+    head.u16(std::uint16_t(text.size())).u8(narrow ? 0 : 1);
+    parts.back() += head.bytes;
+    int at = 0;
+    while (at < text.size()) {
+        if (room() < unit) {
+            parts.emplace_back();
+            parts.back().append(char(narrow ? 0 : 1));
+        }
+        const int fit = std::min<int>(text.size() - at, int(room() / unit));
+        XlsData chars;
+        for (int i = at; i < at + fit; ++i)
+            narrow ? chars.u8(std::uint8_t(text[i].unicode())) : chars.u16(text[i].unicode());
+        parts.back() += chars.bytes;
+        at += fit;
+    }
+}
+
+// The shared texts, cut into the table's record and its continuations.
 std::vector<QByteArray> sharedTextParts(const QStringList& texts, std::uint32_t uses) {
     std::vector<QByteArray> parts(1);
     XlsData first;
     first.u32(uses).u32(std::uint32_t(texts.size()));
     parts.back() = first.bytes;
-    const auto room = [&parts] { return kXlsMaxRecordData - parts.back().size(); };
-    for (const QString& text : texts) {
-        const bool narrow = compressible(text);
-        const int unit = narrow ? 1 : 2;
-        if (room() < 3 + unit)
-            parts.emplace_back();
-        XlsData head;
-        head.u16(std::uint16_t(text.size())).u8(narrow ? 0 : 1);
-        parts.back() += head.bytes;
-        int at = 0;
-        while (at < text.size()) {
-            if (room() < unit) {
-                parts.emplace_back();
-                parts.back().append(char(narrow ? 0 : 1));
-            }
-            const int fit = std::min<int>(text.size() - at, int(room() / unit));
-            XlsData chars;
-            for (int i = at; i < at + fit; ++i)
-                narrow ? chars.u8(std::uint8_t(text[i].unicode())) : chars.u16(text[i].unicode());
-            parts.back() += chars.bytes;
-            at += fit;
-        }
-    }
+    for (const QString& text : texts)
+        appendTextParts(parts, text);
     return parts;
 }
 
@@ -238,7 +242,8 @@ bool writeSheet(RecordWriter& out, const XlsSheet& sheet, bool first, Registry& 
     for (const XlsCell& c : sheet.cells) {
         const std::uint16_t format = registry.cellFormat(c.numberFormat, c.locked);
         QByteArray tokens;
-        if (!c.formula.isEmpty() && xlsTokensOf(c.formula, tokens) && tokens.size() + 22 <= kXlsMaxRecordData) {
+        if (!c.formula.isEmpty() && c.formula.size() <= kXlsMaxFormulaText && xlsTokensOf(c.formula, tokens) &&
+            tokens.size() + 22 <= kXlsMaxRecordData) {
             XlsData d;
             cellHead(d, c, format);
             bool stringFollows = false;
@@ -265,9 +270,9 @@ bool writeSheet(RecordWriter& out, const XlsSheet& sheet, bool first, Registry& 
             d.bytes += tokens;
             out.record(0x0006, d.bytes);
             if (stringFollows) {
-                XlsData s;
-                appendText16(s, c.text);
-                out.record(0x0207, s.bytes);
+                std::vector<QByteArray> parts(1);
+                appendTextParts(parts, c.text);
+                out.parts(0x0207, parts);
             }
             continue;
         }

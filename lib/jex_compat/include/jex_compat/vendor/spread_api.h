@@ -554,9 +554,9 @@ int SSLoadBlockFromBuffer(SS_HWND hwnd, std::int32_t col, std::int32_t row, std:
 // The same bytes as a file.
 int SSSaveToFile(SS_HWND hwnd, const char16_t* path, int dataOnly);
 
-// --- books: a window shows one sheet of a book of several, counted from 1. A book is one file
-// of the library's own format (its sheets' names, then each sheet as its own bytes), which only
-// the library reads back ---
+// --- books: a window shows one sheet of a book of several, counted from 1. A book is a file of
+// the older Excel format (BIFF8, the ".xls" of Excel 97 to 2003); what the format cannot hold, or
+// a file of no such book, is refused with the reason SSGetLastRefusal gives ---
 int SSExportExcelBook(SS_HWND hwnd, const char16_t* path, const char16_t* logFile);
 int SSExportExcelBookEx(SS_HWND hwnd, const char16_t* path, const char16_t* logFile, int flags);
 // The shown sheet alone, as a book of one sheet of that name ("Sheet1" for none).
