@@ -13,6 +13,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStringList>
+#include <QTextEdit>
 
 namespace jex::test {
 namespace {
@@ -59,6 +60,34 @@ TEST(MessageBoxFit, ATextTallerThanTheScreenScrollsWithTheButtonsInReach) {
     EXPECT_TRUE(room.contains(shown.box)) << "on the screen";
     EXPECT_TRUE(shown.box.contains(shown.ok.center()));
     EXPECT_TRUE(room.contains(shown.ok)) << "OK is in reach";
+}
+
+// The unhandled-error box: its trace opens below the buttons with Show Details..., and stays on
+// the screen with them.
+TEST(MessageBoxFit, ATallTextsDetailsShowOnTheScreenToo) {
+    QStringList lines;
+    for (int i = 0; i < 400; ++i)
+        lines << QStringLiteral("line %1 of a long error").arg(i);
+    QMessageBox box(QMessageBox::Critical, QStringLiteral("Norvane"), lines.join(QLatin1Char('\n')), QMessageBox::Ok);
+    box.setDetailedText(QStringLiteral("main.jex [1, 1]\nmain.jex [2, 1]"));
+    fitMessageBoxToScreen(box);
+    box.show();
+    QApplication::processEvents();
+    QAbstractButton* details = nullptr;
+    for (QAbstractButton* button : box.buttons())
+        if (box.buttonRole(button) == QMessageBox::ActionRole)
+            details = button;
+    ASSERT_NE(details, nullptr);
+    details->click();
+    QApplication::processEvents();
+    const auto* trace = box.findChild<QTextEdit*>();
+    ASSERT_NE(trace, nullptr);
+    ASSERT_TRUE(trace->isVisible());
+    const QRect room = QGuiApplication::primaryScreen()->availableGeometry();
+    EXPECT_TRUE(room.contains(box.frameGeometry())) << "box " << box.frameGeometry().top() << ".."
+                                                    << box.frameGeometry().bottom() << " on " << room.bottom();
+    EXPECT_TRUE(room.contains(QRect(trace->mapToGlobal(QPoint(0, 0)), trace->size()))) << "the trace";
+    box.hide();
 }
 
 TEST(MessageBoxFit, AShortTextIsShownAsItIs) {

@@ -13,6 +13,7 @@
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QTextEdit>
 #include <QTextDocument>
 #include <QTextDocumentFragment>
 #include <QTextStream>
@@ -66,6 +67,34 @@ const QScreen* screenOf(const QMessageBox& box) {
     return under ? under : QGuiApplication::primaryScreen();
 }
 
+// The pane that Show Details... opens below the buttons (it holds the box's one text edit);
+// none before a detailed text is set.
+const QWidget* detailsOf(const QMessageBox& box) {
+    const auto* text = box.findChild<QTextEdit*>();
+    return text ? text->parentWidget() : nullptr;
+}
+
+// Moves a box that grows below its screen's foot (its details opened) up onto the screen: Qt
+// places it once, for the size it shows at first.
+class KeptOnScreen final : public QObject {
+public:
+    KeptOnScreen(QMessageBox& box, const QRect& room) : QObject(&box), mRoom(room) { box.installEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        auto* box = qobject_cast<QWidget*>(watched);
+        if (event->type() == QEvent::Resize && box && box->isVisible()) {
+            const int below = box->frameGeometry().bottom() - mRoom.bottom();
+            if (below > 0)
+                box->move(box->x(), qMax(mRoom.top(), box->y() - below));
+        }
+        return false;
+    }
+
+private:
+    const QRect mRoom;
+};
+
 } // namespace
 
 void fitMessageBoxToScreen(QMessageBox& box) {
@@ -77,10 +106,12 @@ void fitMessageBoxToScreen(QMessageBox& box) {
         return;
     const QRect room = screen->availableGeometry();
     // The width QMessageBox gives a long text, and the height it leaves for the text once the
-    // title, the buttons and the margins have theirs.
+    // title, the buttons, the details the box may open and the margins have theirs.
     const int width = qMin(room.width() / 2, 500);
     const auto* buttons = box.findChild<QDialogButtonBox*>();
-    const int height = room.height() - (buttons ? buttons->sizeHint().height() : 0) - 120;
+    const QWidget* details = detailsOf(box);
+    const int height = room.height() - (buttons ? buttons->sizeHint().height() : 0) -
+                       (details ? details->sizeHint().height() + grid->verticalSpacing() : 0) - 120;
     label->setWordWrap(true);
     if (label->heightForWidth(width) <= height)
         return;
@@ -95,6 +126,8 @@ void fitMessageBoxToScreen(QMessageBox& box) {
     area->setMinimumSize(width + area->verticalScrollBar()->sizeHint().width(), qMax(height, 100));
     area->setMaximumHeight(qMax(height, 100));
     grid->addWidget(area, row, column, rows, columns);
+    if (details)
+        new KeptOnScreen(box, room);
 }
 
 bool messageBoxRuns() {
