@@ -333,7 +333,7 @@ TEST_F(TcpScript, ASocketGoesThroughTheProxyNamedForItAndAListenerListensHere) {
     qputenv("all_proxy", QByteArray("socks5://127.0.0.1:") + QByteArray::number(proxy.serverPort()));
     ResourceLoader::SetupDefaultProxySettings();
     run(kListener + "out.report(srv.start(0));\n"
-                    "var t = new JEX::Common::Net::TcpSocket(); t.open(\"origin.invalid\", 25, 200);\n");
+                    "var t = new JEX::Common::Net::TcpSocket(); t.open(\"origin.invalid\", 25, 0.2);\n");
     qunsetenv("all_proxy");
     ResourceLoader::SetupNoProxySettings();
     EXPECT_EQ(lines, std::vector<std::string>{"true"});
