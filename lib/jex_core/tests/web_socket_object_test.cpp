@@ -26,6 +26,7 @@
 #include <QWebSocketServer>
 
 #include <deque>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -107,6 +108,8 @@ protected:
         appendReporter(context(), mSpecs, [this](std::vector<Variant>&& args) {
             lines.push_back(reportedLine(args));
             values.push_back(std::move(args));
+            if (onReport)
+                onReport();
         });
     }
     void TearDown() override {
@@ -132,6 +135,8 @@ protected:
 
     std::vector<std::string> lines;
     std::vector<std::vector<Variant>> values;
+    // Called after each report, on the script's own stack.
+    std::function<void()> onReport;
 
 private:
     std::shared_ptr<CoreActor> mActor;
@@ -209,7 +214,8 @@ TEST_F(WebSocketScript, TheUsersStopEndsAWriteThatWaitsWithoutALimit) {
     std::optional<SlowPythonPeer> peer(std::in_place, SlowPythonPeer::Kind::WebSocket, -1);
     ASSERT_NE(peer->port, 0);
     const QObject scope; // ends the timers with the test
-    QTimer::singleShot(1500, &scope, [this] { context().engine().stop(); });
+    // The stop comes as the first events run after the report: in the write's wait.
+    onReport = [this, &scope] { QTimer::singleShot(0, &scope, [this] { context().engine().stop(); }); };
     // Were the stop not taken, the peer's end would end the wait.
     QTimer::singleShot(15000, &scope, [&peer] { peer.reset(); });
     QElapsedTimer clock;
@@ -219,6 +225,7 @@ TEST_F(WebSocketScript, TheUsersStopEndsAWriteThatWaitsWithoutALimit) {
                   "w.write(s); out.report(\"written\");\n"),
               std::vector<std::string>{"true"});
     EXPECT_LT(clock.elapsed(), 8000);
+    onReport = nullptr;
 }
 
 // Once the runtime has seen the server's close (the events ran meanwhile), the messages that
