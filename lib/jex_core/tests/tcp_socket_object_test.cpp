@@ -262,6 +262,27 @@ TEST_F(TcpScript, ASocketThatGoesSendsWhatItsScriptWroteFirst) {
     EXPECT_EQ(peer.seen(20000), std::vector<std::string>{SlowPythonPeer::lineOf(kTenMiBBytes)});
 }
 
+// A program the user stops goes at once: what its socket still held for a peer that does not
+// read is dropped, and one W line says so, where the socket waited out its 30 s first.
+TEST_F(TcpScript, AStoppedProgramsSocketGoesAtOnceAndTellsWhatItDropped) {
+    SlowPythonPeer peer(SlowPythonPeer::Kind::Tcp, -1);
+    ASSERT_NE(peer.port, 0);
+    EXPECT_EQ(run(std::string(kTenMiB) + "var t = new JEX::Common::Net::TcpSocket(); t.open(\"127.0.0.1\", " +
+                  std::to_string(peer.port) + ", 5); t.write(s); out.report(t.isConnected);\n"),
+              std::vector<std::string>{"true"});
+    LogRecorder log;
+    context().engine().stop();
+    QElapsedTimer clock;
+    clock.start();
+    context().dispose();
+    EXPECT_LT(clock.elapsed(), 5000);
+    const std::vector<QString> told =
+        log.find(LogLevel::Warning, LogType::ClsLib,
+                 QStringLiteral("bytes that the script wrote to 127.0.0.1:%1 were not sent: the program was stopped")
+                     .arg(peer.port));
+    EXPECT_EQ(told.size(), 1u) << log.texts().join(QLatin1Char('\n')).toStdString();
+}
+
 // A listener under the root named "srv" whose Accept handler reports the socket it received.
 const std::string kListener = "namespace T {\n"
                               "  class Listener extends JEX::Common::Net::TcpSocketListener {\n"
@@ -312,7 +333,7 @@ TEST_F(TcpScript, ASocketGoesThroughTheProxyNamedForItAndAListenerListensHere) {
     qputenv("all_proxy", QByteArray("socks5://127.0.0.1:") + QByteArray::number(proxy.serverPort()));
     ResourceLoader::SetupDefaultProxySettings();
     run(kListener + "out.report(srv.start(0));\n"
-                    "var t = new JEX::Common::Net::TcpSocket(); t.open(\"origin.invalid\", 25, 200);\n");
+                    "var t = new JEX::Common::Net::TcpSocket(); t.open(\"origin.invalid\", 25, 0.2);\n");
     qunsetenv("all_proxy");
     ResourceLoader::SetupNoProxySettings();
     EXPECT_EQ(lines, std::vector<std::string>{"true"});

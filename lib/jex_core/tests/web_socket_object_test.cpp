@@ -14,6 +14,7 @@
 #include "tls_support.h"
 
 #include <jexrt/runtime/context_property.h>
+#include <jexrt/runtime/engine.h>
 
 #include <gtest/gtest.h>
 
@@ -25,6 +26,7 @@
 #include <QWebSocketServer>
 
 #include <deque>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -106,6 +108,8 @@ protected:
         appendReporter(context(), mSpecs, [this](std::vector<Variant>&& args) {
             lines.push_back(reportedLine(args));
             values.push_back(std::move(args));
+            if (onReport)
+                onReport();
         });
     }
     void TearDown() override {
@@ -131,6 +135,8 @@ protected:
 
     std::vector<std::string> lines;
     std::vector<std::vector<Variant>> values;
+    // Called after each report, on the script's own stack.
+    std::function<void()> onReport;
 
 private:
     std::shared_ptr<CoreActor> mActor;
@@ -200,6 +206,26 @@ TEST_F(WebSocketScript, AWriteToAPeerThatDoesNotReadTimesOutWithinItsTimeOut) {
                   "var took = new Date().getTime() - c; out.report(took >= 950, took < 1900);\n"),
               (std::vector<std::string>{"true", codes(exceptions::Net::Socket::General_OperationTimeOut()),
                                         "true true"}));
+}
+
+// The user's Stop ends a write that waits without a limit for a peer that does not read: the
+// program goes then, where it waited for as long as the peer lived.
+TEST_F(WebSocketScript, TheUsersStopEndsAWriteThatWaitsWithoutALimit) {
+    std::optional<SlowPythonPeer> peer(std::in_place, SlowPythonPeer::Kind::WebSocket, -1);
+    ASSERT_NE(peer->port, 0);
+    const QObject scope; // ends the timers with the test
+    // The stop comes as the first events run after the report: in the write's wait.
+    onReport = [this, &scope] { QTimer::singleShot(0, &scope, [this] { context().engine().stop(); }); };
+    // Were the stop not taken, the peer's end would end the wait.
+    QTimer::singleShot(15000, &scope, [&peer] { peer.reset(); });
+    QElapsedTimer clock;
+    clock.start();
+    EXPECT_EQ(run(std::string(kTenMiB) + "var w = new JEX::Common::Net::WebSocket();\n"
+                  "out.report(w.open(\"ws://127.0.0.1:" + std::to_string(peer->port) + "/\", 0, 5));\n"
+                  "w.write(s); out.report(\"written\");\n"),
+              std::vector<std::string>{"true"});
+    EXPECT_LT(clock.elapsed(), 8000);
+    onReport = nullptr;
 }
 
 // Once the runtime has seen the server's close (the events ran meanwhile), the messages that

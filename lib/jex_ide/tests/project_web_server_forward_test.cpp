@@ -6,8 +6,10 @@
 #include "support/log_capture.h"
 #include "support/refusing_port.h"
 
+#include <QDate>
 #include <QFile>
 #include <QPointer>
+#include <QRegularExpression>
 #include <QSet>
 #include <QTcpServer>
 
@@ -68,6 +70,10 @@ class Echo(BaseHTTPRequestHandler):
         self.send_response(200)
         if self.path == "/app/cookie":
             self.send_header("Set-Cookie", "s=1; Path=/")
+        if self.path == "/app/cookie-gone":
+            self.send_header("Set-Cookie", "gone=1; Path=/; Max-Age=-9223372036854775809")
+        if self.path == "/app/cookie-long":
+            self.send_header("Set-Cookie", "long=1; Path=/; Max-Age=3000000000")
         self.send_header("Content-Type", "application/json")
         self.send_header("Content-Length", str(len(data)))
         self.end_headers()
@@ -191,6 +197,24 @@ TEST_F(ProjectWebServerForwarding, ThePeersAnswerComesBackWithItsStatusHeadersAn
     EXPECT_EQ(answers[2].body, QByteArray("first second"));
     EXPECT_FALSE(answers[2].hasHeader("Transfer-Encoding"));
     EXPECT_EQ(answers[2].header("Content-Length"), QStringLiteral("12"));
+}
+
+// A cookie's Max-Age is any whole number of seconds on its way back too, as the runtime's own
+// requests read it: one far below zero still ends the cookie, one past 32 bits keeps it for
+// that long (the browser is told by the date), where both came back as cookies of the session.
+TEST_F(ProjectWebServerForwarding, ACookiesMaxAgeComesBackAsTheServerMeantIt) {
+    const std::vector<HttpAsk> asks = {HttpAsk{via(peer(QStringLiteral("/app/cookie-gone")))},
+                                       HttpAsk{via(peer(QStringLiteral("/app/cookie-long")))}};
+    std::string failure;
+    const std::vector<HttpAnswerSeen> answers = askWithUrllib(asks, &failure);
+    ASSERT_EQ(answers.size(), 2u) << failure;
+    const QString gone = answers[0].header("Set-Cookie");
+    EXPECT_TRUE(gone.startsWith(QLatin1String("gone=1")) && gone.contains(QLatin1String("expires=Thu, 01-Jan-1970")))
+        << gone.toStdString();
+    const QString kept = answers[1].header("Set-Cookie");
+    const QRegularExpressionMatch year = QRegularExpression(QStringLiteral("expires=\\w+, \\d+-\\w+-(\\d{4}) ")).match(kept);
+    ASSERT_TRUE(kept.startsWith(QLatin1String("long=1")) && year.hasMatch()) << kept.toStdString();
+    EXPECT_GE(year.captured(1).toInt(), QDate::currentDate().year() + 95) << kept.toStdString();
 }
 
 TEST_F(ProjectWebServerForwarding, AnUnreachableTargetIsABadGatewayAndLocalTargetsAreNeverServed) {

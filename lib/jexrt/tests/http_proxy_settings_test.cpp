@@ -176,41 +176,48 @@ TEST_F(ProxySettingsTest, AnHttpsRequestGoesThroughTheTunnelOfAnHttpsProxyTlsIns
 }
 
 // The proxy's certificate is checked as a server's, by the same rule, before anything is sent to
-// it: one that the settings do not forgive refuses the way, and no CONNECT (nor any credential)
-// went.
+// it: one that the settings do not forgive refuses the way, and no CONNECT (nor any credential,
+// nor a plain request) went. The words name the proxy on both roads.
 TEST_F(ProxySettingsTest, TheProxysCertificateIsCheckedBeforeAnyCredentialGoes) {
     ShellActor strict;
     boot(strict, false);
     ASSERT_TRUE(mTlsProxy.start("connect", "relay"));
     ResourceLoader::SetupDefaultProxySettings(QUrl(proxyUrl("https", mTlsProxy.port(), "pu:pw@")));
-    const QString words = outcome(strict, origin());
+    for (const QString& url : {origin(), QStringLiteral("http://origin.invalid/page")}) {
+        const QString words = outcome(strict, url);
+        EXPECT_TRUE(words.startsWith(QStringLiteral("[6] SSL handshake failed with the HTTPS proxy 127.0.0.1:%1: The "
+                                                    "certificate is self-signed, and untrusted")
+                                         .arg(mTlsProxy.port())))
+            << url.toStdString() << ": " << words.toStdString();
+    }
     end(strict);
-    EXPECT_TRUE(words.startsWith(QStringLiteral("[6] SSL handshake failed with the HTTPS proxy 127.0.0.1:%1: The "
-                                                "certificate is self-signed, and untrusted")
-                                     .arg(mTlsProxy.port())))
-        << words.toStdString();
     EXPECT_TRUE(mTlsProxy.asked().isEmpty());
 }
 
-// An https:// proxy that never finishes its handshake is named with it when the time runs out:
-// a proxy that takes TLS for no TLS (a plain one named https://) stalls there.
+// An https:// proxy that never finishes its handshake is named with it when the time runs out,
+// for a request through its tunnel and for a plain one it would carry: a proxy that takes TLS
+// for no TLS (a plain one named https://) stalls there.
 TEST_F(ProxySettingsTest, AnHttpsProxyThatStallsInItsHandshakeIsNamedWithIt) {
     ASSERT_TRUE(mConnectProxy.start("connect", "relay"));
     ResourceLoader::SetupDefaultProxySettings(QUrl(proxyUrl("https", mConnectProxy.port())));
     ActorContextScope scope(mActor.context().enter());
-    loader::Request request{QUrl(origin())};
-    request.setTimeout(1);
-    const loader::Response response = mActor.context().resourceLoader().load(std::move(request));
-    EXPECT_EQ(response.statusCode(), 408);
-    try {
-        loader::checkStatus(response, {200});
-        ADD_FAILURE() << "no failure";
-    } catch (const jex_exception& e) {
-        const QString words = QStringLiteral("the HTTPS proxy 127.0.0.1:%1 did not finish its TLS handshake on the way "
-                                             "to origin.invalid:%2 within 1 s")
-                                  .arg(mConnectProxy.port())
-                                  .arg(mServer.serverPort());
-        EXPECT_TRUE(e.message().q_str().contains(words)) << e.message().q_str().toStdString();
+    const std::pair<QString, int> rows[] = {{origin(), mServer.serverPort()},
+                                            {QStringLiteral("http://origin.invalid/page"), 80}};
+    for (const auto& [url, port] : rows) {
+        loader::Request request{QUrl(url)};
+        request.setTimeout(1);
+        const loader::Response response = mActor.context().resourceLoader().load(std::move(request));
+        EXPECT_EQ(response.statusCode(), 408) << url.toStdString();
+        try {
+            loader::checkStatus(response, {200});
+            ADD_FAILURE() << url.toStdString() << ": no failure";
+        } catch (const jex_exception& e) {
+            const QString words = QStringLiteral("the HTTPS proxy 127.0.0.1:%1 did not finish its TLS handshake on the "
+                                                 "way to origin.invalid:%2 within 1 s")
+                                      .arg(mConnectProxy.port())
+                                      .arg(port);
+            EXPECT_TRUE(e.message().q_str().contains(words)) << url.toStdString() << ": " << e.message().q_str().toStdString();
+        }
     }
 }
 

@@ -10,6 +10,7 @@
 #include <jex_core/objects/stream_object.h>
 
 #include <jexrt/exceptions/sys_errors.h>
+#include <jexrt/runtime/actor.h>
 #include <jexrt/runtime/actor_context.h>
 #include <jexrt/runtime/in_context.h>
 #include <jexrt/runtime/api_info.h>
@@ -17,6 +18,7 @@
 #include <jexrt/runtime/class_spec.h>
 #include <jexrt/runtime/network_services.h>
 #include <jexrt/runtime/network_setup.h>
+#include <jexrt/runtime/slow_road.h>
 
 #include <jex/logging/log.h>
 
@@ -60,6 +62,12 @@ TcpSocketObject::~TcpSocketObject() {
 void TcpSocketObject::sendTheRest() {
     if (mQueue->waiting() == 0)
         return;
+    // A run that was aborted (the user's Stop, a design-time deadline, an error nothing
+    // handled) goes at once: its script was cut short, and no one waits for its last bytes.
+    if (context().actor().slowRoad().any(SlowRoad::kAborted)) {
+        tellUnsent(mQueue->waiting(), QStringLiteral("the program was stopped"));
+        return;
+    }
     const int ms = milliseconds(mWriteTimeout > 0 ? mWriteTimeout : 30);
     if (mQueue->sendAll(ms))
         return;

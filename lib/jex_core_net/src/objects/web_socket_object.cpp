@@ -13,6 +13,7 @@
 #include <jexrt/runtime/api_info.h>
 #include <jexrt/runtime/class.h>
 #include <jexrt/runtime/class_spec.h>
+#include <jexrt/runtime/engine.h>
 #include <jexrt/runtime/jex_event_loop.h>
 #include <jexrt/runtime/member_spec.h>
 #include <jexrt/runtime/network_services.h>
@@ -130,6 +131,14 @@ void WebSocketObject::wait(int ms, const std::function<void(QObject* scope, cons
     });
     // A connection that ends also ends every wait on it.
     QObject::connect(mSocket, &QWebSocket::disconnected, &loop, quit);
+    // So does the user's Stop (an abort), as it ends a sleep: it comes as the loop runs, and
+    // nothing of the socket's tells of it.
+    QTimer stopped;
+    QObject::connect(&stopped, &QTimer::timeout, &loop, [this, &loop] {
+        if (context().engine().isAborted())
+            loop.quit();
+    });
+    stopped.start(100);
     arm(&loop, quit);
     if (ms >= 0)
         timer.start(ms);

@@ -17,6 +17,7 @@
 #include <jexrt/runtime/http_fields.h>
 #include <jexrt/runtime/loader_network_source.h>
 #include <jexrt/runtime/loader_response.h>
+#include <jexrt/runtime/network_services.h>
 #include <jexrt/runtime/resource_loader.h>
 
 #include <jex/logging/log.h>
@@ -401,7 +402,10 @@ void ProjectWebServerObject::finishForward(std::uint64_t id) {
         if (http::isHopByHopHeader(key) || key.compare("Content-Length", Qt::CaseInsensitive) == 0)
             continue;
         if (key.compare("Set-Cookie", Qt::CaseInsensitive) == 0) {
-            reply.setCookies(QNetworkCookie::parseCookies(*value));
+            // Read as the request read them, so that a Max-Age past 32 bits keeps its meaning;
+            // Qt's own reading only where the network module is missing.
+            NetworkServices* const services = network_services::get();
+            reply.setCookies(services ? services->setCookieField(*value) : QNetworkCookie::parseCookies(*value));
             continue;
         }
         reply.setRawHeader(key, *value);

@@ -576,10 +576,7 @@ void HttpWireReply::proxyConnectionFailed() {
                       false);
         return;
     case QAbstractSocket::SslHandshakeFailedError:
-        openingFailed(SslHandshakeFailedError,
-                      tls_rule::refusal(static_cast<const QSslSocket&>(*mSocket).sslHandshakeErrors(), mForgiven,
-                                        mSocket->errorString(), QStringLiteral("with ") + proxy),
-                      false);
+        openingFailed(SslHandshakeFailedError, proxyTlsRefusal(), false);
         return;
     case QAbstractSocket::SocketTimeoutError:
         openingFailed(ProxyTimeoutError, QStringLiteral("%1 did not answer in time").arg(proxy), false);
@@ -765,6 +762,11 @@ void HttpWireReply::onSocketError() {
         proxyConnectionFailed();
         return;
     }
+    // A plain request goes to an https:// proxy whole: its handshake is the proxy's.
+    if (mWay.toProxy && mWay.proxyTls && mSocket->error() == QAbstractSocket::SslHandshakeFailedError) {
+        finishWithError(SslHandshakeFailedError, proxyTlsRefusal());
+        return;
+    }
     // What was passed over matters no more: the next exchange goes on a connection of its own.
     if (mPassing) {
         nextExchange(false);
@@ -783,7 +785,14 @@ void HttpWireReply::onSocketError() {
 QString HttpWireReply::tunnelOf() const {
     if (!mWay.socks && !mWay.tunnel)
         return QString();
-    return WayOpening::named(mWay.kind(), nameOf(mWay.proxy));
+    return proxyNamed();
+}
+
+QString HttpWireReply::proxyNamed() const { return WayOpening::named(mWay.kind(), nameOf(mWay.proxy)); }
+
+QString HttpWireReply::proxyTlsRefusal() const {
+    return tls_rule::refusal(static_cast<const QSslSocket&>(*mSocket).sslHandshakeErrors(), mForgiven,
+                             mSocket->errorString(), QStringLiteral("with ") + proxyNamed());
 }
 
 void HttpWireReply::onConnectionEnded() {
@@ -1155,15 +1164,16 @@ void HttpWireReply::leaveConnection(bool keep) {
 }
 
 QString HttpWireReply::awaitedOnTheWay() const {
-    if (!mOpening || !mSocket)
+    // The proxy is spoken to itself while its way opens, and over TLS all along for a plain
+    // request that an https:// proxy carries, until its handshake is over.
+    if (!mSocket || (!mOpening && !(mWay.toProxy && mWay.proxyTls)))
         return QString();
     if (mSocket->state() != QAbstractSocket::ConnectedState)
-        return QStringLiteral("%1 did not take the connection").arg(mOpening->proxy());
+        return QStringLiteral("%1 did not take the connection").arg(proxyNamed());
     if (const auto* tls = qobject_cast<const QSslSocket*>(mSocket.data()); tls && mWay.proxyTls && !tls->isEncrypted())
         return QStringLiteral("%1 did not finish its TLS handshake on the way to %2")
-            .arg(mOpening->proxy(),
-                 WayOpening::wayEnd(mCurrent.host(), quint16(mCurrent.port(isTls(mCurrent) ? 443 : 80))));
-    return mOpening->awaited();
+            .arg(proxyNamed(), WayOpening::wayEnd(mCurrent.host(), quint16(mCurrent.port(isTls(mCurrent) ? 443 : 80))));
+    return mOpening ? mOpening->awaited() : QString();
 }
 
 qint64 HttpWireReply::bytesAvailable() const {

@@ -131,6 +131,11 @@ private:
     void proxyConnectionFailed();
     // The proxy whose tunnel the way is, as the words name it; empty for other ways.
     QString tunnelOf() const;
+    // "the HTTPS proxy H:P": the current way's proxy, as the words name it.
+    QString proxyNamed() const;
+    // Why the handshake with an https:// proxy failed: "SSL handshake failed with the HTTPS
+    // proxy H:P: " and the faults of its certificate.
+    QString proxyTlsRefusal() const;
     // The words of a connection that ended before any byte of the answer came: a proxy's way
     // that closed as soon as it opened is the proxy's doing, and said so.
     QString closedBeforeAnswer() const;

@@ -2,6 +2,7 @@
 
 #include "http_source.h"
 #include "proxy_route.h"
+#include "set_cookie_field.h"
 #include "tls_rule.h"
 #include "web_engine_proxy.h"
 
@@ -63,6 +64,10 @@ public:
             ResourceLoader::SetupDefaultProxySettings();
             break;
         }
+    }
+
+    QList<QNetworkCookie> setCookieField(const QByteArray& value) override {
+        return loader::set_cookie_field::parse(value);
     }
 
     QNetworkProxy connectionProxy(const QNetworkProxyQuery& query) override {

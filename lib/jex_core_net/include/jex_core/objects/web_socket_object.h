@@ -65,8 +65,8 @@ private:
     // General_NotOpen unless connected or messages that came before the end wait to be read:
     // the end shows once all of them have been read.
     void readable() const;
-    // Runs a nested loop of the actor until `done` holds, `ms` pass (-1: no limit) or the
-    // connection closes; `arm` connects the notifications that may end the wait to `quit`,
+    // Runs a nested loop of the actor until `done` holds, `ms` pass (-1: no limit), the
+    // connection closes or the run is stopped; `arm` connects the notifications that may end the wait to `quit`,
     // with `scope` as their context object.
     void wait(int ms, const std::function<void(QObject* scope, const std::function<void()>& quit)>& arm,
               const std::function<bool()>& done, const std::function<void()>& onTimeout = {});

@@ -16,6 +16,8 @@
 
 #include <memory>
 
+class QByteArray;
+class QNetworkCookie;
 class QNetworkProxy;
 class QNetworkProxyQuery;
 class QObject;
@@ -64,6 +66,9 @@ public:
     // the client-certificate import. Main thread, or under the deferred set-up's lock.
     virtual void setUpProcess(ProxyChoice choice, const QUrl& proxy, bool importCertificates) = 0;
 
+    // The cookies of a Set-Cookie field's value, as the runtime's requests read them (its
+    // Max-Age any whole number of seconds): for a server that passes an answer on.
+    virtual QList<QNetworkCookie> setCookieField(const QByteArray& value) = 0;
     // The proxy to set on one of Qt's own sockets (a script's TcpSocket or WebSocket) before it
     // connects: the route of every request to that peer as far as Qt speaks it, or a proxy
     // through which Qt refuses to connect (logged once).
