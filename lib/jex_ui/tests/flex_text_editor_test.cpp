@@ -447,6 +447,15 @@ TEST_F(FlexTextEditing, LoweringTheMaximumLengthCutsTheOpenEditor) {
     EXPECT_EQ(editor()->text(), QStringLiteral("x")) << "a character outside the BMP is left out whole";
 }
 
+// A native cell counts its limit in bytes of the local encoding there too, as its starting text.
+TEST_F(FlexTextEditing, LoweringTheMaximumLengthCutsANativeEditorInBytes) {
+    open("", "FlexTextBox:NativeString");
+    cell().value = Primitive::String(string_t(u"\u65e5\u672c\u8a9e"));
+    key(Qt::Key_F2);
+    ASSERT_EQ(run("f.v.rec.t.maxLength = 4;\n"), std::vector<std::string>{});
+    EXPECT_EQ(editor()->text(), QString::fromUtf16(u"\u65e5"));
+}
+
 TEST_F(FlexTextEditing, ReplacingASelectionOfTheSameLengthIsAChange) {
     open("useEditChanged = true;");
     cell().value = Primitive::String(string_t(u"ab"));
