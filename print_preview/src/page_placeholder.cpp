@@ -19,15 +19,20 @@ QByteArray placeholderPage(const QStringList& lines)
     return page + "</svg>";
 }
 
-QString svgPageFault(const QString& svg)
+QString svgPageFault(QString& svg)
 {
     if (svg.trimmed().isEmpty())
         return QStringLiteral("the page is empty");
+    static const QString svgNamespace = QStringLiteral("http://www.w3.org/2000/svg");
     QXmlStreamReader reader(svg);
-    QString root;
+    QString root, rootNamespace;
+    qint64 rootEnd = -1;
     while (!reader.atEnd()) {
-        if (reader.readNext() == QXmlStreamReader::StartElement && root.isEmpty())
+        if (reader.readNext() == QXmlStreamReader::StartElement && rootEnd < 0) {
             root = reader.name().toString();
+            rootNamespace = reader.namespaceUri().toString();
+            rootEnd = reader.characterOffset();
+        }
     }
     if (reader.hasError())
         return QStringLiteral("its SVG is not well-formed (line %1, column %2: %3)")
@@ -37,5 +42,13 @@ QString svgPageFault(const QString& svg)
     if (root != QLatin1String("svg"))
         return root.isEmpty() ? QStringLiteral("it holds no element")
                               : QStringLiteral("it is no SVG (its element is \"%1\")").arg(root);
+    if (rootNamespace.isEmpty()) {
+        // The svg element's start tag is the last one to begin before its end: no attribute
+        // value holds a "<".
+        const int tag = svg.lastIndexOf(QLatin1String("<svg"), int(rootEnd) - 1);
+        svg.insert(tag + 4, QStringLiteral(" xmlns=\"%1\"").arg(svgNamespace));
+    } else if (rootNamespace != svgNamespace) {
+        return QStringLiteral("it is no SVG (its element is in the namespace \"%1\")").arg(rootNamespace);
+    }
     return QString();
 }

@@ -130,9 +130,10 @@ void QSvgPageView::addSvg(const QString& svg)
     const int n = m_svgs.size();
     // A page that cannot be read would reach the web engine as text and every step that reads
     // the page as a document as none: it is shown as a page that says why.
-    const QString fault = svgPageFault(svg);
+    QString page = svg;
+    const QString fault = svgPageFault(page);
     const QString shown = fault.isEmpty()
-        ? svg
+        ? page
         : QString::fromUtf8(placeholderPage({tr("Page %1 cannot be shown:").arg(n + 1), fault}));
     {
         const QMutexLocker lock(&m_thumbnailMutex);

@@ -221,6 +221,25 @@ struct Extent
     bool isEmpty() const { return std::isinf(left); }
 };
 
+// Gives the element a text property. A declaration of it in the element's own style would win
+// over the attribute (as a producer that writes its properties in styles gives them), so it
+// leaves the style.
+void setTextProperty(QDomElement& e, const QString& name, const QString& value)
+{
+    e.setAttribute(name, value);
+    const QString style = e.attribute(QStringLiteral("style"));
+    if (!style.contains(name))
+        return;
+    QStringList kept;
+    for (const QString& declaration : style.split(QLatin1Char(';'), Qt::SkipEmptyParts))
+        if (declaration.section(QLatin1Char(':'), 0, 0).trimmed() != name)
+            kept << declaration;
+    if (kept.isEmpty())
+        e.removeAttribute(QStringLiteral("style"));
+    else
+        e.setAttribute(QStringLiteral("style"), kept.join(QLatin1Char(';')));
+}
+
 // Every piece of the text goes where Qt's text layout puts it, the text read in its own
 // direction (its first strong character's unless it is told) and anchored as told, so that the
 // web engine draws it as Qt's SVG renderer and the screen do. Left-to-right characters go one
@@ -324,9 +343,9 @@ void splitEntry(QDomDocument& doc, const TextEntry& entry, AloneGlyphs& alone)
         std::any_of(spans.begin(), spans.end(), [](const Span& s) { return !s.extent.rightToLeft; });
     if (anyLeftToRight) {
         if (entry.anchor != Anchor::Start)
-            e.setAttribute(QStringLiteral("text-anchor"), QStringLiteral("start"));
+            setTextProperty(e, QStringLiteral("text-anchor"), QStringLiteral("start"));
         if (told)
-            e.setAttribute(QStringLiteral("direction"), QStringLiteral("ltr"));
+            setTextProperty(e, QStringLiteral("direction"), QStringLiteral("ltr"));
     }
     QDomElement after = e;
     for (const Span& s : spans) {
@@ -350,9 +369,9 @@ void splitEntry(QDomDocument& doc, const TextEntry& entry, AloneGlyphs& alone)
         }
         run.setAttribute(QStringLiteral("x"), at(extent.right));
         run.setAttribute(QStringLiteral("y"), y);
-        run.setAttribute(QStringLiteral("direction"), QStringLiteral("rtl"));
-        run.setAttribute(QStringLiteral("unicode-bidi"), QStringLiteral("bidi-override"));
-        run.setAttribute(QStringLiteral("text-anchor"), QStringLiteral("start"));
+        setTextProperty(run, QStringLiteral("direction"), QStringLiteral("rtl"));
+        setTextProperty(run, QStringLiteral("unicode-bidi"), QStringLiteral("bidi-override"));
+        setTextProperty(run, QStringLiteral("text-anchor"), QStringLiteral("start"));
         run.setAttribute(QStringLiteral("xml:space"), QStringLiteral("preserve"));
         run.appendChild(characters);
     }

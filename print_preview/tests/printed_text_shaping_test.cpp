@@ -1,6 +1,7 @@
 // Printed texts read as the screen writes them: on an Xvfb display, a page holding Hebrew,
 // Arabic and mixed lines, each a text of its own at its place as a print form or a print
-// stream writes it, and lines anchored at their end or middle (Latin and Japanese), shows in the
+// stream writes it, and lines anchored at their end or middle (Latin and Japanese, in an
+// attribute or in the text's own style), shows in the
 // preview at 100 % and 50 % and prints to a PDF (read back by pdftoppm at 96 dots per inch, at
 // 100 % and at half size) as Qt draws the same lines: each line's ink stands where Qt's does,
 // as wide, and a right-to-left line's ink reads far more like Qt's than like its letters drawn
@@ -47,6 +48,7 @@ struct Line
     int y;
     const char* anchor;
     bool rightToLeft; // drawn letter by letter in stored order it would read otherwise
+    bool anchoredInStyle = false; // in the text's own style, as editors write it
 };
 
 const Line kLines[] = {
@@ -62,6 +64,7 @@ const Line kLines[] = {
     {"JapaneseAtItsMiddle", QString::fromUtf8("\u5408\u8a08\u91d1\u984d 1,234\u5186"), "IPAGothic", 32, 410, 220,
      "middle", false},
     {"LatinAtItsEnd", QStringLiteral("Total 1,234.50"), "DejaVu Sans", 32, 540, 300, "end", false},
+    {"LatinAtItsMiddleInStyle", QStringLiteral("Total 1,234.50"), "DejaVu Sans", 32, 400, 360, "middle", false, true},
 };
 
 QFont fontOf(const Line& line, double pixels)
@@ -78,12 +81,15 @@ QString linesPage()
                                   "viewBox=\"0 0 794 1123\"><rect width=\"794\" height=\"1123\" fill=\"#ffffff\"/>");
     for (const Line& line : kLines)
         page += QStringLiteral("<text fill=\"#000000\" stroke=\"none\" xml:space=\"preserve\" x=\"%1\" y=\"%2\" "
-                               "font-family=\"%3\" font-size=\"%4\" text-anchor=\"%5\">%6</text>")
+                               "font-family=\"%3\" font-size=\"%4\" %5>%6</text>")
                     .arg(line.x)
                     .arg(line.y)
                     .arg(QLatin1String(line.family))
                     .arg(line.pixels)
-                    .arg(QLatin1String(line.anchor), line.text);
+                    .arg(QString::fromLatin1(line.anchoredInStyle ? "style=\"fill:#000000;text-anchor:%1\""
+                                                                 : "text-anchor=\"%1\"")
+                             .arg(QLatin1String(line.anchor)),
+                         line.text);
     return page + QStringLiteral("</svg>");
 }
 

@@ -289,6 +289,36 @@ TEST_F(PageViewTest, APageThatCannotBeReadIsShownAsAPageThatSaysWhy)
     EXPECT_EQ(QtMessages::taken().filter(QStringLiteral("appendChild")), QStringList());
 }
 
+// A page whose svg element names no namespace, as Qt's renderer draws it, is drawn by the
+// preview too, where the web engine showed it as the text of an XML file; an svg element of
+// another namespace is no page and says so.
+TEST_F(PageViewTest, APageWithoutTheSvgNamespaceIsDrawn)
+{
+    QSignalSpy notShown(view.get(), &QSvgPageView::pageNotShown);
+    view->addSvg(QStringLiteral("<?xml version=\"1.0\"?><svg width=\"210mm\" height=\"297mm\" viewBox=\"0 0 210 297\">"
+                                "<rect width=\"210\" height=\"297\" fill=\"#ff0000\"/></svg>"));
+    view->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(view.get()));
+    auto* web = view->findChild<QWebEngineSvgView*>();
+    ASSERT_NE(web, nullptr);
+    int red = 0;
+    EXPECT_TRUE(QTest::qWaitFor([&] {
+        const QPoint corner = web->mapToGlobal(QPoint());
+        const QImage shown =
+            QGuiApplication::primaryScreen()->grabWindow(0, corner.x(), corner.y(), web->width(), web->height()).toImage();
+        red = 0;
+        for (int y = 0; y < shown.height(); y += 4)
+            for (int x = 0; x < shown.width(); x += 4)
+                red += shown.pixel(x, y) == qRgb(255, 0, 0);
+        return red > 1000;
+    }, 20000)) << red << " red points of the page";
+    EXPECT_EQ(notShown.count(), 0);
+    view->addSvg(QStringLiteral("<svg xmlns=\"urn:other\"><rect/></svg>"));
+    ASSERT_EQ(notShown.count(), 1);
+    EXPECT_EQ(notShown.at(0).at(0).toInt(), 2);
+    EXPECT_EQ(notShown.at(0).at(1).toString(), QStringLiteral("it is no SVG (its element is in the namespace \"urn:other\")"));
+}
+
 TEST(PageItemDelegateTest, PageNumbersTakeThreePlaces)
 {
     QSvgPageItemDelegate delegate;
@@ -537,7 +567,7 @@ TEST(PageViewOnScreen, RunsOnAnXvfbDisplay)
 {
     if (jex::test::onXvfbDisplay())
         GTEST_SKIP() << "the program on the display runs the view's tests";
-    jex::test::runOnXvfb(QStringLiteral("PageViewTest.*"), 11, jex::test::webEngineVariables());
+    jex::test::runOnXvfb(QStringLiteral("PageViewTest.*"), 12, jex::test::webEngineVariables());
 }
 
 } // namespace

@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace {
 
 // The application goes down before the program's static destruction: the text measuring and
@@ -255,6 +257,64 @@ TEST(SvgRewritingTest, WebViewAnchoredLinesStandWhereTheyWereAnchored)
         EXPECT_NEAR(first, 200 + c.left * width, 0.5);
         EXPECT_EQ(text.attribute("text-anchor", "start"), "start");
         EXPECT_EQ(text.attribute("direction", "ltr"), "ltr");
+    }
+}
+
+// The value of a text property as the engine takes it: the element's own style over its
+// attribute.
+QString propertyOf(const QDomElement& e, const QString& name)
+{
+    QString value = e.attribute(name);
+    for (const QString& declaration : e.attribute("style").split(';', Qt::SkipEmptyParts))
+        if (declaration.section(':', 0, 0).trimmed() == name)
+            value = declaration.section(':', 1).trimmed();
+    return value;
+}
+
+// A text anchored or given its direction in its own style, as editors write every property of
+// a text, stands where it was anchored too: what the pieces are told is what the engine reads,
+// and the rest of the style stays.
+TEST(SvgRewritingTest, WebViewTextsStyledByThemselvesStandWhereTheyWereAnchored)
+{
+    struct Case
+    {
+        const char* style;
+        QString text;
+        double left; // times the width, from x
+    } cases[] = {
+        {"fill:red; text-anchor: end", "Total\u5408\u8a08", -1},
+        {"text-anchor:middle;fill:red", "Total\u5408\u8a08", -0.5},
+        {"fill:red;direction:rtl", "Total\u5408\u8a08", -1},
+        {"fill:red;text-anchor:end", "\u0645\u0628\u064a\u0639\u0627\u062a", -1},
+        {"fill:red;text-anchor:middle", "ab\u0633\u0644\u0627\u0645", -0.5},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.style);
+        const QDomElement root = rootOf(normalizeSvgForWebView(svg(
+            QStringLiteral("<text x=\"200\" y=\"20\" font-family=\"DejaVu Sans\" font-size=\"12\" style=\"%1\">%2</text>")
+                .arg(QLatin1String(c.style), c.text))));
+        // Every piece: a text of spans (left to right, each at its left edge) or a right-to-left
+        // run (at its right edge).
+        double left = 1e9, right = -1e9;
+        for (QDomElement t = root.firstChildElement("text"); !t.isNull(); t = t.nextSiblingElement("text")) {
+            EXPECT_TRUE(propertyOf(t, "text-anchor").isEmpty() || propertyOf(t, "text-anchor") == "start")
+                << propertyOf(t, "text-anchor").toStdString();
+            EXPECT_TRUE(propertyOf(t, "fill") == "red");
+            if (t.firstChildElement("tspan").isNull()) {
+                EXPECT_EQ(propertyOf(t, "direction"), "rtl");
+                right = std::max(right, t.attribute("x").toDouble());
+                left = std::min(left, t.attribute("x").toDouble() - advanceOf(t.text()));
+            } else {
+                EXPECT_NE(propertyOf(t, "direction"), "rtl");
+                for (QDomElement s = t.firstChildElement("tspan"); !s.isNull(); s = s.nextSiblingElement("tspan")) {
+                    left = std::min(left, s.attribute("x").toDouble());
+                    right = std::max(right, s.attribute("x").toDouble() + advanceOf(s.text()));
+                }
+            }
+        }
+        const double width = advanceOf(c.text);
+        EXPECT_NEAR(left, 200 + c.left * width, width * 0.1);
+        EXPECT_NEAR(right, 200 + (c.left + 1) * width, width * 0.1);
     }
 }
 

@@ -77,6 +77,8 @@ TEST_F(EditBoxes, AValueReachesTheWidgetAtTheSyncCutToTheMaximumLength) {
     EXPECT_EQ(edit().toPlainText(), QStringLiteral("abc"));
     EXPECT_EQ(run("out.report(f.e.useEditChanged, f.e.wordWrap, f.e.richText);\n"),
               std::vector<std::string>{"false true false"});
+    // A character outside the BMP that the limit would cut in two is left out whole.
+    EXPECT_EQ(run("f.e.value = \"ab\\u{1F600}\"; out.report(f.e.value.length);\n"), std::vector<std::string>{"2"});
 }
 
 TEST_F(EditBoxes, TheLastCharacterRaisesEditChangedThenMaxLengthReachedOneMoreIsRemoved) {

@@ -442,6 +442,18 @@ TEST_F(FlexTextEditing, LoweringTheMaximumLengthCutsTheOpenEditor) {
     key(Qt::Key_F2);
     ASSERT_EQ(run("f.v.rec.t.maxLength = 2;\n"), std::vector<std::string>{});
     EXPECT_EQ(editor()->text(), QStringLiteral("ab"));
+    editor()->setText(QString::fromUtf16(u"x\U0001F600"));
+    ASSERT_EQ(run("f.v.rec.t.maxLength = 2;\n"), std::vector<std::string>{});
+    EXPECT_EQ(editor()->text(), QStringLiteral("x")) << "a character outside the BMP is left out whole";
+}
+
+// A native cell counts its limit in bytes of the local encoding there too, as its starting text.
+TEST_F(FlexTextEditing, LoweringTheMaximumLengthCutsANativeEditorInBytes) {
+    open("", "FlexTextBox:NativeString");
+    cell().value = Primitive::String(string_t(u"\u65e5\u672c\u8a9e"));
+    key(Qt::Key_F2);
+    ASSERT_EQ(run("f.v.rec.t.maxLength = 4;\n"), std::vector<std::string>{});
+    EXPECT_EQ(editor()->text(), QString::fromUtf16(u"\u65e5"));
 }
 
 TEST_F(FlexTextEditing, ReplacingASelectionOfTheSameLengthIsAChange) {
@@ -481,6 +493,8 @@ INSTANTIATE_TEST_SUITE_P(
                       StartCase{"FlexTextBox:Date", "", Primitive::Date(date_t(at(10, 30, 5))),
                                 "2024/01/02 10:30:05"},
                       StartCase{"FlexTextBox", "maxLength = 3;", Primitive::String(string_t(u"abcde")), "abc"},
+                      // A limit between the two units of a character outside the BMP leaves it out whole.
+                      StartCase{"FlexTextBox", "maxLength = 2;", Primitive::String(string_t(u"a\U0001F600")), "a"},
                       // In UTF-8 a byte limit inside a character leaves the character out whole.
                       StartCase{"FlexTextBox:NativeString", "maxLength = 4;",
                                 Primitive::String(string_t(u"\u65e5\u672c\u8a9e")), "\u65e5"},

@@ -51,6 +51,10 @@ TEST_P(MessageBoxEscape, AnswersCancel) {
         auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
         ASSERT_NE(box, nullptr);
         ASSERT_TRUE(QTest::qWaitForWindowExposed(box));
+        // A box first painted while the machine is busy can keep icon pixels on the screen a
+        // few levels off what it paints now, and nothing paints it again: it is painted once
+        // more before the screen is held to it.
+        box->repaint();
         seen = !shownAsPainted(*box).isNull();
         shownButtons = 0;
         for (const QPushButton* button : box->findChildren<QPushButton*>())

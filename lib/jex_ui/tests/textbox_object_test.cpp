@@ -16,6 +16,8 @@
 #include <QTest>
 
 #include <any>
+#include <iterator>
+#include <string>
 
 namespace jex::test {
 namespace {
@@ -127,20 +129,39 @@ TEST_F(EditorForm, TheRefocusAfterARefusedValueRaisesNoFocusEvents) {
     EXPECT_EQ(lines, std::vector<std::string>{});
 }
 
-// A native-string box counts its limit in bytes of the local encoding; in UTF-8 a character
-// that the limit would cut is left out whole, never kept in part.
-TEST_F(EditorForm, AUtf8NativeBoxCutsAtItsByteLimitBetweenCharacters) {
-    ASSERT_EQ(run("Form f { x = 0; y = 0; width = 300; height = 200;\n"
-                  "  TextBox:NativeString t { x = 10; y = 10; width = 200; height = 24; maxLength = 4; }\n"
-                  "}\n"),
-              std::vector<std::string>{});
+// A box with the focus cuts a value at its limit between characters, never inside one: a native-string box
+// counts bytes of the local encoding (in UTF-8 a character the limit would cut is left out
+// whole), any other box UTF-16 units (a character outside the BMP, two units, is left out
+// whole where the limit falls between them).
+TEST_F(EditorForm, ABoxCutsAtItsLimitBetweenCharacters) {
+    struct Case {
+        const char* type;
+        int maxLength;
+        const char* value;
+        QString shown;
+    } const cases[] = {
+        {"NativeString", 4, "\\u65E5\\u672C", QString::fromUtf8("\u65E5")},
+        {"NativeString", 4, "a\\u{1F600}", QStringLiteral("a")},
+        {"String", 2, "a\\u{1F600}", QStringLiteral("a")},
+        {"String", 3, "a\\u{1F600}b", QString::fromUtf8("a\U0001F600")},
+    };
+    std::string form = "Form f { x = 0; y = 0; width = 300; height = 200;\n";
+    for (std::size_t i = 0; i < std::size(cases); ++i)
+        form += std::string("  TextBox:") + cases[i].type + " t" + std::to_string(i) + " { x = 10; y = " +
+                std::to_string(10 + 30 * i) + "; width = 200; height = 24; maxLength = " +
+                std::to_string(cases[i].maxLength) + "; }\n";
+    ASSERT_EQ(run(form + "}\n"), std::vector<std::string>{});
     showWindow();
-    const auto* box = dynamic_cast<const QLineEdit*>(widget("f.t"));
-    ASSERT_TRUE(box);
-    run("f.t.value = \"\\u65E5\\u672C\";\n");
-    EXPECT_EQ(box->text(), QString::fromUtf8("\u65E5"));
-    run("f.t.value = \"a\\u{1F600}\";\n");
-    EXPECT_EQ(box->text(), QString::fromUtf8("a"));
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        const Case& c = cases[i];
+        SCOPED_TRACE(std::string(c.type) + " " + c.value);
+        const std::string path = "f.t" + std::to_string(i);
+        const auto* box = dynamic_cast<const QLineEdit*>(widget(path.c_str()));
+        ASSERT_TRUE(box);
+        focusOn(path.c_str());
+        run(path + ".value = \"" + c.value + "\";\n");
+        EXPECT_EQ(box->text(), c.shown);
+    }
 }
 
 TEST_F(TextBoxes, ARevertedValueShowsTheCommittedTextAgain) {

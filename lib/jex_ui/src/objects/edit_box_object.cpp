@@ -181,7 +181,7 @@ std::int64_t EditBoxObject::getTextLengthForMaxLength() const {
 void EditBoxObject::setValue(const Variant& value) {
     Primitive proposed = rawSubType().empty() ? value.toPrimitive() : variantToSubtype(value);
     if (mMaxLength > 0 && proposed.isString() && proposed.getString().size() > std::size_t(mMaxLength))
-        proposed = Primitive::String(string_t(proposed.getString().q_str().left(int(mMaxLength))));
+        proposed = Primitive::String(string_t(cutToMaxLength(proposed.getString().q_str(), mMaxLength, false)));
     if (mMaxLength > 0 && proposed.type() == Primitive::Type::NativeString)
         proposed = Primitive::NativeString(cutNativeText(proposed.getNativeString(), std::size_t(mMaxLength)));
     if (mValue != proposed) {

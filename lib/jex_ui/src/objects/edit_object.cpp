@@ -288,7 +288,11 @@ QString EditObject::cutToMaxLength(const QString& text, std::int64_t maxLength, 
         return text;
     if (native)
         return fromLocal8(cutNativeText(toLocal8(text), std::size_t(maxLength)));
-    return text.size() > maxLength ? text.left(int(maxLength)) : text;
+    if (text.size() <= maxLength)
+        return text;
+    // A character outside the BMP that the limit would cut in two is left out whole.
+    const int cut = int(maxLength);
+    return text.left(text.at(cut - 1).isHighSurrogate() && text.at(cut).isLowSurrogate() ? cut - 1 : cut);
 }
 
 std::string EditObject::cutNativeText(const std::string& bytes, std::size_t limit) {

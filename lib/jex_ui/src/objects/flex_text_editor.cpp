@@ -6,6 +6,7 @@
 #include <jex_ui/objects/flex_data_items.h>
 
 #include <jex_ui/objects/display_object.h>
+#include <jex_ui/objects/edit_object.h>
 #include <jex_ui/objects/flex_view_object.h>
 #include <jex_ui/objects/key_tables.h>
 #include <jex_ui/widgets/input_method.h>
@@ -337,7 +338,7 @@ void FlexTextBoxObject::performSetMaxLength(std::int64_t length) {
         view->invalidate();
     }
     if (mEditWindow && length > 0)
-        performSetText(string_t(mEditWindow->text().left(int(length))));
+        performSetText(string_t(EditObject::cutToMaxLength(mEditWindow->text(), length, isNativeString())));
 }
 
 // --- text and selection ---

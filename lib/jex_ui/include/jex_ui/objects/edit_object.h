@@ -79,7 +79,7 @@ public:
     // Native text bytes cut to at most `limit` bytes at a character boundary.
     static std::string cutNativeText(const std::string& bytes, std::size_t limit);
     // The text cut to maxLength UTF-16 units, or for a native text to as many bytes of the
-    // native code page; whole for a maxLength of 0, however long.
+    // native code page, between characters; whole for a maxLength of 0, however long.
     static QString cutToMaxLength(const QString& text, std::int64_t maxLength, bool native);
     // The Qt alignment of an editor's setting: ALIGN_STD is right for numbers, else left
     // (horizontally) and top (vertically).
