@@ -191,6 +191,31 @@ TEST_F(SpreadKindsOnScreen, TypingFollowsTheKindsMasksAndRanges) {
     EXPECT_EQ(run("out.report(f.s.GetText(1, 7));\n"), std::vector<std::string>{"\"5.00\""});
     typed("12.5", 1, 7);
     EXPECT_EQ(run("out.report(f.s.GetText(1, 7));\n"), std::vector<std::string>{"\"12.50\""});
+    // A character outside the BMP is typed whole, Backspace takes it away whole, and an edit
+    // cell keeps as many whole characters as its length takes: one the length would cut in two
+    // is left out.
+    ASSERT_EQ(run("f.s.Col = 1; f.s.Row = 9; f.s.CellType = $CellTypeEdit; f.s.TypeMaxEditLen = 3;\n"),
+              std::vector<std::string>{});
+    const QString grin = QString::fromUtf8("\xF0\x9F\x98\x80");
+    const auto typeText = [&](const QStringList& texts, int backspaces) {
+        reportsOf([&] {
+            SSSetActiveCell(hwnd(), 1, 9);
+            // As an input method sends it: one key of the whole text.
+            for (const QString& text : texts) {
+                QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, text);
+                QApplication::sendEvent(&frame(), &press);
+            }
+            for (int i = 0; i < backspaces; ++i)
+                QTest::keyClick(&frame(), Qt::Key_Backspace);
+            QTest::keyClick(&frame(), Qt::Key_Return);
+        });
+        return run("out.report(f.s.GetText(1, 9), f.s.GetText(1, 9).length);\n");
+    };
+    EXPECT_EQ(typeText({grin}, 0), std::vector<std::string>{"\"\xF0\x9F\x98\x80\" 2"});
+    EXPECT_EQ(typeText({QStringLiteral("a"), grin, grin}, 1), std::vector<std::string>{"\"a\xF0\x9F\x98\x80\" 3"});
+    EXPECT_EQ(typeText({QStringLiteral("ab"), grin, QStringLiteral("c")}, 0), std::vector<std::string>{"\"ab\" 2"});
+    typed("abcd", 1, 9);
+    EXPECT_EQ(run("out.report(f.s.GetText(1, 9));\n"), std::vector<std::string>{"\"abc\""});
     const QImage shown = shownAsPainted(grid());
     EXPECT_GT(dark(cellImage(shown, rectOf(1, 5))), 20);
 }

@@ -500,8 +500,11 @@ bool valueOfText(const SS_CELLTYPE& type, const QString& text, QString& value, s
     }
     case SS_TYPE_EDIT_CODE: {
         value = type.edit.charCase == 0 ? text.toLower() : type.edit.charCase == 2 ? text.toUpper() : text;
-        if (type.edit.maxLength > 0 && value.size() > type.edit.maxLength)
-            value.truncate(type.edit.maxLength);
+        if (type.edit.maxLength > 0 && value.size() > type.edit.maxLength) {
+            // A character outside the BMP that the limit would cut in two is left out whole.
+            const int cut = type.edit.maxLength;
+            value.truncate(value.at(cut - 1).isHighSurrogate() && value.at(cut).isLowSurrogate() ? cut - 1 : cut);
+        }
         for (const QChar c : std::as_const(value))
             if (!kindTakesCharacter(type, c))
                 return false;

@@ -527,7 +527,9 @@ std::int64_t GridWindow::handle(std::uint32_t msg, std::uint64_t wParam, std::in
             break;
         case 0x08:
             if (editMode) {
-                editText.chop(1);
+                // A character outside the BMP goes whole.
+                const int n = editText.size();
+                editText.chop(n >= 2 && editText.at(n - 1).isLowSurrogate() && editText.at(n - 2).isHighSurrogate() ? 2 : 1);
                 update();
             }
             break;
@@ -992,8 +994,10 @@ void GridWindow::keyPressEvent(QKeyEvent* event) {
         const int key = event->key();
         text = key >= Qt::Key_A && key <= Qt::Key_Z ? QString(QChar(char16_t(key - Qt::Key_A + 1))) : QString();
     }
-    if (!text.isEmpty())
-        send(SS_WM_CHAR, text.at(0).unicode(), lParam);
+    // One character message a UTF-16 unit, as Windows types a character outside the BMP (or an
+    // input method's text) as several.
+    for (const QChar unit : std::as_const(text))
+        send(SS_WM_CHAR, unit.unicode(), lParam);
 }
 
 void GridWindow::keyReleaseEvent(QKeyEvent* event) {
