@@ -127,7 +127,15 @@ private:
 
 } // namespace
 
-void XmlStore::writeText(const std::function<void(QString&&)>& sink) const {
+void XmlStore::writeText(const std::function<void(QString&&)>& sink) {
+    ++mWriting;
+    struct Written {
+        XmlStore& store;
+        ~Written() {
+            if (--store.mWriting == 0 && store.mTurned)
+                store.releaseRecords();
+        }
+    } written{*this};
     // The codec the document declares decides what is written as a reference, as Qt's save
     // takes it from the declaration; UTF-8 without one.
     const QTextCodec* codec = nullptr;
