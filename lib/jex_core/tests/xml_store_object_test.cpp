@@ -139,5 +139,32 @@ TEST_F(XmlStoreScript, ADocumentReadIsSavedInPiecesAsItIsWalked) {
     EXPECT_EQ(peer.out.trimmed().toStdString(), "6000 5999 True") << peer.err.toStdString();
 }
 
+// A writer may change the document it is given in pieces: the save goes on with the document
+// as it was when the save began, and the change is there afterwards.
+TEST_F(XmlStoreScript, AWriterThatChangesTheDocumentGetsItAsItWasWhenTheSaveBegan) {
+    run("namespace T {\n"
+        "  class Changing { property sink { get { return s; } set(v) { s = v; } var s = null; }\n"
+        "    property doc { get { return d; } set(v) { d = v; } var d = null; }\n"
+        "    property calls { get { return n; } set(v) { n = v; } var n = 0; }\n"
+        "    function write(b) { if (calls == 0) { doc.documentElement.setAttribute(\"z\", \"1\");\n"
+        "      doc.documentElement.appendChild(doc.createElement(\"late\")); }\n"
+        "      calls = calls + 1; sink.report(b); } }\n"
+        "}\n"
+        "var text = \"<r>\"; for (var i = 0; i < 6000; i++) text = text + \"<i n=\\\"\" + str(i) + \"\\\">\\ud83d\\ude00 \" + str(i) + \"</i>\";\n"
+        "var d = new XmlDocument(); d.parse(text + \"</r>\"); var before = d.toString();\n"
+        "T::Changing w; w.sink = out; w.doc = d; d.save(w);\n"
+        "out.report(before, d.toString());");
+    ASSERT_GE(values.size(), 3u) << ::testing::PrintToString(lines);
+    const std::vector<Variant>& last = values.back();
+    ASSERT_EQ(last.size(), 2u);
+    QByteArray saved;
+    for (std::size_t i = 0; i + 1 < values.size(); ++i)
+        saved += *values[i].at(0).toBinary();
+    EXPECT_TRUE(saved == last[0].toQString().toUtf8()) << saved.size() << " bytes saved";
+    const QString after = last[1].toQString();
+    EXPECT_TRUE(after.startsWith(QStringLiteral("<r z=\"1\">"))) << after.left(40).toStdString();
+    EXPECT_TRUE(after.endsWith(QStringLiteral(" <late/>\n</r>\n"))) << after.right(40).toStdString();
+}
+
 } // namespace
 } // namespace jex::test

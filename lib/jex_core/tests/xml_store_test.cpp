@@ -137,17 +137,23 @@ bool compareReadings(const QByteArray& bytes, bool keepBlankText) {
     std::vector<QDomNode> byIndex;
     compareTree(*store, plain, byIndex);
     compareLists(*store, plain, byIndex);
-    // The store writes the text Qt's DOM writes, without making it.
+    // The store writes the text Qt's DOM writes, without making it, in pieces of 64 Ki UTF-16
+    // units (one less where a pair would be cut) whatever its nodes hold.
     QString written;
-    int pieces = 0;
+    std::vector<int> pieces;
     store->writeText([&](QString&& piece) {
         EXPECT_FALSE(piece.isEmpty());
         EXPECT_FALSE(QChar(piece.back()).isHighSurrogate());
         written += piece;
-        ++pieces;
+        pieces.push_back(piece.size());
     });
     EXPECT_EQ(written.toStdString(), plain.toString(1).toStdString());
-    EXPECT_EQ(pieces, (written.size() + (1 << 16) - 1) / (1 << 16)) << written.size();
+    for (std::size_t i = 0; i < pieces.size(); ++i) {
+        EXPECT_LE(pieces[i], 1 << 16) << "piece " << i;
+        if (i + 1 < pieces.size()) {
+            EXPECT_GE(pieces[i], (1 << 16) - 1) << "piece " << i;
+        }
+    }
     store->toDocument();
     EXPECT_EQ(store->size(), 0u);
     EXPECT_EQ(stored.toString(1).toStdString(), plain.toString(1).toStdString());
@@ -218,6 +224,18 @@ TEST(XmlStore, ADocumentOfManyBlocksTurnsWhole) {
         text += QByteArray("<i id=\"") + QByteArray::number(i) + "\" k=\"" + QByteArray::number(i % 7) + "\">t" +
                 QByteArray::number(i) + "<!--c--></i>";
     text += "</r>";
+    EXPECT_TRUE(compareReadings(text, false));
+}
+
+// Texts and values far longer than a piece, with characters outside the BMP on every side of
+// a piece's end, are written in pieces all the same.
+TEST(XmlStore, LongTextsAreWrittenInPieces) {
+    const QByteArray emoji("\xF0\x9F\x98\x80");
+    QByteArray around;
+    for (int i = 0; i < 40; ++i)
+        around += emoji + "x";
+    QByteArray text = "<r a=\"" + QByteArray(70000, 'v') + around + "\">" + QByteArray(65534, 't') + around;
+    text += QByteArray(4 << 20, 'y') + around + "<![CDATA[" + QByteArray(200000, 'c') + around + "]]></r>";
     EXPECT_TRUE(compareReadings(text, false));
 }
 

@@ -144,9 +144,11 @@ public:
     std::vector<std::uint32_t> elementsByTagNameNS(std::uint32_t n, const QString& uri, const QString& localName) const;
     std::uint32_t documentElement() const;
     // The document's text as Qt's DOM of it writes it with an indentation of one (its
-    // toString(1)), handed to `sink` in pieces as the nodes are walked; no piece ends inside
-    // a surrogate pair.
-    void writeText(const std::function<void(QString&&)>& sink) const;
+    // toString(1)), handed to `sink` in pieces of at most 64 Ki UTF-16 units as the nodes are
+    // walked; no piece ends inside a surrogate pair. The sink may turn the store (a script's writer that changes the
+    // document): the text is still that of the document read, and the caller keeps the store
+    // alive meanwhile.
+    void writeText(const std::function<void(QString&&)>& sink);
     const QDomDocument& document() const { return mDocument; }
     // The document whose content this is, once Qt's reading has made it (a null document
     // gets its own data only then).
@@ -224,6 +226,8 @@ private:
     };
 
     const Node& node(std::uint32_t n) const { return mNodes[n]; }
+    // Frees the records and texts of a store that has turned.
+    void releaseRecords();
     std::uint32_t append(Node&& n);
     std::uint32_t store(const QString& text);
     QString textAt(std::uint32_t offset, std::uint32_t length) const;
@@ -248,6 +252,7 @@ private:
     QDomElement mProbeElement;
     StoreUser* mUsers = nullptr;
     bool mTurned = false;
+    int mWriting = 0; // writings of the text under way, which keep the records of a turned store
 };
 
 } // namespace jex::objects::core::xml

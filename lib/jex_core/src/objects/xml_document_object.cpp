@@ -321,8 +321,10 @@ Variant XmlDocumentObject::fncLoadV(std::vector<Variant>&& args) {
 
 Variant XmlDocumentObject::fncSave(std::vector<Variant>&& args) {
     const WriterTarget writer(context(), args[0]);
-    // A document read from text is written from its store as it is walked, in pieces.
-    if (XmlStore* s = servingStore()) {
+    // A document read from text is written from its store as it is walked, in pieces. The
+    // writer is script code, which may change the document and so let go of the store: the
+    // store is held until it is written.
+    if (const std::shared_ptr<XmlStore> s = sharedStore()) {
         s->writeText([&writer](QString&& piece) { writer.write(piece.toUtf8()); });
         return Variant();
     }

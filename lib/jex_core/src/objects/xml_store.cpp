@@ -266,9 +266,12 @@ void XmlStore::toDocument() {
     RepeatedTexts texts;
     std::uint32_t attributesPassed = 0;
     for (std::uint32_t i = 1; i < mNodes.size(); ++i) {
-        // The records are read in order and once: those passed leave while the DOM grows.
-        mNodes.releaseBefore(i);
-        mAttributes.releaseBefore(attributesPassed);
+        // The records are read in order and once: those passed leave while the DOM grows
+        // (unless a writing of the text still walks them).
+        if (mWriting == 0) {
+            mNodes.releaseBefore(i);
+            mAttributes.releaseBefore(attributesPassed);
+        }
         const Node& n = mNodes[i];
         const QString value = n.kind == StoreKind::Element ? QString() : texts.share(textAt(n.value, n.length));
         QDomNode made;
@@ -322,6 +325,13 @@ void XmlStore::toDocument() {
         user->adopt(dom);
         user->mStore.reset();
     }
+    // A writing of the text that calls out (a script's writer) may have turned the store:
+    // it goes on over the records, which leave when it ends.
+    if (mWriting == 0)
+        releaseRecords();
+}
+
+void XmlStore::releaseRecords() {
     mNodes.clear();
     mAttributes.clear();
     mText = {};

@@ -9,6 +9,7 @@
 #include <QRegularExpression>
 #include <QTextCodec>
 
+#include <algorithm>
 #include <utility>
 #include <vector>
 
@@ -18,22 +19,24 @@ namespace {
 
 constexpr int kChunk = 1 << 16;
 
-// Pieces of text gathered into chunks for the sink; a chunk never ends inside a surrogate
-// pair, since each is turned into bytes alone.
+// Pieces of text gathered into chunks for the sink, a text longer than a chunk (a long text
+// node or value) cut across several; a chunk never ends inside a surrogate pair, since each
+// is turned into bytes alone.
 class TextOut {
 public:
     explicit TextOut(const std::function<void(QString&&)>& sink) : mSink(sink) { mText.reserve(kChunk + 64); }
-    void add(QStringView text) {
-        mText.append(text);
-        if (mText.size() >= kChunk)
-            flush(false);
+    // A QStringView or a QLatin1String.
+    template <typename Text>
+    void add(Text text) {
+        while (!text.isEmpty()) {
+            const Text part = text.left(std::min<int>(text.size(), kChunk - mText.size()));
+            mText.append(part);
+            text = text.mid(part.size());
+            if (mText.size() >= kChunk)
+                flush(false);
+        }
     }
-    void add(QLatin1String text) {
-        mText.append(text);
-        if (mText.size() >= kChunk)
-            flush(false);
-    }
-    void add(QChar c) {
+    void add(QLatin1Char c) {
         mText.append(c);
         if (mText.size() >= kChunk)
             flush(false);
@@ -127,7 +130,15 @@ private:
 
 } // namespace
 
-void XmlStore::writeText(const std::function<void(QString&&)>& sink) const {
+void XmlStore::writeText(const std::function<void(QString&&)>& sink) {
+    ++mWriting;
+    struct Written {
+        XmlStore& store;
+        ~Written() {
+            if (--store.mWriting == 0 && store.mTurned)
+                store.releaseRecords();
+        }
+    } written{*this};
     // The codec the document declares decides what is written as a reference, as Qt's save
     // takes it from the declaration; UTF-8 without one.
     const QTextCodec* codec = nullptr;
