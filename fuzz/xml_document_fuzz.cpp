@@ -2,12 +2,14 @@
 // bounds depth and size, and writes the document read back in its compact form, which the
 // parser must read again. A document that is not well-formed or passes a bound is the
 // catalogued exception; anything else must not happen. The same bytes read into the compact
-// store must be written from it as Qt's DOM of them writes them.
+// store must be written from it as Qt's DOM of them writes them (for UTF-8: a declared
+// encoding's references are added to both alike).
 
 #include "fuzz_world.h"
 
 #include <jex_core/objects/xml_document_object.h>
 #include <jex_core/xml_bounded_reader.h>
+#include <jex_core/xml_declared_encoding.h>
 #include <jex_core/xml_store.h>
 
 #include <jex/types/exception.h>
@@ -47,7 +49,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (read && store) {
         QString written;
         store->writeText([&written](QString&& piece) { written += piece; });
-        if (written != plain.toString(1))
+        if (written != objects::core::xml::documentText(plain))
             __builtin_trap();
     }
     fuzz::collectGarbage(context);

@@ -1,0 +1,280 @@
+// A document's text form turned into the encoding its declaration names: references where a
+// text or value cannot hold a character, and what no reference can stand for told.
+
+#include <jex_core/xml_declared_encoding.h>
+
+#include <QDomProcessingInstruction>
+#include <QRegularExpression>
+#include <QTextCodec>
+#include <QTextStream>
+
+namespace jex::objects::core::xml {
+
+namespace {
+
+constexpr int kMaxRefused = 8;
+
+QString shown(char32_t c) {
+    return QStringLiteral("\"%1\" (U+%2)")
+        .arg(QString::fromUcs4(&c, 1), QString::number(uint(c), 16).toUpper().rightJustified(4, QLatin1Char('0')));
+}
+
+} // namespace
+
+const QTextCodec* declaredCodec(const QString& declarationData) {
+    if (declarationData.isNull())
+        return nullptr;
+    static const QRegularExpression encoding(QStringLiteral("encoding\\s*=\\s*((\"([^\"]*)\")|('([^']*)'))"));
+    const QRegularExpressionMatch match = encoding.match(declarationData);
+    QString name = match.captured(3);
+    if (name.isEmpty())
+        name = match.captured(5);
+    const QTextCodec* codec = name.isEmpty() ? nullptr : QTextCodec::codecForName(name.toLatin1());
+    // UTF-8 holds every character; an unknown name is written as UTF-8, as Qt's DOM does.
+    return codec && codec->mibEnum() != 106 ? codec : nullptr;
+}
+
+QString declarationData(const QDomDocument& document) {
+    const QDomNode first = document.firstChild();
+    if (first.isProcessingInstruction() && first.nodeName() == QLatin1String("xml"))
+        return first.nodeValue();
+    return QString();
+}
+
+QString documentText(const QDomDocument& document) {
+    const QString data = declarationData(document);
+    if (!declaredCodec(data))
+        return document.toString(1);
+    // Qt's DOM escapes for the codec of the declaration, one reference per UTF-16 unit; with
+    // the stream's codec it writes a declaration of its own instead, and no document type,
+    // so the declaration and the document type are written here.
+    QString text = QStringLiteral("<?xml ") + data + QStringLiteral("?>\n");
+    {
+        QTextStream type(&text, QIODevice::WriteOnly | QIODevice::Append);
+        type.setCodec("UTF-8");
+        document.doctype().save(type, 1);
+    }
+    QString rest;
+    {
+        QTextStream s(&rest, QIODevice::WriteOnly);
+        s.setCodec("UTF-8");
+        document.save(s, 1, QDomNode::EncodingFromTextStream);
+    }
+    text += QStringView(rest).mid(rest.indexOf(QLatin1Char('\n')) + 1);
+    return text;
+}
+
+QString declaredText(const QDomDocument& document) {
+    DeclaredEncoding encoding(declaredCodec(declarationData(document)));
+    return encoding.changesText() ? encoding.text(documentText(document)) : document.toString(1);
+}
+
+DeclaredEncoding::DeclaredEncoding(const QTextCodec* codec)
+    : mCodec(codec), mEncoder(codec ? codec->makeEncoder() : nullptr) {}
+
+DeclaredEncoding::~DeclaredEncoding() = default;
+
+QString DeclaredEncoding::text(QStringView piece) {
+    if (!mCodec)
+        return piece.toString();
+    QString out;
+    out.reserve(piece.size() + piece.size() / 8);
+    for (const QChar c : piece)
+        step(c.unicode(), out);
+    return out;
+}
+
+QByteArray DeclaredEncoding::bytes(QStringView piece) {
+    if (!mCodec)
+        return piece.toUtf8();
+    const QString out = text(piece);
+    return mEncoder->fromUnicode(out);
+}
+
+QString DeclaredEncoding::refusal(const char* member) const {
+    return QStringLiteral("%1: the document declares the encoding %2, which cannot hold %3, and no character "
+                          "reference can stand there: the document is not written")
+        .arg(QLatin1String(member), QString::fromLatin1(mCodec ? mCodec->name() : QByteArray()),
+             mRefused.join(QLatin1String(", ")));
+}
+
+bool DeclaredEncoding::holds(char32_t c) {
+    if (c >= 0x10000) {
+        const QString pair = QString::fromUcs4(&c, 1);
+        return mCodec->canEncode(pair);
+    }
+    if (QChar::isSurrogate(c))
+        return false;
+    if (mHeld.empty())
+        mHeld.assign(0x10000, -1);
+    signed char& held = mHeld[c];
+    if (held < 0)
+        held = mCodec->canEncode(QChar(static_cast<char16_t>(c))) ? 1 : 0;
+    return held == 1;
+}
+
+void DeclaredEncoding::content(char32_t c, QString& out) {
+    if (holds(c)) {
+        out.append(QString::fromUcs4(&c, 1));
+        return;
+    }
+    out.append(QLatin1String("&#x"));
+    out.append(QString::number(uint(c), 16));
+    out.append(QLatin1Char(';'));
+}
+
+void DeclaredEncoding::markup(char32_t c, const char* where) {
+    if (holds(c))
+        return;
+    const QString item = shown(c) + QLatin1String(" in ") + QLatin1String(where);
+    if (mRefused.size() < kMaxRefused && !mRefused.contains(item))
+        mRefused.append(item);
+}
+
+void DeclaredEncoding::endName() {
+    if (mNameRefused) {
+        const QString item = QStringLiteral("the name \"%1\"").arg(mName);
+        if (mRefused.size() < kMaxRefused && !mRefused.contains(item))
+            mRefused.append(item);
+    }
+    mName.clear();
+    mNameRefused = false;
+}
+
+void DeclaredEncoding::step(char16_t unit, QString& out) {
+    if (QChar::isHighSurrogate(unit)) {
+        if (mHigh)
+            step(0xFFFD, out);
+        mHigh = unit;
+        return;
+    }
+    char32_t c = unit;
+    if (mHigh && QChar::isLowSurrogate(unit))
+        c = QChar::surrogateToUcs4(mHigh, unit);
+    else if (mHigh)
+        content(mHigh, out); // a lone surrogate as Qt's DOM writes it
+    mHigh = 0;
+    const auto put = [&out, c] { out.append(QString::fromUcs4(&c, 1)); };
+    switch (mPlace) {
+    case Place::Content:
+        if (c == u'<')
+            mPlace = Place::Open;
+        else if (c == u'&')
+            mPlace = Place::Reference;
+        if (mPlace == Place::Content)
+            content(c, out);
+        else
+            put();
+        break;
+    case Place::Reference:
+        // Only an entity reference's name can be beyond ASCII here: the text is escaped.
+        if (c == u';') {
+            endName();
+            mPlace = Place::Content;
+        } else {
+            mName.append(QString::fromUcs4(&c, 1));
+            mNameRefused = mNameRefused || !holds(c);
+        }
+        put();
+        break;
+    case Place::Open:
+        put();
+        mLast[0] = mLast[1] = 0;
+        if (c == u'?') {
+            mPlace = Place::Instruction;
+        } else if (c == u'!') {
+            mPlace = Place::Bang;
+        } else {
+            mPlace = Place::Tag;
+            if (c != u'/') {
+                mName.append(QString::fromUcs4(&c, 1));
+                mNameRefused = !holds(c);
+            }
+        }
+        return;
+    case Place::Bang:
+        put();
+        if (c == u'-') {
+            mSkip = 1;
+            mAfterSkip = Place::Comment;
+            mPlace = Place::Skip;
+        } else if (c == u'[') {
+            mSkip = 6; // "CDATA["
+            mAfterSkip = Place::CData;
+            mPlace = Place::Skip;
+        } else {
+            mPlace = Place::DocType;
+            mQuote = 0;
+            mBrackets = 0;
+            markup(c, "the document type");
+        }
+        break;
+    case Place::Skip:
+        put();
+        if (--mSkip == 0) {
+            mPlace = mAfterSkip;
+            mLast[0] = mLast[1] = 0;
+            return;
+        }
+        break;
+    case Place::Tag:
+        put();
+        if (c == u'"' || c == u'>' || c == u' ' || c == u'=' || c == u'/' || c == u'\n' || c == u'\t') {
+            endName();
+            if (c == u'"')
+                mPlace = Place::Value;
+            else if (c == u'>')
+                mPlace = Place::Content;
+        } else {
+            mName.append(QString::fromUcs4(&c, 1));
+            mNameRefused = mNameRefused || !holds(c);
+        }
+        break;
+    case Place::Value:
+        if (c == u'"') {
+            put();
+            mPlace = Place::Tag;
+        } else {
+            content(c, out);
+        }
+        break;
+    case Place::Comment:
+        put();
+        markup(c, "a comment");
+        if (c == u'>' && mLast[0] == u'-' && mLast[1] == u'-')
+            mPlace = Place::Content;
+        break;
+    case Place::Instruction:
+        put();
+        markup(c, "a processing instruction");
+        if (c == u'>' && mLast[1] == u'?')
+            mPlace = Place::Content;
+        break;
+    case Place::CData:
+        put();
+        markup(c, "a CDATA section");
+        if (c == u'>' && mLast[0] == u']' && mLast[1] == u']')
+            mPlace = Place::Content;
+        break;
+    case Place::DocType:
+        put();
+        markup(c, "the document type");
+        if (mQuote) {
+            if (c == mQuote)
+                mQuote = 0;
+        } else if (c == u'"' || c == u'\'') {
+            mQuote = static_cast<char16_t>(c);
+        } else if (c == u'[') {
+            ++mBrackets;
+        } else if (c == u']') {
+            --mBrackets;
+        } else if (c == u'>' && mBrackets <= 0) {
+            mPlace = Place::Content;
+        }
+        break;
+    }
+    mLast[0] = mLast[1];
+    mLast[1] = c < 0x10000 ? static_cast<char16_t>(c) : 0;
+}
+
+} // namespace jex::objects::core::xml
