@@ -11,6 +11,8 @@
 #include <jex_core/xml_declared_encoding.h>
 
 #include <QDomDocument>
+#include <QProcess>
+#include <QTemporaryFile>
 #include <QTextCodec>
 
 #include <string>
@@ -56,6 +58,7 @@ const EncodingCase kEncodings[] = {
     {"Ascii", "US-ASCII", "~\\u00e9\\u4e2d\\ud83d\\ude00", "~\xC3\xA9\xE4\xB8\xAD\xF0\x9F\x98\x80"},
     {"Windows1252", "windows-1252", "\\u20ac\\u00e9\\u4e2d\\ud83d\\ude00", "\xE2\x82\xAC\xC3\xA9\xE4\xB8\xAD\xF0\x9F\x98\x80"},
     {"Utf8", "UTF-8", "\\u00e9\\u4e2d\\ud83d\\ude00", "\xC3\xA9\xE4\xB8\xAD\xF0\x9F\x98\x80"},
+    {"Utf16", "UTF-16", "\\u00e9\\u4e2d\\ud83d\\ude00", "\xC3\xA9\xE4\xB8\xAD\xF0\x9F\x98\x80"},
 };
 
 struct Road {
@@ -122,6 +125,40 @@ INSTANTIATE_TEST_SUITE_P(Encodings, XmlDeclaredEncodingCases,
                          [](const auto& info) {
                              return std::string(std::get<0>(info.param).name) + std::get<1>(info.param).name;
                          });
+
+// A document read is saved in pieces as it is walked, each in the declared encoding, a
+// character outside the BMP one reference wherever the pieces are cut.
+TEST_F(XmlDeclaredEncoding, ADocumentReadIsSavedInPiecesInItsEncoding) {
+    run("namespace T {\n"
+        "  class Pieces { property sink { get { return s; } set(v) { s = v; } var s = null; }\n"
+        "    function write(b) { sink.report(b); } }\n"
+        "}\n"
+        "T::Pieces w; w.sink = out;\n"
+        "var text = \"<?xml version='1.0' encoding='ISO-8859-1'?><r>\"; for (var i = 0; i < 6000; i++) "
+        "text = text + \"<i n=\\\"\\u00e9\\ud83d\\ude00\" + str(i) + \"\\\">\\u00e9\\ud83d\\ude00 &amp; \" + str(i) + \"</i>\";\n"
+        "var d = new XmlDocument(); d.parse(text + \"</r>\"); d.save(w); out.report(d.toString());");
+    ASSERT_GE(values.size(), 3u) << ::testing::PrintToString(lines);
+    QByteArray saved;
+    for (std::size_t i = 0; i + 1 < values.size(); ++i)
+        saved += *values[i].at(0).toBinary();
+    EXPECT_EQ(QString::fromLatin1(saved).toStdString(), values.back()[0].toQString().toStdString());
+    EXPECT_FALSE(saved.contains("&#xd83d;"));
+    QTemporaryFile file;
+    ASSERT_TRUE(file.open());
+    file.write(saved);
+    file.close();
+    QProcess python;
+    const ProgramRun peer = runProgram(
+        python, QStringLiteral("/usr/bin/python3"),
+        {QStringLiteral("-c"),
+         QStringLiteral("import sys, xml.etree.ElementTree as E\n"
+                        "r = E.parse(sys.argv[1]).getroot()\n"
+                        "print(len(r), r[5999].get('n') == '\\u00e9\\U0001F6005999', "
+                        "r[5999].text == '\\u00e9\\U0001F600 & 5999')\n"),
+         file.fileName()});
+    EXPECT_EQ(peer.out.trimmed().toStdString(), "6000 True True") << peer.err.toStdString();
+    EXPECT_TRUE(warnings().empty());
+}
 
 // A UTF-8 document is written as Qt writes it, and so is the text of a document whose
 // characters its encoding holds.

@@ -15,6 +15,7 @@
 #include <QStringView>
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 class QTextCodec;
@@ -38,6 +39,10 @@ QString documentText(const QDomDocument& document);
 // as references: the text of its toString.
 QString declaredText(const QDomDocument& document);
 
+// The bytes of Qt's DOM of a document in the encoding it declares, without a byte-order mark
+// for UTF-8; none, and the warning of `member`, where markup cannot be held (refused).
+std::optional<QByteArray> declaredBytes(const QDomDocument& document, const char* member);
+
 class DeclaredEncoding {
 public:
     // `codec` from declaredCodec; null leaves the text as it is.
@@ -54,8 +59,9 @@ public:
     // What the encoding cannot hold where no reference can stand, so far (a few, each told
     // once): empty when the text holds the whole document.
     const QStringList& refused() const { return mRefused; }
-    // The warning of `member` ("XmlDocument.save") for what was refused.
-    QString refusal(const char* member) const;
+    // Whether anything was refused; if so, its warning of `member` ("XmlDocument.save") is
+    // logged.
+    bool told(const char* member) const;
 
 private:
     enum class Place { Content, Reference, Open, Bang, Skip, Tag, Value, Comment, Instruction, CData, DocType };

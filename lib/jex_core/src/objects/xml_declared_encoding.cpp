@@ -3,6 +3,8 @@
 
 #include <jex_core/xml_declared_encoding.h>
 
+#include <jex/logging/log.h>
+
 #include <QDomProcessingInstruction>
 #include <QRegularExpression>
 #include <QTextCodec>
@@ -69,6 +71,16 @@ QString declaredText(const QDomDocument& document) {
     return encoding.changesText() ? encoding.text(documentText(document)) : document.toString(1);
 }
 
+std::optional<QByteArray> declaredBytes(const QDomDocument& document, const char* member) {
+    DeclaredEncoding encoding(declaredCodec(declarationData(document)));
+    if (!encoding.changesText())
+        return document.toByteArray(1);
+    QByteArray bytes = encoding.bytes(documentText(document));
+    if (encoding.told(member))
+        return std::nullopt;
+    return bytes;
+}
+
 DeclaredEncoding::DeclaredEncoding(const QTextCodec* codec)
     : mCodec(codec), mEncoder(codec ? codec->makeEncoder() : nullptr) {}
 
@@ -91,11 +103,16 @@ QByteArray DeclaredEncoding::bytes(QStringView piece) {
     return mEncoder->fromUnicode(out);
 }
 
-QString DeclaredEncoding::refusal(const char* member) const {
-    return QStringLiteral("%1: the document declares the encoding %2, which cannot hold %3, and no character "
+bool DeclaredEncoding::told(const char* member) const {
+    if (mRefused.isEmpty())
+        return false;
+    Log::w(LogType::ClsLib, [this, member](QTextStream& out) {
+        out << QStringLiteral("%1: the document declares the encoding %2, which cannot hold %3, and no character "
                           "reference can stand there: the document is not written")
         .arg(QLatin1String(member), QString::fromLatin1(mCodec ? mCodec->name() : QByteArray()),
-             mRefused.join(QLatin1String(", ")));
+                   mRefused.join(QLatin1String(", ")));
+    });
+    return true;
 }
 
 bool DeclaredEncoding::holds(char32_t c) {

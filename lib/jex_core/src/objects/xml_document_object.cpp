@@ -324,12 +324,7 @@ Variant XmlDocumentObject::fncSave(std::vector<Variant>&& args) {
     const WriterTarget writer(context(), args[0]);
     // Markup that the declared encoding cannot hold is told, and nothing is written: a name
     // cannot be a character reference.
-    const auto refused = [](const DeclaredEncoding& encoding) {
-        if (encoding.refused().isEmpty())
-            return false;
-        Log::w(LogType::ClsLib, [&encoding](QTextStream& out) { out << encoding.refusal("XmlDocument.save"); });
-        return true;
-    };
+    static const char* const member = "XmlDocument.save";
     // A document read from text is written from its store as it is walked, in pieces. The
     // writer is script code, which may change the document and so let go of the store: the
     // store is held until it is written.
@@ -342,21 +337,14 @@ Variant XmlDocumentObject::fncSave(std::vector<Variant>&& args) {
         // Read through once before the first piece goes out, which cannot be taken back.
         DeclaredEncoding check(codec);
         s->writeText([&check](QString&& piece) { (void)check.text(piece); });
-        if (refused(check))
+        if (check.told(member))
             return Variant();
         DeclaredEncoding encoding(codec);
         s->writeText([&writer, &encoding](QString&& piece) { writer.write(encoding.bytes(piece)); });
         return Variant();
     }
-    const QDomDocument document = node().toDocument();
-    DeclaredEncoding encoding(declaredCodec(declarationData(document)));
-    if (!encoding.changesText()) {
-        writer.write(document.toByteArray(1));
-        return Variant();
-    }
-    const QByteArray bytes = encoding.bytes(documentText(document));
-    if (!refused(encoding))
-        writer.write(bytes);
+    if (const std::optional<QByteArray> bytes = declaredBytes(node().toDocument(), member))
+        writer.write(*bytes);
     return Variant();
 }
 
@@ -375,12 +363,7 @@ Variant XmlDocumentObject::fncToString(std::vector<Variant>&&) const {
     if (XmlStore* s = servingStore()) {
         DeclaredEncoding encoding(declaredCodec(s->declarationData()));
         QString whole;
-        s->writeText([&whole, &encoding](QString&& piece) {
-            if (encoding.changesText())
-                whole += encoding.text(piece);
-            else
-                whole += piece;
-        });
+        s->writeText([&whole, &encoding](QString&& piece) { whole += encoding.changesText() ? encoding.text(piece) : piece; });
         return text(whole);
     }
     if (!node().isDocument()) {
