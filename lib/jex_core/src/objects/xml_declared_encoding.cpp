@@ -16,6 +16,16 @@ namespace {
 
 constexpr int kMaxRefused = 8;
 
+// Without making a text per character.
+void appendCode(QString& out, char32_t c) {
+    if (QChar::requiresSurrogates(c)) {
+        out.append(QChar(QChar::highSurrogate(c)));
+        out.append(QChar(QChar::lowSurrogate(c)));
+    } else {
+        out.append(QChar(static_cast<char16_t>(c)));
+    }
+}
+
 QString shown(char32_t c) {
     return QStringLiteral("\"%1\" (U+%2)")
         .arg(QString::fromUcs4(&c, 1), QString::number(uint(c), 16).toUpper().rightJustified(4, QLatin1Char('0')));
@@ -107,10 +117,9 @@ bool DeclaredEncoding::told(const char* member) const {
     if (mRefused.isEmpty())
         return false;
     Log::w(LogType::ClsLib, [this, member](QTextStream& out) {
-        out << QStringLiteral("%1: the document declares the encoding %2, which cannot hold %3, and no character "
-                          "reference can stand there: the document is not written")
-        .arg(QLatin1String(member), QString::fromLatin1(mCodec ? mCodec->name() : QByteArray()),
-                   mRefused.join(QLatin1String(", ")));
+        out << member << ": the document declares the encoding " << mCodec->name() << ", which cannot hold "
+            << mRefused.join(QLatin1String(", ")) << ", and no character reference can stand there: the document is not "
+            << "written";
     });
     return true;
 }
@@ -132,7 +141,7 @@ bool DeclaredEncoding::holds(char32_t c) {
 
 void DeclaredEncoding::content(char32_t c, QString& out) {
     if (holds(c)) {
-        out.append(QString::fromUcs4(&c, 1));
+        appendCode(out, c);
         return;
     }
     out.append(QLatin1String("&#x"));
@@ -171,7 +180,7 @@ void DeclaredEncoding::step(char16_t unit, QString& out) {
     else if (mHigh)
         content(mHigh, out); // a lone surrogate as Qt's DOM writes it
     mHigh = 0;
-    const auto put = [&out, c] { out.append(QString::fromUcs4(&c, 1)); };
+    const auto put = [&out, c] { appendCode(out, c); };
     switch (mPlace) {
     case Place::Content:
         if (c == u'<')
@@ -189,7 +198,7 @@ void DeclaredEncoding::step(char16_t unit, QString& out) {
             endName();
             mPlace = Place::Content;
         } else {
-            mName.append(QString::fromUcs4(&c, 1));
+            appendCode(mName, c);
             mNameRefused = mNameRefused || !holds(c);
         }
         put();
@@ -204,7 +213,7 @@ void DeclaredEncoding::step(char16_t unit, QString& out) {
         } else {
             mPlace = Place::Tag;
             if (c != u'/') {
-                mName.append(QString::fromUcs4(&c, 1));
+                appendCode(mName, c);
                 mNameRefused = !holds(c);
             }
         }
@@ -243,7 +252,7 @@ void DeclaredEncoding::step(char16_t unit, QString& out) {
             else if (c == u'>')
                 mPlace = Place::Content;
         } else {
-            mName.append(QString::fromUcs4(&c, 1));
+            appendCode(mName, c);
             mNameRefused = mNameRefused || !holds(c);
         }
         break;
