@@ -11,8 +11,6 @@
 #include <jex_core/xml_declared_encoding.h>
 
 #include <QDomDocument>
-#include <QProcess>
-#include <QTemporaryFile>
 #include <QTextCodec>
 
 #include <string>
@@ -143,20 +141,9 @@ TEST_F(XmlDeclaredEncoding, ADocumentReadIsSavedInPiecesInItsEncoding) {
         saved += *values[i].at(0).toBinary();
     EXPECT_EQ(QString::fromLatin1(saved).toStdString(), values.back()[0].toQString().toStdString());
     EXPECT_FALSE(saved.contains("&#xd83d;"));
-    QTemporaryFile file;
-    ASSERT_TRUE(file.open());
-    file.write(saved);
-    file.close();
-    QProcess python;
-    const ProgramRun peer = runProgram(
-        python, QStringLiteral("/usr/bin/python3"),
-        {QStringLiteral("-c"),
-         QStringLiteral("import sys, xml.etree.ElementTree as E\n"
-                        "r = E.parse(sys.argv[1]).getroot()\n"
-                        "print(len(r), r[5999].get('n') == '\\u00e9\\U0001F6005999', "
-                        "r[5999].text == '\\u00e9\\U0001F600 & 5999')\n"),
-         file.fileName()});
-    EXPECT_EQ(peer.out.trimmed().toStdString(), "6000 True True") << peer.err.toStdString();
+    EXPECT_EQ(elementTreeOfFile(saved, "len(r), r[5999].get('n') == '\\u00e9\\U0001F6005999', "
+                                       "r[5999].text == '\\u00e9\\U0001F600 & 5999'"),
+              "6000 True True");
     EXPECT_TRUE(warnings().empty());
 }
 
