@@ -9,6 +9,7 @@
 #include <QByteArray>
 #include <QProcess>
 #include <QString>
+#include <QTemporaryFile>
 
 #include <gtest/gtest.h>
 
@@ -36,6 +37,25 @@ inline QByteArray pythonBytes(const char* expression, const QByteArray& data = Q
                                       {QStringLiteral("-c"), program, QString::fromLatin1(data.toHex())});
     EXPECT_EQ(run.code, 0) << expression << ": " << run.err.toStdString();
     return QByteArray::fromHex(run.out.toLatin1());
+}
+
+// What Python's ElementTree tells of the root `r` of a file holding the bytes: the printed
+// value of `expression`, trimmed. For bytes too many for a program's argument.
+inline std::string elementTreeOfFile(const QByteArray& bytes, const char* expression) {
+    QTemporaryFile file;
+    EXPECT_TRUE(file.open());
+    file.write(bytes);
+    file.close();
+    QProcess python;
+    const ProgramRun run = runProgram(python, QStringLiteral("/usr/bin/python3"),
+                                      {QStringLiteral("-c"),
+                                       QStringLiteral("import sys, xml.etree.ElementTree as E\n"
+                                                      "r = E.parse(sys.argv[1]).getroot()\n"
+                                                      "print(%1)\n")
+                                           .arg(QString::fromUtf8(expression)),
+                                       file.fileName()});
+    EXPECT_EQ(run.code, 0) << expression << ": " << run.err.toStdString();
+    return run.out.trimmed().toStdString();
 }
 
 } // namespace jex::test

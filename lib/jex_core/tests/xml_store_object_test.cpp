@@ -3,11 +3,8 @@
 // written first), through walks, changes after the reading, a reading again while nodes of the
 // old content are held, and a failed reading.
 
+#include "converter_peer.h"
 #include "core_script_support.h"
-#include "support/process.h"
-
-#include <QProcess>
-#include <QTemporaryFile>
 
 #include <string>
 #include <vector>
@@ -124,19 +121,8 @@ TEST_F(XmlStoreScript, ADocumentReadIsSavedInPiecesAsItIsWalked) {
     }
     EXPECT_EQ(values.size() - 1, static_cast<std::size_t>((last[0].toQString().size() + 65535) / 65536));
     EXPECT_TRUE(saved == whole);
-    QTemporaryFile file;
-    ASSERT_TRUE(file.open());
-    file.write(saved);
-    file.close();
-    QProcess python;
-    const ProgramRun peer = runProgram(
-        python, QStringLiteral("/usr/bin/python3"),
-        {QStringLiteral("-c"),
-         QStringLiteral("import sys, xml.etree.ElementTree as E\n"
-                        "r = E.parse(sys.argv[1]).getroot()\n"
-                        "print(len(r), r[5999].get('n'), r[5999].text == '\\u00e9\\u263a\\U0001F600 & 5999')\n"),
-         file.fileName()});
-    EXPECT_EQ(peer.out.trimmed().toStdString(), "6000 5999 True") << peer.err.toStdString();
+    EXPECT_EQ(elementTreeOfFile(saved, "len(r), r[5999].get('n'), r[5999].text == '\\u00e9\\u263a\\U0001F600 & 5999'"),
+              "6000 5999 True");
 }
 
 // A writer may change the document it is given in pieces: the save goes on with the document

@@ -3,6 +3,7 @@
 // the same answers for every node, and, once turned into a Qt document, the same bytes.
 
 #include <jex_core/xml_bounded_reader.h>
+#include <jex_core/xml_declared_encoding.h>
 #include <jex_core/xml_store.h>
 
 #include <gtest/gtest.h>
@@ -147,7 +148,7 @@ bool compareReadings(const QByteArray& bytes, bool keepBlankText) {
         written += piece;
         pieces.push_back(piece.size());
     });
-    EXPECT_EQ(written.toStdString(), plain.toString(1).toStdString());
+    EXPECT_EQ(written.toStdString(), jex::objects::core::xml::documentText(plain).toStdString());
     for (std::size_t i = 0; i < pieces.size(); ++i) {
         EXPECT_LE(pieces[i], 1 << 16) << "piece " << i;
         if (i + 1 < pieces.size()) {

@@ -270,6 +270,16 @@ TEST_F(Images, AnSvgXmlDocumentIsAPicture) {
               (std::vector<std::string>{"12 8", "! JEX::Common::UI::Image-1:1 Format_InvalidImageFile"}));
 }
 
+// The picture's reader gets an SVG document in the encoding the document declares, which it
+// follows; a declared UTF-16 read from UTF-8 bytes is no picture.
+TEST_F(Images, AnSvgXmlDocumentIsReadInTheEncodingItDeclares) {
+    EXPECT_EQ(runHere("var d = new XmlDocument(); d.parse(\"<?xml version='1.0' encoding='UTF-16'?>"
+                      "<svg xmlns='http://www.w3.org/2000/svg' width='12' height='8'><title>\\u00e9</title></svg>\");\n"
+                      "var i = new Image(d);\nout.report(i.width, i.height);\n"
+                      "d.documentElement.appendChild(d.createElement(\"g\"));\ni.loadImage(d);\nout.report(i.width, i.height);\n"),
+              (std::vector<std::string>{"12 8", "12 8"}));
+}
+
 TEST_F(Images, SvgPicturesFromTheDocumentsOriginBecomeDataUris) {
     LoopbackHttpServer other([](const HttpExchange&) { return HttpAnswer{200, {}, pngOf(2, 2)}; });
     QDomDocument svg;

@@ -143,12 +143,14 @@ public:
     std::vector<std::uint32_t> elementsByTagName(std::uint32_t n, const QString& name) const;
     std::vector<std::uint32_t> elementsByTagNameNS(std::uint32_t n, const QString& uri, const QString& localName) const;
     std::uint32_t documentElement() const;
-    // The document's text as Qt's DOM of it writes it with an indentation of one (its
-    // toString(1)), handed to `sink` in pieces of at most 64 Ki UTF-16 units as the nodes are
+    // The document's text as Qt's DOM of it writes it for UTF-8 with an indentation of one
+    // (documentText, its toString(1) where it declares UTF-8 or nothing), handed to `sink` in pieces of at most 64 Ki UTF-16 units as the nodes are
     // walked; no piece ends inside a surrogate pair. The sink may turn the store (a script's writer that changes the
     // document): the text is still that of the document read, and the caller keeps the store
     // alive meanwhile.
     void writeText(const std::function<void(QString&&)>& sink);
+    // The data of the document's "xml" declaration; a null text without one.
+    QString declarationData() const;
     const QDomDocument& document() const { return mDocument; }
     // The document whose content this is, once Qt's reading has made it (a null document
     // gets its own data only then).

@@ -7,6 +7,7 @@
 
 #include <jex_core/objects/json_document_object.h>
 #include <jex_core/xml_bounded_reader.h>
+#include <jex_core/xml_declared_encoding.h>
 
 #include "xml_class_support.h"
 #include "xml_wrap.h"
@@ -321,14 +322,29 @@ Variant XmlDocumentObject::fncLoadV(std::vector<Variant>&& args) {
 
 Variant XmlDocumentObject::fncSave(std::vector<Variant>&& args) {
     const WriterTarget writer(context(), args[0]);
+    // Markup that the declared encoding cannot hold is told, and nothing is written: a name
+    // cannot be a character reference.
+    static const char* const member = "XmlDocument.save";
     // A document read from text is written from its store as it is walked, in pieces. The
     // writer is script code, which may change the document and so let go of the store: the
     // store is held until it is written.
     if (const std::shared_ptr<XmlStore> s = sharedStore()) {
-        s->writeText([&writer](QString&& piece) { writer.write(piece.toUtf8()); });
+        const QTextCodec* codec = declaredCodec(s->declarationData());
+        if (!codec) {
+            s->writeText([&writer](QString&& piece) { writer.write(piece.toUtf8()); });
+            return Variant();
+        }
+        // Read through once before the first piece goes out, which cannot be taken back.
+        DeclaredEncoding check(codec);
+        s->writeText([&check](QString&& piece) { (void)check.text(piece); });
+        if (check.told(member))
+            return Variant();
+        DeclaredEncoding encoding(codec);
+        s->writeText([&writer, &encoding](QString&& piece) { writer.write(encoding.bytes(piece)); });
         return Variant();
     }
-    writer.write(node().toDocument().toByteArray(1));
+    if (const std::optional<QByteArray> bytes = declaredBytes(node().toDocument(), member))
+        writer.write(*bytes);
     return Variant();
 }
 
@@ -345,15 +361,16 @@ Variant XmlDocumentObject::fncGet(std::vector<Variant>&& args) {
 Variant XmlDocumentObject::fncToString(std::vector<Variant>&&) const {
     // A document read from text is written from its store, not from Qt's DOM of it.
     if (XmlStore* s = servingStore()) {
+        DeclaredEncoding encoding(declaredCodec(s->declarationData()));
         QString whole;
-        s->writeText([&whole](QString&& piece) { whole += piece; });
+        s->writeText([&whole, &encoding](QString&& piece) { whole += encoding.changesText() ? encoding.text(piece) : piece; });
         return text(whole);
     }
     if (!node().isDocument()) {
         Log::w(LogType::ClsLib, u"XmlDocument.toString: data is not XmlDocument");
         return Variant();
     }
-    return text(node().toDocument().toString(1));
+    return text(declaredText(node().toDocument()));
 }
 
 Variant XmlDocumentObject::fncInputOperator(std::vector<Variant>&& args) {

@@ -3,6 +3,7 @@
 // that element's depth. A document is Qt's own text, indented by 1.
 
 #include <jex_core/objects/xml_document_object.h>
+#include <jex_core/xml_declared_encoding.h>
 
 #include <vector>
 
@@ -28,7 +29,7 @@ struct TextStep {
 
 QString XmlNodeObject::getXML(const QDomNode& node, std::int64_t depth) const {
     if (node.isDocument())
-        return node.toDocument().toString(1);
+        return xml::declaredText(node.toDocument());
     QString out;
     if (node.isAttr()) {
         appendAttribute(out, node);

@@ -1,13 +1,12 @@
 // The text form of a store's document, written from the node records as they are walked: the
-// text Qt's DOM of the document gives for toString(1) (the save of the script class), without
-// making that DOM, whose nodes hold many times the document's text.
+// text Qt's DOM of the document gives for toString(1) where it declares UTF-8 (documentText of
+// it for any other encoding), without making that DOM, whose nodes hold many times the
+// document's text.
 
 #include <jex_core/xml_store.h>
 
 #include <QMultiHash>
 #include <QStringView>
-#include <QRegularExpression>
-#include <QTextCodec>
 
 #include <algorithm>
 #include <utility>
@@ -64,13 +63,11 @@ private:
     QString mText;
 };
 
-// Qt's escaping of the texts it writes: "<", "&" and the ">" of "]]>" always, quotation marks
-// where asked, the line ends that normalisation would change, and each code unit that the
-// stream's codec cannot encode as a character reference.
+// Qt's escaping of the texts it writes for UTF-8: "<", "&" and the ">" of "]]>" always,
+// quotation marks where asked, and the line ends that normalisation would change. What another
+// declared encoding cannot hold is left to DeclaredEncoding.
 class Escaper {
 public:
-    explicit Escaper(const QTextCodec* codec) : mCodec(codec), mKnown(65536, -1) {}
-
     void write(TextOut& out, QStringView text, bool quotes, bool attribute, bool lineEnds) {
         int start = 0;
         const auto replace = [&](int at, QLatin1String by) {
@@ -79,8 +76,7 @@ public:
             start = at + 1;
         };
         for (int at = 0; at < text.size(); ++at) {
-            const char16_t c = text[at].unicode();
-            switch (c) {
+            switch (text[at].unicode()) {
             case u'<': replace(at, QLatin1String("&lt;")); break;
             case u'&': replace(at, QLatin1String("&amp;")); break;
             case u'"':
@@ -104,31 +100,22 @@ public:
                     replace(at, QLatin1String("&#x9;"));
                 break;
             default:
-                if (!encodable(c)) {
-                    const QString reference = QStringLiteral("&#x%1;").arg(uint(c), 0, 16);
-                    out.add(text.mid(start, at - start));
-                    out.add(QStringView(reference));
-                    start = at + 1;
-                }
                 break;
             }
         }
         out.add(text.mid(start));
     }
-
-private:
-    bool encodable(char16_t c) {
-        signed char& known = mKnown[c];
-        if (known < 0)
-            known = mCodec->canEncode(QChar(c)) ? 1 : 0;
-        return known == 1;
-    }
-
-    const QTextCodec* mCodec;
-    std::vector<signed char> mKnown;
 };
 
 } // namespace
+
+QString XmlStore::declarationData() const {
+    const std::uint32_t first = firstChild(0);
+    if (first != kNoNode && kind(first) == StoreKind::ProcessingInstruction &&
+        mNames[node(first).name].qName == QLatin1String("xml"))
+        return nodeValue(first);
+    return QString();
+}
 
 void XmlStore::writeText(const std::function<void(QString&&)>& sink) {
     ++mWriting;
@@ -139,25 +126,9 @@ void XmlStore::writeText(const std::function<void(QString&&)>& sink) {
                 store.releaseRecords();
         }
     } written{*this};
-    // The codec the document declares decides what is written as a reference, as Qt's save
-    // takes it from the declaration; UTF-8 without one.
-    const QTextCodec* codec = nullptr;
     const std::uint32_t first = firstChild(0);
-    if (first != kNoNode && kind(first) == StoreKind::ProcessingInstruction &&
-        mNames[node(first).name].qName == QLatin1String("xml")) {
-        static const QRegularExpression encoding(QStringLiteral("encoding\\s*=\\s*((\"([^\"]*)\")|('([^']*)'))"));
-        const QRegularExpressionMatch match = encoding.match(nodeValue(first));
-        QString name = match.captured(3);
-        if (name.isEmpty())
-            name = match.captured(5);
-        if (!name.isEmpty())
-            codec = QTextCodec::codecForName(name.toLatin1());
-    }
-    if (!codec)
-        codec = QTextCodec::codecForName("UTF-8");
-
     TextOut out(sink);
-    Escaper escape(codec);
+    Escaper escape;
     const auto isText = [this](std::uint32_t n) {
         return n != kNoNode && (kind(n) == StoreKind::Text || kind(n) == StoreKind::CDataSection);
     };

@@ -8,6 +8,8 @@
 
 #include "base/ui_declaration.h"
 
+#include <jex_core/xml_declared_encoding.h>
+
 #include <jexrt/interfaces/xml_interface.h>
 #include <jexrt/runtime/actor_context.h>
 #include <jexrt/runtime/class.h>
@@ -218,8 +220,11 @@ binary_t ImageObject::readData(ActorContext& context, Variant&& value) {
         return read.first ? read.first.invoke({}, false).toBinary() : binary_t();
     }
     static const qname_t xmlDocument = className(u"JEX::Common::Core::XmlDocument");
+    // In the encoding the document declares, which the picture's reader follows; markup it
+    // cannot hold gives no bytes, told in the log, and so no picture.
     if (IJEXObject* object = value.object(); object && object->cls().inheritsFrom(xmlDocument))
-        return binary_t(expandSvgImage(value.toReference(context, TypeInfo())).toByteArray(1));
+        return binary_t(objects::core::xml::declaredBytes(expandSvgImage(value.toReference(context, TypeInfo())), "Image")
+                            .value_or(QByteArray()));
     const loader::Response response = fetch(context, QUrl(value.toQString(), QUrl::TolerantMode));
     checkHttpStatus(response);
     return response.body();

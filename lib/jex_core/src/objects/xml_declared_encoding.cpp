@@ -1,0 +1,306 @@
+// A document's text form turned into the encoding its declaration names: references where a
+// text or value cannot hold a character, and what no reference can stand for told.
+
+#include <jex_core/xml_declared_encoding.h>
+
+#include <jex/logging/log.h>
+
+#include <QDomProcessingInstruction>
+#include <QRegularExpression>
+#include <QTextCodec>
+#include <QTextStream>
+
+namespace jex::objects::core::xml {
+
+namespace {
+
+constexpr int kMaxRefused = 8;
+
+// Without making a text per character.
+void appendCode(QString& out, char32_t c) {
+    if (QChar::requiresSurrogates(c)) {
+        out.append(QChar(QChar::highSurrogate(c)));
+        out.append(QChar(QChar::lowSurrogate(c)));
+    } else {
+        out.append(QChar(static_cast<char16_t>(c)));
+    }
+}
+
+QString shown(char32_t c) {
+    return QStringLiteral("\"%1\" (U+%2)")
+        .arg(QString::fromUcs4(&c, 1), QString::number(uint(c), 16).toUpper().rightJustified(4, QLatin1Char('0')));
+}
+
+} // namespace
+
+const QTextCodec* declaredCodec(const QString& declarationData) {
+    if (declarationData.isNull())
+        return nullptr;
+    static const QRegularExpression encoding(QStringLiteral("encoding\\s*=\\s*((\"([^\"]*)\")|('([^']*)'))"));
+    const QRegularExpressionMatch match = encoding.match(declarationData);
+    QString name = match.captured(3);
+    if (name.isEmpty())
+        name = match.captured(5);
+    const QTextCodec* codec = name.isEmpty() ? nullptr : QTextCodec::codecForName(name.toLatin1());
+    // UTF-8 holds every character; an unknown name is written as UTF-8, as Qt's DOM does.
+    return codec && codec->mibEnum() != 106 ? codec : nullptr;
+}
+
+QString declarationData(const QDomDocument& document) {
+    const QDomNode first = document.firstChild();
+    if (first.isProcessingInstruction() && first.nodeName() == QLatin1String("xml"))
+        return first.nodeValue();
+    return QString();
+}
+
+QString documentText(const QDomDocument& document) {
+    const QString data = declarationData(document);
+    if (!declaredCodec(data))
+        return document.toString(1);
+    // Qt's DOM escapes for the codec of the declaration, one reference per UTF-16 unit; with
+    // the stream's codec it writes a declaration of its own instead, and no document type,
+    // so the declaration and the document type are written here.
+    QString text = QStringLiteral("<?xml ") + data + QStringLiteral("?>\n");
+    {
+        QTextStream type(&text, QIODevice::WriteOnly | QIODevice::Append);
+        type.setCodec("UTF-8");
+        document.doctype().save(type, 1);
+    }
+    QString rest;
+    {
+        QTextStream s(&rest, QIODevice::WriteOnly);
+        s.setCodec("UTF-8");
+        document.save(s, 1, QDomNode::EncodingFromTextStream);
+    }
+    text += QStringView(rest).mid(rest.indexOf(QLatin1Char('\n')) + 1);
+    return text;
+}
+
+QString declaredText(const QDomDocument& document) {
+    DeclaredEncoding encoding(declaredCodec(declarationData(document)));
+    return encoding.changesText() ? encoding.text(documentText(document)) : document.toString(1);
+}
+
+std::optional<QByteArray> declaredBytes(const QDomDocument& document, const char* member) {
+    DeclaredEncoding encoding(declaredCodec(declarationData(document)));
+    if (!encoding.changesText())
+        return document.toByteArray(1);
+    QByteArray bytes = encoding.bytes(documentText(document));
+    if (encoding.told(member))
+        return std::nullopt;
+    return bytes;
+}
+
+DeclaredEncoding::DeclaredEncoding(const QTextCodec* codec)
+    : mCodec(codec), mEncoder(codec ? codec->makeEncoder() : nullptr) {}
+
+DeclaredEncoding::~DeclaredEncoding() = default;
+
+QString DeclaredEncoding::text(QStringView piece) {
+    if (!mCodec)
+        return piece.toString();
+    QString out;
+    out.reserve(piece.size() + piece.size() / 8);
+    for (const QChar c : piece)
+        step(c.unicode(), out);
+    return out;
+}
+
+QByteArray DeclaredEncoding::bytes(QStringView piece) {
+    if (!mCodec)
+        return piece.toUtf8();
+    const QString out = text(piece);
+    return mEncoder->fromUnicode(out);
+}
+
+bool DeclaredEncoding::told(const char* member) const {
+    if (mRefused.isEmpty())
+        return false;
+    Log::w(LogType::ClsLib, [this, member](QTextStream& out) {
+        out << member << ": the document declares the encoding " << mCodec->name() << ", which cannot hold "
+            << mRefused.join(QLatin1String(", ")) << ", and no character reference can stand there: the document is not "
+            << "written";
+    });
+    return true;
+}
+
+bool DeclaredEncoding::holds(char32_t c) {
+    if (c >= 0x10000) {
+        const QString pair = QString::fromUcs4(&c, 1);
+        return mCodec->canEncode(pair);
+    }
+    if (QChar::isSurrogate(c))
+        return false;
+    if (mHeld.empty())
+        mHeld.assign(0x10000, -1);
+    signed char& held = mHeld[c];
+    if (held < 0)
+        held = mCodec->canEncode(QChar(static_cast<char16_t>(c))) ? 1 : 0;
+    return held == 1;
+}
+
+void DeclaredEncoding::content(char32_t c, QString& out) {
+    if (holds(c)) {
+        appendCode(out, c);
+        return;
+    }
+    out.append(QLatin1String("&#x"));
+    out.append(QString::number(uint(c), 16));
+    out.append(QLatin1Char(';'));
+}
+
+void DeclaredEncoding::markup(char32_t c, const char* where) {
+    if (holds(c))
+        return;
+    const QString item = shown(c) + QLatin1String(" in ") + QLatin1String(where);
+    if (mRefused.size() < kMaxRefused && !mRefused.contains(item))
+        mRefused.append(item);
+}
+
+void DeclaredEncoding::endName() {
+    if (mNameRefused) {
+        const QString item = QStringLiteral("the name \"%1\"").arg(mName);
+        if (mRefused.size() < kMaxRefused && !mRefused.contains(item))
+            mRefused.append(item);
+    }
+    mName.clear();
+    mNameRefused = false;
+}
+
+void DeclaredEncoding::step(char16_t unit, QString& out) {
+    if (QChar::isHighSurrogate(unit)) {
+        if (mHigh)
+            step(0xFFFD, out);
+        mHigh = unit;
+        return;
+    }
+    char32_t c = unit;
+    if (mHigh && QChar::isLowSurrogate(unit))
+        c = QChar::surrogateToUcs4(mHigh, unit);
+    else if (mHigh)
+        content(mHigh, out); // a lone surrogate as Qt's DOM writes it
+    mHigh = 0;
+    const auto put = [&out, c] { appendCode(out, c); };
+    switch (mPlace) {
+    case Place::Content:
+        if (c == u'<')
+            mPlace = Place::Open;
+        else if (c == u'&')
+            mPlace = Place::Reference;
+        if (mPlace == Place::Content)
+            content(c, out);
+        else
+            put();
+        break;
+    case Place::Reference:
+        // Only an entity reference's name can be beyond ASCII here: the text is escaped.
+        if (c == u';') {
+            endName();
+            mPlace = Place::Content;
+        } else {
+            appendCode(mName, c);
+            mNameRefused = mNameRefused || !holds(c);
+        }
+        put();
+        break;
+    case Place::Open:
+        put();
+        mLast[0] = mLast[1] = 0;
+        if (c == u'?') {
+            mPlace = Place::Instruction;
+        } else if (c == u'!') {
+            mPlace = Place::Bang;
+        } else {
+            mPlace = Place::Tag;
+            if (c != u'/') {
+                appendCode(mName, c);
+                mNameRefused = !holds(c);
+            }
+        }
+        return;
+    case Place::Bang:
+        put();
+        if (c == u'-') {
+            mSkip = 1;
+            mAfterSkip = Place::Comment;
+            mPlace = Place::Skip;
+        } else if (c == u'[') {
+            mSkip = 6; // "CDATA["
+            mAfterSkip = Place::CData;
+            mPlace = Place::Skip;
+        } else {
+            mPlace = Place::DocType;
+            mQuote = 0;
+            mBrackets = 0;
+            markup(c, "the document type");
+        }
+        break;
+    case Place::Skip:
+        put();
+        if (--mSkip == 0) {
+            mPlace = mAfterSkip;
+            mLast[0] = mLast[1] = 0;
+            return;
+        }
+        break;
+    case Place::Tag:
+        put();
+        if (c == u'"' || c == u'>' || c == u' ' || c == u'=' || c == u'/' || c == u'\n' || c == u'\t') {
+            endName();
+            if (c == u'"')
+                mPlace = Place::Value;
+            else if (c == u'>')
+                mPlace = Place::Content;
+        } else {
+            appendCode(mName, c);
+            mNameRefused = mNameRefused || !holds(c);
+        }
+        break;
+    case Place::Value:
+        if (c == u'"') {
+            put();
+            mPlace = Place::Tag;
+        } else {
+            content(c, out);
+        }
+        break;
+    case Place::Comment:
+        put();
+        markup(c, "a comment");
+        if (c == u'>' && mLast[0] == u'-' && mLast[1] == u'-')
+            mPlace = Place::Content;
+        break;
+    case Place::Instruction:
+        put();
+        markup(c, "a processing instruction");
+        if (c == u'>' && mLast[1] == u'?')
+            mPlace = Place::Content;
+        break;
+    case Place::CData:
+        put();
+        markup(c, "a CDATA section");
+        if (c == u'>' && mLast[0] == u']' && mLast[1] == u']')
+            mPlace = Place::Content;
+        break;
+    case Place::DocType:
+        put();
+        markup(c, "the document type");
+        if (mQuote) {
+            if (c == mQuote)
+                mQuote = 0;
+        } else if (c == u'"' || c == u'\'') {
+            mQuote = static_cast<char16_t>(c);
+        } else if (c == u'[') {
+            ++mBrackets;
+        } else if (c == u']') {
+            --mBrackets;
+        } else if (c == u'>' && mBrackets <= 0) {
+            mPlace = Place::Content;
+        }
+        break;
+    }
+    mLast[0] = mLast[1];
+    mLast[1] = c < 0x10000 ? static_cast<char16_t>(c) : 0;
+}
+
+} // namespace jex::objects::core::xml
