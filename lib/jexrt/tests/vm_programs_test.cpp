@@ -26,6 +26,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QFile>
+#include <QList>
 #include <QRegularExpression>
 #include <QUrl>
 
@@ -37,6 +39,8 @@
 #include <ostream>
 #include <string>
 #include <vector>
+
+#include <unistd.h>
 
 namespace jex::test {
 namespace {
@@ -1918,6 +1922,15 @@ TEST_F(VmPrograms, AFrameWithMoreVariablesThanTheRegionHasLeftRuns) {
     EXPECT_EQ(context().engine().getStackDepth(), 0u);
 }
 
+// The memory the process holds, as the system counts it.
+std::size_t residentBytes() {
+    QFile statm(QStringLiteral("/proc/self/statm"));
+    if (!statm.open(QIODevice::ReadOnly))
+        return 0;
+    const QList<QByteArray> fields = statm.readAll().split(' ');
+    return fields.size() > 1 ? fields[1].toULongLong() * static_cast<std::size_t>(sysconf(_SC_PAGESIZE)) : 0;
+}
+
 // Deep recursion in place without a depth limit ends at the records' bound with the stack
 // overflow error, well before the value region or the native stack runs out; what the
 // deepest frames touched of the region stays within the frames' own cells.
@@ -1931,6 +1944,32 @@ TEST_F(VmPrograms, RecursionWithoutALimitEndsInTheStackOverflowError) {
             "report(after - before);\n");
     EXPECT_EQ(seen, (std::vector<std::string>{"\"overflow\" \"SYS\"", "0"}));
     EXPECT_EQ(context().engine().getStackDepth(), 0u);
+}
+
+// The memory of a deep stack (about a kilobyte a call: records or window calls, frames and
+// cells) goes back to the system once the run that made it has ended: a million calls that
+// overflow, and 300,000 that a loop's frame lends itself to (the first turn's shallow call lets
+// the call sites remember their callee, so that the deep ones run in the window).
+TEST_F(VmPrograms, TheMemoryOfADeepStackGoesBackWhenTheRunEnds) {
+    context().engine().setMaxStackDepth(0);
+    struct Case {
+        const char* program;
+        std::vector<std::string> expected;
+    };
+    const Case cases[] = {
+        {"function down(n) { return down(n + 1) + 1; }\n"
+         "try { down(0); } catch SYS-100 (e) { report(\"overflow\"); }\n",
+         {"\"overflow\""}},
+        {"function down(n) { if (n < 1) return 0; return down(n - 1) + 1; }\n"
+         "function calls() { var s = 0; for (var i = 0; i < 3; i++) s = down(i == 0 ? 1 : 300000); return s; }\n"
+         "report(calls());\n",
+         {"300000"}},
+    };
+    for (const Case& c : cases) {
+        const std::size_t resident = residentBytes();
+        EXPECT_EQ(run(c.program), c.expected) << c.program;
+        EXPECT_LT(residentBytes(), resident + (64u << 20)) << c.program;
+    }
 }
 
 // An exception thrown several calls in place deep, caught by a frame that holds cells of its

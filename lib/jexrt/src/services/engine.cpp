@@ -1,6 +1,7 @@
 #include <jexrt/runtime/engine.h>
 
 #include "vm/call_record.h"
+#include "vm/window.h"
 
 #include <jexrt/vm/exception_keys.h>
 #include <jexrt/vm/frame_pool.h>
@@ -13,6 +14,8 @@
 #include <jexrt/runtime/task.h>
 
 #include <jex/types/assert.h>
+
+#include <malloc.h>
 
 namespace jex {
 
@@ -28,8 +31,15 @@ Engine::Engine(ActorContext& context)
 Engine::~Engine() = default;
 
 void Engine::releaseDeepStack() noexcept {
-    if (mCallRecords->releaseAbove(mContextStack.size()))
-        mValueRegion->releaseUnused();
+    // Both are many only after a deep stack: a thousand calls or more.
+    const bool records = mCallRecords->releaseAbove(mContextStack.size());
+    const bool calls = mContextStack.empty() && mFramePool->window().releaseAbove(4 * vm::CallRecords::kKeptFrameDepth);
+    if (!records && !calls)
+        return;
+    mValueRegion->releaseUnused();
+    // The records and the frames' own blocks were many small ones, freed in the heap's middle,
+    // which the allocator keeps unless asked.
+    ::malloc_trim(0);
 }
 
 void Engine::dispose() {
