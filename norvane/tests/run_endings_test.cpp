@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QString>
 #include <QStringList>
 
@@ -99,6 +100,21 @@ TEST_P(RunEnding, EndsWithTheStatusOfWhatHappened) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Runs, RunEnding, ::testing::ValuesIn(kEndings));
+
+// A window run off screen whose script shows nothing and fails: every line on the terminal is
+// the log's (the error's report with its trace), none a bare line of the toolkit's.
+TEST(OffscreenRun, AnErrorOfAScriptThatShowsNothingWritesOnlyLogLines) {
+    LauncherWorld world;
+    ASSERT_TRUE(world.make());
+    const QString throws = world.writeFile(QStringLiteral("throws.jex"), "print(\"before\");\nthrow new Exception(\"Shop\", 1, 0, \"boom\");\n");
+    const Outcome run = runLauncher(world, QStringLiteral(NORVANE_EXECUTABLE), {throws});
+    ASSERT_TRUE(run.finished) << run.output.toStdString();
+    EXPECT_EQ(run.exitCode, 1) << run.output.toStdString();
+    const QRegularExpression logLine(QStringLiteral("^\\d{2,}:\\d{2}\\.\\d{3}'\\d{3} [VDIWEF] "));
+    for (const QString& line : run.output.split(QLatin1Char('\n'), Qt::SkipEmptyParts))
+        EXPECT_TRUE(logLine.match(line).hasMatch() || line.startsWith(QStringLiteral("file:///")))
+            << line.toStdString() << "\n" << run.output.toStdString();
+}
 
 // "-logLevel s" and its short form "-d s": no start-up line, no print line, nothing at all, on a
 // run that succeeds and on one that fails (whose status still tells).
