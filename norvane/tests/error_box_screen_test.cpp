@@ -3,7 +3,7 @@
 // the log holds the error line and no dump has started; the actor's core dump follows once the
 // box is closed, and the window stays for its user to close, which ends the run failed; so with
 // an error that the root's onException raises again. A script that shows no window has only the
-// box: closing it ends the run failed.
+// box: closing it ends the run failed; one that takes up the error shows nothing.
 
 #include "screen_run.h"
 
@@ -96,6 +96,19 @@ TEST_F(ErrorBoxScreen, AWindowlessRunEndsFailedOnceItsBoxIsClosed) {
     EXPECT_EQ(run.seen.value(QStringLiteral("waiting")), QStringLiteral("yes")) << "the box waits: " << run.context;
     EXPECT_EQ(run.seen.value(QStringLiteral("exit")), QStringLiteral("1")) << run.context;
     EXPECT_TRUE(run.printed.contains(QStringLiteral("Dump : coreDump start"))) << run.context;
+}
+
+// A script that shows no window and takes up its handler's error with onException shows
+// nothing then either: the error's dump reads the actor without making its window, and the
+// run goes on.
+TEST_F(ErrorBoxScreen, AnErrorTakenUpOpensNoWindow) {
+    const ScreenRun run = ScreenRun::start(world, out, QStringLiteral(SCREEN_FOLDER "/taken_up.sh"),
+                                           {QStringLiteral(NORVANE_EXECUTABLE),
+                                            QStringLiteral(SCREEN_FOLDER "/taken_up.jex"), out.path()});
+    ASSERT_TRUE(run.finished) << "still running";
+    EXPECT_EQ(run.seen.value(QStringLiteral("wenton")), QStringLiteral("yes")) << run.context;
+    EXPECT_EQ(run.seen.value(QStringLiteral("windows")), QStringLiteral("none")) << run.context;
+    EXPECT_TRUE(run.printed.contains(QStringLiteral("taken up: a failed handler"))) << run.context;
 }
 
 // A binding's error during the layout that a small window makes (a label's height bound to its

@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QString>
 #include <QStringList>
 
@@ -99,6 +100,49 @@ TEST_P(RunEnding, EndsWithTheStatusOfWhatHappened) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Runs, RunEnding, ::testing::ValuesIn(kEndings));
+
+// A window run off screen whose script shows nothing and fails: every line on the terminal is
+// the log's (the error's report with its trace), none a bare line of the toolkit's.
+TEST(OffscreenRun, AnErrorOfAScriptThatShowsNothingWritesOnlyLogLines) {
+    LauncherWorld world;
+    ASSERT_TRUE(world.make());
+    const QString throws = world.writeFile(QStringLiteral("throws.jex"), "print(\"before\");\nthrow new Exception(\"Shop\", 1, 0, \"boom\");\n");
+    const Outcome run = runLauncher(world, QStringLiteral(NORVANE_EXECUTABLE), {throws});
+    ASSERT_TRUE(run.finished) << run.output.toStdString();
+    EXPECT_EQ(run.exitCode, 1) << run.output.toStdString();
+    const QRegularExpression logLine(QStringLiteral("^\\d{2,}:\\d{2}\\.\\d{3}'\\d{3} [VDIWEF] "));
+    for (const QString& line : run.output.split(QLatin1Char('\n'), Qt::SkipEmptyParts))
+        EXPECT_TRUE(logLine.match(line).hasMatch() || line.startsWith(QStringLiteral("file:///")))
+            << line.toStdString() << "\n" << run.output.toStdString();
+}
+
+// A for-in loop over a string, a number or null: the loop's error, and a warning that says what
+// such a loop goes over, never the member it asks a collection for.
+TEST(ConsoleRun, AForInOverAValueThatIsNoCollectionSaysWhatTheLoopTakes) {
+    LauncherWorld world;
+    ASSERT_TRUE(world.make());
+    const QString program = consoleProgram(world);
+    ASSERT_FALSE(program.isEmpty());
+    const QString script = world.writeFile(
+        QStringLiteral("loops.jex"),
+        "var values = [\"abc\", 5, null];\n"
+        "for (var k = 0; k < 3; k++) {\n"
+        "    try { for (var c in values[k]) print(c); } catch SYS-23 (e) { print(\"refused\"); }\n"
+        "}\n_quit();\n");
+    const Outcome run = runLauncher(world, program, {script});
+    ASSERT_TRUE(run.finished) << run.output.toStdString();
+    EXPECT_EQ(run.exitCode, 0) << run.output.toStdString();
+    EXPECT_EQ(printedLines(run.output), (QStringList{QStringLiteral("refused"), QStringLiteral("refused"),
+                                                     QStringLiteral("refused")}))
+        << run.output.toStdString();
+    const QString takes = QStringLiteral(" is no collection: for ... in goes over the positions of an array, the keys "
+                                         "of a map or the members of another collection");
+    EXPECT_EQ(run.output.count(takes), 3) << run.output.toStdString();
+    EXPECT_TRUE(run.output.contains(QStringLiteral("a value of the class JEX::Common::Core::String") + takes))
+        << run.output.toStdString();
+    EXPECT_TRUE(run.output.contains(QStringLiteral("null") + takes)) << run.output.toStdString();
+    EXPECT_FALSE(run.output.contains(QStringLiteral("'<iterator>' is not found"))) << run.output.toStdString();
+}
 
 // "-logLevel s" and its short form "-d s": no start-up line, no print line, nothing at all, on a
 // run that succeeds and on one that fails (whose status still tells).

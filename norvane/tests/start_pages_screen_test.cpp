@@ -758,7 +758,8 @@ TEST_F(StartPages, LoginPageSaysWhyAnAddressDidNotOpenAndLogsAScriptsError) {
         said + server + QStringLiteral("/: it is no script (a directory listing). Compiler-20:1 Syntax_SyntaxError("),
         said + QStringLiteral("/nowhere/missing.jex: no such file. SYS-50:1 ResourceLoading_CommunicationError("
                               "/nowhere/missing.jex was not found [404])"),
-        said + folder + QStringLiteral("/throws.jex: its script stopped with an error at its start. Shop-1:0 boom"),
+        QStringLiteral("login page: ") + folder +
+            QStringLiteral("/throws.jex: its script stopped with an error at its start. Shop-1:0 boom"),
         said + folder + QStringLiteral("/syntax.jex: its script does not compile. Compiler-20:1 Syntax_SyntaxError("),
     };
     for (const QString& line : expected)

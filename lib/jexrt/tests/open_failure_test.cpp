@@ -126,6 +126,21 @@ TEST(OpenFailure, TheTextNamesTheAddressAndEndsWithTheCatalogueText) {
               "ResourceLoading_CommunicationError(http status failed [404])");
 }
 
+// A script that opened and ran, then stopped with an error (its own or an import's), is said
+// to have stopped: it was no failure to open.
+TEST(OpenFailure, AScriptThatRanAndStoppedIsNotSaidToHaveFailedToOpen) {
+    jex_exception own = exceptions::SYS::MethodAccess_InvalidArgs();
+    open_failure::noteRun(own);
+    EXPECT_EQ(open_failure::text(QUrl(QStringLiteral("http://host.test/app.jex")), own).toStdString(),
+              "http://host.test/app.jex: its script stopped with an error at its start. SYS-23:5 MethodAccess_InvalidArgs");
+    jex_exception imported = exceptions::SYS::MethodAccess_InvalidArgs();
+    open_failure::noteRun(imported);
+    open_failure::noteOf(imported, QStringLiteral("its import http://host.test/lib.jex"));
+    EXPECT_EQ(open_failure::text(QUrl(QStringLiteral("http://host.test/app.jex")), imported).toStdString(),
+              "http://host.test/app.jex: its import http://host.test/lib.jex failed: its script stopped with an error "
+              "at its start. SYS-23:5 MethodAccess_InvalidArgs");
+}
+
 // An address that could not be read as a URL is named as it was typed.
 TEST(OpenFailure, AnAddressThatIsNoUrlIsNamedAsTyped) {
     for (const char* typed : {"http://[::1/x.jex", "http://127.0.0.1:70000/x.jex"}) {

@@ -60,6 +60,20 @@ TEST(StackTraceText, InnermostFirstAndNumberedByDepth) {
         EXPECT_EQ(str(AppContext::formatStackTrace(digestsAtLines(r.frames), r.numbered)), r.text) << r.what;
 }
 
+// A digest that stands for frames the trace left out is followed by their count, and the
+// numbers of the frames outside them count them too.
+TEST(StackTraceText, FramesLeftOutAreCountedAfterTheirDigest) {
+    std::vector<StackDigest> digests = digestsAtLines(3);
+    digests[1].repeats = 5;
+    EXPECT_EQ(str(AppContext::formatStackTrace(digests, false)),
+              " [3, 1]\n [2, 1]\n[the frame above repeated 5 more times]\n [1, 1]\n");
+    EXPECT_EQ(str(AppContext::formatStackTrace(digests, true)),
+              "8 :  [3, 1]\n7 :  [2, 1]\n[the frame above repeated 5 more times]\n1 :  [1, 1]\n");
+    digests[1].repeats = 1;
+    EXPECT_EQ(str(AppContext::formatStackTrace(digests, true)),
+              "4 :  [3, 1]\n3 :  [2, 1]\n[the frame above repeated 1 more time]\n1 :  [1, 1]\n");
+}
+
 TEST(StackTraceText, ARecordShowsItsAttachedTraceUnnumbered) {
     jex_exception e(namespace_t::fromString(string_t(u"T")), 1, 0, string_t(), string_t());
     EXPECT_TRUE(AppContext::formatStackTrace(e.info()).empty()) << "no trace attached";

@@ -26,6 +26,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QFile>
+#include <QList>
 #include <QRegularExpression>
 #include <QUrl>
 
@@ -37,6 +39,8 @@
 #include <ostream>
 #include <string>
 #include <vector>
+
+#include <unistd.h>
 
 namespace jex::test {
 namespace {
@@ -385,7 +389,10 @@ protected:
                                 if (const auto found = extra.find(vm::stackTraceKey()); found != extra.end())
                                     if (const auto* trace = std::any_cast<std::vector<vm::StackDigest>>(&found->second))
                                         for (const vm::StackDigest& digest : *trace)
-                                            traces.push_back(str(digest.toString(true)));
+                                            traces.push_back(str(digest.toString(true)) +
+                                                             (digest.repeats ? " and " + std::to_string(digest.repeats) +
+                                                                                   " more"
+                                                                             : ""));
                             }
                         }
                         return Variant(Primitive::Boolean(true));
@@ -1358,7 +1365,7 @@ TEST_F(VmPrograms, TheCallTimeProfilerSeesEveryKindOfCall) {
 
 // Script functions that script code calls count against the depth limit as any frame does: the
 // program's own frame stands at depth 0, down(n) at 1 and down(0) at n + 1. Without a limit
-// (0) the records of such calls are bounded at 8192.
+// (0) the runtime's deepest stack holds: a million calls.
 // The dispatch loop runs some groups of instructions as one (a name and the call of its
 // answer; a subscript, the exchange and the write of the element). An exception raised by a
 // later instruction of such a group is traced at that instruction, with its own counter,
@@ -1427,8 +1434,13 @@ TEST_F(VmPrograms, AnExceptionBeneathCallsOfPlainValuesIsTracedThroughEachOfThem
     context().engine().setMaxStackDepth(4);
     run("function down(n) {\n    return down(n + 1) + 1;\n}\ndown(0);\n");
     const std::string down = "root.down() - file:///test/program.jex [2, 12](Section=1, PC=3)";
-    EXPECT_EQ(traces, (std::vector<std::string>{"file:///test/program.jex [4, 1](Section=0, PC=5)", down, down, down,
-                                                down}));
+    EXPECT_EQ(traces, (std::vector<std::string>{"file:///test/program.jex [4, 1](Section=0, PC=5)", down + " and 1 more",
+                                                down, down}));
+    // Deep, the trace keeps the innermost three frames of the recursion and counts the others.
+    context().engine().setMaxStackDepth(5000);
+    run("function down(n) {\n    return down(n + 1) + 1;\n}\ndown(0);\n");
+    EXPECT_EQ(traces, (std::vector<std::string>{"file:///test/program.jex [4, 1](Section=0, PC=5)",
+                                                down + " and 4997 more", down, down}));
     context().engine().setMaxStackDepth(0);
 }
 
@@ -1456,7 +1468,9 @@ TEST_F(VmPrograms, ScriptRecursionIsRefusedOneFrameBeyondTheLimit) {
     };
     const Case cases[] = {{3, 2, {"2"}},          {3, 3, {"! SYS-100:200"}},  {50, 49, {"49"}},
                           {50, 50, {"! SYS-100:200"}}, {50, 500, {"! SYS-100:200"}}, {0, 8000, {"8000"}},
-                          {0, 9000, {"! SYS-100:200"}}};
+                          {0, 9000, {"9000"}}, {20000, 19999, {"19999"}}, {20000, 20000, {"! SYS-100:200"}},
+                          {0, 999999, {"999999"}}, {0, 1000000, {"! SYS-100:200"}},
+                          {5000000, 1000000, {"! SYS-100:200"}}};
     for (const Case& c : cases) {
         context().engine().setMaxStackDepth(c.limit);
         const std::string program = "function down(n) { if (n == 0) return 0; return down(n - 1) + 1; }\n"
@@ -1830,8 +1844,9 @@ TEST_F(VmPrograms, CallsOnTheirCallersTargetHoldItNoMoreOften) {
 }
 
 // Each level of `wide` holds the arguments of its call of `second` on its evaluation stack
-// while it calls the next level for the last one: 150 cells a level, so 8000 levels (within
-// the depth that calls in place reach) need more cells than the actor's value region has. The
+// while it calls the next level for the last one: 150 cells a level, so a thousand levels more
+// than the region's cells make up (within the depth that calls in place reach) need more cells
+// than the actor's value region has. The
 // push at the region's end raises the stack overflow error, which the script catches; the
 // region gives back every cell but the top level's variables, and shallower calls run on.
 TEST_F(VmPrograms, APushAtTheValueRegionsEndRaisesTheCatchableStackOverflow) {
@@ -1841,6 +1856,7 @@ TEST_F(VmPrograms, APushAtTheValueRegionsEndRaisesTheCatchableStackOverflow) {
         arguments += "n, ";
     const std::string wide = "function second(a, b) { return b; }\n"
                              "function wide(n) { if (n == 0) return 0; return second(" + arguments + "wide(n - 1)); }\n";
+    const std::string deep = std::to_string(vm::ValueRegion::kCells / 150 + 1000);
     struct Case {
         std::string program;
         std::vector<std::string> expected;
@@ -1851,7 +1867,7 @@ TEST_F(VmPrograms, APushAtTheValueRegionsEndRaisesTheCatchableStackOverflow) {
                 "  var after = regionCells();\n"
                 "  return [r, after - before]; }\n"
                 "var shallow = probe(3);\n"
-                "var deep = probe(8000);\n"
+                "var deep = probe(" + deep + ");\n"
                 "var later = probe(40);\n"
                 "var left = regionCells();\n"
                 "report(shallow[0], shallow[1], deep[0], deep[1], later[0], later[1], left);\n",
@@ -1866,7 +1882,7 @@ TEST_F(VmPrograms, APushAtTheValueRegionsEndRaisesTheCatchableStackOverflow) {
              "  return ok * 10 + over; }\n"
              "var before = regionCells();\n"
              "var shallow = loop(3);\n"
-             "var deep = loop(8000);\n"
+             "var deep = loop(" + deep + ");\n"
              "var later = loop(40);\n"
              "var after = regionCells();\n"
              "report(shallow, deep, later, after - before);\n",
@@ -1906,6 +1922,15 @@ TEST_F(VmPrograms, AFrameWithMoreVariablesThanTheRegionHasLeftRuns) {
     EXPECT_EQ(context().engine().getStackDepth(), 0u);
 }
 
+// The memory the process holds, as the system counts it.
+std::size_t residentBytes() {
+    QFile statm(QStringLiteral("/proc/self/statm"));
+    if (!statm.open(QIODevice::ReadOnly))
+        return 0;
+    const QList<QByteArray> fields = statm.readAll().split(' ');
+    return fields.size() > 1 ? fields[1].toULongLong() * static_cast<std::size_t>(sysconf(_SC_PAGESIZE)) : 0;
+}
+
 // Deep recursion in place without a depth limit ends at the records' bound with the stack
 // overflow error, well before the value region or the native stack runs out; what the
 // deepest frames touched of the region stays within the frames' own cells.
@@ -1919,6 +1944,32 @@ TEST_F(VmPrograms, RecursionWithoutALimitEndsInTheStackOverflowError) {
             "report(after - before);\n");
     EXPECT_EQ(seen, (std::vector<std::string>{"\"overflow\" \"SYS\"", "0"}));
     EXPECT_EQ(context().engine().getStackDepth(), 0u);
+}
+
+// The memory of a deep stack (about a kilobyte a call: records or window calls, frames and
+// cells) goes back to the system once the run that made it has ended: a million calls that
+// overflow, and 300,000 that a loop's frame lends itself to (the first turn's shallow call lets
+// the call sites remember their callee, so that the deep ones run in the window).
+TEST_F(VmPrograms, TheMemoryOfADeepStackGoesBackWhenTheRunEnds) {
+    context().engine().setMaxStackDepth(0);
+    struct Case {
+        const char* program;
+        std::vector<std::string> expected;
+    };
+    const Case cases[] = {
+        {"function down(n) { return down(n + 1) + 1; }\n"
+         "try { down(0); } catch SYS-100 (e) { report(\"overflow\"); }\n",
+         {"\"overflow\""}},
+        {"function down(n) { if (n < 1) return 0; return down(n - 1) + 1; }\n"
+         "function calls() { var s = 0; for (var i = 0; i < 3; i++) s = down(i == 0 ? 1 : 300000); return s; }\n"
+         "report(calls());\n",
+         {"300000"}},
+    };
+    for (const Case& c : cases) {
+        const std::size_t resident = residentBytes();
+        EXPECT_EQ(run(c.program), c.expected) << c.program;
+        EXPECT_LT(residentBytes(), resident + (64u << 20)) << c.program;
+    }
 }
 
 // An exception thrown several calls in place deep, caught by a frame that holds cells of its

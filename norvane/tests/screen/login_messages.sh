@@ -14,7 +14,7 @@ here=$(cd "$(dirname "$0")" && pwd)
 
 serve_and_start_login_page "$folder" "$program" "$out/first.xwd" band
 
-said() { grep -ac 'DbgL .* login page: Could not open ' "$out/run.log"; }
+said() { grep -ac 'DbgL .* login page: ' "$out/run.log"; }
 
 n=0
 for address in "http://127.0.0.1:$port/missing.jex" "http://127.0.0.1:$port/" /nowhere/missing.jex \

@@ -50,6 +50,8 @@ public:
             mEngine.mContextStack.pop_back();
             mEngine.noteTopFrame();
         }
+        if (mDepth == 0)
+            mEngine.releaseDeepStack();
         if (!mDone)
             log(u" : escaped");
         if (!mInputGuard.empty())

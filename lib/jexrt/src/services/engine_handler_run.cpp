@@ -42,6 +42,8 @@ Variant Engine::Execution::runHandler(Engine& engine, objects::builtin::Function
         ~Entered() {
             engine.dropSectionCall(record);
             engine.noteTopFrame();
+            if (engine.mContextStack.empty())
+                engine.releaseDeepStack();
             if (!guard.empty())
                 InputHook::unlock(guard);
         }

@@ -146,8 +146,11 @@ QString words(const jex_exception& failure) {
 }
 
 QString text(const QUrl& address, const jex_exception& failure) {
-    return QStringLiteral("Could not open %1: %2. %3")
-        .arg(typed_address::shown(address), words(failure), AppContext::formatExceptionString(failure.info()).q_str());
+    const QString said = words(failure);
+    // A script that opened and ran (it or an import of it) and then stopped was no failure to
+    // open: the words say what happened without it.
+    const QString form = said.endsWith(stoppedWords()) ? QStringLiteral("%1: %2. %3") : QStringLiteral("Could not open %1: %2. %3");
+    return form.arg(typed_address::shown(address), said, AppContext::formatExceptionString(failure.info()).q_str());
 }
 
 } // namespace jex::open_failure

@@ -32,10 +32,10 @@ Engine::enterSectionCall(vm::CallRecord& record, const std::shared_ptr<const vm:
     // start its frames at this very depth: such calls nest on the native stack.
     if (!callee.untypedParams)
         return nullptr;
-    // The depth limit and the records' bound in one compare. The native stack stays where the
-    // dispatch loop's execution checked it: a call in place takes none of it.
+    // The depth limit, within the records' bound. The native stack stays where the dispatch
+    // loop's execution checked it: a call in place takes none of it.
     const std::uint64_t depth = mContextStack.size();
-    if (depth >= mRecordDepthEnd)
+    if (depth > mDepthLimit)
         stackOverflow(depth);
     // Arguments on top of the caller's stack under their count cell become the parameters.
     const vm::StackFrame& caller = *mContextStack.back();

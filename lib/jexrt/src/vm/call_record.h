@@ -109,11 +109,11 @@ private:
 
 class CallRecords : non_copy_move {
 public:
-    // Deeper calls than this raise Script_StackOverFlow even without a depth limit: records
-    // take no native stack, but each live frame holds its variables and targets, and its cells
-    // in the actor's value region (sized for this depth). A little more than the 8 MiB native
-    // stack of a thread carried when calls nested there.
-    static constexpr std::size_t kDepthBound = std::size_t(1) << 13;
+    // Deeper calls than this raise Script_StackOverFlow whatever limit is set: records take no
+    // native stack, but each live call holds its record (about 0.5 KB) and its cells in the
+    // actor's value region (sized for this depth), so that a runaway recursion stops at about
+    // a gigabyte.
+    static constexpr std::size_t kDepthBound = Engine::kDeepestCallStack;
     // Records up to this depth keep their frames.
     static constexpr std::size_t kKeptFrameDepth = 256;
 
@@ -123,8 +123,19 @@ public:
         return grow(depth);
     }
 
+    // After a deep stack has unwound: the records above `depth` go (none is in use there), as
+    // long as there are many of them. Whether they went.
+    bool releaseAbove(std::size_t depth) {
+        if (mRecords.size() <= kReleasedAbove || mRecords.size() <= depth + 1)
+            return false;
+        release(depth);
+        return true;
+    }
+
 private:
+    static constexpr std::size_t kReleasedAbove = 4 * kKeptFrameDepth;
     CallRecord& grow(std::size_t depth);
+    void release(std::size_t depth);
 
     std::vector<std::unique_ptr<CallRecord>> mRecords; // indexed by depth
 };

@@ -48,6 +48,22 @@ namespace jex::vm {
 
 namespace {
 
+// What a for-in loop asks its collection for: a member that only collections have.
+const symbol_t& iteratorName() {
+    return symbol_t::fromStringLiteral(u"<iterator>", 10);
+}
+
+// A script writer is told what the loop takes, not that member's name.
+void warnNotIterable(const StackFrame& frame, const Reference::Local<IJEXObject>& collection) {
+    Log::w(LogType::Runtime, [&](QTextStream& s) {
+        s << frame.toString(false).q_str() << " - "
+          << (collection ? QStringLiteral("a value of the class ") + collection->cls().name().str().q_str()
+                         : QStringLiteral("null"))
+          << " is no collection: for ... in goes over the positions of an array, the keys of a map or "
+             "the members of another collection";
+    });
+}
+
 using compiler::jex5::Bytecode;
 using compiler::jex5::OpCode;
 using compiler::jex5::OpFlags;
@@ -390,7 +406,10 @@ Variable Interpreter::probeProps(Variable&& cell, const NamePath& path, std::siz
         if (!_probeChildFromThis(object, name, current, site) &&
             !(object && object->isNamespaceInstance() && context.classManager().openWaitingExtras() &&
               _probeChildFromThis(object, name, current, site))) {
-            warnNotFound(name.str(), false);
+            if (name == iteratorName())
+                warnNotIterable(*mFrame, object);
+            else
+                warnNotFound(name.str(), false);
             return Variable::fromUnfound(path.toString(), object);
         }
     }

@@ -39,14 +39,6 @@ using compiler::jex5::OpCode;
 using compiler::jex5::OpFlags;
 using DirectAdmission = Method::Accessor::DirectAdmission;
 
-// The depth of the engine's stack at which its call road raises the overflow
-// (Engine::enterSectionCall): past the configured limit, or at the records' bound.
-std::uint64_t overflowDepth(const Engine& engine) noexcept {
-    const std::uint64_t configured = engine.getMaxStackDepth();
-    const std::uint64_t limit = configured == 0 ? ~std::uint64_t(0) : configured;
-    return limit < CallRecords::kDepthBound ? limit + 1 : CallRecords::kDepthBound;
-}
-
 // The argument count of a CALL in a window call or a frame: one group under its plain count cell
 // on top of the stack; 0 for any other shape, which the window leaves to the common road. In a
 // window the cells are plain values: there only the short roads push, and each pushes a value cell.
@@ -260,7 +252,7 @@ bool Interpreter::describeWindowCallee(Window& window, const WindowCallee& calle
     WindowSite known;
     if (!describeWindowCallee(window, callee, count, mFrame->executable().get(), mFrame->mNameSites, known))
         return false;
-    const std::uint64_t overflow = overflowDepth(*engine);
+    const std::uint64_t overflow = engine->overflowDepth();
     const std::uint64_t depth = engine->getStackDepth();
     window.depthLimit = depth < overflow ? static_cast<std::size_t>(overflow - depth) : 0;
     EvaluationStack& stack = mFrame->calcStack;
@@ -712,7 +704,7 @@ bool Interpreter::adoptFrame(Window& window, WindowCall& call) {
     spill.clear();
     call.stack.open(floor + variables, limit);
     call.stack.handOver(cell);
-    const std::uint64_t overflow = overflowDepth(*engine);
+    const std::uint64_t overflow = engine->overflowDepth();
     const std::uint64_t depth = engine->getStackDepth();
     window.depthLimit = depth < overflow ? static_cast<std::size_t>(overflow - depth) : 0;
     return true;
@@ -810,7 +802,7 @@ bool Interpreter::joinFrame(Window& window, std::uint32_t pc) {
     while (!stack.empty())
         stack.dropScalar();
     // The frame stays on the engine's stack and is the window's first call.
-    const std::uint64_t overflow = overflowDepth(*engine);
+    const std::uint64_t overflow = engine->overflowDepth();
     const std::uint64_t depth = engine->getStackDepth();
     window.depthLimit = depth < overflow ? static_cast<std::size_t>(overflow - depth) + 1 : 1;
     window.depth = 1;

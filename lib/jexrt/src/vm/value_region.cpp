@@ -8,8 +8,10 @@
 #include <jex/types/assert.h>
 
 #include <sys/mman.h>
+#include <unistd.h>
 
 #include <cstddef>
+#include <cstdint>
 #include <new>
 #include <utility>
 
@@ -36,6 +38,15 @@ ValueRegion::~ValueRegion() {
 }
 
 const Variable* ValueRegion::top() const noexcept { return mInnermost ? mInnermost->end() : mBase; }
+
+void ValueRegion::releaseUnused() noexcept {
+    const auto page = static_cast<std::uintptr_t>(::sysconf(_SC_PAGESIZE));
+    const std::uintptr_t from = (reinterpret_cast<std::uintptr_t>(top()) + page - 1) & ~(page - 1);
+    const auto end = reinterpret_cast<std::uintptr_t>(mLimit);
+    // The cells above the top hold nothing: their pages come back zeroed when touched again.
+    if (from < end)
+        ::madvise(reinterpret_cast<void*>(from), end - from, MADV_DONTNEED);
+}
 
 void EvaluationStack::overflow() const {
     if (!isOpen())

@@ -45,6 +45,23 @@ WindowCall& Window::grow(std::size_t depth) {
     return *mCalls[depth];
 }
 
+bool Window::releaseAbove(std::size_t kept) noexcept {
+    bool released = false;
+    if (spill.capacity() > kept * kStackRoom) {
+        std::vector<Variable>().swap(spill);
+        released = true;
+    }
+    if (mCalls.size() > kept) {
+        mCalls.resize(kept);
+        mCalls.shrink_to_fit();
+        relink();
+        if (!mCalls.empty())
+            mCalls.back()->above = nullptr;
+        released = true;
+    }
+    return released;
+}
+
 void Window::relink() noexcept {
     mFirst = mCalls.empty() ? nullptr : mCalls.front().get();
     for (std::size_t i = 0; i + 1 < mCalls.size(); ++i)

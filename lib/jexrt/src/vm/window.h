@@ -301,6 +301,9 @@ public:
             return *mCalls[depth];
         return grow(depth);
     }
+    // After a deep stack has unwound, with no call open: the calls beyond `kept` go, and the
+    // spill's room when it holds more than their cells. Whether anything went.
+    bool releaseAbove(std::size_t kept) noexcept;
     // The call above `caller` (null: the frame), made at first use.
     [[gnu::always_inline]] WindowCall& above(WindowCall* caller) {
         WindowCall* const next = caller ? caller->above : mFirst;

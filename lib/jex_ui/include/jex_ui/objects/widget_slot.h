@@ -20,17 +20,24 @@ public:
         mWidget = widget;
         return *this;
     }
-    // The maker runs once, at the first read; it may read this slot only after assigning it.
+    // The maker runs once, at the first read that it answers; it may read this slot only after
+    // assigning it.
     void defer(Maker&& maker) {
         mWidget = nullptr;
         mMaker = std::move(maker);
     }
 
+    // A maker that throws stays pending, to run at the next read.
     QWidget* data() const {
         if (mMaker) {
-            const Maker maker = std::move(mMaker);
+            Maker maker = std::move(mMaker);
             mMaker = nullptr;
-            mWidget = maker();
+            try {
+                mWidget = maker();
+            } catch (...) {
+                mMaker = std::move(maker);
+                throw;
+            }
         }
         return mWidget.data();
     }

@@ -126,7 +126,9 @@ public:
     DebugReceiver* debugReceiver() const noexcept { return mDebugReceiver; }
     void setDebugReceiver(DebugReceiver* receiver) noexcept { mDebugReceiver = receiver; }
     std::uint64_t maxStackDepth() const noexcept { return mMaxStackDepth; }
-    void setMaxStackDepth(std::uint64_t depth) noexcept { mMaxStackDepth = depth; }
+    // 0: no limit of the process's own. A deeper limit than the runtime carries holds as the
+    // deepest it carries, with a W line.
+    void setMaxStackDepth(std::uint64_t depth);
 
     const std::vector<string_t>& availablePlugins() const noexcept { return mAvailablePlugins; }
     // The loader of the named class library, loading it on first use; an empty pointer (and

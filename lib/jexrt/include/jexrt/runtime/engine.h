@@ -85,6 +85,9 @@ public:
     // frames (calls, conversions, handlers, the log) may need before the next check. Threads
     // with small stacks keep a quarter of their stack instead.
     static constexpr std::size_t kNativeStackMargin = 256 * 1024;
+    // The deepest stack of script calls the runtime carries: the limit of a run without one
+    // (0), and of a run whose limit is deeper.
+    static constexpr std::uint64_t kDeepestCallStack = 1'000'000;
 
     explicit Engine(ActorContext& context);
     ~Engine() override;
@@ -113,15 +116,17 @@ public:
     void setExecutionMode(ExecutionMode mode) noexcept { mExecutionMode = mode; }
     std::uint64_t steppedDepth() const noexcept { return mSteppedDepth; }
     void setSteppedDepth(std::uint64_t depth) noexcept { mSteppedDepth = depth; }
-    // 0: no limit on the number of nested frames (the native stack still bounds them).
+    // 0: no limit of its own on the number of nested frames: the runtime's deepest stack and
+    // the native stack still bound them.
     std::uint64_t getMaxStackDepth() const noexcept { return mMaxStackDepth; }
     void setMaxStackDepth(std::uint64_t depth) noexcept {
         mMaxStackDepth = depth;
         mDepthLimit = depthLimitOf(depth);
-        mRecordDepthEnd = recordDepthEndOf(mDepthLimit);
     }
     // Executing frames, traced or not.
     std::uint64_t getStackDepth() const noexcept { return mContextStack.size(); }
+    // The first depth at which a frame may not start: past the limit in force.
+    std::uint64_t overflowDepth() const noexcept { return mDepthLimit + 1; }
     // Where the actor's frames take their stacks and variables from.
     vm::FramePool& framePool() noexcept { return *mFramePool; }
     // The digest of the innermost executing frame, traced or not; the empty digest when none runs.
@@ -497,13 +502,13 @@ private:
 
     // After the context stack changed on the full road: whether its innermost frame is traced.
     void noteTopFrame() noexcept;
-    // The deepest depth at which a frame may still start.
+    // The deepest depth at which a frame may still start: the limit set, within the deepest
+    // stack the runtime carries.
     static std::uint64_t depthLimitOf(std::uint64_t maxDepth) noexcept {
-        return maxDepth == 0 ? ~std::uint64_t(0) : maxDepth;
+        return maxDepth == 0 || maxDepth > kDeepestCallStack ? kDeepestCallStack : maxDepth;
     }
-    // The first depth at which a call in place raises Script_StackOverFlow: past the depth
-    // limit, or at the records' own bound (engine.cpp).
-    static std::uint64_t recordDepthEndOf(std::uint64_t depthLimit) noexcept;
+    // After the outermost run: the memory of the calls of a deep stack goes back.
+    void releaseDeepStack() noexcept;
 
     // The actor's: why a script call must take the full road of execute rather than the
     // nested one (the engine's bits, each raised where its cause is set), with the actor's
@@ -511,8 +516,7 @@ private:
     // code tests them all at once.
     SlowRoad& mSlowRoad;
     std::uint64_t mMaxStackDepth = 0;
-    std::uint64_t mDepthLimit = ~std::uint64_t(0);
-    std::uint64_t mRecordDepthEnd;
+    std::uint64_t mDepthLimit = kDeepestCallStack;
     std::vector<vm::StackFrame*> mContextStack; // outermost first; frames owned by the callers
     // The native stack floor of the actor's thread, read by every outermost execution (and
     // by the first one, which may run under a marker frame), so that nested executions

@@ -62,6 +62,9 @@ struct StackDigest {
     string_t caption;
     Handle::Id target;
     std::vector<Variable> variables; // indexed by variable id; empty unless asked for
+    // The frames at this very place (unit, section, instruction and target) just outside this
+    // one that a trace leaves out: a recursion's trace keeps the innermost few of them.
+    std::uint64_t repeats = 0;
 };
 
 } // namespace jex::vm

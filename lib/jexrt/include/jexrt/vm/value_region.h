@@ -19,10 +19,10 @@ class EvaluationStack;
 
 class ValueRegion : public non_copy_move {
 public:
-    // Room for the deepest stack of frames that calls in place reach (CallRecords::kDepthBound)
-    // with 128 cells each, and for one frame pushing a large literal's elements: 2^20 cells of
-    // address space (56 MiB).
-    static constexpr std::size_t kCells = std::size_t(1) << 20;
+    // Room for the deepest stack of frames that calls in place reach (Engine::kDeepestCallStack)
+    // with 32 cells each, and for one frame pushing a large literal's elements: 2^25 cells of
+    // address space (768 MiB), of which a run backs what its deepest stack touched.
+    static constexpr std::size_t kCells = std::size_t(1) << 25;
 
     // std::bad_alloc when the address space cannot be reserved.
     ValueRegion();
@@ -32,6 +32,8 @@ public:
     const Variable* top() const noexcept;
     const Variable* base() const noexcept { return mBase; }
     const Variable* limit() const noexcept { return mLimit; }
+    // Gives the pages above the innermost window back to the system, after a deep stack.
+    void releaseUnused() noexcept;
 
 private:
     friend class EvaluationStack;

@@ -2,6 +2,7 @@
 
 #include <jexrt/runtime/class_index.h>
 #include <jexrt/runtime/debug_receiver.h>
+#include <jexrt/runtime/engine.h>
 #include <jexrt/runtime/jex_application.h>
 #include <jexrt/runtime/network_services.h>
 #include <jexrt/runtime/plugin_loader.h>
@@ -99,6 +100,15 @@ AppContext::AppContext() : mAvailablePlugins(classLibraryNames()) {
 AppContext::~AppContext() {
     JEX_ASSERT(isMainThread());
     dispose();
+}
+
+void AppContext::setMaxStackDepth(std::uint64_t depth) {
+    if (depth > Engine::kDeepestCallStack)
+        Log::w(LogType::Runtime, [depth](QTextStream& s) {
+            s << "a stack limit of " << depth << " calls is deeper than the runtime carries: at most "
+              << Engine::kDeepestCallStack << " calls run";
+        });
+    mMaxStackDepth = depth;
 }
 
 void AppContext::quit() {

@@ -25,7 +25,9 @@ string_t AppContext::formatStackTrace(const std::shared_ptr<jex_exception_info>&
 
 string_t AppContext::formatStackTrace(const std::vector<vm::StackDigest>& digests, bool numbered) {
     QString text;
-    std::size_t number = digests.size();
+    std::uint64_t number = digests.size();
+    for (const vm::StackDigest& digest : digests)
+        number += digest.repeats;
     for (auto it = digests.rbegin(); it != digests.rend(); ++it, --number) {
         if (numbered) {
             text += QString::number(number);
@@ -33,6 +35,12 @@ string_t AppContext::formatStackTrace(const std::vector<vm::StackDigest>& digest
         }
         text += it->toString(false);
         text += QLatin1Char('\n');
+        if (it->repeats != 0) {
+            text += QStringLiteral("[the frame above repeated %1 more %2]\n")
+                        .arg(it->repeats)
+                        .arg(it->repeats == 1 ? QLatin1String("time") : QLatin1String("times"));
+            number -= it->repeats;
+        }
     }
     return string_t(text);
 }

@@ -1,4 +1,5 @@
 #include <jexrt/runtime/shell.h>
+#include <jexrt/exceptions/sys_errors.h>
 
 #include <jexrt/runtime/actor_context.h>
 #include <jexrt/runtime/interactive_screen.h>
@@ -67,6 +68,11 @@ void Shell::whenWidgetsMade(std::function<void()>&& handler) {
 void Shell::makeWidgets() const {
     if (!mMakeTab || !mContext)
         return;
+    // A digest of the actor (a core dump, taken also for an error the script takes up) reads it
+    // as it is: the getter that would make the window fails for the digest, and the window waits
+    // for the script to show something.
+    if (mContext->isStackDigestMode())
+        throw exceptions::SYS::PropertyAccess_InvalidAccessor();
     const TabMaker makeTab = std::move(mMakeTab);
     mMakeTab = nullptr;
     attach(makeTab());
