@@ -1,5 +1,7 @@
 #include "proxy_route.h"
 
+#include "this_machine.h"
+
 #include <jex/logging/log.h>
 
 #include <QHostAddress>
@@ -100,20 +102,12 @@ bool exempt(const QString& hostName) {
     return false;
 }
 
-// A connection to this machine goes straight, whatever the settings, as Qt's own connections
-// always go: no proxy would reach it.
-bool isThisMachine(const QString& host) {
-    const QString name = host.toLower();
-    return name == QLatin1String("localhost") || name.startsWith(QLatin1String("localhost.")) ||
-           QHostAddress(host).isLoopback();
-}
-
 // The variables that name the proxy of a connection, first the one that serves: by the
 // scheme's own, then all_proxy; an https connection (and a TCP socket's) takes http_proxy last,
 // as Qt's own reading always did. http_proxy is read in lower case only, as curl reads it: a
 // CGI program's environment has HTTP_PROXY from a request's "Proxy" field.
 ProxyRoute fromEnvironment(const QString& scheme, const QString& host) {
-    if (isThisMachine(host) || exempt(host))
+    if (this_machine::holds(host) || exempt(host))
         return {};
     std::vector<const char*> names;
     if (scheme == QLatin1String("https") || scheme == QLatin1String("wss"))
@@ -167,7 +161,7 @@ ProxyRoute forConnection(const QString& host) {
     Settings& s = settings();
     QMutexLocker lock(&s.mutex);
     if (s.source == Source::Given)
-        return isThisMachine(host) ? ProxyRoute() : s.given;
+        return this_machine::holds(host) ? ProxyRoute() : s.given;
     lock.unlock();
     return fromEnvironment(QString(), host);
 }
@@ -291,7 +285,7 @@ ProxyRoute peekUrl(const QUrl& url) {
     case Source::Qt:
         return fromQt(QNetworkProxyQuery(url));
     case Source::Given:
-        return isThisMachine(url.host()) ? ProxyRoute() : given;
+        return this_machine::holds(url.host()) ? ProxyRoute() : given;
     case Source::Environment:
         return fromEnvironment(url.scheme().toLower(), url.host());
     }
