@@ -501,6 +501,56 @@ TEST_F(HttpExchangeTest, KnownCredentialsGoWithTheFirstRequestOnTheConnectionOfA
     EXPECT_EQ(basic.connections, 1);
 }
 
+// A Digest server that forgot the nonce it gave (it restarted: a fresh challenge, not said to be
+// stale) is answered once more with the credentials that answered the remembered one, the
+// URL's or those the prompt gave, which is not asked again; its fresh challenge then serves
+// the next requests. Only a refusal of that answer stands.
+TEST_F(HttpExchangeTest, ADigestServerThatForgotItsNonceIsAnsweredOnceMoreWithTheSameCredentials) {
+    for (const bool named : {true, false}) {
+        QByteArray nonce = "4f1c8e0a";
+        bool takesAlice = true;
+        LoopbackHttpServer server([&](const HttpExchange& e) {
+            if (takesAlice && isAlicesDigest(e) && digestParam(e, "nonce") == nonce)
+                return HttpAnswer{200, {}, "open"};
+            return HttpAnswer{401, {{"WWW-Authenticate", "Digest realm=\"vault\", qop=\"auth\", nonce=\"" + nonce + "\""}},
+                              "locked"};
+        });
+        int asked = 0;
+        QString user = QStringLiteral("alice");
+        const auto previous = credentials_prompt::install([&](const QString&, bool, QString& u, QString& p) {
+            ++asked;
+            u = user;
+            p = user.isEmpty() ? QString() : QStringLiteral("s3cret");
+            return !user.isEmpty();
+        });
+        QUrl url = server.url(QStringLiteral("/dg/auth"));
+        if (named)
+            url.setUserInfo(QStringLiteral("alice:s3cret"));
+        // The status of each request, and the exchanges it took.
+        const auto step = [&] {
+            const std::size_t before = server.received.size();
+            const int status = load(loader::Request(url)).statusCode();
+            return std::make_pair(status, server.received.size() - before);
+        };
+        const std::pair<int, std::size_t> answered{200, 1};
+        const std::pair<int, std::size_t> answeredAgain{200, 2};
+        EXPECT_EQ(step(), answeredAgain) << named;
+        EXPECT_EQ(step(), answered) << named;
+        nonce = "77e0aa31"; // the server restarts
+        EXPECT_EQ(step(), answeredAgain) << named;
+        EXPECT_EQ(step(), answered) << named;
+        EXPECT_EQ(asked, named ? 0 : 1);
+        // Then it takes alice no more: her answer to its fresh challenge is refused, and nobody
+        // answers the prompt.
+        takesAlice = false;
+        nonce = "9b21c7d4";
+        user.clear();
+        EXPECT_EQ(step(), std::make_pair(401, std::size_t(2))) << named;
+        credentials_prompt::install(previous);
+        EXPECT_EQ(asked, named ? 1 : 2);
+    }
+}
+
 // A refusal whose body is long, runs to the close or stalls is not read to its end: the request
 // goes on a new connection.
 TEST_F(HttpExchangeTest, ARefusalWithALongBodyLeavesItsConnection) {

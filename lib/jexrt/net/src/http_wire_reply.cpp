@@ -342,6 +342,7 @@ void HttpWireReply::takeKnownCredentials() {
         auth.known = given.user.isEmpty();
         auth.givenTried = !given.user.isEmpty();
         auth.remembered = true;
+        auth.fromMemory = true;
     };
     // A request that says who it is itself is not told otherwise.
     if (!request().hasRawHeader("Authorization"))
@@ -896,8 +897,13 @@ HttpWireReply::Turn HttpWireReply::chooseCredentials(bool proxy, const QByteArra
         proxy ? HttpAccessManager::Credentials{mWay.proxy.user(), mWay.proxy.password()}
               : HttpAccessManager::Credentials{mCurrent.userName(QUrl::FullyDecoded), mCurrent.password(QUrl::FullyDecoded)};
     std::optional<HttpAccessManager::Credentials> credentials;
-    if (auth.credentials && challenge->isStale() && auth.realm == realm && !auth.staleTried) {
-        // Only the nonce was out of date: the same credentials answer the new one.
+    // A Digest server that forgot the nonce it gave (it restarted, or the nonce's time ran out)
+    // refuses an answer to it with a challenge of its own, stale or not: the credentials that
+    // answered the remembered challenge were never tried on this one.
+    const bool nonceForgotten = auth.fromMemory && challenge->scheme == http_authentication::Challenge::Scheme::Digest;
+    auth.fromMemory = false;
+    if (auth.credentials && (challenge->isStale() || nonceForgotten) && auth.realm == realm && !auth.staleTried) {
+        // Only the nonce was out of date: the same credentials answer the new one, once.
         auth.staleTried = true;
         credentials = auth.credentials;
     } else {
