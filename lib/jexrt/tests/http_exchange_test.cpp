@@ -580,7 +580,8 @@ TEST_F(HttpExchangeTest, ARefusalWithALongBodyLeavesItsConnection) {
     }
 }
 
-// Only NTLM or Negotiate on offer: the refusal stands, nobody is asked, and it says why.
+// Only NTLM or Negotiate, or Digest with a qop or an algorithm not spoken here, on offer: the
+// refusal stands, nobody is asked, and it says why.
 TEST_F(HttpExchangeTest, AServerThatTakesOnlySchemesNotSpokenHereIsToldSo) {
     const struct {
         QList<QPair<QByteArray, QByteArray>> fields;
@@ -592,6 +593,15 @@ TEST_F(HttpExchangeTest, AServerThatTakesOnlySchemesNotSpokenHereIsToldSo) {
         {{{"WWW-Authenticate", "Negotiate YIIBhwYGKwYBBQUC"}},
          "the server takes credentials only by Negotiate, which this runtime does not speak"},
         {{{"WWW-Authenticate", "NTLM, Basic realm=\"r\""}}, ""},
+        {{{"WWW-Authenticate", "Digest realm=\"d\", nonce=\"n\", qop=\"auth-int\""}},
+         "the server takes credentials only by Digest with the qop auth-int, which this runtime does not speak"},
+        {{{"WWW-Authenticate", "Negotiate"}, {"WWW-Authenticate", "Digest realm=\"d\", nonce=\"n\", algorithm=SHA-512-256"}},
+         "the server takes credentials only by Negotiate or Digest with the algorithm SHA-512-256, which this runtime "
+         "does not speak"},
+        {{{"WWW-Authenticate", "Digest realm=\"d\", nonce=\"n\", qop=\"auth-int\", algorithm=SHA-512-256"}},
+         "the server takes credentials only by Digest with the algorithm SHA-512-256 and the qop auth-int, which this "
+         "runtime does not speak"},
+        {{{"WWW-Authenticate", "Digest realm=\"d\", nonce=\"n\", qop=\"auth-int\", Basic realm=\"b\""}}, ""},
     };
     for (const auto& c : cases) {
         LoopbackHttpServer server([&c](const HttpExchange&) { return HttpAnswer{401, c.fields, "no"}; });
