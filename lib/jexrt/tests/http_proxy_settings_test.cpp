@@ -368,6 +368,25 @@ TEST_F(ProxySettingsTest, AProxyOfAFormNotSpokenHereRefusesTheRequestsItIsFor) {
 
     useEnvironment({{"https_proxy", QString()}, {"all_proxy", QStringLiteral("ftp://[")}});
     EXPECT_TRUE(outcome(origin()).startsWith(QStringLiteral("[199] all_proxy names no proxy's address")));
+
+    // A port that is none is said, the proxy's credentials left out.
+    const struct {
+        const char* value;
+        const char* named;
+    } ports[] = {
+        {"http://user:secret@127.0.0.1:70000", "the proxy http://127.0.0.1:70000, whose port 70000"},
+        {"socks5h://[::1]:65536/", "the proxy socks5h://[::1]:65536, whose port 65536"},
+        {"proxy.example:3128x", "the proxy http://proxy.example:3128x, whose port 3128x"},
+    };
+    for (const auto& port : ports) {
+        useEnvironment({{"all_proxy", QLatin1String(port.value)}});
+        EXPECT_EQ(outcome(origin()), QStringLiteral("[199] all_proxy names %1 is not a number from 0 to 65535: the "
+                                                    "connections it is for are refused")
+                                         .arg(QLatin1String(port.named)))
+            << port.value;
+    }
+    for (const QString& text : log.texts())
+        EXPECT_FALSE(text.contains(QLatin1String("secret"))) << text.toStdString();
 }
 
 // Qt's own connections, a script's TcpSocket and WebSocket, are given the same routes as far as
