@@ -504,7 +504,8 @@ TEST_F(HttpExchangeTest, KnownCredentialsGoWithTheFirstRequestOnTheConnectionOfA
 // A Digest server that forgot the nonce it gave (it restarted: a fresh challenge, not said to be
 // stale) is answered once more with the credentials that answered the remembered one, the
 // URL's or those the prompt gave, which is not asked again; its fresh challenge then serves
-// the next requests. Only a refusal of that answer stands.
+// the next requests. Only a refusal of that answer stands, and one that names the nonce it was
+// answered to stands at once.
 TEST_F(HttpExchangeTest, ADigestServerThatForgotItsNonceIsAnsweredOnceMoreWithTheSameCredentials) {
     for (const bool named : {true, false}) {
         QByteArray nonce = "4f1c8e0a";
@@ -546,8 +547,12 @@ TEST_F(HttpExchangeTest, ADigestServerThatForgotItsNonceIsAnsweredOnceMoreWithTh
         nonce = "9b21c7d4";
         user.clear();
         EXPECT_EQ(step(), std::make_pair(401, std::size_t(2))) << named;
-        credentials_prompt::install(previous);
         EXPECT_EQ(asked, named ? 1 : 2);
+        // A refusal that names the nonce it was answered to stands at once.
+        nonce = "77e0aa31";
+        EXPECT_EQ(step(), std::make_pair(401, std::size_t(1))) << named;
+        credentials_prompt::install(previous);
+        EXPECT_EQ(asked, named ? 2 : 3);
     }
 }
 

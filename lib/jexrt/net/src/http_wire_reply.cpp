@@ -898,9 +898,10 @@ HttpWireReply::Turn HttpWireReply::chooseCredentials(bool proxy, const QByteArra
               : HttpAccessManager::Credentials{mCurrent.userName(QUrl::FullyDecoded), mCurrent.password(QUrl::FullyDecoded)};
     std::optional<HttpAccessManager::Credentials> credentials;
     // A Digest server that forgot the nonce it gave (it restarted, or the nonce's time ran out)
-    // refuses an answer to it with a challenge of its own, stale or not: the credentials that
-    // answered the remembered challenge were never tried on this one.
-    const bool nonceForgotten = auth.fromMemory && challenge->scheme == http_authentication::Challenge::Scheme::Digest;
+    // refuses an answer to it with a new nonce, stale or not: the credentials that answered the
+    // remembered challenge were never tried on this one.
+    const bool nonceForgotten = auth.fromMemory && challenge->scheme == http_authentication::Challenge::Scheme::Digest &&
+                                auth.challenge->params.value("nonce") != challenge->params.value("nonce");
     auth.fromMemory = false;
     if (auth.credentials && (challenge->isStale() || nonceForgotten) && auth.realm == realm && !auth.staleTried) {
         // Only the nonce was out of date: the same credentials answer the new one, once.
