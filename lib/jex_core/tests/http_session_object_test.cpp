@@ -379,6 +379,9 @@ TEST_F(HttpSessionScript, AProxyReadsAsTheSessionsRequestsTakeIt) {
          "https://origin.invalid/",
          "https://[::1]:3129"},
         {nullptr, {{"https_proxy", "https://127.0.0.1:3129"}, {"no_proxy", ".invalid"}}, "https://origin.invalid/", ""},
+        // Only this machine goes straight: a name below localhost, not one that begins with it.
+        {"http://127.0.0.1:3128", {}, "http://localhost.review.test/", "127.0.0.1:3128"},
+        {"http://127.0.0.1:3128", {}, "http://a.localhost/", ""},
     };
     for (const Row& row : rows) {
         clear();

@@ -109,7 +109,9 @@ protected:
             .arg((tls ? mSecure : mPage)->serverPort())
             .arg(QLatin1String(path));
     }
-    QString forwarded() const { return QStringLiteral("FORWARD origin.invalid %1").arg(mPage->serverPort()); }
+    QString forwarded(const char* host = "origin.invalid") const {
+        return QStringLiteral("FORWARD %1 %2").arg(QLatin1String(host)).arg(mPage->serverPort());
+    }
     QString tunnel() const { return QStringLiteral("CONNECT origin.invalid %1").arg(mPage->serverPort()); }
     QString secureTunnel() const { return QStringLiteral("CONNECT origin.invalid %1").arg(mSecure->serverPort()); }
     // The ways a proxy was asked for, each once: the engine may ask again (for the page's icon).
@@ -237,6 +239,18 @@ TEST_F(WebProxyCase, TheEnvironmentsProxiesServeTheirSchemes) {
     EXPECT_EQ(log.find(LogLevel::Warning, LogType::Runtime, words).size(), 1u) << log.texts().join('\n').toStdString();
 }
 
+// Only this machine goes past the proxy: a name below "localhost" is reached here; one that
+// only begins with "localhost." is another machine's, which the proxy carries.
+TEST_F(WebProxyCase, OnlyThisMachineGoesPastTheProxy) {
+    HostileProxy proxy;
+    ASSERT_TRUE(proxy.start("connect", "relay"));
+    useProxy(QStringLiteral("http://") + proxy.name());
+    startView();
+    EXPECT_EQ(pageText(origin("http", "/near", "localhost.review.test")), "\"origin /near\"");
+    EXPECT_EQ(pageText(origin("http", "/here", "a.localhost")), "\"origin /here\"");
+    EXPECT_EQ(waysOf(proxy), QSet<QString>{forwarded("localhost.review.test")});
+}
+
 // Each case in a program of its own, as each process starts its engine once.
 class WebProxyOnScreen : public ::testing::TestWithParam<const char*> {};
 
@@ -251,7 +265,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, WebProxyOnScreen,
                                            "AnHttpsProxyWhoseCertificateTheSettingsForgiveCarriesThePagesOverTls",
                                            "AnHttpsProxyWhoseCertificateTheSettingsRefuseRefusesThePages",
                                            "ASocksProxyCarriesThePages", "ASocksProxyWithCredentialsRefusesThePages",
-                                           "TheEnvironmentsProxiesServeTheirSchemes"),
+                                           "TheEnvironmentsProxiesServeTheirSchemes", "OnlyThisMachineGoesPastTheProxy"),
                          [](const ::testing::TestParamInfo<const char*>& info) { return std::string(info.param); });
 
 } // namespace

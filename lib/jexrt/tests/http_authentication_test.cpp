@@ -101,5 +101,29 @@ TEST(HttpAuthentication, DigestAnswersAsTheRfcsExamples) {
     }
 }
 
+// A server that offers to take the user name hashed (userhash=true) gets H(user:realm) in its
+// place, said so; the response is made from the user name itself, as before.
+TEST(HttpAuthentication, TheUserNameGoesHashedWhereTheServerOffersToTakeItSo) {
+    const QByteArray challenge = "Digest realm=\"http-auth@example.org\", qop=\"auth\", algorithm=SHA-256, "
+                                 "nonce=\"7ypf/xlj9XXwfDPEoM4URrv/xwf94BcCAzFZH4GiTo0v\", "
+                                 "opaque=\"FQhe/qaU925kfnzjCev0ciny7QMkPqMAFRtzCUYo5tdS\"";
+    const QByteArray hashed =
+        QCryptographicHash::hash("Mufasa:http-auth@example.org", QCryptographicHash::Sha256).toHex();
+    const struct {
+        const char* offer;
+        QByteArray username;
+    } cases[] = {{", userhash=true", hashed}, {", userhash=\"TRUE\"", hashed}, {", userhash=false", "Mufasa"}, {"", "Mufasa"}};
+    for (const auto& c : cases) {
+        const std::optional<Challenge> digest = strongest(challenge + c.offer);
+        ASSERT_TRUE(digest) << c.offer;
+        const QByteArray value = answer(*digest, QStringLiteral("Mufasa"), QStringLiteral("Circle of Life"), "GET",
+                                        "/dir/index.html", "f2/wE4q74E6zIJEtWaHKaf5wv/H5QzzpXusqGemxURZJ");
+        EXPECT_TRUE(value.startsWith("Digest username=\"" + c.username + "\", ")) << c.offer << ": " << value.constData();
+        EXPECT_EQ(value.endsWith(", userhash=true"), c.username == hashed) << c.offer << ": " << value.constData();
+        EXPECT_TRUE(value.contains("response=\"753927fa0e85d155564e2e272a28d1802ca10daf4496794697cf8db5856cb6c1\""))
+            << c.offer << ": " << value.constData();
+    }
+}
+
 } // namespace
 } // namespace jex::loader::http_authentication

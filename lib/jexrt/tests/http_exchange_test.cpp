@@ -501,6 +501,61 @@ TEST_F(HttpExchangeTest, KnownCredentialsGoWithTheFirstRequestOnTheConnectionOfA
     EXPECT_EQ(basic.connections, 1);
 }
 
+// A Digest server that forgot the nonce it gave (it restarted: a fresh challenge, not said to be
+// stale) is answered once more with the credentials that answered the remembered one, the
+// URL's or those the prompt gave, which is not asked again; its fresh challenge then serves
+// the next requests. Only a refusal of that answer stands, and one that names the nonce it was
+// answered to stands at once.
+TEST_F(HttpExchangeTest, ADigestServerThatForgotItsNonceIsAnsweredOnceMoreWithTheSameCredentials) {
+    for (const bool named : {true, false}) {
+        QByteArray nonce = "4f1c8e0a";
+        bool takesAlice = true;
+        LoopbackHttpServer server([&](const HttpExchange& e) {
+            if (takesAlice && isAlicesDigest(e) && digestParam(e, "nonce") == nonce)
+                return HttpAnswer{200, {}, "open"};
+            return HttpAnswer{401, {{"WWW-Authenticate", "Digest realm=\"vault\", qop=\"auth\", nonce=\"" + nonce + "\""}},
+                              "locked"};
+        });
+        int asked = 0;
+        QString user = QStringLiteral("alice");
+        const auto previous = credentials_prompt::install([&](const QString&, bool, QString& u, QString& p) {
+            ++asked;
+            u = user;
+            p = user.isEmpty() ? QString() : QStringLiteral("s3cret");
+            return !user.isEmpty();
+        });
+        QUrl url = server.url(QStringLiteral("/dg/auth"));
+        if (named)
+            url.setUserInfo(QStringLiteral("alice:s3cret"));
+        // The status of each request, and the exchanges it took.
+        const auto step = [&] {
+            const std::size_t before = server.received.size();
+            const int status = load(loader::Request(url)).statusCode();
+            return std::make_pair(status, server.received.size() - before);
+        };
+        const std::pair<int, std::size_t> answered{200, 1};
+        const std::pair<int, std::size_t> answeredAgain{200, 2};
+        EXPECT_EQ(step(), answeredAgain) << named;
+        EXPECT_EQ(step(), answered) << named;
+        nonce = "77e0aa31"; // the server restarts
+        EXPECT_EQ(step(), answeredAgain) << named;
+        EXPECT_EQ(step(), answered) << named;
+        EXPECT_EQ(asked, named ? 0 : 1);
+        // Then it takes alice no more: her answer to its fresh challenge is refused, and nobody
+        // answers the prompt.
+        takesAlice = false;
+        nonce = "9b21c7d4";
+        user.clear();
+        EXPECT_EQ(step(), std::make_pair(401, std::size_t(2))) << named;
+        EXPECT_EQ(asked, named ? 1 : 2);
+        // A refusal that names the nonce it was answered to stands at once.
+        nonce = "77e0aa31";
+        EXPECT_EQ(step(), std::make_pair(401, std::size_t(1))) << named;
+        credentials_prompt::install(previous);
+        EXPECT_EQ(asked, named ? 2 : 3);
+    }
+}
+
 // A refusal whose body is long, runs to the close or stalls is not read to its end: the request
 // goes on a new connection.
 TEST_F(HttpExchangeTest, ARefusalWithALongBodyLeavesItsConnection) {
@@ -530,7 +585,8 @@ TEST_F(HttpExchangeTest, ARefusalWithALongBodyLeavesItsConnection) {
     }
 }
 
-// Only NTLM or Negotiate on offer: the refusal stands, nobody is asked, and it says why.
+// Only NTLM or Negotiate, or Digest with a qop or an algorithm not spoken here, on offer: the
+// refusal stands, nobody is asked, and it says why.
 TEST_F(HttpExchangeTest, AServerThatTakesOnlySchemesNotSpokenHereIsToldSo) {
     const struct {
         QList<QPair<QByteArray, QByteArray>> fields;
@@ -542,6 +598,15 @@ TEST_F(HttpExchangeTest, AServerThatTakesOnlySchemesNotSpokenHereIsToldSo) {
         {{{"WWW-Authenticate", "Negotiate YIIBhwYGKwYBBQUC"}},
          "the server takes credentials only by Negotiate, which this runtime does not speak"},
         {{{"WWW-Authenticate", "NTLM, Basic realm=\"r\""}}, ""},
+        {{{"WWW-Authenticate", "Digest realm=\"d\", nonce=\"n\", qop=\"auth-int\""}},
+         "the server takes credentials only by Digest with the qop auth-int, which this runtime does not speak"},
+        {{{"WWW-Authenticate", "Negotiate"}, {"WWW-Authenticate", "Digest realm=\"d\", nonce=\"n\", algorithm=SHA-512-256"}},
+         "the server takes credentials only by Negotiate or Digest with the algorithm SHA-512-256, which this runtime "
+         "does not speak"},
+        {{{"WWW-Authenticate", "Digest realm=\"d\", nonce=\"n\", qop=\"auth-int\", algorithm=SHA-512-256"}},
+         "the server takes credentials only by Digest with the algorithm SHA-512-256 and the qop auth-int, which this "
+         "runtime does not speak"},
+        {{{"WWW-Authenticate", "Digest realm=\"d\", nonce=\"n\", qop=\"auth-int\", Basic realm=\"b\""}}, ""},
     };
     for (const auto& c : cases) {
         LoopbackHttpServer server([&c](const HttpExchange&) { return HttpAnswer{401, c.fields, "no"}; });

@@ -285,6 +285,71 @@ TEST_F(ProxySettingsTest, TheEnvironmentsProxiesAreTakenAsCurlTakesThem) {
     EXPECT_EQ(mConnectProxy.asked(), asked[Via::Connect]);
 }
 
+// This machine is "localhost", the names below it and the loopback addresses, and nothing else:
+// a name that only begins with "localhost." is another machine's, and goes through the proxy as
+// any other, on every hop of a redirect too; a name below "localhost" is reached here, never
+// where a resolver would place it (none knows these names here). The same holds for the -proxy
+// option's proxy and the environment's, and for Qt's own connections. Each row: the host (or a
+// path of origin.invalid that redirects), and the hosts the proxy was asked for.
+TEST_F(ProxySettingsTest, ThisMachineIsLocalhostTheNamesBelowItAndTheLoopbackAddresses) {
+    ASSERT_TRUE(mSocksProxy.start("socks5", "relay"));
+    ASSERT_TRUE(mConnectProxy.start("connect", "relay"));
+    quint16 port = 0;
+    LoopbackHttpServer plain([&port](const HttpExchange& e) {
+        if (e.target == "/hop")
+            return HttpAnswer{302, {{"Location", "http://localhost.anything.example:" + QByteArray::number(port) + "/x"}}, {}};
+        return HttpAnswer{200, {}, "plain " + e.target};
+    });
+    port = plain.serverPort();
+    const QString answer = QStringLiteral("plain /x");
+    struct Row {
+        const char* host;
+        const char* path;
+        QStringList proxied;
+    };
+    const Row rows[] = {
+        {"localhost", "/x", {}},
+        {"a.localhost", "/x", {}},
+        {"LocalHost.", "/x", {}},
+        {"a.b.localhost.", "/x", {}},
+        {"127.0.0.1", "/x", {}},
+        {"localhost.review.test", "/x", {QStringLiteral("localhost.review.test")}},
+        {"mylocalhost", "/x", {QStringLiteral("mylocalhost")}},
+        {"a.localhost.example", "/x", {QStringLiteral("a.localhost.example")}},
+        {"origin.invalid", "/hop", {QStringLiteral("origin.invalid"), QStringLiteral("localhost.anything.example")}},
+    };
+    NetworkServices* const services = network_services::get();
+    ASSERT_NE(services, nullptr);
+    struct Setting {
+        const char* name;
+        bool given; // by the -proxy option, else by the environment
+        test::HostileProxy& proxy;
+        const char* word; // the proxy's line for each host it was asked for
+    };
+    const Setting settings[] = {{"all_proxy", false, mSocksProxy, "CONNECT"}, {"-proxy", true, mConnectProxy, "FORWARD"}};
+    for (const Setting& setting : settings) {
+        if (!setting.given)
+            useEnvironment({{"all_proxy", proxyUrl("socks5h", mSocksProxy.port())}});
+        else
+            ResourceLoader::SetupDefaultProxySettings(QUrl(proxyUrl("http", mConnectProxy.port())));
+        QStringList asked;
+        for (const Row& row : rows) {
+            const QString url = QStringLiteral("http://%1:%2%3").arg(QLatin1String(row.host)).arg(port).arg(QLatin1String(row.path));
+            // An actor of its own: no connection of another row is kept for it.
+            ShellActor actor;
+            boot(actor);
+            EXPECT_EQ(outcome(actor, url), answer) << setting.name << " " << row.host;
+            end(actor);
+            for (const QString& host : row.proxied)
+                asked << QStringLiteral("%1 %2 %3").arg(QLatin1String(setting.word), host).arg(port);
+            const QNetworkProxy::ProxyType socket =
+                services->connectionProxy(QNetworkProxyQuery(QLatin1String(row.host), port)).type();
+            EXPECT_EQ(socket == QNetworkProxy::NoProxy, row.proxied.isEmpty()) << setting.name << " " << row.host;
+        }
+        EXPECT_EQ(setting.proxy.asked(), asked) << setting.name;
+    }
+}
+
 // A proxy of a form not spoken here (SOCKS4, or no proxy's address at all) refuses the requests
 // it is for, in words that name the variable, and says so once in the log: it is never gone
 // around.
@@ -303,6 +368,25 @@ TEST_F(ProxySettingsTest, AProxyOfAFormNotSpokenHereRefusesTheRequestsItIsFor) {
 
     useEnvironment({{"https_proxy", QString()}, {"all_proxy", QStringLiteral("ftp://[")}});
     EXPECT_TRUE(outcome(origin()).startsWith(QStringLiteral("[199] all_proxy names no proxy's address")));
+
+    // A port that is none is said, the proxy's credentials left out.
+    const struct {
+        const char* value;
+        const char* named;
+    } ports[] = {
+        {"http://user:secret@127.0.0.1:70000", "the proxy http://127.0.0.1:70000, whose port 70000"},
+        {"socks5h://[::1]:65536/", "the proxy socks5h://[::1]:65536, whose port 65536"},
+        {"proxy.example:3128x", "the proxy http://proxy.example:3128x, whose port 3128x"},
+    };
+    for (const auto& port : ports) {
+        useEnvironment({{"all_proxy", QLatin1String(port.value)}});
+        EXPECT_EQ(outcome(origin()), QStringLiteral("[199] all_proxy names %1 is not a number from 0 to 65535: the "
+                                                    "connections it is for are refused")
+                                         .arg(QLatin1String(port.named)))
+            << port.value;
+    }
+    for (const QString& text : log.texts())
+        EXPECT_FALSE(text.contains(QLatin1String("secret"))) << text.toStdString();
 }
 
 // Qt's own connections, a script's TcpSocket and WebSocket, are given the same routes as far as
@@ -362,7 +446,8 @@ TEST_F(ProxySettingsTest, AListenerListensOnEveryAddressWhateverProxyIsNamed) {
 TEST_F(ProxySettingsTest, TheWebEngineIsToldTheSameRoutes) {
     NetworkServices* const services = network_services::get();
     ASSERT_NE(services, nullptr);
-    const QString here = QStringLiteral("--proxy-bypass-list=<-loopback>;localhost;localhost.*;127.0.0.0/8;[::1]");
+    const QString here =
+        QStringLiteral("--proxy-bypass-list=<-loopback>;localhost;localhost.;*.localhost;*.localhost.;127.0.0.0/8;[::1]");
     ResourceLoader::SetupDefaultProxySettings(QUrl(proxyUrl("http", 3128, "pu:secret@")));
     EXPECT_EQ(services->webEngineSwitches(nullptr),
               (QStringList{QStringLiteral("--proxy-server=http://127.0.0.1:3128"), here}));

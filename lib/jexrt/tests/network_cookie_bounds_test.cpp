@@ -74,6 +74,42 @@ TEST(CookieAddresses, AServerNamedByItsAddressSetsCookiesForThatAddressAlone) {
                                             "cookies for that address alone")));
 }
 
+// A name of digit labels ("a.10.0.0.1") is no address, and sets no cookie that could reach one:
+// a Domain whose last label is all digits, as an address's is, is refused with a W line. And a
+// server named by its address is sent only the cookies whose domain is that address, whoever
+// set them (one that a name's Domain=.0.0.1 left in the jar holds 10.0.0.1 by the rules of
+// domains).
+TEST(CookieAddresses, NoCookieThatANameSetsReachesAnAddress) {
+    LaidOutJar jar;
+    test::LogRecorder log;
+    const struct {
+        const char* field;
+        const char* from;
+        bool kept;
+    } settings[] = {
+        {"dots=1; Domain=.0.0.1", "http://a.10.0.0.1/", false},
+        {"one=1; Domain=.1", "http://a.10.0.0.1/", false},
+        {"whole=1; Domain=10.0.0.1", "http://a.10.0.0.1/", false},
+        {"own=1; Domain=a.10.0.0.1", "http://a.10.0.0.1/", false},
+        {"numeric=1; Domain=example.123", "http://www.example.123/", false},
+        {"hostonly=1", "http://a.10.0.0.1/", true},
+        {"mixed=1; Domain=0.0.1a", "http://x.0.0.1a/", true},
+        {"named=1; Domain=example.org", "http://www.example.org/", true},
+    };
+    for (const auto& setting : settings)
+        EXPECT_EQ(set(jar, setting.field, setting.from), setting.kept) << setting.field;
+    EXPECT_TRUE(log.mentions(QStringLiteral("HTTP answer : cookie 'one' from http://a.10.0.0.1 is refused: it names the "
+                                            "Domain .1, whose last label is all digits, as an address's is, and a "
+                                            "server named by a name sets no cookie for addresses")));
+    EXPECT_EQ(log.find(LogLevel::Warning, LogType::Runtime, QStringLiteral("whose last label is all digits")).size(), 5u);
+
+    jar.setAllCookies(jar.allCookies() << test::cookie("held", "1", ".0.0.1") << test::cookie("mine", "1", "10.0.0.1"));
+    EXPECT_EQ(names(jar.cookiesForUrl(url("http://10.0.0.1/"))), QStringList{"mine"});
+    for (const char* address : {"http://192.0.0.1/", "http://8.8.8.1/", "http://[::ffff:10.0.0.1]/"})
+        EXPECT_TRUE(jar.cookiesForUrl(url(address)).isEmpty()) << address;
+    EXPECT_EQ(names(jar.cookiesForUrl(url("http://a.10.0.0.1/"))), (QStringList{"hostonly", "held"}));
+}
+
 // A cookie holds at most 4096 bytes of name and value, as browsers and curl keep it.
 TEST(CookieBounds, ACookieLargerThanPeersKeepIsRefused) {
     JEXNetworkCookieJar jar;

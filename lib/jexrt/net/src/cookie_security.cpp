@@ -4,6 +4,8 @@
 #include <QHostAddress>
 #include <QStringList>
 
+#include <algorithm>
+
 namespace jex::loader::cookie_security {
 
 namespace {
@@ -16,6 +18,16 @@ bool hasPrefix(const QByteArray& text, const char* prefix) {
 QString withoutDot(const QString& domain) {
     const QString lower = domain.toLower();
     return lower.startsWith(QLatin1Char('.')) ? lower.mid(1) : lower;
+}
+
+// Whether the last label of a domain is all digits, as an address's is: no name's is (no top
+// level domain is all digits), so a cookie for it could only ever reach addresses.
+bool endsAsAnAddress(const QString& domain) {
+    QString bare = domain;
+    while (bare.endsWith(QLatin1Char('.')))
+        bare.chop(1);
+    const QString last = bare.mid(bare.lastIndexOf(QLatin1Char('.')) + 1);
+    return !last.isEmpty() && std::all_of(last.cbegin(), last.cend(), [](QChar c) { return c.isDigit() && c.unicode() < 0x80; });
 }
 
 // RFC 6265 5.1.3: the host is the domain or lies below it; an address is only itself.
@@ -62,6 +74,10 @@ QString refusal(const QNetworkCookie& cookie, const QUrl& url, const QList<QNetw
         return QStringLiteral("it names the Domain %1, and a server named by its address (%2) sets cookies for that "
                               "address alone")
             .arg(cookie.domain(), url.host());
+    if (address.isNull() && endsAsAnAddress(cookie.domain()))
+        return QStringLiteral("it names the Domain %1, whose last label is all digits, as an address's is, and a "
+                              "server named by a name sets no cookie for addresses")
+            .arg(cookie.domain());
     if (cookie.isSecure() && !secureOrigin)
         return QStringLiteral("it is Secure, and only an answer over https may set a Secure cookie");
     if (hasPrefix(name, "__Secure-") && !cookie.isSecure())
@@ -83,6 +99,11 @@ QString refusal(const QNetworkCookie& cookie, const QUrl& url, const QList<QNetw
                                   "take its place")
                 .arg(withoutDot(held->domain()), held->path());
     return QString();
+}
+
+bool reaches(const QNetworkCookie& cookie, const QUrl& url) {
+    const QHostAddress address(url.host());
+    return address.isNull() || QHostAddress(withoutDot(cookie.domain())) == address;
 }
 
 QNetworkCookie placed(QNetworkCookie cookie, const QUrl& url) {

@@ -4,7 +4,8 @@
 // when it came over plain http, put a cookie of its own in the place of a Secure one there, or
 // break the rules of the names that begin with "__Secure-" and "__Host-"; nor set a cookie
 // beyond the size that peers keep, or one for other servers than itself where it is named by
-// its address.
+// its address, or one that could reach an address where it is named by a name. A server named
+// by its address is sent only that address's cookies.
 
 #include <QList>
 #include <QNetworkCookie>
@@ -16,6 +17,11 @@ namespace jex::loader::cookie_security {
 // Why the answer from `url` may not set `cookie` (as its Set-Cookie field gave it, before the
 // jar fills in the domain and path), with the cookies the jar keeps; empty when it may.
 QString refusal(const QNetworkCookie& cookie, const QUrl& url, const QList<QNetworkCookie>& kept);
+
+// Whether a cookie that the jar holds for the URL's host by the rules of domains goes to it: to
+// a server named by its address, only a cookie whose domain is that address, whoever set it
+// (a name's "Domain=.0.0.1" holds 10.0.0.1 by those rules).
+bool reaches(const QNetworkCookie& cookie, const QUrl& url);
 
 // The most bytes of name and value that a cookie may hold, as browsers and curl keep them.
 constexpr int kMostCookieBytes = 4096;

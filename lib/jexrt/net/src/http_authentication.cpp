@@ -124,6 +124,21 @@ bool answerable(const Challenge& challenge) {
            (!challenge.params.contains("qop") || offersAuthQop(challenge));
 }
 
+// What a Digest challenge with a nonce asks for that is not spoken here ("Digest with the qop
+// auth-int"); empty when it asks for nothing of the kind.
+QString unspokenDigest(const Challenge& challenge) {
+    if (!challenge.params.contains("nonce") || answerable(challenge))
+        return QString();
+    QStringList asked;
+    if (!digestAlgorithm(challenge))
+        asked << QStringLiteral("the algorithm ") + QString::fromLatin1(challenge.params.value("algorithm"));
+    if (challenge.params.contains("qop") && !offersAuthQop(challenge))
+        asked << QStringLiteral("the qop ") + QString::fromLatin1(challenge.params.value("qop").simplified());
+    return QStringLiteral("Digest with ") + asked.join(QStringLiteral(" and "));
+}
+
+bool isTrue(const QByteArray& value) { return value.compare("true", Qt::CaseInsensitive) == 0; }
+
 bool isLatin1(const QString& text) {
     return std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() <= 0xff; });
 }
@@ -170,7 +185,11 @@ QByteArray digestAnswer(const Challenge& challenge, const QString& user, const Q
     const QByteArray request = hash(method + ':' + target);
     const QByteArray response = qop ? hash(secret + ':' + nonce + ':' + count + ':' + cnonce + ":auth:" + request)
                                     : hash(secret + ':' + nonce + ':' + request);
-    QByteArray value = "Digest username=" + quotedValue(credentials.user) + ", realm=" + quotedValue(realm) +
+    // A server that offers to take the user name hashed gets it so (RFC 7616 3.4.4): it goes
+    // over the wire in no form that a reader could use elsewhere.
+    const bool userhash = isTrue(challenge.params.value("userhash"));
+    const QByteArray named = userhash ? hash(credentials.user + ':' + realm) : credentials.user;
+    QByteArray value = "Digest username=" + quotedValue(named) + ", realm=" + quotedValue(realm) +
                        ", nonce=" + quotedValue(nonce) + ", uri=" + quotedValue(target) +
                        ", algorithm=" + challenge.params.value("algorithm", "MD5") +
                        ", response=" + quotedValue(response);
@@ -178,6 +197,8 @@ QByteArray digestAnswer(const Challenge& challenge, const QString& user, const Q
         value += ", opaque=" + quotedValue(challenge.params.value("opaque"));
     if (qop)
         value += ", qop=auth, nc=" + count + ", cnonce=" + quotedValue(cnonce);
+    if (userhash)
+        value += ", userhash=true";
     return value;
 }
 
@@ -203,8 +224,15 @@ QString unspokenSchemes(int status, const QByteArray& challenges) {
         return QString();
     QStringList others;
     for (const auto& offered : ChallengeList(challenges).read()) {
-        const QString scheme = QString::fromLatin1(offered.first);
-        if (!isScheme(offered.first, "basic") && !isScheme(offered.first, "digest") && !others.contains(scheme))
+        QString scheme = QString::fromLatin1(offered.first);
+        if (isScheme(offered.first, "digest")) {
+            Challenge digest = offered.second;
+            digest.scheme = Challenge::Scheme::Digest;
+            scheme = unspokenDigest(digest);
+        } else if (isScheme(offered.first, "basic")) {
+            scheme.clear();
+        }
+        if (!scheme.isEmpty() && !others.contains(scheme))
             others.append(scheme);
     }
     if (others.isEmpty())

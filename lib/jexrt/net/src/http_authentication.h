@@ -30,8 +30,9 @@ struct Challenge {
 std::optional<Challenge> strongest(const QByteArray& challenges);
 
 // Why a refusal (401, or a proxy's 407) stands when the challenges of its field offer only
-// schemes that are not answered here, such as NTLM or Negotiate, naming them; empty when it
-// offers one that is answered, or none at all.
+// schemes that are not answered here, such as NTLM or Negotiate, or Digest with a qop or an
+// algorithm not spoken here (auth-int, SHA-512-256), naming them; empty when it offers one
+// that is answered, or none at all.
 QString unspokenSchemes(int status, const QByteArray& challenges);
 
 // The field value that answers the challenge for a request of `method` to `target` (its

@@ -4,6 +4,7 @@
 #include "proxy_route.h"
 #include "set_cookie_field.h"
 #include "socks5_opening.h"
+#include "this_machine.h"
 #include "tls_rule.h"
 #include "tunnel_relay.h"
 
@@ -283,10 +284,12 @@ void HttpWireReply::beginExchange(bool freshConnection) {
             mSocket->connectToHost(mWay.proxy.hostName(), mWay.proxy.port());
         return;
     }
-    const QString host = mCurrent.host();
+    // A name of this machine is reached here, never where a resolver would place it; the
+    // server's certificate is still checked against the name asked for.
+    const QString host = this_machine::connectionName(mCurrent.host());
     if (auto* tls = qobject_cast<QSslSocket*>(mSocket.data())) {
         tls->setSslConfiguration(tlsConfiguration());
-        tls->connectToHostEncrypted(host, quint16(mCurrent.port(443)));
+        tls->connectToHostEncrypted(host, quint16(mCurrent.port(443)), mCurrent.host());
     } else {
         mSocket->connectToHost(host, quint16(mCurrent.port(80)));
     }
@@ -339,6 +342,7 @@ void HttpWireReply::takeKnownCredentials() {
         auth.known = given.user.isEmpty();
         auth.givenTried = !given.user.isEmpty();
         auth.remembered = true;
+        auth.fromMemory = true;
     };
     // A request that says who it is itself is not told otherwise.
     if (!request().hasRawHeader("Authorization"))
@@ -893,8 +897,14 @@ HttpWireReply::Turn HttpWireReply::chooseCredentials(bool proxy, const QByteArra
         proxy ? HttpAccessManager::Credentials{mWay.proxy.user(), mWay.proxy.password()}
               : HttpAccessManager::Credentials{mCurrent.userName(QUrl::FullyDecoded), mCurrent.password(QUrl::FullyDecoded)};
     std::optional<HttpAccessManager::Credentials> credentials;
-    if (auth.credentials && challenge->isStale() && auth.realm == realm && !auth.staleTried) {
-        // Only the nonce was out of date: the same credentials answer the new one.
+    // A Digest server that forgot the nonce it gave (it restarted, or the nonce's time ran out)
+    // refuses an answer to it with a new nonce, stale or not: the credentials that answered the
+    // remembered challenge were never tried on this one.
+    const bool nonceForgotten = auth.fromMemory && challenge->scheme == http_authentication::Challenge::Scheme::Digest &&
+                                auth.challenge->params.value("nonce") != challenge->params.value("nonce");
+    auth.fromMemory = false;
+    if (auth.credentials && (challenge->isStale() || nonceForgotten) && auth.realm == realm && !auth.staleTried) {
+        // Only the nonce was out of date: the same credentials answer the new one, once.
         auth.staleTried = true;
         credentials = auth.credentials;
     } else {

@@ -68,6 +68,7 @@ private:
         bool known = false;       // the credentials are those the manager remembers
         bool remembered = false;  // the manager holds them for the space already
         bool staleTried = false;  // a new nonce was answered with the same credentials
+        bool fromMemory = false;  // the challenge answered is one the manager remembered
         bool asked = false;
     };
 

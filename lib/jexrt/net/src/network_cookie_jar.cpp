@@ -32,7 +32,11 @@ QList<QNetworkCookie> JEXNetworkCookieJar::cookiesForUrl(const QUrl& url) const 
     if (lookedUp.path().isEmpty())
         lookedUp.setPath(QStringLiteral("/"));
     std::lock_guard<std::recursive_mutex> lock(mMutex);
-    return QNetworkCookieJar::cookiesForUrl(lookedUp);
+    QList<QNetworkCookie> cookies = QNetworkCookieJar::cookiesForUrl(lookedUp);
+    cookies.erase(std::remove_if(cookies.begin(), cookies.end(),
+                                 [&lookedUp](const QNetworkCookie& c) { return !cookie_security::reaches(c, lookedUp); }),
+                  cookies.end());
+    return cookies;
 }
 
 bool JEXNetworkCookieJar::setCookiesFromUrl(const QList<QNetworkCookie>& cookieList, const QUrl& url) {

@@ -1,5 +1,7 @@
 #include "proxy_route.h"
 
+#include "this_machine.h"
+
 #include <jex/logging/log.h>
 
 #include <QHostAddress>
@@ -29,11 +31,37 @@ Settings& settings() {
     return s;
 }
 
+// The port of a proxy's URL as it is written ("70000"), after its host; empty without one.
+QString writtenPort(const QString& url) {
+    QString authority = url.mid(url.indexOf(QLatin1String("://")) + 3);
+    const int end = authority.indexOf(QRegularExpression(QStringLiteral("[/?#]")));
+    if (end >= 0)
+        authority.truncate(end);
+    authority.remove(0, authority.lastIndexOf(QLatin1Char('@')) + 1);
+    if (authority.startsWith(QLatin1Char('[')))
+        authority.remove(0, authority.indexOf(QLatin1Char(']')) + 1);
+    const int colon = authority.lastIndexOf(QLatin1Char(':'));
+    return colon < 0 ? QString() : authority.mid(colon + 1);
+}
+
+// Why a proxy's URL that could not be read names no proxy, when its port is what is wrong: the
+// proxy as written, but its user name and password; empty otherwise.
+QString portRefusal(const QUrl& url, const QString& text) {
+    const QString port = writtenPort(text);
+    static const QRegularExpression number(QStringLiteral("^[0-9]{1,5}$"));
+    if (url.isValid() || url.host().isEmpty() || port.isEmpty() ||
+        (number.match(port).hasMatch() && port.toUInt() <= 65535))
+        return QString();
+    const QString host = url.host().contains(QLatin1Char(':')) ? QLatin1Char('[') + url.host() + QLatin1Char(']') : url.host();
+    return QStringLiteral("the proxy %1://%2:%3, whose port %3 is not a number from 0 to 65535")
+        .arg(url.scheme(), host, port);
+}
+
 // The route of a proxy's URL, as `setting` names it ("-proxy", "https_proxy"): the default port
 // of each form is curl's.
 ProxyRoute routeOf(const QString& text, const QString& setting) {
-    const bool withScheme = text.contains(QLatin1String("://"));
-    const QUrl url(withScheme ? text : QStringLiteral("http://") + text, QUrl::TolerantMode);
+    const QString written = text.contains(QLatin1String("://")) ? text : QStringLiteral("http://") + text;
+    const QUrl url(written, QUrl::TolerantMode);
     const QString scheme = url.scheme().toLower();
     ProxyRoute route;
     route.host = url.host();
@@ -57,12 +85,15 @@ ProxyRoute routeOf(const QString& text, const QString& setting) {
         // Its user name and password stay out of the words.
         QUrl bare = url;
         bare.setUserInfo(QString());
+        const QString badPort = portRefusal(url, written);
         const QString shown = url.isValid() && !route.host.isEmpty()
                                   ? QStringLiteral("the proxy %1://%2").arg(url.scheme(), bare.authority())
                                   : QStringLiteral("no proxy's address");
-        route.refusal = QStringLiteral("%1 names %2, a form this runtime does not speak (it speaks http://, https://, "
-                                       "socks5:// and socks5h://): the connections it is for are refused")
-                            .arg(setting, shown);
+        route.refusal = badPort.isEmpty()
+                            ? QStringLiteral("%1 names %2, a form this runtime does not speak (it speaks http://, "
+                                             "https://, socks5:// and socks5h://): the connections it is for are refused")
+                                  .arg(setting, shown)
+                            : QStringLiteral("%1 names %2: the connections it is for are refused").arg(setting, badPort);
         route.user.clear();
         route.password.clear();
     }
@@ -100,20 +131,12 @@ bool exempt(const QString& hostName) {
     return false;
 }
 
-// A connection to this machine goes straight, whatever the settings, as Qt's own connections
-// always go: no proxy would reach it.
-bool isThisMachine(const QString& host) {
-    const QString name = host.toLower();
-    return name == QLatin1String("localhost") || name.startsWith(QLatin1String("localhost.")) ||
-           QHostAddress(host).isLoopback();
-}
-
 // The variables that name the proxy of a connection, first the one that serves: by the
 // scheme's own, then all_proxy; an https connection (and a TCP socket's) takes http_proxy last,
 // as Qt's own reading always did. http_proxy is read in lower case only, as curl reads it: a
 // CGI program's environment has HTTP_PROXY from a request's "Proxy" field.
 ProxyRoute fromEnvironment(const QString& scheme, const QString& host) {
-    if (isThisMachine(host) || exempt(host))
+    if (this_machine::holds(host) || exempt(host))
         return {};
     std::vector<const char*> names;
     if (scheme == QLatin1String("https") || scheme == QLatin1String("wss"))
@@ -167,7 +190,7 @@ ProxyRoute forConnection(const QString& host) {
     Settings& s = settings();
     QMutexLocker lock(&s.mutex);
     if (s.source == Source::Given)
-        return isThisMachine(host) ? ProxyRoute() : s.given;
+        return this_machine::holds(host) ? ProxyRoute() : s.given;
     lock.unlock();
     return fromEnvironment(QString(), host);
 }
@@ -291,7 +314,7 @@ ProxyRoute peekUrl(const QUrl& url) {
     case Source::Qt:
         return fromQt(QNetworkProxyQuery(url));
     case Source::Given:
-        return isThisMachine(url.host()) ? ProxyRoute() : given;
+        return this_machine::holds(url.host()) ? ProxyRoute() : given;
     case Source::Environment:
         return fromEnvironment(url.scheme().toLower(), url.host());
     }

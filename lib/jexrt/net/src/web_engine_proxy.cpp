@@ -144,14 +144,16 @@ QString chromiumProxy(const ProxyRoute& route, const ActorContext* context, QStr
     return deadEnd();
 }
 
-// What Chromium reaches straight: this machine, as the exchange reaches it (Chromium's own
-// choice, which also takes link-local addresses and names below "localhost", is taken back),
-// and what no_proxy holds, in Chromium's words. A name that is no host's (one with a port, or a
-// pattern) holds nothing there either and is left out.
+// What Chromium reaches straight: this machine, as the exchange reaches it (this_machine.h:
+// Chromium's own choice, which also takes link-local addresses, is taken back; it connects to
+// the names below "localhost" on this machine itself), and what no_proxy holds, in Chromium's
+// words. A name that is no host's (one with a port, or a pattern) holds nothing there either and
+// is left out.
 QString straight(const QList<proxy_route::Exemption>& noProxy) {
     using Exemption = proxy_route::Exemption;
-    QStringList rules{QStringLiteral("<-loopback>"), QStringLiteral("localhost"), QStringLiteral("localhost.*"),
-                      QStringLiteral("127.0.0.0/8"), QStringLiteral("[::1]")};
+    QStringList rules{QStringLiteral("<-loopback>"), QStringLiteral("localhost"),   QStringLiteral("localhost."),
+                      QStringLiteral("*.localhost"), QStringLiteral("*.localhost."), QStringLiteral("127.0.0.0/8"),
+                      QStringLiteral("[::1]")};
     static const QRegularExpression hostName(QStringLiteral("^[a-z0-9_-]+(\\.[a-z0-9_-]+)*$"));
     for (const Exemption& entry : noProxy) {
         const bool v6 = entry.address.protocol() == QAbstractSocket::IPv6Protocol;
