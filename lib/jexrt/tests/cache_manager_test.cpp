@@ -2,6 +2,7 @@
 // loader's use of it.
 
 #include "context_support.h"
+#include "support/refusing_port.h"
 
 #include <jexrt/exceptions/sys_errors.h>
 #include <jexrt/runtime/cache_database.h>
@@ -312,8 +313,10 @@ TEST_F(CacheManagerTest, EachThreadUsesAConnectionOfItsOwn) {
 }
 
 TEST_F(CacheManagerTest, ACacheHitKeepsTheCharsetAndTheArchiveMark) {
-    // No such file exists: only the cache can answer 200.
-    const QUrl url(QStringLiteral("file:///nowhere/cached/main.jex"));
+    // No server answers there: only the stored response can answer 200.
+    const test::RefusingPort refusing;
+    ASSERT_NE(refusing.port(), 0);
+    const QUrl url(QStringLiteral("http://127.0.0.1:%1/cached/main.jex").arg(refusing.port()));
     loader::Response fetched = response(url.toString(), "x = 1;");
     fetched.setHeader(sym(u"Content-Type"), string_t(u"text/jex; charset=Shift_JIS"));
     fetched.setHeader(sym(u"X-JEX-Archive"), string_t(u"encrypted"));
@@ -331,11 +334,12 @@ TEST_F(CacheManagerTest, ACacheHitKeepsTheCharsetAndTheArchiveMark) {
     EXPECT_EQ(loader().getLastAccessUrl(HostLocator(url)), url);
 
     // Without the cache mode, and for other verbs, the cache is not asked.
-    EXPECT_EQ(loader().load(url, loader::Verb::Get).statusCode(), 404);
+    EXPECT_THROW(loader().load(url, loader::Verb::Get), jex_exception);
     loader::Request post(url);
     post.setVerb(loader::Verb::Post);
     post.setCacheMode(loader::CacheControl::Cache);
     EXPECT_THROW(loader().load(std::move(post)), jex_exception);
+    CacheManager::eraseCache(url);
 }
 
 TEST_F(CacheManagerTest, LocalSourcesStoreCacheModeResponsesThatLaterLoadsFind) {
