@@ -24,6 +24,7 @@
 #include <QVariant>
 
 #include <algorithm>
+#include <functional>
 #include <thread>
 
 namespace jex {
@@ -254,6 +255,65 @@ TEST_F(CacheManagerTest, EvictionDropsTheOldestRowsUntilTheTotalIsBelowTheLimit)
     EXPECT_TRUE(cache().addCache(response(QStringLiteral("http://h/big"), QByteArray(1048576, 'x'))));
     EXPECT_TRUE(storedUrls().empty());
     EXPECT_EQ(CacheManager::queryTotalCacheSize(), 0);
+}
+
+// The file gives back the room of the rows that go, however they go: where once a body of
+// many MB had been stored, the file kept that size for good.
+TEST_F(CacheManagerTest, TheFileShrinksWhenRowsGo) {
+    const QString file = CacheManager::databaseFileName();
+    const auto fileSize = [&file] { return QFileInfo(file).size(); };
+    constexpr qint64 kBig = 8 << 20;
+    const struct {
+        const char* how;
+        std::function<void(CacheManager&)> drop;
+    } roads[] = {
+        {"eviction to a limit",
+         [](CacheManager& c) {
+             ASSERT_TRUE(GlobalSettings::setPerUserSettings(key(u"app.settings.cache_size"), Primitive::Integer(1)));
+             c.addCache(response(QStringLiteral("http://h/small"), "s"));
+             ASSERT_TRUE(GlobalSettings::setPerUserSettings(key(u"app.settings.cache_size"), Primitive::Integer(0)));
+         }},
+        {"every row erased by its id, as the settings' list deletes them",
+         [](CacheManager&) {
+             for (const auto& item : CacheManager::queryAllCacheList(true))
+                 CacheManager::eraseCache(item->cacheId);
+         }},
+        {"the URL erased", [](CacheManager&) { CacheManager::eraseCache(QUrl(QStringLiteral("http://h/big"))); }},
+    };
+    for (const auto& road : roads) {
+        SCOPED_TRACE(road.how);
+        ASSERT_TRUE(cache().addCache(response(QStringLiteral("http://h/big"), QByteArray(kBig, 'b'))));
+        ASSERT_GT(fileSize(), kBig);
+        road.drop(cache());
+        EXPECT_EQ(cache().findCache(QUrl(QStringLiteral("http://h/big"))), nullptr);
+        EXPECT_LT(fileSize(), 1 << 20);
+    }
+}
+
+TEST_F(CacheManagerTest, ADatabaseThatKeptTheRoomOfItsRowsIsCompactedOnce) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString file = dir.filePath(QStringLiteral("kept.sqlite3"));
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("kept cache"));
+        db.setDatabaseName(file);
+        ASSERT_TRUE(db.open());
+        ASSERT_TRUE(CacheSql::prepareDatabase(db));
+        QSqlQuery query(db);
+        // As a database of this version was made before: rows that went left their room.
+        ASSERT_TRUE(query.exec(QStringLiteral("PRAGMA auto_vacuum = NONE")) && query.exec(QStringLiteral("VACUUM")));
+        ASSERT_TRUE(query.prepare(QStringLiteral("INSERT INTO caches (cache_id, body) VALUES ('x', :body)")));
+        query.bindValue(QStringLiteral(":body"), QByteArray(4 << 20, 'b'));
+        ASSERT_TRUE(query.exec());
+        ASSERT_TRUE(query.exec(QStringLiteral("DELETE FROM caches")));
+        ASSERT_GT(QFileInfo(file).size(), 4 << 20);
+
+        ASSERT_TRUE(CacheSql::prepareDatabase(db));
+        EXPECT_LT(QFileInfo(file).size(), 1 << 20);
+        ASSERT_TRUE(query.exec(QStringLiteral("PRAGMA auto_vacuum")) && query.next());
+        EXPECT_EQ(query.value(0).toInt(), 1) << "full";
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("kept cache"));
 }
 
 TEST_F(CacheManagerTest, ErasingByPatternArchiveHostAndId) {

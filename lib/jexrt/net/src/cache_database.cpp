@@ -171,6 +171,10 @@ bool prepareDatabase(QSqlDatabase& db) {
         ok = version.exec(QStringLiteral("PRAGMA user_version"));
         current = ok && version.next() && version.value(0).toInt() == CacheManager::CACHE_DB_USER_VERSION;
     }
+    // The file gives back the room of every row that goes (an eviction, an erase) when the
+    // change is committed: without it a file that once held a large body keeps its size for
+    // good. A database made before is switched over by compacting it once.
+    const QString shrinking = QStringLiteral("PRAGMA auto_vacuum = FULL");
     if (!current) {
         // No migration: a database of any other version starts empty. Compacting cannot run
         // inside a transaction, so clearing the schema comes first.
@@ -178,11 +182,18 @@ bool prepareDatabase(QSqlDatabase& db) {
             QStringLiteral("PRAGMA writable_schema = 1"),
             QStringLiteral("DELETE FROM sqlite_master WHERE type IN ('table', 'index', 'trigger')"),
             QStringLiteral("PRAGMA writable_schema = 0"),
+            shrinking,
             QStringLiteral("VACUUM"),
             QStringLiteral("PRAGMA INTEGRITY_CHECK"),
         };
         for (const QString& statement : clear)
             ok = exec(db, statement) && ok;
+    } else {
+        QSqlQuery mode(db);
+        const bool full = mode.exec(QStringLiteral("PRAGMA auto_vacuum")) && mode.next() && mode.value(0).toInt() == 1;
+        mode.finish();
+        if (!full)
+            ok = exec(db, shrinking) && exec(db, QStringLiteral("VACUUM"));
     }
     // The schema is written in one transaction: every commit of the journaled file flushes it
     // and its journal to disk several times, and a fresh database would otherwise take five.
