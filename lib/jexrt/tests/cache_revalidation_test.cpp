@@ -57,6 +57,12 @@ protected:
         return load(std::move(request));
     }
     CacheManager& cache() { return mActor.context().service<CacheManager>(); }
+    // A row stored as a fetch of the URL would have stored it.
+    bool keep(const QUrl& url, const char* body) {
+        loader::Response fetched(loader::Request(url), 200, binary_t(QByteArray(body)));
+        fetched.setHeader(sym(u"Last-Modified"), string_t(u"Wed, 04 Mar 2026 05:06:07 GMT"));
+        return cache().addCache(fetched);
+    }
     QByteArray storedBody(const QUrl& url) {
         const auto item = cache().findCache(url);
         return item ? *item->body : QByteArray("<none>");
@@ -127,20 +133,12 @@ TEST_F(CacheRevalidation, TheStoredResponseStandsInOnlyWhenTheServerGivesNoAnswe
     ASSERT_NE(refusing.port(), 0);
     QUrl gone = url;
     gone.setPort(refusing.port());
-    ASSERT_TRUE(cache().addCache([&] {
-        loader::Response kept(loader::Request(gone), 200, binary_t(QByteArray("kept")));
-        kept.setHeader(sym(u"Last-Modified"), string_t(u"Wed, 04 Mar 2026 05:06:07 GMT"));
-        return kept;
-    }()));
+    ASSERT_TRUE(keep(gone, "kept"));
     EXPECT_EQ(*cached(gone).body(), QByteArray("kept")) << "refused";
     LoopbackHttpServer silent([](const HttpExchange&) { return HttpAnswer{200, {}, {}, 0, true}; });
     QUrl held = url;
     held.setPort(silent.serverPort());
-    ASSERT_TRUE(cache().addCache([&] {
-        loader::Response kept(loader::Request(held), 200, binary_t(QByteArray("waited")));
-        kept.setHeader(sym(u"Last-Modified"), string_t(u"Wed, 04 Mar 2026 05:06:07 GMT"));
-        return kept;
-    }()));
+    ASSERT_TRUE(keep(held, "waited"));
     EXPECT_EQ(*cached(held).body(), QByteArray("waited")) << "no answer within the time-out";
     CacheManager::eraseCache(gone);
     CacheManager::eraseCache(held);
@@ -158,9 +156,7 @@ TEST_F(CacheRevalidation, ARequestWithValidatorsOfItsOwnGetsTheServersAnswer) {
 
 TEST_F(CacheRevalidation, AnArchiveOfTheRunAnswersForItsEntriesBeforeAStoredRow) {
     const QUrl entryUrl(QStringLiteral("http://archives.invalid/app.vesk/lib.jex"));
-    loader::Response old(loader::Request(entryUrl), 200, binary_t(QByteArray("old")));
-    old.setHeader(sym(u"Last-Modified"), string_t(u"Wed, 04 Mar 2026 05:06:07 GMT"));
-    ASSERT_TRUE(cache().addCache(old));
+    ASSERT_TRUE(keep(entryUrl, "old"));
 
     auto archive = archive::Archive::create(string_t(u"pw"));
     auto entry = archive::Entry::create(VirtualPath(string_t(u"/lib.jex")), binary_t(QByteArray("new")));
