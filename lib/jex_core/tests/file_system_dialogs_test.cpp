@@ -2,6 +2,7 @@
 // (their nested loop is the actor's): where each starts, what it returns, the last dialog
 // folder it updates, and a cancel.
 
+#include <jex_core/exceptions/core_errors.h>
 #include <jex_core/objects/file_object.h>
 #include <jex_core/objects/file_system_object.h>
 
@@ -173,6 +174,37 @@ TEST_F(FileDialogs, AFolderDialogStartsInTheLastFolderWhenItsFolderIsMissing) {
     EXPECT_EQ(answer.startedIn, QDir(mLast.path()).absolutePath());
     EXPECT_EQ(result.toQString(), QDir::toNativeSeparators(chosen));
     EXPECT_EQ(manager().lastDialogPath(), QDir(mPick.path()));
+}
+
+// A start path or default suffix holding a NUL would name another file than the one shown
+// (the disk reads a name up to its NUL): the dialog is not shown, the path is refused.
+TEST_F(FileDialogs, APathHoldingANulShowsNoDialog) {
+    const QString nul = QStringLiteral("a") + QChar(0) + QStringLiteral("b");
+    struct Case {
+        const char16_t* member;
+        std::vector<Variant> args;
+    };
+    const Case cases[] = {
+        {u"openDialog", texts({QStringLiteral("Pick"), QString(), QString(), mPick.path() + QLatin1Char('/') + nul})},
+        {u"openDialog", texts({QStringLiteral("Pick"), QString(), nul, QString()})},
+        {u"openDialogMulti", texts({QStringLiteral("Pick"), QString(), QString(), nul})},
+        {u"saveDialog", texts({QStringLiteral("Save"), QString(), QString(), mPick.path() + QLatin1Char('/') + nul})},
+        {u"saveDialog", texts({QStringLiteral("Save"), QString(), nul, QString()})},
+        {u"folderDialog", texts({QStringLiteral("Folder"), mPick.path() + QLatin1Char('/') + nul})},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(QString::fromUtf16(c.member).toStdString());
+        DialogAnswerer answer({});
+        bool refused = false;
+        try {
+            call(c.member, c.args);
+        } catch (const jex_exception& e) {
+            refused = exceptions::Core::FileSystem::is_General_IncorrectPath(e);
+        }
+        EXPECT_TRUE(refused);
+        EXPECT_TRUE(answer.title.isEmpty()) << "a dialog was shown";
+    }
+    EXPECT_EQ(manager().lastDialogPath(), QDir(mLast.path()));
 }
 
 } // namespace

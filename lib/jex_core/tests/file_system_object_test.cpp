@@ -182,8 +182,14 @@ TEST_F(FileObjects, AReadPastTheBinaryLimitIsAnIOError) {
         ASSERT_TRUE(sparse.open(QIODevice::WriteOnly));
         ASSERT_TRUE(sparse.resize(qint64(3) << 30)) << "a sparse file of 3 GiB takes no room";
     }
+    // The error names the limit and what was asked, on the file and on a stream that reads it.
     EXPECT_EQ(run("var f = new FileSystem().open(\"sparse.bin\", 1); out.report(f.read(4).length); f.read();"),
-              (std::vector<std::string>{"4", "! JEX::Common::Core::Stream-1:6 General_IOError"}));
+              (std::vector<std::string>{"4", "! JEX::Common::Core::Stream-1:6 General_IOError(3221225468 bytes are "
+                                             "more than a binary value holds (2147483622 bytes))"}));
+    lines.clear();
+    EXPECT_EQ(run("new ByteStream(new FileSystem().open(\"sparse.bin\", 1)).read();"),
+              (std::vector<std::string>{"! JEX::Common::Core::Stream-1:6 General_IOError(3221225472 bytes are more "
+                                        "than a binary value holds (2147483622 bytes))"}));
     QFile::remove(path);
 }
 

@@ -22,8 +22,10 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QNetworkReply>
 #include <QProcess>
+#include <QTemporaryDir>
 
 #include <string>
 #include <vector>
@@ -345,6 +347,27 @@ TEST_F(HttpSessionScript, ADownloadIntoAPathHoldsLittleMoreThanTheReplysBuffer) 
         EXPECT_EQ(QFile(target).size(), kBody);
         ASSERT_TRUE(peer.state() == QProcess::NotRunning || peer.waitForFinished(20000));
     }
+}
+
+// A download path is a path of the file system: one it refuses (a link out of its root, a NUL
+// that would cut the name short) is refused before a request goes, where the body was kept in
+// memory, or a file of the cut name was made.
+TEST_F(HttpSessionScript, ADownloadPathTheFileSystemRefusesIsAnIncorrectPath) {
+    const QDir root(context().fileSystemManager().queryPublicRootPath().q_str());
+    ASSERT_TRUE(root.mkpath(QStringLiteral(".")));
+    QTemporaryDir outside;
+    ASSERT_TRUE(QFile::link(outside.path(), root.filePath(QStringLiteral("out"))));
+    for (const char* path : {"\"out/body.bin\"", "\"body\" + String.fromCharCode(0) + \".bin\""}) {
+        SCOPED_TRACE(path);
+        lines.clear();
+        EXPECT_EQ(runHere(std::string("var r = HttpSession.getSession().createRequest(\"/x\");\n"
+                                      "r.setDownloadPath(new FileSystem(), ") +
+                          path + ");"),
+                  std::vector<std::string>{"! JEX::Common::Core::FileSystem-1:2 General_IncorrectPath"});
+    }
+    EXPECT_TRUE(QDir(outside.path()).isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(root.filePath(QStringLiteral("body"))));
+    QFile::remove(root.filePath(QStringLiteral("out")));
 }
 
 // A session's proxy is the one its requests take, as the user named it: one spoken to over TLS

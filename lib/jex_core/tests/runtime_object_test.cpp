@@ -12,7 +12,9 @@
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QDesktopServices>
+#include <QDir>
 #include <QFile>
+#include <QTemporaryDir>
 #include <QUrl>
 
 #include <cstdlib>
@@ -155,6 +157,22 @@ TEST_F(RuntimeScript, ShellOpenRefusesExecutablesAtEveryLevelAndMissingFiles) {
               (std::vector<std::string>{"80 1", "1 3", "true"}));
     ASSERT_EQ(recorder.opened.size(), 1u);
     EXPECT_EQ(recorder.opened[0].fileName(), QStringLiteral("doc.pdf"));
+}
+
+// A path the file system refuses opens nothing: one holding a NUL (the disk would read
+// "doc.pdf"), one through a link out of the root.
+TEST_F(RuntimeScript, ShellOpenRefusesAPathTheFileSystemRefuses) {
+    setFileLevel(0);
+    OpenRecorder recorder;
+    writeFile(QStringLiteral("doc.pdf"), false);
+    QTemporaryDir outside;
+    ASSERT_TRUE(QFile::link(outside.path(), QDir(publicRoot()).filePath(QStringLiteral("out"))));
+    QFile(outside.filePath(QStringLiteral("x.pdf"))).open(QIODevice::WriteOnly);
+    EXPECT_EQ(run(caught("Runtime.shellOpen(\"/doc.pdf\" + String.fromCharCode(0) + \".txt\")") +
+                  caught("Runtime.shellOpen(\"/out/x.pdf\")")),
+              (std::vector<std::string>{"1 2", "1 2"}));
+    EXPECT_TRUE(recorder.opened.empty());
+    QFile::remove(QDir(publicRoot()).filePath(QStringLiteral("out")));
 }
 
 TEST_F(RuntimeScript, ARememberedFileTypeCoversItsOriginAndSuffixOnly) {

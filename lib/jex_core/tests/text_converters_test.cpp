@@ -72,6 +72,30 @@ TEST_F(TextConverterScript, AgreesWithPythonsCodecs) {
     EXPECT_EQ(*values[3][0].toBinary(), text);
 }
 
+// UTF-32 is four bytes a code point on every road that converts to it, characters beyond the
+// BMP included, where each of them brought four bytes more of the process's memory.
+TEST_F(TextConverterScript, UtfThirtyTwoIsFourBytesACodePointOnEveryRoad) {
+    const QByteArray text = QString::fromUcs4(U"a\U0001F600b\U0010FFFF\u65E5").toUtf8();
+    run("var d = " + byteArrayOf(text) +
+        ";\n"
+        "out.report(TextConverter.convert(d, \"UTF-8\", \"UTF-32\"));\n"
+        "out.report(TextConverter.convert(d, \"UTF-8\", \"UTF-32+BOM\"));\n"
+        "out.report(TextConverter.convert(d, \"UTF-8\", \"UTF-32LE\"));\n"
+        "var b = new ByteArray(); var s = new TextConverter(b, \"UTF-8\", \"UTF-32BE\"); s.write(d); s.close();\n"
+        "out.report(b);\n"
+        "var back = new ByteArray(); back.value = TextConverter.convert(d, \"UTF-8\", \"UTF-32BE+BOM\");\n"
+        "out.report(new TextConverter(back, \"UTF-32\", \"UTF-8\").read());\n"
+        "out.report(String.encodeUrl(\"\\uD83D\\uDE00\", \"UTF-32BE\"));");
+    ASSERT_EQ(values.size(), 6u) << ::testing::PrintToString(lines);
+    EXPECT_EQ(*values[0][0].toBinary(), pythonBytes("d.decode('utf-8').encode('utf-32-le')", text));
+    EXPECT_EQ(*values[1][0].toBinary(), pythonBytes("d.decode('utf-8').encode('utf-32')", text));
+    EXPECT_EQ(*values[2][0].toBinary(), pythonBytes("d.decode('utf-8').encode('utf-32-le')", text));
+    EXPECT_EQ(*values[3][0].toBinary(), pythonBytes("d.decode('utf-8').encode('utf-32-be')", text));
+    EXPECT_EQ(*values[4][0].toBinary(), text) << "read back through the mark";
+    EXPECT_EQ(values[4][0].toBinary()->size(), text.size());
+    EXPECT_EQ(lines[5], "\"%00%00%FE%FF%00%01%F6%00\"") << "a mark and one code point";
+}
+
 class NewlineCases : public TextConverterScript, public ::testing::WithParamInterface<ScriptCase> {};
 
 TEST_P(NewlineCases, Reports) {

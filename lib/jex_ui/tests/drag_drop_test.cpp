@@ -226,6 +226,10 @@ TEST_F(DragDrop, AddFileMapsARelativePathAndRefusesAnythingButAFileSystem) {
     ASSERT_EQ(refused.size(), 1u);
     EXPECT_NE(refused[0].find("MethodAccess_InvalidArgs"), std::string::npos) << refused[0];
     EXPECT_EQ(source().payload().urls().size(), 1);
+    // A path the file system refuses (the disk would read it only up to its NUL) adds nothing.
+    EXPECT_EQ(run("ds.addFile(\"rel.txt\" + String.fromCharCode(0) + \"x\");\n"),
+              std::vector<std::string>{"! JEX::Common::Core::FileSystem-1:2 General_IncorrectPath"});
+    EXPECT_EQ(source().payload().urls().size(), 1);
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 // loader's use of it.
 
 #include "context_support.h"
+#include "support/refusing_port.h"
 
 #include <jexrt/exceptions/sys_errors.h>
 #include <jexrt/runtime/cache_database.h>
@@ -23,6 +24,7 @@
 #include <QVariant>
 
 #include <algorithm>
+#include <functional>
 #include <thread>
 
 namespace jex {
@@ -255,6 +257,65 @@ TEST_F(CacheManagerTest, EvictionDropsTheOldestRowsUntilTheTotalIsBelowTheLimit)
     EXPECT_EQ(CacheManager::queryTotalCacheSize(), 0);
 }
 
+// The file gives back the room of the rows that go, however they go: where once a body of
+// many MB had been stored, the file kept that size for good.
+TEST_F(CacheManagerTest, TheFileShrinksWhenRowsGo) {
+    const QString file = CacheManager::databaseFileName();
+    const auto fileSize = [&file] { return QFileInfo(file).size(); };
+    constexpr qint64 kBig = 8 << 20;
+    const struct {
+        const char* how;
+        std::function<void(CacheManager&)> drop;
+    } roads[] = {
+        {"eviction to a limit",
+         [](CacheManager& c) {
+             ASSERT_TRUE(GlobalSettings::setPerUserSettings(key(u"app.settings.cache_size"), Primitive::Integer(1)));
+             c.addCache(response(QStringLiteral("http://h/small"), "s"));
+             ASSERT_TRUE(GlobalSettings::setPerUserSettings(key(u"app.settings.cache_size"), Primitive::Integer(0)));
+         }},
+        {"every row erased by its id, as the settings' list deletes them",
+         [](CacheManager&) {
+             for (const auto& item : CacheManager::queryAllCacheList(true))
+                 CacheManager::eraseCache(item->cacheId);
+         }},
+        {"the URL erased", [](CacheManager&) { CacheManager::eraseCache(QUrl(QStringLiteral("http://h/big"))); }},
+    };
+    for (const auto& road : roads) {
+        SCOPED_TRACE(road.how);
+        ASSERT_TRUE(cache().addCache(response(QStringLiteral("http://h/big"), QByteArray(kBig, 'b'))));
+        ASSERT_GT(fileSize(), kBig);
+        road.drop(cache());
+        EXPECT_EQ(cache().findCache(QUrl(QStringLiteral("http://h/big"))), nullptr);
+        EXPECT_LT(fileSize(), 1 << 20);
+    }
+}
+
+TEST_F(CacheManagerTest, ADatabaseThatKeptTheRoomOfItsRowsIsCompactedOnce) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString file = dir.filePath(QStringLiteral("kept.sqlite3"));
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("kept cache"));
+        db.setDatabaseName(file);
+        ASSERT_TRUE(db.open());
+        ASSERT_TRUE(CacheSql::prepareDatabase(db));
+        QSqlQuery query(db);
+        // As a database of this version was made before: rows that went left their room.
+        ASSERT_TRUE(query.exec(QStringLiteral("PRAGMA auto_vacuum = NONE")) && query.exec(QStringLiteral("VACUUM")));
+        ASSERT_TRUE(query.prepare(QStringLiteral("INSERT INTO caches (cache_id, body) VALUES ('x', :body)")));
+        query.bindValue(QStringLiteral(":body"), QByteArray(4 << 20, 'b'));
+        ASSERT_TRUE(query.exec());
+        ASSERT_TRUE(query.exec(QStringLiteral("DELETE FROM caches")));
+        ASSERT_GT(QFileInfo(file).size(), 4 << 20);
+
+        ASSERT_TRUE(CacheSql::prepareDatabase(db));
+        EXPECT_LT(QFileInfo(file).size(), 1 << 20);
+        ASSERT_TRUE(query.exec(QStringLiteral("PRAGMA auto_vacuum")) && query.next());
+        EXPECT_EQ(query.value(0).toInt(), 1) << "full";
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("kept cache"));
+}
+
 TEST_F(CacheManagerTest, ErasingByPatternArchiveHostAndId) {
     for (const char* url : {"http://h/app/a.jex", "http://h/app/sub/b.jex", "http://h/apple.jex", "http://h/a%25p/x",
                             "http://h/abp/x", "http://other/app/a.jex", "http://h/lib/main.VESK2",
@@ -312,8 +373,10 @@ TEST_F(CacheManagerTest, EachThreadUsesAConnectionOfItsOwn) {
 }
 
 TEST_F(CacheManagerTest, ACacheHitKeepsTheCharsetAndTheArchiveMark) {
-    // No such file exists: only the cache can answer 200.
-    const QUrl url(QStringLiteral("file:///nowhere/cached/main.jex"));
+    // No server answers there: only the stored response can answer 200.
+    const test::RefusingPort refusing;
+    ASSERT_NE(refusing.port(), 0);
+    const QUrl url(QStringLiteral("http://127.0.0.1:%1/cached/main.jex").arg(refusing.port()));
     loader::Response fetched = response(url.toString(), "x = 1;");
     fetched.setHeader(sym(u"Content-Type"), string_t(u"text/jex; charset=Shift_JIS"));
     fetched.setHeader(sym(u"X-JEX-Archive"), string_t(u"encrypted"));
@@ -331,11 +394,12 @@ TEST_F(CacheManagerTest, ACacheHitKeepsTheCharsetAndTheArchiveMark) {
     EXPECT_EQ(loader().getLastAccessUrl(HostLocator(url)), url);
 
     // Without the cache mode, and for other verbs, the cache is not asked.
-    EXPECT_EQ(loader().load(url, loader::Verb::Get).statusCode(), 404);
+    EXPECT_THROW(loader().load(url, loader::Verb::Get), jex_exception);
     loader::Request post(url);
     post.setVerb(loader::Verb::Post);
     post.setCacheMode(loader::CacheControl::Cache);
     EXPECT_THROW(loader().load(std::move(post)), jex_exception);
+    CacheManager::eraseCache(url);
 }
 
 TEST_F(CacheManagerTest, LocalSourcesStoreCacheModeResponsesThatLaterLoadsFind) {

@@ -240,6 +240,23 @@ TEST_F(FileSystemMounterTest, ALinkNeverLeadsOutOfTheRootOrTheMount) {
     EXPECT_TRUE(mounter.findFiles(vp(u"/out/*.txt"), Target::Files).empty());
 }
 
+// The disk reads a name up to its NUL: a path holding one would reach the link or the shorter
+// name before it, which no check saw. Such a path maps to nothing, for every library that maps.
+TEST_F(FileSystemMounterTest, APathHoldingANulMapsToNothing) {
+    const QDir root(dir(u"root"));
+    ASSERT_TRUE(QFile::link(dir(u"outside/secret.txt"), root.filePath(QStringLiteral("secret.txt"))));
+    ASSERT_TRUE(QFile::link(dir(u"outside"), root.filePath(QStringLiteral("out"))));
+    mounter.mount(vp(u"/data"), QDir(dir(u"data")));
+    const QChar nul(0);
+    for (const QString& path : {QStringLiteral("/secret.txt") + nul, QStringLiteral("/out") + nul + QStringLiteral("/x"),
+                                QStringLiteral("/readme.txt") + nul, QStringLiteral("/data/doc.txt") + nul + QLatin1Char('x')})
+        EXPECT_EQ(mounter.mapPath(path), QString()) << path.toStdString();
+    EXPECT_FALSE(mounter.setCurrent(QStringLiteral("/sub") + nul));
+    EXPECT_TRUE(mounter.findFiles(VirtualPath(string_t(QStringLiteral("/out") + nul + QStringLiteral("/*"))),
+                                  Target::Files | Target::Directories)
+                    .empty());
+}
+
 TEST_F(FileSystemMounterTest, CurrentDirectoryMovesOnlyToExistingFolders) {
     EXPECT_EQ(mounter.current(), QStringLiteral("/"));
     EXPECT_TRUE(mounter.setCurrent(QStringLiteral("sub")));

@@ -4,7 +4,10 @@
 // signed count less its header. Growth is checked against it before it happens, so a count
 // never wraps.
 
+#include <jex_core/exceptions/core_errors.h>
+
 #include <QByteArray>
+#include <QString>
 
 #include <cstdint>
 #include <limits>
@@ -19,6 +22,13 @@ constexpr std::uint64_t kMaxBinaryBytes =
 // Whether a binary value of `size` bytes can take `added` bytes more.
 constexpr bool binaryCanHold(std::uint64_t size, std::uint64_t added) noexcept {
     return size <= kMaxBinaryBytes && added <= kMaxBinaryBytes - size;
+}
+
+// The stream error of a read or a stream that would need a binary value of more than the
+// limit: it names the limit and what was asked.
+inline jex_exception beyondBinaryLimit(std::uint64_t size, std::uint64_t added) {
+    return exceptions::Core::Stream::General_IOError(string_t(
+        QStringLiteral("%1 bytes are more than a binary value holds (%2 bytes)").arg(size + added).arg(kMaxBinaryBytes)));
 }
 
 } // namespace jex::objects::core

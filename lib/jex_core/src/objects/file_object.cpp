@@ -176,7 +176,7 @@ Variant FileObject::fncRead(Args&& args) {
     // before anything is read.
     const qint64 expected = std::min(remaining, std::max<qint64>(0, mFile->size() - mFile->pos()));
     if (!binaryCanHold(0, static_cast<std::uint64_t>(expected)))
-        throw exceptions::Core::Stream::General_IOError();
+        throw beyondBinaryLimit(0, static_cast<std::uint64_t>(expected));
     QByteArray bytes;
     bytes.reserve(static_cast<int>(expected));
     QByteArray chunk;
@@ -186,7 +186,7 @@ Variant FileObject::fncRead(Args&& args) {
             break;
         // A file that grows while it is read may still pass the limit.
         if (!binaryCanHold(static_cast<std::uint64_t>(bytes.size()), static_cast<std::uint64_t>(chunk.size())))
-            throw exceptions::Core::Stream::General_IOError();
+            throw beyondBinaryLimit(static_cast<std::uint64_t>(bytes.size()), static_cast<std::uint64_t>(chunk.size()));
         bytes.append(chunk);
         if (chunk.size() == remaining)
             break;

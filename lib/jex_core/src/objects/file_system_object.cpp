@@ -21,8 +21,15 @@ FileSystemObject::~FileSystemObject() = default;
 
 QString FileSystemObject::mapPath(const QString& vpath) const { return mMounter.mapPath(vpath); }
 
+QString FileSystemObject::pathText(const Variant& path) {
+    QString text = path.toQString();
+    if (text.contains(QChar::Null))
+        throw exceptions::Core::FileSystem::General_IncorrectPath();
+    return text;
+}
+
 QString FileSystemObject::realPath(const Variant& vpath) const {
-    QString real = mMounter.mapPath(vpath.toQString());
+    QString real = mMounter.mapPath(pathText(vpath));
     if (real.isEmpty())
         throw exceptions::Core::FileSystem::General_IncorrectPath();
     return real;
@@ -45,7 +52,7 @@ Variant FileSystemObject::constructor(Args&& args) {
 }
 
 Variant FileSystemObject::fncChangeFolder(Args&& args) {
-    return Variant(Primitive::Boolean(mMounter.setCurrent(args[0].toQString())));
+    return Variant(Primitive::Boolean(mMounter.setCurrent(pathText(args[0]))));
 }
 
 Variant FileSystemObject::fncMapPath(Args&& args) const {

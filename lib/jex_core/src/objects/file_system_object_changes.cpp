@@ -198,7 +198,7 @@ Variant FileSystemObject::fncCreateFolder(Args&& args) {
 
 Variant FileSystemObject::fncDeleteFile(Args&& args) {
     const MessageFlags flags = flagsOf(args, 1);
-    const QString text = args[0].toQString();
+    const QString text = pathText(args[0]);
     if (text.isEmpty()) {
         showError(tr("Cannot delete root folder"), flags, QString());
         return Variant(Primitive::Boolean(false));

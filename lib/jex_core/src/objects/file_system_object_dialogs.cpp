@@ -38,14 +38,21 @@ QString stringArg(const std::vector<Variant>& args, std::size_t index) {
     return args.size() > index ? args[index].toQString() : QString();
 }
 
+// An argument that names a file or folder, or a part of its name.
+QString pathArg(const std::vector<Variant>& args, std::size_t index) {
+    return args.size() > index ? FileSystemObject::pathText(args[index]) : QString();
+}
+
 bool boolArg(const std::vector<Variant>& args, std::size_t index) {
     return args.size() > index && args[index].toBoolean();
 }
 
 // A name for a file of the temporary folder: no folder part, nothing that climbs out.
-void requirePlainName(const QString& name) {
+QString plainName(const std::vector<Variant>& args, std::size_t index) {
+    const QString name = pathArg(args, index);
     if (name.contains(QLatin1Char('/')) || name.contains(QLatin1Char('\\')) || name.contains(QLatin1String("..")))
         throw exceptions::Core::FileSystem::General_IncorrectPath();
+    return name;
 }
 
 Reference::Local<IJEXObject> makeFile(ActorContext& context, const QString& fileName, const QString& pathName,
@@ -84,11 +91,12 @@ void applyStartFolder(ActorContext& context, QFileDialog& dialog, const QString&
 
 // The dialog of openDialog and openDialogMulti, run; the files chosen (none after a cancel).
 QStringList runOpenDialog(ActorContext& context, const std::vector<Variant>& args, QFileDialog::FileMode mode) {
+    const QString fileName = pathArg(args, 3);
+    const QString suffix = pathArg(args, 2);
     if (!dialogsRunHere())
         return QStringList();
-    const QString fileName = stringArg(args, 3);
     QFileDialog dialog(QApplication::activeWindow(), stringArg(args, 0), fileName, stringArg(args, 1));
-    dialog.setDefaultSuffix(stringArg(args, 2));
+    dialog.setDefaultSuffix(suffix);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(mode);
     dialog.setOption(QFileDialog::ReadOnly);
@@ -122,12 +130,13 @@ Variant FileSystemObject::fncOpenDialogMulti(ActorContext& context, Args&& args)
 }
 
 Variant FileSystemObject::fncSaveDialog(ActorContext& context, Args&& args) {
-    const QString fileName = stringArg(args, 3);
+    const QString fileName = pathArg(args, 3);
+    const QString suffix = pathArg(args, 2);
     const bool noOpen = boolArg(args, 5);
     QStringList chosen;
     if (dialogsRunHere()) {
         QFileDialog dialog(QApplication::activeWindow(), stringArg(args, 0), fileName, stringArg(args, 1));
-        dialog.setDefaultSuffix(stringArg(args, 2));
+        dialog.setDefaultSuffix(suffix);
         dialog.setAcceptMode(QFileDialog::AcceptSave);
         // Overwriting is asked about only when the file is to be opened.
         dialog.setOption(QFileDialog::DontConfirmOverwrite, noOpen);
@@ -147,7 +156,7 @@ Variant FileSystemObject::fncSaveDialog(ActorContext& context, Args&& args) {
 }
 
 Variant FileSystemObject::fncFolderDialog(ActorContext& context, Args&& args) {
-    QString start = stringArg(args, 1);
+    QString start = pathArg(args, 1);
     if (start.isEmpty() || !QFileInfo(start).isDir())
         start = context.fileSystemManager().lastDialogPath().path();
     QStringList chosen;
@@ -166,14 +175,12 @@ Variant FileSystemObject::fncFolderDialog(ActorContext& context, Args&& args) {
 }
 
 Variant FileSystemObject::fncCreateTempFile(ActorContext& context, Args&& args) {
-    const QString prefix = stringArg(args, 0);
-    requirePlainName(prefix);
+    const QString prefix = plainName(args, 0);
     return Variant(makeFile(context, prefix, QString(), QIODevice::ReadWrite, true));
 }
 
 Variant FileSystemObject::fncGetFileIcon(ActorContext& context, Args&& args) {
-    const QString type = args[0].toQString();
-    requirePlainName(type);
+    const QString type = plainName(args, 0);
     const qname_t imageClass = qname_t::fromString(string_t(u"JEX::Common::UI::Image"));
     const Method::Accessor fromPixmap = IJEXObject::staticMethod(context, imageClass, sym(u"<fromQPixmap>"), -1);
     if (!fromPixmap)

@@ -154,13 +154,14 @@ bool FileSystemObject::showMountConfirm(const QString& url, const QString& purpo
 }
 
 Variant FileSystemObject::fncMount(Args&& args) {
+    const QString vpath = pathText(args[1]);
+    QDir folder{QString()};
+    if (args.size() > 2)
+        folder.setPath(pathText(args[2]));
     if (mRootMode != PRIVATE_ROOT)
         throw exceptions::Core::FileSystem::General_NotPrivateFileSystem();
     const QString purpose = args[0].toQString();
-    QDir folder{QString()};
-    if (args.size() > 2)
-        folder.setPath(args[2].toQString());
-    const VirtualPath path = mMounter.toAbsolutePath(args[1].toQString());
+    const VirtualPath path = mMounter.toAbsolutePath(vpath);
     if (path.count() == 0)
         throw exceptions::Core::FileSystem::General_CannotMountRootFolder();
     if (mMounter.isMountPoint(path))
@@ -222,10 +223,11 @@ Variant FileSystemObject::fncMount(Args&& args) {
 }
 
 Variant FileSystemObject::fncUnmount(Args&& args) {
+    const QString vpath = pathText(args[0]);
     if (mRootMode != PRIVATE_ROOT)
         throw exceptions::Core::FileSystem::General_NotPrivateFileSystem();
     const bool forget = args.size() > 1 && args[1].toBoolean();
-    const VirtualPath path = mMounter.toAbsolutePath(args[0].toQString());
+    const VirtualPath path = mMounter.toAbsolutePath(vpath);
     if (!mMounter.isMountPoint(path))
         throw exceptions::Core::FileSystem::General_MountPointNotFound();
     if (!mMounter.unmount(path))

@@ -56,7 +56,7 @@ Variant FileSystemObject::fncIsFolder(Args&& args) const {
 }
 
 Variant FileSystemObject::fncFindFiles(Args&& args) {
-    const QString pattern = args.empty() ? QString() : args[0].toQString();
+    const QString pattern = args.empty() ? QString() : pathText(args[0]);
     const std::int64_t type = args.size() > 1 ? args[1].toInteger() : 3;
     // From the virtual root, whatever the current folder is.
     const std::vector<FileSystemMounter::Entry> found = mMounter.findFiles(
@@ -111,8 +111,8 @@ Variant FileSystemObject::fncGetLength(Args&& args) const {
 }
 
 Variant FileSystemObject::fncOpen(Args&& args) {
-    const QString fileName = args[0].toQString();
     const QString real = realPath(args[0]);
+    const QString fileName = args[0].toQString();
     const QIODevice::OpenMode mode(static_cast<int>(args[1].toInteger()));
     const Class& cls = Class::getClassFromSpec(context(), FileObject::spec());
     return Variant(Reference::Local<IJEXObject>(

@@ -4,6 +4,7 @@
 #include <jex_core/objects/http_request_object.h>
 
 #include <jex_core/declaration_text.h>
+#include <jex_core/exceptions/core_errors.h>
 #include <jex_core/objects/file_system_object.h>
 #include <jex_core/objects/stream_object.h>
 
@@ -119,7 +120,11 @@ Variant HttpRequestObject::fncSetDownloadPath(Args&& args) {
                          : nullptr;
     if (!fs)
         throw exceptions::SYS::MethodAccess_InvalidArgs();
-    mRequest.setResponseBodySavePath(string_t(fs->mapPath(args[1].toQString())));
+    // A path the file system refuses (a link out of its root, a NUL) names no file to save to.
+    const QString path = fs->mapPath(core::FileSystemObject::pathText(args[1]));
+    if (path.isEmpty())
+        throw exceptions::Core::FileSystem::General_IncorrectPath();
+    mRequest.setResponseBodySavePath(string_t(path));
     return Variant();
 }
 

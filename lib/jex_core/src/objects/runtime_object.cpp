@@ -313,7 +313,7 @@ Variant RuntimeObject::fncSyncExec(ActorContext& context, Args&& args) {
 }
 
 Variant RuntimeObject::fncShellOpen(ActorContext& context, Args&& args) {
-    const QString file = textArg(args, 0);
+    const QString file = FileSystemObject::pathText(args[0]);
     QString path;
     if (args.size() > 1) {
         auto* fs = dynamic_cast<FileSystemObject*>(args[1].object());
@@ -325,6 +325,9 @@ Variant RuntimeObject::fncShellOpen(ActorContext& context, Args&& args) {
         const Reference::Local<IJEXObject> fs = cls.instantiation({}, symbol_t(), symbol_t(), true);
         path = static_cast<FileSystemObject*>(fs.get())->mapPath(file);
     }
+    // A path the file system refuses (a link out of its root) names no file to open.
+    if (path.isEmpty())
+        throw exceptions::Core::FileSystem::General_IncorrectPath();
     return Variant(Primitive::Boolean(openUrl(context, QUrl::fromLocalFile(path))));
 }
 

@@ -139,7 +139,7 @@ void StreamObject::addBuffer(const binary_t& bytes) {
     if (mBuffer.size() == 0)
         mReadPos = mDataLength = 0;
     if (!binaryCanHold(mBuffer.size(), bytes.size()))
-        throw exceptions::Core::Stream::General_IOError();
+        throw beyondBinaryLimit(mBuffer.size(), bytes.size());
     mBuffer.append(bytes);
     mDataLength = static_cast<std::int64_t>(mBuffer.size());
 }

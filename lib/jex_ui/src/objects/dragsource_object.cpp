@@ -9,6 +9,7 @@
 
 #include "base/ui_declaration.h"
 
+#include <jex_core/exceptions/core_errors.h>
 #include <jex_core/objects/file_system_object.h>
 
 #include <jexrt/runtime/actor_context.h>
@@ -196,7 +197,7 @@ Variant DragSourceObject::fncDoDragDrop(Args&& args) {
 }
 
 Variant DragSourceObject::fncAddFile(Args&& args) {
-    QString path = args.at(0).toQString();
+    QString path = core::FileSystemObject::pathText(args.at(0));
     const core::FileSystemObject* fs = nullptr;
     LocalReference madeFs;
     if (args.size() > 1) {
@@ -211,6 +212,9 @@ Variant DragSourceObject::fncAddFile(Args&& args) {
             fs = static_cast<const core::FileSystemObject*>(madeFs.get());
         }
         path = fs->mapPath(path);
+        // A path the file system refuses (a link out of its root) names no file to drag.
+        if (path.isEmpty())
+            throw exceptions::Core::FileSystem::General_IncorrectPath();
     }
     addFile(path);
     return Variant();

@@ -6,7 +6,9 @@
 
 #include <jex/logging/log.h>
 
+#include <QDateTime>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -81,6 +83,26 @@ bool exec(QSqlDatabase& db, const QString& statement) {
     return query.exec(statement);
 }
 
+// Whether SQLite no longer reads the file as a database (not one at all, or a malformed one):
+// every statement on it would fail, and no rebuild of its schema could help.
+bool unreadable(QSqlDatabase& db) {
+    QSqlQuery query(db);
+    if (query.exec(QStringLiteral("SELECT count(*) FROM sqlite_master")))
+        return false;
+    const QString code = query.lastError().nativeErrorCode();
+    return code == QLatin1String("26") || code == QLatin1String("11"); // SQLITE_NOTADB, SQLITE_CORRUPT
+}
+
+// Moves the file to a free name beside it (SQLite has dealt with its journals by the time its
+// connection is closed); that name, empty when the file could not be moved.
+QString putAside(const QString& fileName) {
+    const QString stamp = QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMdd-hhmmss"));
+    QString aside = fileName + QStringLiteral(".broken-") + stamp;
+    for (int n = 2; QFileInfo::exists(aside); ++n)
+        aside = fileName + QStringLiteral(".broken-%1-%2").arg(stamp).arg(n);
+    return QFile::rename(fileName, aside) ? aside : QString();
+}
+
 } // namespace
 
 QSqlDatabase getDatabase() {
@@ -103,6 +125,24 @@ QSqlDatabase getDatabase() {
         if (!db.open()) {
             Log::e(LogType::Runtime, u"CacheManager : error - cache open failed");
             return db;
+        }
+        if (unreadable(db)) {
+            // The file stays as it was for whoever wants to look at it; the cache starts anew.
+            db = QSqlDatabase();
+            threadConnection().remove();
+            const QString aside = putAside(fileName);
+            Log::w(LogType::Runtime, [&](QTextStream& ts) {
+                ts << "CacheManager : SQLite cannot read the cache file " << fileName;
+                if (aside.isEmpty())
+                    ts << ", and it cannot be put aside";
+                else
+                    ts << "; it was put aside as " << aside << " and a new one made";
+            });
+            db = threadConnection().database(fileName);
+            if (!db.open()) {
+                Log::e(LogType::Runtime, u"CacheManager : error - cache open failed");
+                return db;
+            }
         }
         prepareDatabase(db);
         return db;
@@ -131,6 +171,10 @@ bool prepareDatabase(QSqlDatabase& db) {
         ok = version.exec(QStringLiteral("PRAGMA user_version"));
         current = ok && version.next() && version.value(0).toInt() == CacheManager::CACHE_DB_USER_VERSION;
     }
+    // The file gives back the room of every row that goes (an eviction, an erase) when the
+    // change is committed: without it a file that once held a large body keeps its size for
+    // good. A database made before is switched over by compacting it once.
+    const QString shrinking = QStringLiteral("PRAGMA auto_vacuum = FULL");
     if (!current) {
         // No migration: a database of any other version starts empty. Compacting cannot run
         // inside a transaction, so clearing the schema comes first.
@@ -138,11 +182,18 @@ bool prepareDatabase(QSqlDatabase& db) {
             QStringLiteral("PRAGMA writable_schema = 1"),
             QStringLiteral("DELETE FROM sqlite_master WHERE type IN ('table', 'index', 'trigger')"),
             QStringLiteral("PRAGMA writable_schema = 0"),
+            shrinking,
             QStringLiteral("VACUUM"),
             QStringLiteral("PRAGMA INTEGRITY_CHECK"),
         };
         for (const QString& statement : clear)
             ok = exec(db, statement) && ok;
+    } else {
+        QSqlQuery mode(db);
+        const bool full = mode.exec(QStringLiteral("PRAGMA auto_vacuum")) && mode.next() && mode.value(0).toInt() == 1;
+        mode.finish();
+        if (!full)
+            ok = exec(db, shrinking) && exec(db, QStringLiteral("VACUUM"));
     }
     // The schema is written in one transaction: every commit of the journaled file flushes it
     // and its journal to disk several times, and a fresh database would otherwise take five.

@@ -105,7 +105,8 @@ bool CacheManager::isCachable(const QUrl& url) const {
 bool CacheManager::addCache(const loader::Response& response) {
     // Whether the URL is cached at all comes first: it is cheap and keeps the file unopened.
     const QUrl& url = response.request().url();
-    if (!isCachable(url))
+    // Only a whole answer is kept: a 304 or a part would replace the body with another one.
+    if (response.statusCode() != 200 || !isCachable(url))
         return false;
     const date_t lastModified = response.queryLastModifiedFromHeader();
     if (!lastModified.valid())
@@ -119,9 +120,11 @@ bool CacheManager::addCache(const loader::Response& response) {
     item.body = response.body();
     const std::size_t size = item.body.size();
     item.size = size > std::size_t(std::numeric_limits<std::int32_t>::max()) ? -1 : std::int32_t(size);
-    // Whatever decides how the body is compiled goes with it, so that a hit compiles alike.
+    // Whatever decides how the body is compiled goes with it, so that a hit compiles alike,
+    // and the validators that ask its server whether it changed.
     for (const symbol_t& name : {headerName(u"Content-Type"), headerName(u"X-JEX-Archive"),
-                                 headerName(u"X-Norvane-Resource-Id"), headerName(u"Last-Modified")}) {
+                                 headerName(u"X-Norvane-Resource-Id"), headerName(u"Last-Modified"),
+                                 headerName(u"ETag")}) {
         if (response.hasHeader(name))
             item.headers.emplace_back(name, response.getRawHeader(name));
     }

@@ -15,8 +15,11 @@ bool has(FileSystemMounter::FindTarget target, FileSystemMounter::FindTarget bit
 
 // The real path when, with its symbolic links followed, it stays inside the base folder;
 // empty otherwise. The deepest entry on the way that exists (a dangling link included) is
-// resolved: what lies below it does not exist yet and so holds no link.
+// resolved: what lies below it does not exist yet and so holds no link. A path holding a NUL
+// names nothing: the disk would read its name only up to the NUL, past every check made here.
 QString keptInside(const QString& base, const QString& real) {
+    if (real.contains(QChar::Null))
+        return QString();
     const QString canonicalBase = QFileInfo(base).canonicalFilePath();
     if (canonicalBase.isEmpty())
         return real; // nothing exists below a folder that does not exist

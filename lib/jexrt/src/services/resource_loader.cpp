@@ -1,5 +1,7 @@
 #include <jexrt/runtime/resource_loader.h>
 
+#include "loader_revalidation.h"
+
 #include <jexrt/exceptions/sys_errors.h>
 #include <jexrt/runtime/actor_context.h>
 #include <jexrt/runtime/cache_manager.h>
@@ -85,26 +87,11 @@ loader::Future ResourceLoader::loadAsync(loader::Request&& request) {
 
     if (ctx.options(ContextOptions::DebuggingEnabled) || ctx.options(ContextOptions::IdeMode))
         request.setCacheMode(loader::CacheControl::NoCache);
-
-    if (ctx.options(ContextOptions::DebuggingEnabled)) {
+    if (ctx.options(ContextOptions::DebuggingEnabled))
         ctx.debugInterface().postRequestLog(request);
-    } else if (request.verb() == loader::Verb::Get && request.cacheMode() == loader::CacheControl::Cache) {
-        if (const std::unique_ptr<CacheItem> item = ctx.service<CacheManager>().findCache(url)) {
-            Log::i(LogType::Runtime, [&](QTextStream& ts) {
-                ts << "Req[" << id.id() << "] Load from cache - " << loader::verbText(request.verb()) << " "
-                   << loader::urlForLog(url);
-            });
-            Log::d(LogType::Runtime,
-                   [&](QTextStream& ts) { ts << "Req[" << id.id() << "] End:200 " << item->body.size() << "[byte]"; });
-            recordAccess(url);
-            loader::Response response(request, 200, binary_t(item->body));
-            // The kept headers make a cached script compile exactly as the fetched one did.
-            for (auto& [name, value] : item->headers)
-                response.setRawHeader(name, std::move(value));
-            return loader::Future(std::move(response));
-        }
-    }
 
+    // An archive this run registered answers for its entries before any stored response: the
+    // rows of an archive fetched in an earlier run would mix two versions in one run.
     if (!mArchives.empty()) {
         auto [archive, inner] = findArchive(locator, path);
         if (archive) {
@@ -116,6 +103,37 @@ loader::Future ResourceLoader::loadAsync(loader::Request&& request) {
         }
     }
 
+    // A stored response is never taken unasked: its source says whether it changed, and it
+    // stands in only when the source does not answer. A disposed loader asks no source.
+    std::unique_ptr<CacheItem> stored;
+    if (!ctx.options(ContextOptions::DebuggingEnabled) && request.verb() == loader::Verb::Get &&
+        request.cacheMode() == loader::CacheControl::Cache && !loader::asksConditionally(request))
+        stored = ctx.service<CacheManager>().findCache(url);
+    if (stored && mCanceled->load()) {
+        recordAccess(url);
+        return loader::Future(loader::cachedResponse(request, *stored));
+    }
+    if (!stored)
+        return loadFromSource(std::move(request), sending);
+    const loader::Request asked = request;
+    const symbol_t& scheme = locator.scheme();
+    if (scheme == symbol_t::fromStringLiteral(u"http", 4) || scheme == symbol_t::fromStringLiteral(u"https", 5))
+        loader::addValidators(request, *stored);
+    try {
+        return loader::Future(
+            std::make_unique<loader::RevalidatedPromise>(loadFromSource(std::move(request), sending), asked, std::move(stored)));
+    } catch (const jex_exception& failure) {
+        if (!loader::isNoAnswer(failure))
+            throw;
+        return loader::Future(
+            loader::standIn(asked, *stored, QStringLiteral("no answer (%1)").arg(failure.message().q_str())));
+    }
+}
+
+loader::Future ResourceLoader::loadFromSource(loader::Request&& request, ActorStatusNotifier& sending) {
+    const QUrl url = request.url();
+    const HostLocator locator(url);
+    const loader::RequestId id = request.id();
     const symbol_t& scheme = locator.scheme();
     if (scheme == symbol_t::fromStringLiteral(u"file", 4)) {
         sending.dispose();

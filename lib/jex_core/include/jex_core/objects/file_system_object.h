@@ -46,6 +46,10 @@ public:
     // it. Never throws.
     QString mapPath(const QString& vpath) const;
 
+    // The text of a path argument: FileSystem General_IncorrectPath when it holds a NUL, which
+    // would end the name where the disk reads it, after every check made on the whole text.
+    static QString pathText(const Variant& path);
+
 private:
     using Args = std::vector<Variant>;
     using MessageFlags = constants::MessageFlags;

@@ -41,16 +41,17 @@ struct CacheItem {
     date_t lastModTime; // UTC
     binary_t body;      // empty when a listing leaves bodies out
     std::int32_t size = 0; // -1 for a body beyond 2 GiB
-    // The headers a script needs to be compiled as it was fetched: its charset, its archive's
-    // enciphered mark, its resource id and its modification time.
+    // The headers a script needs to be compiled as it was fetched (its charset, its archive's
+    // enciphered mark, its resource id) and its validators (Last-Modified, ETag).
     std::vector<std::pair<symbol_t, binary_t>> headers;
 };
 
 // The response cache: one SQLite database per user ("cache.v4.sqlite3" in the cache folder),
 // shared by every actor of every process of the product. A stored response is found again by
-// its URL's origin and path; only responses with a Last-Modified time are stored, and URLs
-// with a query, a fragment or user information never are. The resource loader decides which
-// requests and responses reach it; the database is kept by the network module
+// its URL's origin and path; only whole answers (200) with a Last-Modified time are stored,
+// and URLs with a query, a fragment or user information never are. The resource loader
+// decides which requests and responses reach it, and asks a stored response's source whether
+// it changed before it takes it; the database is kept by the network module
 // (network_services.h), opened at the first use that passes this class's checks.
 //
 // Qt's SQL connections may only be used on the thread that opened them, so each thread has a
@@ -75,7 +76,7 @@ public:
     // Nothing while caching is disabled; else the actor's "app.cache.mode".
     CacheMode cacheMode() const;
 
-    // Stores the response under its request URL, replacing the row of the same URL, then
+    // Stores a 200 response under its request URL, replacing the row of the same URL, then
     // evicts the oldest rows beyond the size limit. False when not stored.
     bool addCache(const loader::Response& response);
     // The stored response of the URL, or null.

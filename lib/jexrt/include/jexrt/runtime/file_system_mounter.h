@@ -38,7 +38,8 @@ public:
     VirtualPath toAbsolutePath(const QString& path) const;
     // The real path, in native form, of the path taken from the current directory; a path
     // written with a final separator gives a real path that ends with one. Empty when a
-    // symbolic link on the way leads out of the root or mounted folder that serves the path.
+    // symbolic link on the way leads out of the root or mounted folder that serves the path,
+    // and when the path holds a NUL.
     QString mapPath(const QString& path) const;
     QString mapPath(const VirtualPath& path) const;
     QFileInfo getFileInfo(const VirtualPath& path) const;

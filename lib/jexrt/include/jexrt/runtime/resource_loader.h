@@ -18,6 +18,8 @@
 
 namespace jex {
 
+class ActorStatusNotifier;
+
 namespace archive {
 class Archive;
 }
@@ -57,8 +59,10 @@ public:
     // Loads synchronously; a status other than 200 is no failure (callers test statusCode).
     loader::Response load(const QUrl& url, loader::Verb verb);
     loader::Response load(loader::Request&& request);
-    // Resolves the URL against the running script's, then answers from the cache (a GET in
-    // cache mode), an imported archive or the URL's source. Bad URLs fail with
+    // Resolves the URL against the running script's, then answers from an archive this run
+    // imported, or from the URL's source. A GET in cache mode that the cache holds asks the
+    // source with the stored response's validators: the stored response answers a 304, and
+    // stands in when the source gives no answer (or the loader is disposed). Bad URLs fail with
     // ResourceLoading_InvalidUrl; a URL under an archive with a fragment or a query with
     // ResourceLoading_FragmentIsNotAllowed or ResourceLoading_QueryIsNotAllowed.
     loader::Future loadAsync(const QUrl& url, loader::Verb verb);
@@ -93,6 +97,10 @@ private:
     // The most recently registered archive whose folder holds the path, and the path inside it.
     std::pair<std::shared_ptr<const archive::Archive>, VirtualPath> findArchive(const HostLocator& locator,
                                                                                 const VirtualPath& path) const;
+    // The request's own source by its URL's scheme: a file, a resource of the program or the
+    // network; ResourceLoading_InvalidUrl for another scheme. `sending` ends as the request is
+    // handed over.
+    loader::Future loadFromSource(loader::Request&& request, ActorStatusNotifier& sending);
     loader::Future loadFromArchive(loader::Request&& request, const std::shared_ptr<const archive::Archive>& archive,
                                    const VirtualPath& path);
     // Only regular files are read (a FIFO would block, a device never ends), up to the size limit.

@@ -1,0 +1,70 @@
+// A cache file that SQLite no longer reads as a database, found at the first use of a
+// process (a start): it is put aside, whole, beside a new database that caches again, and one
+// W line names both files. A program of its own, so that its first use is the test's.
+
+#include "context_support.h"
+#include "support/log_capture.h"
+
+#include <jexrt/runtime/cache_manager.h>
+#include <jexrt/runtime/context_property.h>
+#include <jexrt/runtime/global_settings.h>
+#include <jexrt/runtime/loader_response.h>
+
+#include <gtest/gtest.h>
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+namespace jex {
+namespace {
+
+const auto* const kContextWorld = ::testing::AddGlobalTestEnvironment(new test::ContextWorld);
+
+qname_t key(const char16_t* text) { return qname_t::fromString(string_t(text)); }
+
+TEST(BrokenCacheFile, IsPutAsideOnceAndANewDatabaseCaches) {
+    test::ShellActor actor;
+    ActorContextScope scope(actor.context().enter());
+    actor.context().setup();
+    ASSERT_TRUE(GlobalSettings::setPerUserSettings(key(u"app.settings.cache_enabled"), Primitive::True()));
+    ASSERT_TRUE(actor.context().property().set(ContextProperty::Level::Script, key(u"app.cache.mode"),
+                                               Primitive::Integer(std::int32_t(CacheMode::Http))));
+    const QString fileName = CacheManager::databaseFileName();
+    ASSERT_FALSE(fileName.isEmpty());
+    const QByteArray garbage = QByteArray("no database at all, but the bytes of something else\n").repeated(200);
+    {
+        QFile file(fileName);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        ASSERT_EQ(file.write(garbage), garbage.size());
+    }
+
+    test::LogRecorder log;
+    CacheManager& cache = actor.context().service<CacheManager>();
+    const QUrl url(QStringLiteral("http://h/a.jex"));
+    loader::Response fetched(loader::Request(url), 200, binary_t(QByteArray("kept")));
+    fetched.setHeader(symbol_t(string_t(u"Last-Modified")), string_t(u"Wed, 04 Mar 2026 05:06:07 GMT"));
+    EXPECT_TRUE(cache.addCache(fetched));
+    const auto item = cache.findCache(url);
+    ASSERT_TRUE(item);
+    EXPECT_EQ(*item->body, QByteArray("kept"));
+    EXPECT_EQ(CacheManager::queryAllCacheList(true).size(), 1u);
+
+    const std::vector<QString> said =
+        log.find(LogLevel::Warning, LogType::Runtime, QStringLiteral("CacheManager : SQLite cannot read the cache file ") + fileName);
+    ASSERT_EQ(said.size(), 1u);
+    const QStringList aside =
+        QFileInfo(fileName).dir().entryList({QFileInfo(fileName).fileName() + QStringLiteral(".broken-*")}, QDir::Files);
+    ASSERT_EQ(aside.size(), 1) << aside.join(QLatin1Char(' ')).toStdString();
+    const QString asideFile = QFileInfo(fileName).dir().filePath(aside.front());
+    EXPECT_TRUE(said.front().contains(QStringLiteral("put aside as ") + asideFile)) << said.front().toStdString();
+    QFile kept(asideFile);
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), garbage) << "kept whole";
+    EXPECT_TRUE(log.find(LogLevel::Error, LogType::Runtime, QStringLiteral("CacheManager")).empty());
+    actor.context().dispose();
+}
+
+} // namespace
+} // namespace jex

@@ -1,0 +1,170 @@
+// Starts of an application whose scripts and archive a web server serves (Python's own file
+// server on 127.0.0.1): what the response cache keeps from one start is asked about at the
+// next, so a script and an archive changed on the server between two starts are what the
+// second one runs, with no mix of the two versions; and while the server is down the kept
+// imports serve.
+
+#include "console_run.h"
+#include "support/process.h"
+
+#include <gtest/gtest.h>
+
+#include <QDateTime>
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
+
+#include <string>
+
+namespace {
+
+// The lines a start printed, one text.
+std::string printed(const Outcome& run) { return printedLines(run.output).join(QLatin1Char('\n')).toStdString(); }
+
+class CachedStarts : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(mWorld.make());
+        mProgram = consoleProgram(mWorld);
+        ASSERT_FALSE(mProgram.isEmpty());
+        ASSERT_TRUE(QDir().mkpath(mWorld.path(QStringLiteral("site"))));
+        ASSERT_TRUE(QDir().mkpath(mWorld.path(QStringLiteral("app"))));
+        publish(1);
+        startServer();
+    }
+    void TearDown() override { stopServer(); }
+
+    // Version n of the shared script and of the archive (its start script and the part it
+    // imports), each with a modification time of its own, as a deployment leaves them.
+    void publish(int n) {
+        const QByteArray v = QByteArray::number(n);
+        ASSERT_FALSE(mWorld.writeFile(QStringLiteral("site/shared.jex"),
+                                      "namespace Shared { class Part { static function version() { return \"" + v +
+                                          "\"; } } }\n")
+                         .isEmpty());
+        ASSERT_FALSE(mWorld.writeFile(QStringLiteral("app/project.xml"), "<project><startup src=\"main.jex\"/></project>\n")
+                         .isEmpty());
+        ASSERT_FALSE(mWorld.writeFile(QStringLiteral("app/lib.jex"),
+                                      "namespace Lib { class Part { static function version() { return \"" + v +
+                                          "\"; } } }\n")
+                         .isEmpty());
+        ASSERT_FALSE(mWorld.writeFile(QStringLiteral("app/main.jex"), "import \"lib.jex\";\nimport \"../shared.jex\";\n" +
+                                                                         printAndQuit())
+                         .isEmpty());
+        QProcess vesk;
+        const jex::test::ProgramRun packed =
+            jex::test::runProgram(vesk, QStringLiteral(VESK_EXECUTABLE),
+                                  {QStringLiteral("-o"), mWorld.path(QStringLiteral("site/app.vesk")),
+                                   mWorld.path(QStringLiteral("app"))});
+        ASSERT_EQ(packed.code, 0) << packed.err.toStdString();
+        const QDateTime when = QDateTime(QDate(2026, 1, 1), QTime(0, 0), Qt::UTC).addSecs(3600 * n);
+        for (const char* file : {"site/shared.jex", "site/app.vesk"}) {
+            QFile served(mWorld.path(QString::fromLatin1(file)));
+            ASSERT_TRUE(served.open(QIODevice::ReadWrite));
+            ASSERT_TRUE(served.setFileTime(when, QFileDevice::FileModificationTime));
+        }
+    }
+
+    static QByteArray printAndQuit() {
+        return "print(\"shared \" + Shared::Part.version() + \", lib \" + Lib::Part.version());\n_quit();\n";
+    }
+
+    void startServer() {
+        mServer.start(QStringLiteral("/usr/bin/python3"),
+                      {QStringLiteral("-u"), QStringLiteral("-m"), QStringLiteral("http.server"), QStringLiteral("0"),
+                       QStringLiteral("--bind"), QStringLiteral("127.0.0.1"), QStringLiteral("--directory"),
+                       mWorld.path(QStringLiteral("site"))});
+        QString said;
+        const QRegularExpression portSaid(QStringLiteral(" port (\\d+) "));
+        QRegularExpressionMatch port;
+        const QDeadlineTimer deadline(30000);
+        while (!(port = portSaid.match(said)).hasMatch() &&
+               mServer.waitForReadyRead(int(qMax<qint64>(1, deadline.remainingTime()))))
+            said += QString::fromUtf8(mServer.readAllStandardOutput());
+        ASSERT_TRUE(port.hasMatch()) << said.toStdString() << mServer.readAllStandardError().toStdString();
+        mSite = QStringLiteral("http://127.0.0.1:%1/").arg(port.captured(1));
+        // From here on it writes a line for each request it answers, on its error channel.
+        mServer.setReadChannel(QProcess::StandardError);
+    }
+    void stopServer() {
+        if (mServer.state() == QProcess::NotRunning)
+            return;
+        mServer.kill();
+        mServer.waitForFinished(5000);
+    }
+    // The requests the server logged, as "GET /path status", once there are at least `count`
+    // (the server writes them as it answers; the wait is a safety net).
+    QStringList served(int count) {
+        static const QRegularExpression request(QStringLiteral("\"(GET \\S+) HTTP/1\\.\\d\" (\\d+)"));
+        const QDeadlineTimer deadline(30000);
+        QStringList lines;
+        for (;;) {
+            mServerLog += QString::fromUtf8(mServer.readAllStandardError());
+            lines.clear();
+            auto matches = request.globalMatch(mServerLog);
+            while (matches.hasNext()) {
+                const QRegularExpressionMatch m = matches.next();
+                lines << m.captured(1) + QLatin1Char(' ') + m.captured(2);
+            }
+            if (lines.size() >= count || deadline.hasExpired() ||
+                !mServer.waitForReadyRead(int(qMax<qint64>(1, deadline.remainingTime()))))
+                return lines;
+        }
+    }
+
+    // A start from the archive on the server, and one from a local script that imports the
+    // shared script, the archive and the part from the server.
+    Outcome startFromTheArchive() { return runLauncher(mWorld, mProgram, {mSite + QStringLiteral("app.vesk")}); }
+    Outcome startHere() {
+        const QString path = mWorld.writeFile(
+            QStringLiteral("here.jex"), "import \"" + mSite.toUtf8() + "shared.jex\";\nimport \"" + mSite.toUtf8() +
+                                            "app.vesk\";\nimport \"" + mSite.toUtf8() + "app.vesk/lib.jex\";\n" +
+                                            printAndQuit());
+        return runLauncher(mWorld, mProgram, {path});
+    }
+
+    LauncherWorld mWorld;
+    QString mProgram;
+    QProcess mServer;
+    QString mServerLog;
+    QString mSite;
+};
+
+TEST_F(CachedStarts, ChangesOnTheServerAreWhatTheNextStartRuns) {
+    for (int round = 1; round <= 2; ++round) {
+        SCOPED_TRACE(round);
+        const std::string expected = "shared " + std::to_string(round) + ", lib " + std::to_string(round);
+        const Outcome archived = startFromTheArchive();
+        ASSERT_TRUE(archived.finished) << archived.output.toStdString();
+        EXPECT_EQ(archived.exitCode, 0) << archived.output.toStdString();
+        EXPECT_EQ(printed(archived), expected) << archived.output.toStdString();
+        const Outcome here = startHere();
+        ASSERT_TRUE(here.finished) << here.output.toStdString();
+        EXPECT_EQ(printed(here), expected) << here.output.toStdString();
+        if (round == 1)
+            publish(2);
+    }
+    // Nothing changed since: the kept responses are asked about, and the server says so. Each
+    // start so far asked for the shared script and the archive once.
+    const Outcome again = startHere();
+    EXPECT_EQ(printed(again), "shared 2, lib 2") << again.output.toStdString();
+    const QStringList requests = served(10);
+    ASSERT_EQ(requests.size(), 10) << requests.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(requests.mid(8).join(QLatin1String(", ")).toStdString(), "GET /shared.jex 304, GET /app.vesk 304");
+}
+
+TEST_F(CachedStarts, WhileTheServerIsDownTheKeptImportsServe) {
+    const Outcome first = startHere();
+    EXPECT_EQ(printed(first), "shared 1, lib 1") << first.output.toStdString();
+    stopServer();
+    const Outcome offline = startHere();
+    ASSERT_TRUE(offline.finished) << offline.output.toStdString();
+    EXPECT_EQ(offline.exitCode, 0) << offline.output.toStdString();
+    EXPECT_EQ(printed(offline), "shared 1, lib 1") << offline.output.toStdString();
+    EXPECT_TRUE(offline.output.contains(QStringLiteral("the stored response of ") + mSite + QStringLiteral("shared.jex")))
+        << offline.output.toStdString();
+}
+
+} // namespace
