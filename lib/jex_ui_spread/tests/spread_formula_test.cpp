@@ -249,6 +249,8 @@ TEST(SpreadFormulaScript, TranslatesIntoTheSpreadObjectsCalls) {
         {u"SUM(A1:B2,C5)&\"x\"", true,
          u"toExcelString(spread_SUM(cellRange(1, 1, 2, 2), relativeCell(2, 0, 3))) + \"x\""},
         {u"-A1%", true, u"((-cellNumber(-2, -2, 3)) * 0.01)"},
+        {u"--A1", true, u"-(-cellNumber(-2, -2, 3))"},
+        {u"2---1", true, u"2 - -(-1)"},
         {u"A1<>#N/A", true, u"!cellEqual(cellValue(-2, -2, 3) , cellError(1))"},
         // A cell compared with a literal is read by the comparison; with anything else, which
         // may fail or change the sheet, before it.

@@ -124,6 +124,8 @@ FINANCIAL = [
 # Comparisons and arithmetic of the formula itself.
 OPERATORS = [
     '="abc"="ABC"', '=1="1"', '=1<"a"', '=ROUND(SUM(0.1,0.2),10)', '=2^10', '=-2^2', '=7/2', '=1/0',
+    # Signs in a row nest, the double minus turning a truth value into a number.
+    '=--1', '=---2', '=+-2', '=-+2', '=++2', '=2--1', '=2---1', '=--TRUE', '=-(-3)', '=--"4"',
 ]
 
 # Values in column B, from row 1 on, that the formulas below read: a number, number text, a
@@ -134,7 +136,7 @@ VALUES = [1, '2', True, None, '-3', 'abc', 2.5, datetime.datetime(2024, 3, 5, 18
 REFERENCES = [
     '=ABS(B5)', '=ABS(B4)', '=ABS(B6)', '=B1+B2', '=B3*2', '=B4=0', '=B4&"x"', '=ROUND(B7,0)', '=ROUND(B5,0)',
     '=MOD(B7,B1)', '=SQRT(B2)', '=CEILING(B7,B1)', '=EVEN(B3)', '=POWER(B7,B1+1)', '=FACT(B2)',
-    '=ISBLANK(B4)', '=ISTEXT(B2)', '=LEN(B6)',
+    '=ISBLANK(B4)', '=ISTEXT(B2)', '=LEN(B6)', '=--B1', '=--B3', '=-+-B7', '=SUM(--B3,1)',
     '=SUM(B1:B3)', '=COUNT(B1:B7)', '=COUNTA(B1:B7)', '=AVERAGE(B1:B7)', '=MAX(B1:B7)', '=MIN(B1:B7)',
     '=PRODUCT(B1:B7)', '=SUMSQ(B1:B7)', '=COUNTIF(B1:B7,">1")', '=COUNTIF(B1:B7,"a*")', '=SUMIF(B1:B7,">1")',
     # Whole columns and rows.
@@ -239,6 +241,9 @@ def same(calc, ours):
     if a is not None and b is not None:
         return abs(a - b) <= 1e-9 * max(1.0, abs(a), abs(b))
     if calc.upper() in ('TRUE', 'FALSE'):
+        # Calc's truth values are the numbers 1 and 0 shown as TRUE and FALSE.
+        if b is not None:
+            return b == (1.0 if calc.upper() == 'TRUE' else 0.0)
         return calc.upper() == ours.upper()
     return calc == ours
 

@@ -232,7 +232,12 @@ QString SpreadFormulaNode::toScript(std::int64_t baseRow, std::int64_t baseColum
     case PercentExp:
         return needsNumber(*mChildren[0]) ? u'(' + number(0) + QStringLiteral(" * 0.01)")
                                           : QStringLiteral("((") + child(0, flags) + QStringLiteral(") * 0.01)");
-    case UnaryPrefixExp: return text + number(0);
+    case UnaryPrefixExp:
+        // A sign before a sign is put in parentheses: "--" and "++" are the script's own
+        // decrement and increment.
+        if (mChildren[0]->kind == UnaryPrefixExp)
+            return text + u'(' + number(0) + u')';
+        return text + number(0);
     case EqualityExp:
         return (text == QLatin1String("<>") ? QStringLiteral("!cellEqual(") : QStringLiteral("cellEqual(")) + compared() +
                QStringLiteral(" , ") + child(1, flags) + u')';
