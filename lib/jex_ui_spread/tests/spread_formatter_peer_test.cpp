@@ -83,6 +83,26 @@ std::vector<Row> rows() {
         {"0.0005", u"0.0%", n(0.0005), "0.1%"},
         {"-3", u"[<0]0;0", n(-3), "3"},
         {"-0.5", u"0;-0;0.0", n(-0.5), "-1"},
+        // Engineering notation: the exponent a multiple of the integer places, which may hold
+        // more places than the number has digits.
+        {"0.5", u"##0.0E+0", n(0.5), "500.0E-3"},
+        {"-0.5", u"##0.0E+0", n(-0.5), "-500.0E-3"},
+        {"1E-7", u"##0.0E+0", n(1E-7), "100.0E-9"},
+        {"0.0001", u"##0.0E+0", n(0.0001), "100.0E-6"},
+        // Currency symbols in brackets, with the locale they were written in.
+        {"-1234567.89", u"[$\u20ac-407] #,##0.00", n(-1234567.89), "-\u20ac 1,234,567.89"},
+        {"1234.5", u"[$\u20ac-407] #,##0.00", n(1234.5), "\u20ac 1,234.50"},
+        {"1234.5", u"#,##0.00 [$\u00a3-809]", n(1234.5), "1,234.50 \u00a3"},
+        {"-1234.5", u"[$$-409]#,##0.00", n(-1234.5), "-$1,234.50"},
+        {"1234.5", u"[$-409]0.0", n(1234.5), "1234.5"},
+        // Durations of any number of letters, and fractions of seconds.
+        {"1.5", u"[mm]:ss", n(1.5), "2160:00"},
+        {"0.25", u"[hh]:mm", n(0.25), "06:00"},
+        {"1.5", u"[ss]", n(1.5), "129600"},
+        {"1.5", u"mm:ss.0", n(1.5), "00:00.0"},
+        {"1.5", u"hh:mm:ss.000", n(1.5), "12:00:00.000"},
+        {"1.5", u"[h]:mm:ss.0", n(1.5), "36:00:00.0"},
+        {"0.0000123", u"mm:ss.00", n(0.0000123), "00:01.06"},
         // This system's own forms: two sections that match nothing show number signs (Calc shows
         // the number), "#" prints the zero digit of the number's text (Calc drops it), and the
         // general keyword is written "General" (lower case it is an era, era years and a weekday

@@ -145,32 +145,67 @@ bool numberOrName(QString& out, const QString& text, int value, const QString& n
     }
 }
 
-// The serial's date and time to the nearest millisecond: the base library's conversion cuts
-// the fraction, which would show 13:05 stored as a serial as 13:04.
-date_t dateOf(const Primitive& value, double serial) {
-    if (value.isDate())
+// The digits of the fraction of a second that the section shows (ss.00: 2), or 0.
+int secondFractionDigits(const Section& section) {
+    for (std::size_t i = 2; i < section.tokens.size(); ++i) {
+        if (section.tokens[i].kind == Kind::Digits && section.tokens[i - 1].kind == Kind::DecimalPoint)
+            return section.tokens[i].text.size();
+    }
+    return 0;
+}
+
+// The milliseconds that the shown time is rounded to: a thousandth of a second, or the last
+// digit of a fraction of a second that shows fewer.
+double shownUnit(int fractionDigits) {
+    return fractionDigits == 1 ? 100.0 : fractionDigits == 2 ? 10.0 : 1.0;
+}
+
+// The serial's date and time rounded to the unit: the base library's conversion cuts the
+// fraction, which would show 13:05 stored as a serial as 13:04.
+date_t dateOf(const Primitive& value, double serial, double unit) {
+    if (value.isDate() && unit == 1.0)
         return value.getDate();
     date_t date = SpreadFormatter::fromExcelSerial(serial);
     if (!date.valid())
         return date;
     date_t origin = SpreadFormatter::fromExcelSerial(1.0);
-    return origin.addMSec(std::llround((serial - 1) * kMsecsPerDay));
+    return origin.addMSec(std::llround(std::round((serial - 1) * kMsecsPerDay / unit) * unit));
+}
+
+// A count of at least `digits` digits, zeros in front.
+QString padded(double count, int digits) {
+    QString text = strings::from(count).q_str();
+    const int sign = text.startsWith(QLatin1Char('-')) ? 1 : 0;
+    if (text.size() - sign < digits)
+        text.insert(sign, QString(digits - (text.size() - sign), QLatin1Char('0')));
+    return text;
 }
 
 string_t layoutDate(const Section& section, const Primitive& value, double serial, const ActorContext& context) {
-    const date_t date = dateOf(value, serial);
+    const int fractionDigits = secondFractionDigits(section);
+    const double unit = shownUnit(fractionDigits);
+    const date_t date = dateOf(value, serial, unit);
     if (!date.valid())
         return string_t(u"Error");
     const QDate day = date->date();
     const QTime time = date->time();
     const LocalCalendar& calendar = context.localeManager().calendar();
     // Elapsed time counts from serial 0, so one and a half days are 36 hours.
-    const double msecs = std::round(serial * kMsecsPerDay);
-    const auto elapsed = [&](double unit) { return strings::from(std::floor(msecs / unit)).q_str(); };
+    const double msecs = std::round(serial * kMsecsPerDay / unit) * unit;
+    const auto elapsed = [&](double per, int digits) { return padded(std::floor(msecs / per), digits); };
+    bool afterPoint = false;
     QString out;
     for (const SpreadFormatter::FormatToken& token : section.tokens) {
         const QString& text = token.text.q_str();
         const int length = text.size();
+        const bool fraction = afterPoint && token.kind == Kind::Digits;
+        afterPoint = token.kind == Kind::DecimalPoint;
+        if (fraction) {
+            // The thousandths of the second, as many of their digits as the run has zeros.
+            const QString thousandths = padded(double(time.msec()), 3);
+            out += length <= 3 ? thousandths.left(length) : thousandths + QString(length - 3, QLatin1Char('0'));
+            continue;
+        }
         switch (token.kind) {
         case Kind::Literal:
         case Kind::DecimalPoint:
@@ -233,9 +268,9 @@ string_t layoutDate(const Section& section, const Primitive& value, double seria
         }
         case Kind::Minute: field(out, time.minute(), text, false); break;
         case Kind::Second: field(out, time.second(), text); break;
-        case Kind::ElapsedHours: out += elapsed(3600000.0); break;
-        case Kind::ElapsedMinutes: out += elapsed(60000.0); break;
-        case Kind::ElapsedSeconds: out += elapsed(1000.0); break;
+        case Kind::ElapsedHours: out += elapsed(3600000.0, length); break;
+        case Kind::ElapsedMinutes: out += elapsed(60000.0, length); break;
+        case Kind::ElapsedSeconds: out += elapsed(1000.0, length); break;
         case Kind::AmPm: {
             const bool pm = time.hour() >= 12;
             if (length == 5)

@@ -343,6 +343,9 @@ string_t SpreadFormatter::layoutNumber(const FormatParameter& section, const str
             d.dropFront(z);
             p -= z;
         }
+        // Engineering notation may leave more integer places than digits (0.5 is 500E-3).
+        if (d.size() < p)
+            d.appendZeros(p - d.size());
     }
 
     // 4. Fraction.
