@@ -103,6 +103,14 @@ std::vector<Row> rows() {
         {"1.5", u"hh:mm:ss.000", n(1.5), "12:00:00.000"},
         {"1.5", u"[h]:mm:ss.0", n(1.5), "36:00:00.0"},
         {"0.0000123", u"mm:ss.00", n(0.0000123), "00:01.06"},
+        {"-1.5", u"[h]:mm", n(-1.5), "-36:00"},
+        {"-3.16", u"[hh]:mm:ss", n(-3.16), "-75:50:24"},
+        // Zeros that end the shown fraction are no digits of "#", but a "#" before a "0" keeps
+        // its place.
+        {"1.001", u"0.0#", n(1.001), "1.0"},
+        {"999.9995", u"#,##0.0#", n(999.9995), "1,000.0"},
+        {"1000000", u"00000.#0", n(1000000), "1000000.00"},
+        {"29.798", u"00000.#00,,", n(29.798), "00000.000"},
         // This system's own forms: two sections that match nothing show number signs (Calc shows
         // the number), "#" prints the zero digit of the number's text (Calc drops it), and the
         // general keyword is written "General" (lower case it is an era, era years and a weekday

@@ -14,6 +14,7 @@
 
 #include <QLocale>
 
+#include <algorithm>
 #include <cmath>
 
 namespace jex::objects::spread {
@@ -181,10 +182,20 @@ QString padded(double count, int digits) {
     return text;
 }
 
+bool isElapsed(Kind kind) {
+    return kind == Kind::ElapsedHours || kind == Kind::ElapsedMinutes || kind == Kind::ElapsedSeconds;
+}
+
 string_t layoutDate(const Section& section, const Primitive& value, double serial, const ActorContext& context) {
     const int fractionDigits = secondFractionDigits(section);
     const double unit = shownUnit(fractionDigits);
-    const date_t date = dateOf(value, serial, unit);
+    // A negative duration is the duration of its size with a minus sign.
+    const bool negativeDuration =
+        serial < 0 && std::any_of(section.tokens.begin(), section.tokens.end(),
+                                  [](const SpreadFormatter::FormatToken& token) { return isElapsed(token.kind); });
+    if (negativeDuration)
+        serial = -serial;
+    const date_t date = negativeDuration ? dateOf(Primitive::Number(serial), serial, unit) : dateOf(value, serial, unit);
     if (!date.valid())
         return string_t(u"Error");
     const QDate day = date->date();
@@ -195,6 +206,8 @@ string_t layoutDate(const Section& section, const Primitive& value, double seria
     const auto elapsed = [&](double per, int digits) { return padded(std::floor(msecs / per), digits); };
     bool afterPoint = false;
     QString out;
+    if (negativeDuration)
+        out += QLatin1Char('-');
     for (const SpreadFormatter::FormatToken& token : section.tokens) {
         const QString& text = token.text.q_str();
         const int length = text.size();

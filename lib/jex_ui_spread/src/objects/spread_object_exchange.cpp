@@ -63,6 +63,7 @@ void SpreadObject::updateAll() {
     regSyncUpdate();
     updateSelectionToWidget(true);
     updateActiveToWidget();
+    calculateNow();
 }
 
 Variant SpreadObject::fncLoad(std::vector<Variant>&& args) {
@@ -94,6 +95,7 @@ Variant SpreadObject::fncInputOperator(std::vector<Variant>&& args) {
         setMaxRows(table->getRows());
         setMaxColumns(table->getColumns());
         IJEXTableObject::copyTable(this, table);
+        calculateNow();
     } else {
         return FocusObject::fncInputOperator(std::move(args));
     }

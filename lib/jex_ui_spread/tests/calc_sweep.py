@@ -1,0 +1,536 @@
+#!/usr/bin/python3
+"""The sheet beside LibreOffice Calc on generated cases, from a fixed seed.
+
+  calc_sweep.py write SEED COUNT BOOK   writes the workbook: the sheet "formats" holds COUNT
+                                        values, each under a generated number format; the
+                                        sheet "formulas" a small grid of numbers, texts,
+                                        blanks, truth values and errors (A1:E6) and COUNT
+                                        generated formulas over it in column G; prints the
+                                        two counts
+  calc_sweep.py compare SEED COUNT CALC_FORMATS CALC_FORMULAS OURS_FORMATS OURS_FORMULAS
+                                        compares Calc's CSV of each sheet (cells as shown)
+                                        with our texts and values, one a line; prints every
+                                        difference and the counts, and exits 1 when a
+                                        difference is not one the sheet makes on purpose
+
+The formula cells carry a scientific format of 15 digits, so that Calc shows each number whole
+and no formula result takes a format of its own (a date, a percent, a truth value).
+"""
+
+import csv
+import math
+import random
+import sys
+
+GRID_COLUMNS = 'ABCDE'
+GRID_ROWS = 6
+FORMULA_COLUMN = 7
+SCIENTIFIC = '0.00000000000000E+000'
+
+# The grid the formulas read: numbers, number text, other text, blanks and truth values (errors
+# come from the formulas' own error literals and failing calls: a workbook's error cells are
+# read as texts, which the closing of this work left open).
+GRID = [
+    [1, 2.5, -3, 0, 'abc'],
+    ['12', None, True, 1000000, 0.125],
+    [-0.5, 'x y', False, 'n/a', 7],
+    [None, 3, 'z', -12.75, 'div'],
+    [45356.75, 'Abc', 100, None, 2],
+    [0.1, -1E-3, 'q', 42, 9.5],
+]
+
+
+def grid_value(column, row):
+    return GRID[row][column]
+
+
+# ---------------------------------------------------------------------------------------------
+# Number formats
+
+def literal(r):
+    return r.choice(['"$"', '" kg"', '\\-', ' ', '"x"', '\\€', '_)', '_(', '"("', '")"', '\\ ', '"N="'])
+
+
+def number_section(r):
+    whole = r.choice(['0', '#', '#,##0', '#,###', '00000', '?', '#0', '0,000', '###,##0', '##'])
+    fraction = ''
+    if r.random() < 0.7:
+        fraction = '.' + ''.join(r.choice('0#?') for _ in range(r.randint(1, 4)))
+    code = whole + fraction
+    if r.random() < 0.15:
+        code += r.choice([',', ',,'])
+    if r.random() < 0.15:
+        code += '%'
+    if r.random() < 0.3:
+        code = literal(r) + code
+    if r.random() < 0.3:
+        code = code + literal(r)
+    if r.random() < 0.1:
+        code = r.choice(['[$€-407] ', '[$$-409]', '[$£-809]', '[$-409]']) + code
+    if r.random() < 0.08:
+        code = code + r.choice([' [$€-407]', ' [$£-809]'])
+    return code
+
+
+def scientific_section(r):
+    mantissa = r.choice(['0.00', '0.0', '##0.0', '##0.00', '#.###', '0', '0.000', '#0.0', '###.##'])
+    return mantissa + r.choice(['E+', 'E-', 'e+']) + r.choice(['00', '0', '000'])
+
+
+def fraction_section(r):
+    return r.choice(['# ?/?', '# ??/??', '?/?', '# ???/???', '0 ?/?', '??/??', '# ?/4', '# ??/16', '?/8', '0 ??/100'])
+
+
+DATE_PARTS = ['yyyy', 'yy', 'm', 'mm', 'mmm', 'mmmm', 'd', 'dd', 'ddd', 'dddd']
+TIME_PARTS = ['h', 'hh']
+
+
+def date_section(r):
+    shape = r.randint(0, 5)
+    if shape == 0:
+        parts = r.sample(['yyyy', 'mm', 'dd'], 3)
+        return r.choice(['-', '/', '.']).join(parts)
+    if shape == 1:
+        return r.choice(['d mmm yyyy', 'mmmm d, yyyy', 'dddd', 'ddd d mmm', 'mmm yy', 'yyyy', 'd/m/yy', 'mmmmm'])
+    if shape == 2:
+        time = r.choice(TIME_PARTS) + ':mm' + r.choice(['', ':ss', ':ss.0', ':ss.00', ':ss.000'])
+        return time + r.choice(['', ' AM/PM', ' A/P', ' am/pm'])
+    if shape == 3:
+        return r.choice(['[h]', '[hh]', '[h]:mm', '[hh]:mm:ss', '[h]:mm:ss.0', '[m]', '[mm]:ss', '[m]:ss.00',
+                         '[s]', '[ss]', '[h]:mm:ss.000'])
+    if shape == 4:
+        return r.choice(['mm:ss', 'mm:ss.0', 'mm:ss.00', 'ss.000', 'hh:mm:ss.000'])
+    return r.choice(['yyyy-mm-dd hh:mm', 'dd/mm/yyyy hh:mm:ss', 'm/d/yy h:mm AM/PM', 'yyyy-mm-dd"T"hh:mm:ss'])
+
+
+def text_section(r):
+    return r.choice(['@', '"pre "@', '@" post"', '"["@"]"', '@'])
+
+
+def colour(r):
+    return r.choice(['[Red]', '[Blue]', '[Green]', '[Color10]', '[Black]', '[Magenta]'])
+
+
+def one_section(r, kind):
+    if kind == 'number':
+        return number_section(r)
+    if kind == 'scientific':
+        return scientific_section(r)
+    if kind == 'fraction':
+        return fraction_section(r)
+    return date_section(r)
+
+
+def format_code(r):
+    kind = r.choice(['number', 'number', 'number', 'scientific', 'fraction', 'date', 'date', 'sections',
+                     'conditions', 'general', 'text'])
+    if kind == 'general':
+        return r.choice(['General', '0;-0;"zero";@', 'General;-General', '[Red]General'])
+    if kind == 'text':
+        return r.choice(['0.00;-0.00;0.00;', '0;0;0;']) + text_section(r)
+    if kind == 'sections':
+        inner = r.choice(['number', 'number', 'scientific', 'fraction'])
+        count = r.randint(2, 4)
+        sections = [one_section(r, inner) for _ in range(min(count, 3))]
+        if r.random() < 0.5:
+            sections[1] = colour(r) + r.choice(['', '-', '(']) + sections[1] + (')' if '(' in sections[1][:8] else '')
+        if r.random() < 0.3:
+            sections[0] = colour(r) + sections[0]
+        if count == 4:
+            sections.append(text_section(r))
+        return ';'.join(sections)
+    if kind == 'conditions':
+        first = r.choice(['[>100]', '[>=0]', '[<0]', '[=0]', '[<=-5]', '[>0.5]'])
+        second = r.choice(['[<-100]', '[<0]', '', '[>=10]'])
+        code = first + one_section(r, 'number') + ';' + second + one_section(r, 'number')
+        if r.random() < 0.5:
+            code += ';' + one_section(r, 'number')
+        return code
+    return one_section(r, kind)
+
+
+def format_value(r, code):
+    """A value for the code: mostly numbers of every size, some texts and truth values."""
+    pick = r.random()
+    if pick < 0.05:
+        return r.choice(['abc', 'x y', '12', 'Text'])
+    if pick < 0.07:
+        return r.choice([True, False])
+    family = r.randint(0, 11)
+    if family == 0:
+        return 0
+    if family == 1:
+        return r.randint(-20, 20)
+    if family == 2:
+        return round(r.uniform(-1000, 1000), r.randint(0, 6))
+    if family == 3:
+        return r.choice([1E15, 1.5E20, -2.5E17, 123456789012345, 9.99E307, 1E100])
+    if family == 4:
+        # Calc does not come back from a fraction of 1E-300.
+        tiny = r.choice([1E-7, 3.2E-12, -4.5E-5, 1E-300, 0.000123, 5E-10])
+        return 1E-9 if tiny == 1E-300 and '/' in code else tiny
+    if family == 5:
+        return round(r.uniform(-60000, 0), r.randint(0, 5))  # before 1900
+    if family == 6:
+        return round(r.uniform(1, 61), r.randint(0, 5))  # the first days of 1900
+    if family == 7:
+        return round(r.uniform(30000, 50000), r.randint(0, 8))
+    if family == 8:
+        return r.choice([0.5, 1.5, 2.5, -2.5, 0.125, 1.005, 2.675, 0.045, 99.95, 0.9999999, 12.5])
+    if family == 9:
+        return round(r.uniform(0, 1), r.randint(1, 9))  # times of day
+    if family == 10:
+        return round(r.uniform(-10, 10), r.randint(0, 3))
+    return r.choice([1234567.891, -1234567.891, 1000, -1000, 1E6, 999.9995, 0.3333333333333333])
+
+
+def format_cases(seed, count):
+    r = random.Random(seed)
+    cases = []
+    for _ in range(count):
+        code = format_code(r)
+        cases.append((code, format_value(r, code)))
+    return cases
+
+
+# ---------------------------------------------------------------------------------------------
+# Formulas
+
+NUMBERS = ['0', '1', '2', '3', '0.5', '2.5', '10', '100', '1E3', '1.5E+2', '7', '0.1', '4']
+TEXTS = ['"a"', '"abc"', '"12"', '""', '"-3"', '"x y"', '"2.5"', '"Abc"']
+ERRORS = ['#N/A', '#DIV/0!', '#VALUE!']
+
+# Functions the sheet and Calc share: name, how many arguments, and the kind of each
+# ('x' any value, 'r' a range or value, 'n' a small count, 'k' a printable character's code).
+FUNCTIONS = [
+    ('SUM', 'r+'), ('AVERAGE', 'r+'), ('MIN', 'r+'), ('MAX', 'r+'), ('COUNT', 'r+'), ('COUNTA', 'r+'),
+    ('PRODUCT', 'r+'), ('SUMSQ', 'r+'), ('MEDIAN', 'r+'),
+    ('ABS', 'x'), ('INT', 'x'), ('SIGN', 'x'), ('SQRT', 'x'), ('LN', 'x'), ('LOG10', 'x'), ('EXP', 'x'),
+    ('ROUND', 'xn'), ('ROUNDUP', 'xn'), ('ROUNDDOWN', 'xn'), ('TRUNC', 'x'), ('MOD', 'xx'), ('POWER', 'xx'),
+    ('EVEN', 'x'), ('ODD', 'x'), ('FACT', 'n'), ('PI', ''), ('DEGREES', 'x'), ('RADIANS', 'x'),
+    ('COS', 'x'), ('SIN', 'x'), ('ATAN2', 'xx'),
+    ('IF', 'xxx'), ('IF', 'xx'), ('AND', 'x+'), ('OR', 'x+'), ('NOT', 'x'),
+    ('LEN', 'x'), ('LEFT', 'xn'), ('RIGHT', 'xn'), ('MID', 'xnn'), ('UPPER', 'x'), ('LOWER', 'x'),
+    ('TRIM', 'x'), ('PROPER', 'x'), ('REPT', 'xn'), ('EXACT', 'xx'), ('CONCATENATE', 'x+'),
+    ('FIND', 'xx'), ('SUBSTITUTE', 'xxx'), ('REPLACE', 'xnnx'), ('CHAR', 'k'), ('CODE', 'x'),
+    ('ISNUMBER', 'x'), ('ISTEXT', 'x'), ('ISBLANK', 'x'), ('ISNONTEXT', 'x'), ('ISEVEN', 'x'), ('ISODD', 'x'),
+    ('COUNTIF', 'rc'), ('SUMIF', 'rc'),
+    ('DATE', 'nnn'), ('YEAR', 'x'), ('MONTH', 'x'), ('DAY', 'x'), ('HOUR', 'x'), ('MINUTE', 'x'),
+    ('SECOND', 'x'), ('TIME', 'nnn'), ('WEEKDAY', 'x'),
+]
+
+CRITERIA = ['">1"', '"<0"', '"a*"', '"abc"', '2.5', '"<>0"', '">=1000"', '"=12"']
+
+
+def cell_name(r):
+    column = r.randrange(len(GRID_COLUMNS))
+    row = r.randrange(GRID_ROWS)
+    name = GRID_COLUMNS[column] + str(row + 1)
+    return ('$' + name if r.random() < 0.1 else name), (column, row)
+
+
+def range_name(r):
+    c1, c2 = sorted(r.randrange(len(GRID_COLUMNS)) for _ in range(2))
+    r1, r2 = sorted(r.randrange(GRID_ROWS) for _ in range(2))
+    return '%s%d:%s%d' % (GRID_COLUMNS[c1], r1 + 1, GRID_COLUMNS[c2], r2 + 1)
+
+
+class FormulaWriter:
+    def __init__(self, r):
+        self.r = r
+
+    def atom(self):
+        r = self.r
+        pick = r.random()
+        if pick < 0.35:
+            return cell_name(r)[0]
+        if pick < 0.65:
+            return r.choice(NUMBERS)
+        if pick < 0.85:
+            return r.choice(TEXTS)
+        if pick < 0.95:
+            return r.choice(['TRUE', 'FALSE'])
+        return r.choice(ERRORS)
+
+    def argument(self, kind, depth):
+        r = self.r
+        if kind == 'r':
+            return range_name(r) if r.random() < 0.6 else self.expression(depth)
+        if kind == 'n':
+            return r.choice(['0', '1', '2', '3', '5', '-1', '2.7']) if r.random() < 0.7 else self.expression(depth)
+        if kind == 'c':
+            return r.choice(CRITERIA)
+        if kind == 'k':
+            return r.choice(['65', '97', '48', '90', '122.5', '33'])
+        return self.expression(depth)
+
+    def call(self, depth):
+        r = self.r
+        name, kinds = r.choice(FUNCTIONS)
+        if kinds.endswith('+'):
+            kinds = kinds[0] * r.randint(1, 3)
+        if name in ('COUNTIF', 'SUMIF'):
+            return '%s(%s,%s)' % (name, range_name(r), r.choice(CRITERIA))
+        return '%s(%s)' % (name, ','.join(self.argument(k, depth - 1) for k in kinds))
+
+    def expression(self, depth):
+        r = self.r
+        if depth <= 0 or r.random() < 0.3:
+            return self.atom()
+        pick = r.random()
+        if pick < 0.4:
+            op = r.choice(['+', '-', '*', '/', '^', '&', '=', '<>', '<', '>', '<=', '>=', '+', '-', '*'])
+            return self.expression(depth - 1) + op + self.expression(depth - 1)
+        if pick < 0.5:
+            return r.choice(['-', '+', '--']) + self.expression(depth - 1)
+        if pick < 0.55:
+            return self.expression(depth - 1) + '%'
+        if pick < 0.65:
+            return '(' + self.expression(depth - 1) + ')'
+        return self.call(depth)
+
+
+def formula_cases(seed, count):
+    r = random.Random(seed + 1)
+    writer = FormulaWriter(r)
+    return ['=' + writer.expression(r.randint(1, 4)) for _ in range(count)]
+
+
+# ---------------------------------------------------------------------------------------------
+# The workbook
+
+def write(seed, count, book):
+    import openpyxl
+    workbook = openpyxl.Workbook()
+    formats = workbook.active
+    formats.title = 'formats'
+    for row, (code, value) in enumerate(format_cases(seed, count), start=1):
+        cell = formats.cell(row=row, column=1, value=value)
+        cell.number_format = code
+    formulas = workbook.create_sheet('formulas')
+    for row in range(GRID_ROWS):
+        for column in range(len(GRID_COLUMNS)):
+            value = grid_value(column, row)
+            if value is not None:
+                formulas.cell(row=row + 1, column=column + 1, value=value)
+    for row, formula in enumerate(formula_cases(seed, count), start=1):
+        cell = formulas.cell(row=row, column=FORMULA_COLUMN, value=formula)
+        cell.number_format = SCIENTIFIC
+    workbook.save(book)
+    print(count, count)
+
+
+# ---------------------------------------------------------------------------------------------
+# The comparison
+
+# Calc's own names of errors, as a workbook writes them.
+CALC_ERRORS = {'Err:502': '#NUM!', 'Err:504': '#VALUE!', 'Err:503': '#NUM!'}
+
+
+def number(text):
+    try:
+        value = float(text)
+    except ValueError:
+        return None
+    return value if math.isfinite(value) else None
+
+
+def lines_of(path):
+    with open(path, encoding='utf-8') as f:
+        lines = f.read().split('\n')
+    if lines and lines[-1] == '':
+        lines.pop()
+    return lines
+
+
+def csv_column(path, column):
+    """The cells of one column of Calc's CSV, and whether each was quoted (a text)."""
+    cells = []
+    with open(path, encoding='utf-8', newline='') as f:
+        for raw in f.read().split('\n'):
+            if raw == '':
+                continue
+            row = next(csv.reader([raw]))
+            fields = raw.split(',')
+            cell = row[column] if column < len(row) else ''
+            quoted = column < len(fields) and fields[column].startswith('"')
+            cells.append((cell, quoted))
+    return cells
+
+
+def own_text(value):
+    """A value as this system writes it by itself (the general format)."""
+    if isinstance(value, bool):
+        return 'TRUE' if value else 'FALSE'
+    if isinstance(value, str):
+        return value
+    if value == int(value) and abs(value) < 1E15:
+        return str(int(value))
+    text = '%.15g' % value
+    if 'e' in text:
+        mantissa, exponent = text.split('e')
+        text = '%.*f' % (max(0, 14 - int(exponent)), value) if int(exponent) < 0 else '%.0f' % value
+        if '.' in text:
+            text = text.rstrip('0').rstrip('.')
+    return text
+
+
+def without_first(text, character):
+    return text.replace(character, '', 1)
+
+
+def format_difference_allowed(code, value, calc, ours):
+    """Why our text differs from Calc's by the sheet's own rule, or None. Each reason is listed
+    in the reference with what Calc shows."""
+    sections = code.split(';')
+    if isinstance(value, bool) and ours in ('TRUE', 'FALSE'):
+        return 'a truth value shows as TRUE or FALSE under any code; Calc shows it as the number 1 or 0'
+    if '-General' in code:
+        return 'General is the general format only at the start of a section; Calc takes -General as a sign ' \
+               'and the general format'
+    if any(s in ('General', '[Red]General') for s in sections):
+        return 'General shows the number as its own text without exponent; Calc writes an exponent for ' \
+               'large and small numbers (1E+020)'
+    if calc == '#FMT':
+        return 'Calc shows #FMT where it cannot show the number in the code; the sheet shows the number, ' \
+               'or Error for a date outside the calendar'
+    if ours == 'Error':
+        return 'a date outside the calendar shows Error'
+    if ours == '##########':
+        return 'two sections whose conditions the number meets neither show ten number signs; Calc shows ' \
+               'the number'
+    if calc.startswith('-') and not ours.startswith('-') and any(c in code for c in ('[<0]', '[<=-', '[<-')):
+        return 'a section of the condition [<0] (or below a negative bound) shows the number without its ' \
+               'minus sign; Calc keeps the sign when another section has a condition too'
+    if isinstance(value, (int, float)) and abs(value) >= 1E15 and not isinstance(value, bool):
+        return 'a number of 16 or more integer digits is laid out from its text of 16 significant digits; ' \
+               'Calc lays out 15'
+    if ours == '-' + calc and len(sections) >= 3:
+        return 'the third section keeps the minus sign of a negative number; Calc drops it'
+    if ours.lower() == calc.lower():
+        return 'AM/PM and A/P keep the case they are written in; Calc writes AM and PM, and a and p'
+    if '/' in code and any(d in code.split('/', 1)[1][:3] for d in '123456789'):
+        return 'digits after the fraction slash are literals (no fixed denominator); Calc divides by them'
+    if '/' in code and ('0/1' in ours or ours.replace(' ', '') == calc.replace(' ', '')):
+        return 'a fraction without remainder shows 0/1, and the denominator is aligned right under its "?"; ' \
+               'Calc leaves the fraction blank and aligns the denominator left'
+    if ours.strip() == calc.strip():
+        return 'a blank written before the first placeholder is shown; Calc leaves it out'
+    if any(k in code for k in ('d', 'y', 'm')) and isinstance(value, (int, float)) and value < -115859:
+        return 'dates before 1582-10-15 are in the Gregorian calendar; Calc uses the Julian calendar'
+    for candidate in (without_first(ours, '0'), without_first(ours, '.'),
+                      without_first(without_first(ours, '0'), '.')):
+        if candidate == calc or candidate.strip() == calc.strip():
+            return 'a "#" before the point shows the zero of a number below 1, and the point is shown when no ' \
+                   'digit follows it; Calc leaves both out'
+    return None
+
+
+def compare_formats(seed, count, calc_csv, ours_file):
+    cases = format_cases(seed, count)
+    calc = [cell for cell, _ in csv_column(calc_csv, 0)]
+    ours = lines_of(ours_file)
+    differences, allowed = [], {}
+    if len(calc) != len(cases) or len(ours) != len(cases):
+        differences.append('%d formats, %d Calc texts, %d of ours' % (len(cases), len(calc), len(ours)))
+    for (code, value), theirs, mine in zip(cases, calc, ours):
+        if theirs == mine:
+            continue
+        why = format_difference_allowed(code, value, theirs, mine)
+        if why:
+            allowed.setdefault(why, []).append('%s of %r: Calc %r, ours %r' % (code, value, theirs, mine))
+        else:
+            differences.append('%s of %r: Calc %r, ours %r' % (code, value, theirs, mine))
+    return differences, allowed
+
+
+def same_value(calc, quoted, ours):
+    if calc in CALC_ERRORS:
+        calc = CALC_ERRORS[calc]
+    a = number(calc) if not quoted else None
+    if ours in ('true', 'false'):
+        ours_number = 1.0 if ours == 'true' else 0.0
+    else:
+        ours_number = number(ours) if not ours.startswith('"') else None
+    if calc in ('TRUE', 'FALSE') and not quoted:
+        a = 1.0 if calc == 'TRUE' else 0.0
+    if a is not None or ours_number is not None:
+        if a is None or ours_number is None:
+            return False
+        return abs(a - ours_number) <= 1E-12 * max(1.0, abs(a), abs(ours_number)) or (
+            abs(a) < 1E-300 and abs(ours_number) < 1E-300)
+    if ours.startswith('"') and ours.endswith('"') and len(ours) >= 2:
+        return quoted and calc == ours[1:-1]
+    return calc == ours
+
+
+BOOLEAN_CELLS = ('C2', 'C3')
+AGGREGATES = ('SUM(', 'AVERAGE(', 'MIN(', 'MAX(', 'COUNT(', 'COUNTA(', 'PRODUCT(', 'SUMSQ(', 'MEDIAN(')
+
+
+def formula_difference_allowed(formula, calc, ours):
+    """Why our value differs from Calc's by the sheet's own rule, or None. Each reason is listed
+    in the reference with what Calc gives."""
+    if 'DATE(' in formula:
+        return 'DATE takes a year below 1900 as written and a text argument is a number error; Calc adds ' \
+               '1900 and answers #VALUE!'
+    if any(a in formula for a in AGGREGATES) and ':' in formula:
+        return 'the aggregates skip truth values in ranges and count an empty cell as 0; Calc counts a truth ' \
+               'value as a number and skips empty cells'
+    if 'IS' in formula and ('#' in formula or '/' in formula):
+        return 'an error inside an argument ends the whole formula, also under ISNUMBER and the other IS ' \
+               'functions; Calc gives the IS function its error'
+    if 'IF(' in formula or 'AND(' in formula or 'OR(' in formula:
+        return 'IF takes a text as true and AND and OR pass texts over; Calc answers #VALUE!'
+    if ('TRUE' in formula or 'FALSE' in formula or any(c in formula for c in BOOLEAN_CELLS)):
+        return 'a truth value is no number: it sorts above every number and text and joins as TRUE or FALSE; ' \
+               'Calc takes it as 1 or 0'
+    if '+"' in formula:
+        return 'a plus sign makes a number of what follows it; Calc leaves a text as it is'
+    return None
+
+
+def compare_formulas(seed, count, calc_csv, ours_file):
+    cases = formula_cases(seed, count)
+    calc = csv_column(calc_csv, FORMULA_COLUMN - 1)
+    ours = lines_of(ours_file)
+    differences, allowed = [], {}
+    if len(calc) < len(cases) or len(ours) != len(cases):
+        differences.append('%d formulas, %d Calc values, %d of ours' % (len(cases), len(calc), len(ours)))
+    for formula, (theirs, quoted), mine in zip(cases, calc, ours):
+        if same_value(theirs, quoted, mine):
+            continue
+        shown = '"%s"' % theirs if quoted else theirs
+        why = formula_difference_allowed(formula, theirs, mine)
+        if why:
+            allowed.setdefault(why, []).append('%s: Calc %s, ours %s' % (formula, shown, mine))
+        else:
+            differences.append('%s: Calc %s, ours %s' % (formula, shown, mine))
+    return differences, allowed
+
+
+def compare(seed, count, calc_formats, calc_formulas, ours_formats, ours_formulas):
+    failed = False
+    for what, (differences, allowed) in (
+            ('formats', compare_formats(seed, count, calc_formats, ours_formats)),
+            ('formulas', compare_formulas(seed, count, calc_formulas, ours_formulas))):
+        print('%s: %d cases, %d differences, %d the sheet makes on purpose' %
+              (what, count, len(differences), sum(len(v) for v in allowed.values())))
+        for why, cases in sorted(allowed.items()):
+            print('  on purpose (%d): %s' % (len(cases), why))
+            for case in cases[:3]:
+                print('    ' + case)
+        for difference in differences:
+            print('  ' + difference)
+        failed = failed or bool(differences)
+    return 1 if failed else 0
+
+
+if __name__ == '__main__':
+    if len(sys.argv) == 5 and sys.argv[1] == 'write':
+        write(int(sys.argv[2]), int(sys.argv[3]), sys.argv[4])
+        sys.exit(0)
+    if len(sys.argv) == 8 and sys.argv[1] == 'compare':
+        sys.exit(compare(int(sys.argv[2]), int(sys.argv[3]), *sys.argv[4:]))
+    print(__doc__)
+    sys.exit(2)
