@@ -353,7 +353,7 @@ SpreadSheet::XmlLoad SpreadSheet::loadXmlInOnePass(const IJEXObject& owner, cons
             warnRefusedXmlSetting(refused);
             return XmlLoad::Refused;
         }
-        beginXmlLoad(root, rows, columns);
+        beginXmlLoad(root, rows, columns, true);
         const SpreadRange whole = loopRange(SpreadRange());
         if (loopRange(range) != whole)
             return XmlLoad::Reordered;
@@ -416,7 +416,7 @@ SpreadSheet::XmlLoad SpreadSheet::loadXmlInTwoPasses(const IJEXObject& owner, co
         warnRefusedXmlSetting(refused);
         return XmlLoad::Refused;
     }
-    beginXmlLoad(root, rows, columns);
+    beginXmlLoad(root, rows, columns, true);
     const SpreadRange body = loopRange(range);
     SpreadXmlStream stream(bytes);
     stream.documentElement();
@@ -459,10 +459,11 @@ QString SpreadSheet::refusedXmlSetting(const SpreadXmlElement& element) {
         std::int64_t integer = 0;
         if (s.kind == XmlSetting::Integer && s.enumerated && !(readXmlInteger(node, integer) && s.accepts(integer)))
             return s.name;
-        // A negative size is none the sheet can take (the script's maxRows and maxColumns
-        // refuse it too); a larger one than the worksheet's is cut to it as they cut it.
-        if ((s.kind == XmlSetting::Rows || s.kind == XmlSetting::Columns) && readXmlInteger(node, integer) &&
-            integer < 0)
+        // A size that is no whole number of at least 1 (0, empty, a text, 2.5, past 64 bits) is
+        // none the sheet can take; a larger one than the worksheet's is cut to it as the
+        // script's maxRows and maxColumns cut it.
+        if ((s.kind == XmlSetting::Rows || s.kind == XmlSetting::Columns) &&
+            !(readXmlInteger(node, integer) && integer >= 1))
             return s.name;
         if (s.kind == XmlSetting::Header)
             if (const QString refused = SpreadHeader::refusedXmlSetting(node); !refused.isEmpty())
@@ -486,14 +487,15 @@ SpreadRange SpreadSheet::loadFromXmlNode(const IJEXObject& owner, const SpreadXm
     return written;
 }
 
-void SpreadSheet::beginXmlLoad(const SpreadXmlElement& element, std::int64_t rows, std::int64_t columns) {
+void SpreadSheet::beginXmlLoad(const SpreadXmlElement& element, std::int64_t rows, std::int64_t columns,
+                               bool documentSize) {
     clear();
     const auto child = [&element](const QString& name) { return element.firstChildElement(name); };
     std::int64_t integer = 0;
     if (readXmlInteger(child(QStringLiteral("maxRows")), integer))
-        rows = std::max(rows, std::min(integer, MAX_ROWS));
+        rows = documentSize ? std::min(integer, MAX_ROWS) : std::max(rows, std::min(integer, MAX_ROWS));
     if (readXmlInteger(child(QStringLiteral("maxColumns")), integer))
-        columns = std::max(columns, std::min(integer, MAX_COLUMNS));
+        columns = documentSize ? std::min(integer, MAX_COLUMNS) : std::max(columns, std::min(integer, MAX_COLUMNS));
     allocate(rows, columns);
 
     for (const XmlSetting& s : xmlSettings()) {

@@ -56,6 +56,8 @@ void SpreadObject::updateAll() {
     setOperationMode(operationMode());
     onScaleChanged();
     updateColumnHeaderSortIndicator();
+    // Computed before the history is dropped, so that the load leaves nothing to undo.
+    calculateNow();
     undoClear();
     regSyncUpdateLines();
     regSyncMerge();
@@ -63,7 +65,6 @@ void SpreadObject::updateAll() {
     regSyncUpdate();
     updateSelectionToWidget(true);
     updateActiveToWidget();
-    calculateNow();
 }
 
 Variant SpreadObject::fncLoad(std::vector<Variant>&& args) {

@@ -817,7 +817,9 @@ private:
                                 bool unclipped, std::int64_t modify, std::int64_t rows, std::int64_t columns);
     // A load's steps before and after the body: the sheet cleared, sized and given the settings;
     // then its pictures and theme.
-    void beginXmlLoad(const SpreadXmlElement& element, std::int64_t rows, std::int64_t columns);
+    // A whole document's load takes its size; a piece of one (a paste) only grows the sheet.
+    void beginXmlLoad(const SpreadXmlElement& element, std::int64_t rows, std::int64_t columns,
+                      bool documentSize = false);
     void endXmlLoad(const SpreadXmlElement& element);
     // The range body read group by group (spread_range_xml_load.h).
     class RangeXmlLoad;
