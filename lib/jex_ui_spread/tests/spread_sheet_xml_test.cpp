@@ -486,18 +486,18 @@ TEST_F(SpreadSheetXml, AnEnumerationOutOfRangeRefusesTheDocument) {
     EXPECT_EQ(sheet.columnHeader().autoText(), 2);
 }
 
-// A document whose maxRows is negative loads no part of itself: neither into a sheet that has
-// cells (where its columns and cells once went into the old rows, and its rows 4 to 20 were
-// gone) nor into a new one (where it gave no rows at all).
+// A document whose maxRows or maxColumns is no size, or one its own cells lie past, loads no part
+// of itself: neither into a sheet that has cells (where its columns and cells once went into the
+// old rows, and its rows 4 to 20 were gone) nor into a new one (where it gave no rows at all).
 TEST_F(SpreadSheetXml, ASizeTheSheetCannotTakeRefusesTheDocument) {
     SpreadSheet written = sized(20, 4);
     for (std::int64_t r = 0; r < 20; ++r)
-        written.cell(r, 0)->setValue(Primitive::Integer(r + 1));
+        written.cell(r, r % 4)->setValue(Primitive::Integer(r + 1));
     const QByteArray good = saved(written);
     ASSERT_TRUE(good.contains("<maxRows>20</maxRows>"));
     ASSERT_TRUE(good.contains("<maxColumns>4</maxColumns>"));
     for (const char* setting : {"maxRows", "maxColumns"}) {
-        for (const char* value : {"-5", "0", "", "twenty", "2.5", "99999999999999999999"}) {
+        for (const char* value : {"-5", "0", "3", "", "twenty", "2.5", "99999999999999999999"}) {
             SCOPED_TRACE(std::string(setting) + " " + value);
             QByteArray document = good;
             const QByteArray name(setting);
@@ -514,6 +514,27 @@ TEST_F(SpreadSheetXml, ASizeTheSheetCannotTakeRefusesTheDocument) {
                           1u);
                 EXPECT_EQ(saved(*sheet), before);
             }
+        }
+    }
+}
+
+// A sheet of no rows or no columns (a new one) is written with its size and read back as it is,
+// in the document's order and in another.
+TEST_F(SpreadSheetXml, ASheetOfNoRowsOrColumnsComesBack) {
+    for (const auto& [rows, columns] : {std::pair<std::int64_t, std::int64_t>{0, 0}, {0, 3}, {5, 0}}) {
+        SCOPED_TRACE(std::to_string(rows) + " x " + std::to_string(columns));
+        const QByteArray document = saved(sized(rows, columns));
+        QByteArray reordered = document;
+        const QByteArray protect = "<protect>false</protect>";
+        ASSERT_TRUE(reordered.contains(protect));
+        reordered.replace(protect, "").replace("</spread>", protect + "</spread>");
+        for (const QByteArray& bytes : {document, reordered}) {
+            SpreadSheet sheet = sized(3, 3);
+            sheet.cell(1, 1)->setValue(Primitive::Integer(7));
+            ASSERT_TRUE(sheet.loadXml(owner(), SpreadRange(), bytes));
+            EXPECT_EQ(sheet.maxRows(), rows);
+            EXPECT_EQ(sheet.maxColumns(), columns);
+            EXPECT_EQ(saved(sheet), document);
         }
     }
 }
