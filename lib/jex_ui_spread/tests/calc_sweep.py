@@ -27,14 +27,13 @@ GRID_ROWS = 6
 FORMULA_COLUMN = 7
 SCIENTIFIC = '0.00000000000000E+000'
 
-# The grid the formulas read: numbers, number text, other text, blanks and truth values (errors
-# come from the formulas' own error literals and failing calls: a workbook's error cells are
-# read as texts, which the closing of this work left open).
+# The grid the formulas read: numbers, number text, other text, blanks, truth values and error
+# values (openpyxl writes '#N/A' and '#DIV/0!' as errors).
 GRID = [
     [1, 2.5, -3, 0, 'abc'],
     ['12', None, True, 1000000, 0.125],
-    [-0.5, 'x y', False, 'n/a', 7],
-    [None, 3, 'z', -12.75, 'div'],
+    [-0.5, 'x y', False, '#N/A', 7],
+    [None, 3, 'z', -12.75, '#DIV/0!'],
     [45356.75, 'Abc', 100, None, 2],
     [0.1, -1E-3, 'q', 42, 9.5],
 ]
