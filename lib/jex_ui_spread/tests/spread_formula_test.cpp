@@ -42,6 +42,13 @@ TEST(SpreadFormulaTokenizer, DecidesTheKindOfEachWord) {
         {u"A1", false, true, {Token::Identifier}},
         {u"#", true, false, {}},
         {u"#DIV/0!", true, true, {Token::Error}},
+        // An error literal ends where the error's name ends: #N/A/10 is #N/A divided by 10.
+        {u"#N/A/10", true, true, {Token::Error, Token::MulDiv, Token::Integer}},
+        {u"#n/a/0.1", true, true, {Token::Error, Token::MulDiv, Token::Real}},
+        {u"#DIV/0!/2", true, true, {Token::Error, Token::MulDiv, Token::Integer}},
+        {u"#NAME?A1", true, true, {Token::Error, Token::CellReference}},
+        {u"#NAMES", true, true, {Token::Error}},
+        {u"#N/AX", true, true, {Token::Error, Token::Identifier}},
         {u"1.5E+3", true, true, {Token::Real}},
         // An exponent without its sign is one number, as a worksheet reads it.
         {u"1e3", true, true, {Token::Real}},

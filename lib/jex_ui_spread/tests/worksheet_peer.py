@@ -154,6 +154,8 @@ ERRORS = [
     '=PMT(#N/A,1,1)', '=NOT(#N/A)', '=IF(#N/A,1,2)', '=IF(rate,1,2)', '=IF(IF(TRUE,#N/A),1,2)',
     '=IF(TRUE,#N/A,1)', '=IF(FALSE,#N/A,1)', '=1+#N/A', '=-#N/A', '=#N/A&"x"', '=#N/A="#N/A"', '=2^#NUM!',
     '=COUNT(1,#N/A)', '=COUNTA(#N/A)', '=ISNUMBER(#N/A)', '=ISREF(#REF!)', '=ISBLANK(#N/A)', '=AND(TRUE,#N/A)',
+    # An error literal followed by an operator.
+    '=#N/A/10', '=#N/A/0.1', '=#DIV/0!/2', '=#VALUE!/#N/A',
 ]
 
 # Long formulas: chains of thousands of operands, up to 8,192 characters and beyond.

@@ -28,13 +28,8 @@ constexpr std::int32_t positionFlag = 4;
 const char* const unknownName = "cellError(6)";
 
 QString errorLiteral(const QString& literal) {
-    static const QHash<QString, int> types{{QStringLiteral("#n/a"), 1},   {QStringLiteral("#value!"), 2},
-                                           {QStringLiteral("#ref!"), 3},  {QStringLiteral("#div/0!"), 4},
-                                           {QStringLiteral("#num!"), 5},  {QStringLiteral("#name?"), 6},
-                                           {QStringLiteral("#null!"), 7}};
-    const auto it = types.constFind(literal.toLower());
-    return it == types.cend() ? QString::fromLatin1(unknownName)
-                              : QStringLiteral("cellError(%1)").arg(it.value());
+    const int type = SpreadFormulaTokenizer::errorLiteralType(literal);
+    return type == 0 ? QString::fromLatin1(unknownName) : QStringLiteral("cellError(%1)").arg(type);
 }
 
 QString stringLiteral(const QString& s) {
