@@ -20,11 +20,13 @@ and no formula result takes a format of its own (a date, a percent, a truth valu
 import csv
 import math
 import random
+import re
 import sys
 
 GRID_COLUMNS = 'ABCDE'
 GRID_ROWS = 6
 FORMULA_COLUMN = 7
+PARTS_COLUMN = 9
 SCIENTIFIC = '0.00000000000000E+000'
 
 # The grid the formulas read: numbers, number text, other text, blanks, truth values and error
@@ -296,6 +298,115 @@ def formula_cases(seed, count):
 
 
 # ---------------------------------------------------------------------------------------------
+# The expressions inside a formula, as the worksheet's precedence reads them
+
+class Node:
+    """An expression of a formula: its text, what makes it (an atom's kind, an operator or a
+    function by name) and the expressions it is made of."""
+
+    def __init__(self, text, kind, name='', children=()):
+        self.text = text
+        self.kind = kind
+        self.name = name
+        self.children = list(children)
+
+
+TOKEN = re.compile(r'\s*(?:(?P<number>\d+(?:\.\d+)?(?:E[+-]?\d+)?)|(?P<text>"[^"]*")|'
+                   r'(?P<error>#N/A|#DIV/0!|#VALUE!)|(?P<range>\$?[A-Z]+\$?\d+:\$?[A-Z]+\$?\d+)|'
+                   r'(?P<function>[A-Z][A-Z0-9]*)\(|(?P<cell>\$?[A-Z]+\$?\d+)|(?P<boolean>TRUE|FALSE)|'
+                   r'(?P<operator><>|<=|>=|[-+*/^&=<>%(),]))')
+# Binding of the infix operators, weakest first; a prefix sign binds tighter than all of them
+# and the percent sign, as in the worksheet.
+INFIX = {'=': 1, '<>': 1, '<': 1, '>': 1, '<=': 1, '>=': 1, '&': 2, '+': 3, '-': 3, '*': 4, '/': 4, '^': 5}
+
+
+def parse_formula(formula):
+    tokens = []
+    position = 1
+    while position < len(formula):
+        match = TOKEN.match(formula, position)
+        if not match:
+            raise ValueError('cannot read %r at %d' % (formula, position))
+        kind = match.lastgroup
+        tokens.append((kind, match.group(kind), match.start(kind), match.end()))
+        position = match.end()
+    index = [0]
+
+    def peek():
+        return tokens[index[0]] if index[0] < len(tokens) else (None, None, len(formula), len(formula))
+
+    def take():
+        token = peek()
+        index[0] += 1
+        return token
+
+    def text_from(start):
+        return formula[start:tokens[index[0] - 1][3]].strip()
+
+    def primary(criterion=False):
+        kind, value, start, _ = take()
+        if kind == 'operator' and value in ('-', '+'):
+            operand = unary()
+            return Node(text_from(start), 'prefix', value, [operand])
+        if kind == 'operator' and value == '(':
+            inner = expression(0)
+            take()
+            return Node(text_from(start), 'parens', '()', [inner])
+        if kind == 'function':
+            arguments = []
+            if peek()[1] != ')':
+                while True:
+                    arguments.append(expression(0, criterion=value in ('COUNTIF', 'SUMIF') and len(arguments) == 1))
+                    if take()[1] != ',':
+                        break
+            else:
+                take()
+            return Node(text_from(start), 'call', value, arguments)
+        if criterion:
+            return Node(value, 'criterion')
+        return Node(value, kind)
+
+    def unary(criterion=False):
+        node = primary(criterion)
+        while peek()[1] == '%':
+            start = tokens[index[0] - 1][2]
+            take()
+            node = Node((node.text + '%'), 'percent', '%', [node])
+        return node
+
+    def expression(weakest, criterion=False):
+        start = peek()[2]
+        left = unary(criterion)
+        while peek()[0] == 'operator' and peek()[1] in INFIX and INFIX[peek()[1]] > weakest:
+            op = take()[1]
+            right = expression(INFIX[op])
+            left = Node(text_from(start), 'infix', op, [left, right])
+        return left
+
+    tree = expression(0)
+    if index[0] != len(tokens):
+        raise ValueError('left over in %r' % formula)
+    return tree
+
+
+def parts_of(formulas):
+    """Every expression inside the formulas but ranges and criteria, each once by its text, in
+    the order first met: a cell of its own shows each, so that a difference is traced to the
+    innermost expression whose value differs while those it is made of agree."""
+    parts = {}
+
+    def walk(node):
+        for child in node.children:
+            walk(child)
+        if node.kind not in ('range', 'criterion') and node.text not in parts:
+            parts[node.text] = len(parts)
+
+    for formula in formulas:
+        walk(parse_formula(formula))
+    return parts
+
+
+# ---------------------------------------------------------------------------------------------
 # The workbook
 
 def write(seed, count, book):
@@ -312,11 +423,16 @@ def write(seed, count, book):
             value = grid_value(column, row)
             if value is not None:
                 formulas.cell(row=row + 1, column=column + 1, value=value)
-    for row, formula in enumerate(formula_cases(seed, count), start=1):
+    cases = formula_cases(seed, count)
+    for row, formula in enumerate(cases, start=1):
         cell = formulas.cell(row=row, column=FORMULA_COLUMN, value=formula)
         cell.number_format = SCIENTIFIC
+    parts = parts_of(cases)
+    for text, row in parts.items():
+        cell = formulas.cell(row=row + 1, column=PARTS_COLUMN, value='=' + text)
+        cell.number_format = SCIENTIFIC
     workbook.save(book)
-    print(count, count)
+    print(count, len(parts))
 
 
 # ---------------------------------------------------------------------------------------------
@@ -346,14 +462,17 @@ def csv_column(path, column):
     """The cells of one column of Calc's CSV, and whether each was quoted (a text)."""
     cells = []
     with open(path, encoding='utf-8', newline='') as f:
-        for raw in f.read().split('\n'):
-            if raw == '':
-                continue
-            row = next(csv.reader([raw]))
-            fields = raw.split(',')
-            cell = row[column] if column < len(row) else ''
-            quoted = column < len(fields) and fields[column].startswith('"')
-            cells.append((cell, quoted))
+        content = f.read()
+    # A row whose cells show nothing is an empty line, which keeps its place.
+    for raw in content[:-1].split('\n') if content.endswith('\n') else content.split('\n'):
+        if raw == '':
+            cells.append(('', False))
+            continue
+        row = next(csv.reader([raw]))
+        fields = raw.split(',')
+        cell = row[column] if column < len(row) else ''
+        quoted = column < len(fields) and fields[column].startswith('"')
+        cells.append((cell, quoted))
     return cells
 
 
@@ -463,56 +582,244 @@ def same_value(calc, quoted, ours):
     return calc == ours
 
 
-BOOLEAN_CELLS = ('C2', 'C3')
-AGGREGATES = ('SUM(', 'AVERAGE(', 'MIN(', 'MAX(', 'COUNT(', 'COUNTA(', 'PRODUCT(', 'SUMSQ(', 'MEDIAN(')
+ERROR_NAMES = ('#N/A', '#VALUE!', '#REF!', '#DIV/0!', '#NUM!', '#NAME?', '#NULL!', '#FUNCTION!', '#UNSPT!')
 
 
-def formula_difference_allowed(formula, calc, ours):
-    """Why our value differs from Calc's by the sheet's own rule, or None. Each reason is listed
-    in the reference with what Calc gives."""
-    if 'DATE(' in formula:
-        return 'DATE takes a year below 1900 as written and a text argument is a number error; Calc adds ' \
-               '1900 and answers #VALUE!'
-    if any(a in formula for a in AGGREGATES) and ':' in formula:
-        return 'the aggregates skip truth values in ranges and count an empty cell as 0; Calc counts a truth ' \
-               'value as a number and skips empty cells'
-    if 'IS' in formula and ('#' in formula or '/' in formula):
-        return 'an error inside an argument ends the whole formula, also under ISNUMBER and the other IS ' \
-               'functions; Calc gives the IS function its error'
-    if 'IF(' in formula or 'AND(' in formula or 'OR(' in formula:
-        return 'IF takes a text as true and AND and OR pass texts over; Calc answers #VALUE!'
-    if ('TRUE' in formula or 'FALSE' in formula or any(c in formula for c in BOOLEAN_CELLS)):
-        return 'a truth value is no number: it sorts above every number and text and joins as TRUE or FALSE; ' \
-               'Calc takes it as 1 or 0'
-    if '+"' in formula:
-        return 'a plus sign makes a number of what follows it; Calc leaves a text as it is'
+def kind_of(ours):
+    """The kind of one of our values as the script reports it."""
+    if ours in ('true', 'false'):
+        return 'boolean'
+    if ours in ('', 'null', 'undefined'):
+        return 'empty'
+    if ours.startswith('"'):
+        return 'error' if ours[1:-1] in ERROR_NAMES else 'text'
+    return 'number' if number(ours) is not None else 'other'
+
+
+COMPARISONS = ('=', '<>', '<', '>', '<=', '>=')
+ARITHMETIC = ('+', '-', '*', '/', '^')
+TEXT_FUNCTIONS = ('LEN', 'LEFT', 'RIGHT', 'MID', 'UPPER', 'LOWER', 'TRIM', 'PROPER', 'REPT', 'EXACT', 'CONCATENATE',
+                  'FIND', 'SUBSTITUTE', 'REPLACE', 'CODE')
+AGGREGATES = ('SUM', 'AVERAGE', 'MIN', 'MAX', 'COUNT', 'COUNTA', 'PRODUCT', 'SUMSQ', 'MEDIAN', 'COUNTIF', 'SUMIF')
+REFERENCE_ARGUMENTS = AGGREGATES + ('ISBLANK',)
+# Kinds that compare with each other by value; others compare by kind.
+COMPARABLE = ({'empty', 'number'}, {'empty', 'text'}, {'empty', 'boolean'})
+
+
+def grid_cells(reference):
+    """The grid's values in a range or at a cell, row by row."""
+    def position(name):
+        name = name.replace('$', '')
+        return GRID_COLUMNS.index(name[0]), int(name[1:]) - 1
+    first, _, last = reference.partition(':')
+    (c1, r1), (c2, r2) = position(first), position(last or first)
+    return [grid_value(c, r) for r in range(r1, r2 + 1) for c in range(c1, c2 + 1)]
+
+
+def grid_kind(value):
+    if value is None:
+        return 'empty'
+    if isinstance(value, bool):
+        return 'boolean'
+    if isinstance(value, str):
+        return 'error' if value in ERROR_NAMES else 'text'
+    return 'number'
+
+
+def strings_from(x):
+    """A number's text as the sheet writes it: fifteen digits in all, none past them, no exponent."""
+    whole = len(str(int(abs(x))))
+    if whole >= 16:
+        return None
+    text = '%.*f' % (15 - whole, x)
+    if '.' in text:
+        text = text.rstrip('0').rstrip('.')
+    return '0' if text == '-0' else text
+
+
+def fifteen_digits(x):
+    """Calc's text of a number: fifteen significant digits."""
+    text = ('%.15g' % x)
+    if 'e' in text:
+        text = '%.*f' % (max(0, 14 - int(math.floor(math.log10(abs(x))))), x)
+    if '.' in text:
+        text = text.rstrip('0').rstrip('.')
+    return text
+
+
+def unquoted(value):
+    return value[1:-1] if value.startswith('"') and value.endswith('"') else value
+
+
+def failures(node, children):
+    """The errors that the expression's operands bring, in the order the sheet meets them: an
+    error operand, a text that an operand of + - * / cannot read as a number, a range's error
+    cells row by row (a power is a function call, whose error operands count before it reads
+    any)."""
+    found = []
+    for child, value in zip(node.children, children):
+        if child.kind == 'range' or (child.kind == 'cell' and node.name in REFERENCE_ARGUMENTS):
+            found += [v for v in grid_cells(child.text) if grid_kind(v) == 'error']
+        elif kind_of(value) == 'error':
+            found.append(unquoted(value))
+        elif kind_of(value) == 'text' and node.name in ('+', '-', '*', '/') and number(unquoted(value)) is None:
+            found.append('#VALUE!')
+    return found
+
+
+def formula_difference_allowed(node, calc, ours, children, calc_children):
+    """Why our value of the expression differs from Calc's by the sheet's own rule, or None,
+    where the values of the expressions it is made of agree (ours as texts, Calc's as shown in
+    full). Each reason is listed in the reference with what Calc gives."""
+    # A cell of the grid is of its own kind: an empty one shows 0 as an expression of its own.
+    kinds = [grid_kind(grid_cells(n.text)[0]) if n.kind == 'cell' else kind_of(c)
+             for n, c in zip(node.children, children)]
+    ours_kind = kind_of(ours)
+    calc_error = calc.startswith('"#') or calc.startswith('"Err:')
+    name = node.name
+    sources = failures(node, children)
+    if ours_kind == 'error' and calc_error and len(sources) >= 2 and unquoted(ours) == sources[0] and \
+            unquoted(calc) in sources[1:]:
+        return 'when several operands fail, the first one\'s error is the result (operands from left to right, ' \
+               'a range\'s cells row by row); Calc gives a later one\'s'
+    if (node.kind == 'call' or name == '^') and ours_kind == 'error' and sources[:1] == [unquoted(ours)]:
+        return 'an error in an argument ends the formula before the function looks at its other arguments, ' \
+               'also under the IS functions, COUNT and COUNTA; Calc gives these functions a value, or first ' \
+               'refuses another argument'
+    if node.kind == 'infix' and name in COMPARISONS and len(kinds) == 2 and \
+            not any(set(kinds) <= family for family in COMPARABLE):
+        return 'values of different kinds compare by kind: a number is below every text and a text below ' \
+               'every truth value, and none is equal to another; Calc takes a truth value as the number 1 or 0 ' \
+               'and a text above every number'
+    if (name == '&' or name in TEXT_FUNCTIONS) and 'boolean' in kinds:
+        return 'a truth value is the text TRUE or FALSE in a join and in the text functions; Calc takes it as 1 ' \
+               'or 0'
+    if (name == '&' or name in TEXT_FUNCTIONS) and any(
+            k == 'number' and number(c) is not None and strings_from(number(c)) != fifteen_digits(number(c))
+            for k, c in zip(kinds, calc_children)):
+        return 'a number is joined as its text of fifteen digits in all (fourteen after the point below 1); ' \
+               'Calc writes fifteen significant digits'
+    if node.kind == 'prefix' and name == '+' and kinds == ['text']:
+        return 'a plus sign makes a number of what follows it (#VALUE! for a text that is none); Calc leaves a ' \
+               'text as it is'
+    if name == 'IF' and kinds[:1] == ['text']:
+        return 'IF takes a text that is not empty as true; Calc answers #VALUE!'
+    if name in ('AND', 'OR') and any(k in ('text', 'error') for k in kinds):
+        return 'AND and OR pass texts and error values over; Calc answers #VALUE! or the error'
+    if name == 'DATE' and (kinds[0] in ('text', 'boolean', 'empty') or
+                           (kinds[0] == 'number' and float(children[0]) < 1900)):
+        return 'DATE takes the year as written (24 is the year 24) and a text as its leading whole number; Calc ' \
+               'adds 1900 to a year below it and answers #VALUE! for a text'
+    if name == 'TIME' and any(k != 'number' or float(c) != int(float(c)) or float(c) < 0 for k, c in
+                              zip(kinds, children)):
+        return 'TIME takes whole hours, minutes and seconds (fractions cut off) and gives 0 for a part out of its ' \
+               'range (the empty value for a negative hour); Calc carries fractions and parts over'
+    if name in ('YEAR', 'MONTH', 'HOUR', 'MINUTE') and kinds == ['text'] and ours_kind in ('number', 'empty') and \
+            number(unquoted(children[0])) is None:
+        return 'YEAR, MONTH, HOUR and MINUTE of a text that is no date give the empty value after a warning; Calc ' \
+               'answers #VALUE!'
+    if name in ('ISEVEN', 'ISODD') and kinds and kinds[0] in ('text', 'empty', 'boolean') and ours_kind == 'boolean':
+        return 'ISEVEN and ISODD read a numeric text, a truth value and the empty value as numbers; Calc answers ' \
+               'Err:504'
+    if name in ('ISNUMBER', 'ISTEXT', 'ISNONTEXT') and kinds == ['boolean']:
+        return 'a truth value is no number to ISNUMBER; Calc takes it as one'
+    if name in AGGREGATES:
+        held = []
+        for child, kind in zip(node.children, kinds):
+            if child.kind == 'range' or child.kind == 'cell':
+                held += [grid_kind(v) for v in grid_cells(child.text)]
+            else:
+                held.append(kind)
+        if any(k in ('boolean', 'empty', 'text') for k in held):
+            return 'the aggregates skip truth values and texts in ranges and take an empty cell as 0, and a ' \
+                   'value argument that is a truth value or a numeric text counts as its number (but for COUNT); ' \
+                   'Calc takes truth values in ranges as numbers, skips empty cells and counts numeric texts'
+    if name in ('MID', 'LEFT', 'RIGHT', 'REPLACE', 'REPT') and calc == '"Err:502"' and ours == '"#VALUE!"':
+        return 'a position below 1 or a negative count in MID, LEFT, RIGHT, REPLACE and REPT is #VALUE!; Calc ' \
+               'answers Err:502'
+    if name == 'REPLACE' and kinds[1:2] == ['number'] and float(children[1]) > len(unquoted(children[0])) + 1:
+        return 'REPLACE from a start past the end of the text leaves the text as it is; Calc appends'
+    if name == 'NOT' and kinds == ['text'] and unquoted(children[0]).lower() not in ('true', 'false'):
+        return 'NOT of a text other than TRUE or FALSE is #VALUE!; Calc reads a numeric text as its number'
+    if name == 'FIND' and (kinds[0] == 'empty' or unquoted(children[0]) == ''):
+        return 'FIND of an empty text finds it at the start; Calc answers #VALUE!'
+    if (name == '^' or name == 'POWER') and all(k in ('number', 'boolean', 'empty') for k in kinds) and \
+            all(number(c) == 0 or c in ('false', 'null', '') for c in children):
+        return 'zero to the power of zero is #NUM!; Calc gives 1'
+    if name == 'WEEKDAY' and kinds == ['number'] and float(children[0]) < 0:
+        return 'a serial number below 0 is a time of the days before 1899-12-30; Calc counts it in 1899-12-30'
     return None
 
 
-def compare_formulas(seed, count, calc_csv, ours_file):
-    cases = formula_cases(seed, count)
-    calc = csv_column(calc_csv, FORMULA_COLUMN - 1)
-    ours = lines_of(ours_file)
+class Values:
+    """Calc's and our values of the formulas and of every expression inside them."""
+
+    def __init__(self, seed, count, calc_csv, ours_file, ours_parts_file):
+        self.cases = formula_cases(seed, count)
+        self.parts = parts_of(self.cases)
+        self.calc = csv_column(calc_csv, FORMULA_COLUMN - 1)
+        self.calc_parts = csv_column(calc_csv, PARTS_COLUMN - 1)
+        self.ours = lines_of(ours_file)
+        self.ours_parts = lines_of(ours_parts_file)
+
+    def complete(self):
+        return (len(self.calc) >= len(self.cases) and len(self.ours) == len(self.cases) and
+                len(self.calc_parts) >= len(self.parts) and len(self.ours_parts) == len(self.parts))
+
+    def of(self, node):
+        row = self.parts[node.text]
+        return self.calc_parts[row], self.ours_parts[row]
+
+    def differs(self, node):
+        if node.text not in self.parts:
+            return False
+        (theirs, quoted), mine = self.of(node)
+        return not same_value(theirs, quoted, mine)
+
+    def culprit(self, node):
+        """The innermost expression that differs while every expression it is made of agrees."""
+        for child in node.children:
+            if self.differs(child):
+                return self.culprit(child)
+        return node
+
+
+def shown_calc(theirs, quoted):
+    return '"%s"' % theirs if quoted else theirs
+
+
+def compare_formulas(seed, count, calc_csv, ours_file, ours_parts_file):
+    values = Values(seed, count, calc_csv, ours_file, ours_parts_file)
     differences, allowed = [], {}
-    if len(calc) < len(cases) or len(ours) != len(cases):
-        differences.append('%d formulas, %d Calc values, %d of ours' % (len(cases), len(calc), len(ours)))
-    for formula, (theirs, quoted), mine in zip(cases, calc, ours):
+    if not values.complete():
+        differences.append('%d formulas and %d expressions, %d and %d Calc values, %d and %d of ours' %
+                           (len(values.cases), len(values.parts), len(values.calc), len(values.calc_parts),
+                            len(values.ours), len(values.ours_parts)))
+        return differences, allowed
+    for formula, (theirs, quoted), mine in zip(values.cases, values.calc, values.ours):
         if same_value(theirs, quoted, mine):
             continue
-        shown = '"%s"' % theirs if quoted else theirs
-        why = formula_difference_allowed(formula, theirs, mine)
+        node = values.culprit(parse_formula(formula))
+        (node_calc, node_quoted), node_ours = values.of(node)
+        children = [values.of(c)[1] if c.text in values.parts else c.text for c in node.children]
+        calc_children = [values.of(c)[0][0] if c.text in values.parts else c.text for c in node.children]
+        why = formula_difference_allowed(node, shown_calc(node_calc, node_quoted), node_ours, children, calc_children)
+        case = '%s: Calc %s, ours %s' % (formula, shown_calc(theirs, quoted), mine)
+        if node.text != formula[1:]:
+            case += ' (in %s: Calc %s, ours %s, of %s)' % (node.text, shown_calc(node_calc, node_quoted), node_ours,
+                                                          ', '.join(children))
         if why:
-            allowed.setdefault(why, []).append('%s: Calc %s, ours %s' % (formula, shown, mine))
+            allowed.setdefault(why, []).append(case)
         else:
-            differences.append('%s: Calc %s, ours %s' % (formula, shown, mine))
+            differences.append(case)
     return differences, allowed
 
 
-def compare(seed, count, calc_formats, calc_formulas, ours_formats, ours_formulas):
+def compare(seed, count, calc_formats, calc_formulas, ours_formats, ours_formulas, ours_parts):
     failed = False
     for what, (differences, allowed) in (
             ('formats', compare_formats(seed, count, calc_formats, ours_formats)),
-            ('formulas', compare_formulas(seed, count, calc_formulas, ours_formulas))):
+            ('formulas', compare_formulas(seed, count, calc_formulas, ours_formulas, ours_parts))):
         print('%s: %d cases, %d differences, %d the sheet makes on purpose' %
               (what, count, len(differences), sum(len(v) for v in allowed.values())))
         for why, cases in sorted(allowed.items()):
@@ -529,7 +836,7 @@ if __name__ == '__main__':
     if len(sys.argv) == 5 and sys.argv[1] == 'write':
         write(int(sys.argv[2]), int(sys.argv[3]), sys.argv[4])
         sys.exit(0)
-    if len(sys.argv) == 8 and sys.argv[1] == 'compare':
+    if len(sys.argv) == 9 and sys.argv[1] == 'compare':
         sys.exit(compare(int(sys.argv[2]), int(sys.argv[3]), *sys.argv[4:]))
     print(__doc__)
     sys.exit(2)

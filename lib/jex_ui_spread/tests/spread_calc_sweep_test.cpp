@@ -17,6 +17,7 @@
 #include <QTemporaryDir>
 
 #include <chrono>
+#include <iostream>
 #include <string>
 #include <vector>
 
@@ -37,18 +38,19 @@ ProgramRun sweep(const QStringList& args) {
                       std::chrono::minutes(10));
 }
 
-// The workbook's formats shown by the sheet's cells, then the value of each formula (an error
-// by its name); both sheets are read as a script reads a workbook.
-std::string readingScript(int count) {
+// The workbook's formats shown by the sheet's cells, then the value of each formula and of each
+// expression inside the formulas (an error by its name); both sheets are read as a script reads
+// a workbook.
+std::string readingScript(int count, int parts) {
     const std::string n = std::to_string(count);
     return "var book = new ExcelDocument();\n"
            "book.load(new ByteStream(new FileSystem().open(\"sweep.xlsx\", 1)));\n"
            "var f = new Spread(); book.getSheet(\"formats\") >> f;\n"
            "for (var r = 1; r <= " + n + "; r++) out.report(f.cell(r, 1).text);\n"
            "var g = new Spread(); book.getSheet(\"formulas\") >> g;\n"
-           "for (var r = 1; r <= " + n + "; r++) {\n"
-           "  var v = g.cell(r, 7).value; out.report(v instanceof SpreadError ? v.errorName : v);\n"
-           "}\n";
+           "function shown(v) { return v instanceof SpreadError ? v.errorName : v; }\n"
+           "for (var r = 1; r <= " + n + "; r++) out.report(shown(g.cell(r, 7).value));\n"
+           "for (var r = 1; r <= " + std::to_string(parts) + "; r++) out.report(shown(g.cell(r, 9).value));\n";
 }
 
 class CalcSweep : public UiScript {
@@ -68,6 +70,10 @@ TEST_F(CalcSweep, EveryFormatShowsAndEveryFormulaComputesAsInCalcButTheNamedDiff
     const QString book = folder.filePath(QStringLiteral("sweep.xlsx"));
     const ProgramRun written = sweep({QStringLiteral("write"), seed, count, book});
     ASSERT_EQ(written.code, 0) << written.err.toStdString();
+    // The counts of formulas and of the expressions inside them.
+    const QStringList counts = written.out.trimmed().split(QLatin1Char(' '));
+    ASSERT_EQ(counts.size(), 2) << written.out.toStdString();
+    const int parts = counts[1].toInt();
 
     // Every sheet to its own CSV, texts quoted, cells as shown.
     const ProgramRun converted =
@@ -78,28 +84,34 @@ TEST_F(CalcSweep, EveryFormatShowsAndEveryFormulaComputesAsInCalcButTheNamedDiff
     const QString reachable = publicRoot() + QStringLiteral("/sweep.xlsx");
     QFile::remove(reachable);
     ASSERT_TRUE(QFile::copy(book, reachable));
-    const std::vector<std::string> lines = run(readingScript(count.toInt()));
+    const int cases = count.toInt();
+    const std::vector<std::string> lines = run(readingScript(cases, parts));
     QFile::remove(reachable);
-    ASSERT_EQ(lines.size(), std::size_t(2 * count.toInt())) << (lines.empty() ? "" : lines.back());
+    ASSERT_EQ(lines.size(), std::size_t(2 * cases + parts)) << (lines.empty() ? "" : lines.back());
 
-    QFile formats(folder.filePath(QStringLiteral("ours-formats.txt")));
-    QFile formulas(folder.filePath(QStringLiteral("ours-formulas.txt")));
-    ASSERT_TRUE(formats.open(QIODevice::WriteOnly));
-    ASSERT_TRUE(formulas.open(QIODevice::WriteOnly));
-    for (std::size_t i = 0; i < lines.size(); ++i) {
-        const std::string& line = lines[i];
-        const bool first = i < lines.size() / 2;
-        // A shown text comes quoted; a value keeps its quotes, which tell a text from a number.
-        const bool quoted = line.size() >= 2 && line.front() == '"' && line.back() == '"';
-        (first ? formats : formulas).write(((first && quoted ? line.substr(1, line.size() - 2) : line) + "\n").c_str());
-    }
-    formats.close();
-    formulas.close();
+    // A shown text comes quoted; a value keeps its quotes, which tell a text from a number.
+    const auto writtenLines = [&](const QString& name, std::size_t from, std::size_t to, bool shownTexts) {
+        QFile file(folder.filePath(name));
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        for (std::size_t i = from; i < to; ++i) {
+            const std::string& line = lines[i];
+            const bool quoted = line.size() >= 2 && line.front() == '"' && line.back() == '"';
+            file.write(((shownTexts && quoted ? line.substr(1, line.size() - 2) : line) + "\n").c_str());
+        }
+        return file.fileName();
+    };
+    const std::size_t n = std::size_t(cases);
+    const QString formats = writtenLines(QStringLiteral("ours-formats.txt"), 0, n, true);
+    const QString formulas = writtenLines(QStringLiteral("ours-formulas.txt"), n, 2 * n, false);
+    const QString expressions = writtenLines(QStringLiteral("ours-parts.txt"), 2 * n, lines.size(), false);
 
     const ProgramRun compared =
         sweep({QStringLiteral("compare"), seed, count, folder.filePath(QStringLiteral("sweep-formats.csv")),
-               folder.filePath(QStringLiteral("sweep-formulas.csv")), formats.fileName(), formulas.fileName()});
+               folder.filePath(QStringLiteral("sweep-formulas.csv")), formats, formulas, expressions});
     EXPECT_EQ(compared.code, 0) << compared.out.toStdString() << compared.err.toStdString();
+    // A long run reports its counts and the differences the sheet makes on purpose.
+    if (qEnvironmentVariableIsSet("JEX_CALC_SWEEP_CASES"))
+        std::cout << compared.out.toStdString();
 }
 
 } // namespace
