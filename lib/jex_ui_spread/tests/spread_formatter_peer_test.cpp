@@ -105,6 +105,19 @@ std::vector<Row> rows() {
         {"0.0000123", u"mm:ss.00", n(0.0000123), "00:01.06"},
         {"-1.5", u"[h]:mm", n(-1.5), "-36:00"},
         {"-3.16", u"[hh]:mm:ss", n(-3.16), "-75:50:24"},
+        // A clock's fraction of a second is rounded but stops short of the next second; a
+        // duration's carries into it.
+        {"0.7189", u"mm:ss.0", n(0.7189), "15:12.9"},
+        {"0.999999999", u"hh:mm:ss.00", n(0.999999999), "23:59:59.99"},
+        {"0.000699", u"mm:ss.0", n(0.000699), "01:00.4"},
+        {"0.000699", u"mm:ss.00", n(0.000699), "01:00.39"},
+        {"0.7189", u"mm:ss", n(0.7189), "15:12"},
+        {"0.71889999", u"[h]:mm:ss.0", n(0.71889999), "17:15:13.0"},
+        // A section of literals only shows them, as an accounting format's zero section.
+        {"0", u"0;-0;\"zero\";@", n(0), "zero"},
+        {"0", u"_(\"$\"* #,##0_);_(\"$\"* \\(#,##0\\);_(\"$\"* \"-\"_);_(@_)", n(0), " $- "},
+        {"-5", u"0;\"neg\"", n(-5), "neg"},
+        {"5", u"\"abc\"", n(5), "abc"},
         // Zeros that end the shown fraction are no digits of "#", but a "#" before a "0" keeps
         // its place.
         {"1.001", u"0.0#", n(1.001), "1.0"},

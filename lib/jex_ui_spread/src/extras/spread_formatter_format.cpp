@@ -161,16 +161,22 @@ double shownUnit(int fractionDigits) {
     return fractionDigits == 1 ? 100.0 : fractionDigits == 2 ? 10.0 : 1.0;
 }
 
+// The microseconds of the serial's day.
+double dayMicroseconds(double serial) { return std::round((serial - std::floor(serial)) * kMsecsPerDay * 1000.0); }
+
 // The serial's date and time rounded to the unit: the base library's conversion cuts the
-// fraction, which would show 13:05 stored as a serial as 13:04.
-date_t dateOf(const Primitive& value, double serial, double unit) {
-    if (value.isDate() && unit == 1.0)
+// fraction, which would show 13:05 stored as a serial as 13:04. Cut, the time of day is cut to
+// its millisecond, so that a time just short of the next second stays in its own.
+date_t dateOf(const Primitive& value, double serial, double unit, bool cut = false) {
+    if (value.isDate() && unit == 1.0 && !cut)
         return value.getDate();
     date_t date = SpreadFormatter::fromExcelSerial(serial);
     if (!date.valid())
         return date;
     date_t origin = SpreadFormatter::fromExcelSerial(1.0);
-    return origin.addMSec(std::llround(std::round((serial - 1) * kMsecsPerDay / unit) * unit));
+    const double msecs = cut ? (std::floor(serial) - 1) * kMsecsPerDay + std::floor(dayMicroseconds(serial) / 1000.0)
+                             : std::round((serial - 1) * kMsecsPerDay / unit) * unit;
+    return origin.addMSec(std::llround(msecs));
 }
 
 // A count of at least `digits` digits, zeros in front.
@@ -188,14 +194,18 @@ bool isElapsed(Kind kind) {
 
 string_t layoutDate(const Section& section, const Primitive& value, double serial, const ActorContext& context) {
     const int fractionDigits = secondFractionDigits(section);
-    const double unit = shownUnit(fractionDigits);
+    const bool duration = std::any_of(section.tokens.begin(), section.tokens.end(),
+                                      [](const SpreadFormatter::FormatToken& token) { return isElapsed(token.kind); });
+    // A duration is rounded to the fraction of a second it shows; a clock time keeps its second
+    // and rounds only the fraction, which stops short of the next second (12.96 s in ss.0 is
+    // 12.9), as a workbook's clock shows it.
+    const double unit = duration ? shownUnit(fractionDigits) : 1.0;
     // A negative duration is the duration of its size with a minus sign.
-    const bool negativeDuration =
-        serial < 0 && std::any_of(section.tokens.begin(), section.tokens.end(),
-                                  [](const SpreadFormatter::FormatToken& token) { return isElapsed(token.kind); });
+    const bool negativeDuration = serial < 0 && duration;
     if (negativeDuration)
         serial = -serial;
-    const date_t date = negativeDuration ? dateOf(Primitive::Number(serial), serial, unit) : dateOf(value, serial, unit);
+    const date_t date = negativeDuration ? dateOf(Primitive::Number(serial), serial, unit)
+                                         : dateOf(value, serial, unit, !duration && fractionDigits > 0);
     if (!date.valid())
         return string_t(u"Error");
     const QDate day = date->date();
@@ -214,6 +224,13 @@ string_t layoutDate(const Section& section, const Primitive& value, double seria
         const bool fraction = afterPoint && token.kind == Kind::Digits;
         afterPoint = token.kind == Kind::DecimalPoint;
         if (fraction) {
+            if (!duration && length <= 3) {
+                const double per = std::pow(10.0, 6 - length);
+                const double most = std::pow(10.0, length) - 1;
+                const double micros = std::fmod(dayMicroseconds(serial), 1000000.0);
+                out += padded(std::min(std::round(micros / per), most), length);
+                continue;
+            }
             // The thousandths of the second, as many of their digits as the run has zeros.
             const QString thousandths = padded(double(time.msec()), 3);
             out += length <= 3 ? thousandths.left(length) : thousandths + QString(length - 3, QLatin1Char('0'));
@@ -420,6 +437,14 @@ string_t SpreadFormatter::format(const Primitive& value, const ActorContext& con
             return v.toString();
         colored(FormatType::Text);
         return layoutText(section, v.toString());
+    case FormatType::None:
+        // A section of literals only shows them for a number, as the zero section "-" of an
+        // accounting format is meant to.
+        if (!isNumeric(v))
+            return v.toString();
+        if (color)
+            *color = colorOf(section.name);
+        return layoutText(section, string_t());
     default: return v.toString();
     }
 }
