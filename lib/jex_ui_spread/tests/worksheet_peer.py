@@ -46,6 +46,8 @@ MATH = [
     '=ROUNDDOWN(-1.99,0)', '=ROUNDDOWN(3.789,2)', '=ROUNDDOWN(0.29,2)', '=ROUNDDOWN(-0.29,2)',
     '=ROUNDDOWN(1299,-2)', '=ROUNDDOWN(-1299,-2)', '=ROUNDDOWN(4.35,2)', '=ROUNDDOWN(2.5,1)',
     '=TRUNC(8.9)', '=TRUNC(-8.9)', '=TRUNC(3.14159,2)', '=TRUNC(0.29,2)',
+    # More digits than a number holds leave it as it is.
+    '=ROUND(-3,42)', '=ROUNDDOWN(1.75,42)', '=ROUNDUP(2.5,20)', '=ROUND(0.1,17)', '=TRUNC(-7.25,30)',
     '=CEILING(2.5,1)', '=CEILING(-2.5,1)', '=CEILING(-2.5,-1)', '=CEILING(4.42,0.05)', '=CEILING(4.4,0.05)',
     '=CEILING(5,0)', '=CEILING(2.5,-1)',
     '=FLOOR(2.5,1)', '=FLOOR(-2.5,1)', '=FLOOR(-2.5,-1)', '=FLOOR(-3,1)', '=FLOOR(-0.5,0.5)',
@@ -171,7 +173,6 @@ FORMULAS = MATH + STATISTICS_AND_LOGIC + TEXT + DATES + FINANCIAL + OPERATORS + 
 # Where our value differs from Calc's on purpose: the formula, our value and why.
 ALLOWED = {
     '=FACT(171)': ('#NUM!', 'an overflow is a numeric error; Calc answers #VALUE!'),
-    '=ROUND(1E+20,0)': ('#NUM!', 'the scaled value has no 64-bit integer'),
     '=ATAN2(0,0)': ('#DIV/0!', 'the origin has no angle, as in Excel; Calc answers 0'),
     '=MODE(1,2,3)': ('#N/A', 'no value repeats, as in Excel; Calc answers #VALUE!'),
     '=SUM(1,"2",TRUE)': ('4', 'number text and a boolean typed as arguments count, as in Excel'),
