@@ -493,55 +493,143 @@ def own_text(value):
     return text
 
 
-def without_first(text, character):
-    return text.replace(character, '', 1)
+def without_first(text, character, instead=''):
+    return text.replace(character, instead, 1)
+
+
+def sections_of(code):
+    """The sections of a code, each without its brackets (colours, conditions, currencies) and
+    quoted literals."""
+    return [re.sub(r'\[[^\]]*\]|"[^"]*"', '', section) for section in code.split(';')]
+
+
+def part_fraction(value, section):
+    """The numerator and denominator that the sheet's fraction rule gives: the digits after the
+    point over their power of ten when they fit in the denominator's places, else the first
+    denominator whose multiple of the fraction lies nearest a whole number; without a whole
+    number's place the whole number goes into the numerator. None for a section that is no
+    fraction."""
+    match = re.search(r'(?:([#0?]+)\s+)?([#0?]+)/([#0?]+)', section)
+    if not match:
+        return None
+    whole_places, places = match.group(1), len(match.group(3))
+    text = strings_from(abs(value))
+    if text is None:
+        return None
+    whole, _, digits = text.partition('.')
+    if len(digits) <= places:
+        numerator, denominator = int(digits or '0'), 10 ** len(digits)
+    else:
+        x = int(digits) / 10 ** len(digits)
+        best, denominator = None, 1
+        for b in range(1, 10 ** places):
+            distance = abs(b * x - round(b * x))
+            if best is None or distance < best:
+                best, denominator = distance, b
+            if distance == 0:
+                break
+        numerator = int(math.floor(denominator * x + 0.5))
+    divisor = math.gcd(numerator, denominator)
+    numerator, denominator = (numerator // divisor, denominator // divisor) if numerator else (0, 1)
+    if not whole_places:
+        numerator += denominator * int(whole)
+    return numerator, denominator
+
+
+# Ways in which our text and Calc's differ by one rule of the sheet each, tried alone and
+# together: what each takes away from our text, and the rule.
+FORMAT_TRANSFORMS = [
+    (lambda t: t[1:] if t.startswith('-') else None,
+     'a negative number keeps its minus sign, in front of every literal, also where it shows as zero, in the '
+     'third section and in a section of a positive condition; Calc drops it there'),
+    (lambda t: '-' + t,
+     'a section of the condition [<0] (or of one below a negative bound) shows the number without its minus '
+     'sign; Calc keeps the sign when another section has a condition too'),
+    (lambda t: without_first(t, ' ') if ' ' in t else None,
+     'a blank written before the first placeholder is shown; Calc leaves it out'),
+    (lambda t: without_first(t, '0') if '0' in t else None,
+     'a "#" shows the zero digit of a number below 1; Calc leaves it out'),
+    (lambda t: without_first(t, '0', ' ') if '0' in t else None,
+     'a "?" shows the zero digit of a number below 1; Calc shows a blank'),
+    (lambda t: without_first(t, '.') if '.' in t else None,
+     'the point is shown when no digit follows it; Calc leaves it out'),
+]
+
+
+def transformed(code, ours, calc, value):
+    """The rules by which our text becomes Calc's, or None."""
+    candidates = [(ours, [])]
+    for index, (transform, rule) in enumerate(FORMAT_TRANSFORMS):
+        negative = isinstance(value, (int, float)) and not isinstance(value, bool) and value < 0
+        if index == 0 and not negative:
+            continue
+        if index == 1 and not (negative and re.search(r'\[(<-?\d|<=-\d|<=0)', code)):
+            continue
+        for text, rules in list(candidates):
+            changed = transform(text)
+            if changed is not None:
+                candidates.append((changed, rules + [rule]))
+    for text, rules in candidates:
+        if rules and (text == calc or text.strip() == calc.strip()):
+            return '; '.join(rules)
+    return None
 
 
 def format_difference_allowed(code, value, calc, ours):
     """Why our text differs from Calc's by the sheet's own rule, or None. Each reason is listed
     in the reference with what Calc shows."""
     sections = code.split(';')
-    if isinstance(value, bool) and ours in ('TRUE', 'FALSE'):
-        return 'a truth value shows as TRUE or FALSE under any code; Calc shows it as the number 1 or 0'
-    if '-General' in code:
-        return 'General is the general format only at the start of a section; Calc takes -General as a sign ' \
-               'and the general format'
-    if any(s in ('General', '[Red]General') for s in sections):
-        return 'General shows the number as its own text without exponent; Calc writes an exponent for ' \
-               'large and small numbers (1E+020)'
+    bare = sections_of(code)
+    numeric = isinstance(value, (int, float)) and not isinstance(value, bool)
+    if isinstance(value, bool) and ('TRUE' in ours.upper() or 'FALSE' in ours.upper()):
+        return 'a truth value shows as TRUE or FALSE under any code (the text section if there is one), and as ' \
+               'true or false under General; Calc shows it as the number 1 or 0 and as TRUE or FALSE'
+    if '-General' in code and '?0n0ral' in ours:
+        return 'General is the general format only at the start of a section: -General is a sign and letters, ' \
+               'of which e, g and a are era and weekday letters; Calc takes it as a sign and the general format'
+    if numeric and any(s.strip() in ('General', '[Red]General') for s in sections) and \
+            ours.lstrip('-') == (strings_from(abs(value)) or ours.lstrip('-')):
+        return 'General shows the number as its own text (fifteen digits in all, no exponent); Calc writes an ' \
+               'exponent for large and small numbers (1E+020) and fifteen significant digits'
     if calc == '#FMT':
-        return 'Calc shows #FMT where it cannot show the number in the code; the sheet shows the number, ' \
-               'or Error for a date outside the calendar'
-    if ours == 'Error':
-        return 'a date outside the calendar shows Error'
-    if ours == '##########':
-        return 'two sections whose conditions the number meets neither show ten number signs; Calc shows ' \
-               'the number'
-    if calc.startswith('-') and not ours.startswith('-') and any(c in code for c in ('[<0]', '[<=-', '[<-')):
-        return 'a section of the condition [<0] (or below a negative bound) shows the number without its ' \
-               'minus sign; Calc keeps the sign when another section has a condition too'
-    if isinstance(value, (int, float)) and abs(value) >= 1E15 and not isinstance(value, bool):
+        return 'Calc shows #FMT where it cannot show the number in the code; the sheet shows the number, or ' \
+               'Error for a date outside the calendar'
+    if ours == 'Error' and numeric and abs(value) > 2958465:
+        return 'a date or time outside the calendar (past the year 9999) shows Error'
+    if ours == '##########' and len(sections) == 2:
+        return 'two sections whose conditions the number meets neither show ten number signs; Calc shows the ' \
+               'number'
+    if numeric and abs(value) >= 1E15:
         return 'a number of 16 or more integer digits is laid out from its text of 16 significant digits; ' \
                'Calc lays out 15'
-    if ours == '-' + calc and len(sections) >= 3:
-        return 'the third section keeps the minus sign of a negative number; Calc drops it'
-    if ours.lower() == calc.lower():
+    if numeric and 0 < abs(value) < 5E-15:
+        return 'a number below 5E-15 in size is laid out from its text, which is 0 (fourteen places after the ' \
+               'point); Calc lays out the number'
+    if numeric and value == 0 and math.copysign(1, value) < 0 and calc.startswith('-'):
+        return 'the negative zero is zero, without a sign; Calc shows a minus sign'
+    if ours.lower() == calc.lower() and re.search(r'am/pm|a/p', code, re.IGNORECASE):
         return 'AM/PM and A/P keep the case they are written in; Calc writes AM and PM, and a and p'
-    if '/' in code and any(d in code.split('/', 1)[1][:3] for d in '123456789'):
+    if '%' in code and '[$' in code:
+        return 'a percent sign multiplies the number by 100 also beside a bracketed currency; Calc leaves the ' \
+               'number as it is there, or shows it in General'
+    if numeric and any(re.search(r'/[1-9]', s) for s in bare):
         return 'digits after the fraction slash are literals (no fixed denominator); Calc divides by them'
-    if '/' in code and ('0/1' in ours or ours.replace(' ', '') == calc.replace(' ', '')):
-        return 'a fraction without remainder shows 0/1, and the denominator is aligned right under its "?"; ' \
-               'Calc leaves the fraction blank and aligns the denominator left'
-    if ours.strip() == calc.strip():
-        return 'a blank written before the first placeholder is shown; Calc leaves it out'
-    if any(k in code for k in ('d', 'y', 'm')) and isinstance(value, (int, float)) and value < -115859:
+    if numeric:
+        fractions = [part_fraction(value, s) for s in bare]
+        shown = re.search(r'(\d+) */ *(\d+) *$', ours)
+        if shown and (int(shown.group(1)), int(shown.group(2))) in fractions:
+            return 'a fraction is the digits after the point over their power of ten when they fit in the ' \
+                   'denominator\'s places, else the first denominator whose multiple of the fraction lies ' \
+                   'nearest a whole number, and no fraction is 0/1; Calc takes the nearest fraction and shows no ' \
+                   'fraction as blanks'
+    if numeric and any(k in code.lower() for k in ('h', 's', 'm', 'd', 'y')):
+        seconds = abs(value) * 86400
+        if math.floor(seconds + 1E-6) != round(seconds):
+            return 'a time and a duration are cut to their second, minute or hour, not rounded; Calc rounds them ' \
+                   'to the second'
+    if numeric and any(k in code for k in ('d', 'y', 'm')) and value < -115859:
         return 'dates before 1582-10-15 are in the Gregorian calendar; Calc uses the Julian calendar'
-    for candidate in (without_first(ours, '0'), without_first(ours, '.'),
-                      without_first(without_first(ours, '0'), '.')):
-        if candidate == calc or candidate.strip() == calc.strip():
-            return 'a "#" before the point shows the zero of a number below 1, and the point is shown when no ' \
-                   'digit follows it; Calc leaves both out'
-    return None
+    return transformed(code, ours, calc, value)
 
 
 def compare_formats(seed, count, calc_csv, ours_file):
@@ -602,6 +690,11 @@ TEXT_FUNCTIONS = ('LEN', 'LEFT', 'RIGHT', 'MID', 'UPPER', 'LOWER', 'TRIM', 'PROP
                   'FIND', 'SUBSTITUTE', 'REPLACE', 'CODE')
 AGGREGATES = ('SUM', 'AVERAGE', 'MIN', 'MAX', 'COUNT', 'COUNTA', 'PRODUCT', 'SUMSQ', 'MEDIAN', 'COUNTIF', 'SUMIF')
 REFERENCE_ARGUMENTS = AGGREGATES + ('ISBLANK',)
+# Functions that read numbers: each argument is converted in turn, an error value raising its
+# error as it is converted, and a text that is no number failing once all are converted.
+NUMERIC_FUNCTIONS = ('ABS', 'INT', 'SIGN', 'SQRT', 'LN', 'LOG10', 'EXP', 'ROUND', 'ROUNDUP', 'ROUNDDOWN', 'TRUNC',
+                     'MOD', 'POWER', 'EVEN', 'ODD', 'FACT', 'DEGREES', 'RADIANS', 'COS', 'SIN', 'ATAN2', '^')
+DATE_PARTS_FUNCTIONS = ('YEAR', 'MONTH', 'DAY', 'HOUR', 'MINUTE', 'SECOND', 'WEEKDAY')
 # Kinds that compare with each other by value; others compare by kind.
 COMPARABLE = ({'empty', 'number'}, {'empty', 'text'}, {'empty', 'boolean'})
 
@@ -656,15 +749,18 @@ def failures(node, children):
     error operand, a text that an operand of + - * / cannot read as a number, a range's error
     cells row by row (a power is a function call, whose error operands count before it reads
     any)."""
-    found = []
+    found, late = [], []
     for child, value in zip(node.children, children):
         if child.kind == 'range' or (child.kind == 'cell' and node.name in REFERENCE_ARGUMENTS):
             found += [v for v in grid_cells(child.text) if grid_kind(v) == 'error']
         elif kind_of(value) == 'error':
             found.append(unquoted(value))
-        elif kind_of(value) == 'text' and node.name in ('+', '-', '*', '/') and number(unquoted(value)) is None:
-            found.append('#VALUE!')
-    return found
+        elif kind_of(value) == 'text' and number(unquoted(value)) is None:
+            if node.name in ('+', '-', '*', '/'):
+                found.append('#VALUE!')
+            elif node.name in NUMERIC_FUNCTIONS:
+                late.append('#VALUE!')
+    return found + late
 
 
 def formula_difference_allowed(node, calc, ours, children, calc_children):
@@ -678,8 +774,9 @@ def formula_difference_allowed(node, calc, ours, children, calc_children):
     calc_error = calc.startswith('"#') or calc.startswith('"Err:')
     name = node.name
     sources = failures(node, children)
+    calc_name = CALC_ERRORS.get(unquoted(calc), unquoted(calc))
     if ours_kind == 'error' and calc_error and len(sources) >= 2 and unquoted(ours) == sources[0] and \
-            unquoted(calc) in sources[1:]:
+            calc_name in sources[1:]:
         return 'when several operands fail, the first one\'s error is the result (operands from left to right, ' \
                'a range\'s cells row by row); Calc gives a later one\'s'
     if (node.kind == 'call' or name == '^') and ours_kind == 'error' and sources[:1] == [unquoted(ours)]:
@@ -702,12 +799,15 @@ def formula_difference_allowed(node, calc, ours, children, calc_children):
     if node.kind == 'prefix' and name == '+' and kinds == ['text']:
         return 'a plus sign makes a number of what follows it (#VALUE! for a text that is none); Calc leaves a ' \
                'text as it is'
+    if name == '&' and any(c.kind == 'prefix' and c.name == '+' and c.children[0].kind == 'cell' and
+                           grid_kind(grid_cells(c.children[0].text)[0]) == 'empty' for c in node.children):
+        return 'a plus sign makes the number 0 of an empty cell, which joins as 0; Calc joins the empty text'
     if name == 'IF' and kinds[:1] == ['text']:
         return 'IF takes a text that is not empty as true; Calc answers #VALUE!'
     if name in ('AND', 'OR') and any(k in ('text', 'error') for k in kinds):
         return 'AND and OR pass texts and error values over; Calc answers #VALUE! or the error'
     if name == 'DATE' and (kinds[0] in ('text', 'boolean', 'empty') or
-                           (kinds[0] == 'number' and float(children[0]) < 1900)):
+                           (kinds[0] == 'number' and not 1900 <= float(children[0]) <= 9999)):
         return 'DATE takes the year as written (24 is the year 24) and a text as its leading whole number; Calc ' \
                'adds 1900 to a year below it and answers #VALUE! for a text'
     if name == 'TIME' and any(k != 'number' or float(c) != int(float(c)) or float(c) < 0 for k, c in
@@ -746,8 +846,22 @@ def formula_difference_allowed(node, calc, ours, children, calc_children):
     if (name == '^' or name == 'POWER') and all(k in ('number', 'boolean', 'empty') for k in kinds) and \
             all(number(c) == 0 or c in ('false', 'null', '') for c in children):
         return 'zero to the power of zero is #NUM!; Calc gives 1'
-    if name == 'WEEKDAY' and kinds == ['number'] and float(children[0]) < 0:
-        return 'a serial number below 0 is a time of the days before 1899-12-30; Calc counts it in 1899-12-30'
+    if name in DATE_PARTS_FUNCTIONS and kinds[:1] == ['number'] and float(children[0]) < 0:
+        return 'a serial number below 0 is a time of the days before 1899-12-30, its parts cut as any time\'s; ' \
+               'Calc counts it in 1899-12-30 and rounds its second'
+    if name == 'ATAN2' and all(number(c) == 0 or c in ('false', 'null', '') for c in children):
+        return 'ATAN2 of two zeros is #DIV/0!; Calc gives 0'
+    if name in ('^', 'POWER') and number(ours) == 0 and calc_name == '#NUM!':
+        return 'a power too small for a number is 0; Calc answers #NUM!'
+    if name == 'FACT' and ours == '"#NUM!"' and kinds[:1] == ['number'] and float(children[0]) > 170:
+        return 'FACT of a number past 170 is #NUM!; Calc answers #VALUE!'
+    if name in ('MID', 'LEFT', 'RIGHT', 'REPLACE', 'REPT') and any(
+            k == 'number' and float(c) != int(float(c)) for k, c in zip(kinds[1:], children[1:])):
+        return 'positions and counts of the text functions are cut to whole numbers (-0.5 is 0); Calc refuses ' \
+               'a negative one'
+    if (name in NUMERIC_FUNCTIONS or name in ARITHMETIC) and ours == '"#VALUE!"' and not calc_error and any(
+            k == 'text' and number(unquoted(c)) is None for k, c in zip(kinds, children)):
+        return 'a text is a number only as the sheet reads one (3- is none); Calc reads more texts as numbers'
     return None
 
 
