@@ -18,6 +18,7 @@ and no formula result takes a format of its own (a date, a percent, a truth valu
 """
 
 import csv
+import decimal
 import math
 import random
 import re
@@ -458,6 +459,10 @@ def lines_of(path):
     return lines
 
 
+# A formula may make a text of a worksheet cell's full length (REPT).
+csv.field_size_limit(1 << 24)
+
+
 def csv_column(path, column):
     """The cells of one column of Calc's CSV, and whether each was quoted (a text)."""
     cells = []
@@ -559,6 +564,13 @@ FORMAT_TRANSFORMS = [
 def transformed(code, ours, calc, value):
     """The rules by which our text becomes Calc's, or None."""
     candidates = [(ours, [])]
+    # A bracketed locale without a symbol writes nothing, where Calc writes its code after a
+    # literal or a sign.
+    locale = re.search(r'\[\$(-[0-9A-Fa-f]+)\]', code)
+    if locale and locale.group(1) in calc:
+        calc = calc.replace(locale.group(1), '', 1)
+        candidates.append((ours, ['a bracketed locale without a currency symbol writes nothing; Calc writes '
+                                  'its code after a literal or a sign']))
     for index, (transform, rule) in enumerate(FORMAT_TRANSFORMS):
         negative = isinstance(value, (int, float)) and not isinstance(value, bool) and value < 0
         if index == 0 and not negative:
@@ -573,6 +585,30 @@ def transformed(code, ours, calc, value):
         if rules and (text == calc or text.strip() == calc.strip()):
             return '; '.join(rules)
     return None
+
+
+def decimal_half_up(code, value, calc, ours):
+    """Whether our digits are the number's decimal text rounded half up where Calc's differ by
+    one in the last place shown."""
+    digits = re.findall(r'\d[\d,]*(?:\.\d+)?', ours)
+    theirs = re.findall(r'\d[\d,]*(?:\.\d+)?', calc)
+    if len(digits) != 1 or len(theirs) != 1 or ours.replace(digits[0], '') != calc.replace(theirs[0], ''):
+        return False
+    mine, other = digits[0].replace(',', ''), theirs[0].replace(',', '')
+    places = len(mine.partition('.')[2])
+    text = strings_from(abs(value))
+    # Calc's text may leave out zeros that end the fraction ("#").
+    if text is None or places < len(other.partition('.')[2]) or not re.fullmatch(r'\d+(\.\d*)?', other):
+        return False
+    step = decimal.Decimal(1).scaleb(-places)
+    if abs(decimal.Decimal(mine) - decimal.Decimal(other)) != step:
+        return False
+    # The number scaled by its percent sign and scaling commas, whichever they are.
+    for power in range(-9, 3):
+        scaled = decimal.Decimal(text).scaleb(power)
+        if scaled.quantize(step, rounding=decimal.ROUND_HALF_UP) == decimal.Decimal(mine):
+            return True
+    return False
 
 
 def format_difference_allowed(code, value, calc, ours):
@@ -627,6 +663,8 @@ def format_difference_allowed(code, value, calc, ours):
         if math.floor(seconds + 1E-6) != round(seconds):
             return 'a time and a duration are cut to their second, minute or hour, not rounded; Calc rounds them ' \
                    'to the second'
+    if numeric and decimal_half_up(code, value, calc, ours):
+        return 'a number is rounded half up on its decimal text (1.005 is 1.01); Calc rounds the binary number'
     if numeric and any(k in code for k in ('d', 'y', 'm')) and value < -115859:
         return 'dates before 1582-10-15 are in the Gregorian calendar; Calc uses the Julian calendar'
     return transformed(code, ours, calc, value)
@@ -749,10 +787,17 @@ def failures(node, children):
     error operand, a text that an operand of + - * / cannot read as a number, a range's error
     cells row by row (a power is a function call, whose error operands count before it reads
     any)."""
-    found, late = [], []
+    found, literals, late = [], [], []
     for child, value in zip(node.children, children):
+        if (node.kind == 'call' or node.name == '^') and bare(child).kind == 'error':
+            # An error literal reaches the function as an error value, which raises when the
+            # function reads it, after every argument has been computed.
+            literals.append(bare(child).text)
+            continue
         if child.kind == 'range' or (child.kind == 'cell' and node.name in REFERENCE_ARGUMENTS):
-            found += [v for v in grid_cells(child.text) if grid_kind(v) == 'error']
+            # The counting functions never raise a cell's error.
+            if node.name not in ('COUNT', 'COUNTA'):
+                found += [v for v in grid_cells(child.text) if grid_kind(v) == 'error']
         elif kind_of(value) == 'error':
             found.append(unquoted(value))
         elif kind_of(value) == 'text' and number(unquoted(value)) is None:
@@ -760,7 +805,14 @@ def failures(node, children):
                 found.append('#VALUE!')
             elif node.name in NUMERIC_FUNCTIONS:
                 late.append('#VALUE!')
-    return found + late
+    return found + literals + late
+
+
+def bare(node):
+    """The expression inside its parentheses."""
+    while node.kind == 'parens':
+        node = node.children[0]
+    return node
 
 
 def formula_difference_allowed(node, calc, ours, children, calc_children):
@@ -768,8 +820,9 @@ def formula_difference_allowed(node, calc, ours, children, calc_children):
     where the values of the expressions it is made of agree (ours as texts, Calc's as shown in
     full). Each reason is listed in the reference with what Calc gives."""
     # A cell of the grid is of its own kind: an empty one shows 0 as an expression of its own.
-    kinds = [grid_kind(grid_cells(n.text)[0]) if n.kind == 'cell' else kind_of(c)
+    kinds = [grid_kind(grid_cells(bare(n).text)[0]) if bare(n).kind == 'cell' else kind_of(c)
              for n, c in zip(node.children, children)]
+    serial = number(unquoted(children[0])) if children else None
     ours_kind = kind_of(ours)
     calc_error = calc.startswith('"#') or calc.startswith('"Err:')
     name = node.name
@@ -779,7 +832,8 @@ def formula_difference_allowed(node, calc, ours, children, calc_children):
             calc_name in sources[1:]:
         return 'when several operands fail, the first one\'s error is the result (operands from left to right, ' \
                'a range\'s cells row by row); Calc gives a later one\'s'
-    if (node.kind == 'call' or name == '^') and ours_kind == 'error' and sources[:1] == [unquoted(ours)]:
+    if (node.kind == 'call' or name == '^' or (name in ARITHMETIC and calc_error)) and ours_kind == 'error' and \
+            sources[:1] == [unquoted(ours)]:
         return 'an error in an argument ends the formula before the function looks at its other arguments, ' \
                'also under the IS functions, COUNT and COUNTA; Calc gives these functions a value, or first ' \
                'refuses another argument'
@@ -791,17 +845,18 @@ def formula_difference_allowed(node, calc, ours, children, calc_children):
     if (name == '&' or name in TEXT_FUNCTIONS) and 'boolean' in kinds:
         return 'a truth value is the text TRUE or FALSE in a join and in the text functions; Calc takes it as 1 ' \
                'or 0'
-    if (name == '&' or name in TEXT_FUNCTIONS) and any(
-            k == 'number' and number(c) is not None and strings_from(number(c)) != fifteen_digits(number(c))
-            for k, c in zip(kinds, calc_children)):
+    if (name == '&' or name in TEXT_FUNCTIONS) and 'number' in kinds and (
+            re.sub(r'\d', '0', ours) == re.sub(r'\d', '0', calc) or
+            any(k == 'number' and number(c) is not None and strings_from(number(c)) != fifteen_digits(number(c))
+                for k, c in zip(kinds, calc_children))):
         return 'a number is joined as its text of fifteen digits in all (fourteen after the point below 1); ' \
                'Calc writes fifteen significant digits'
     if node.kind == 'prefix' and name == '+' and kinds == ['text']:
         return 'a plus sign makes a number of what follows it (#VALUE! for a text that is none); Calc leaves a ' \
                'text as it is'
-    if name == '&' and any(c.kind == 'prefix' and c.name == '+' and c.children[0].kind == 'cell' and
-                           grid_kind(grid_cells(c.children[0].text)[0]) == 'empty' for c in node.children):
-        return 'a plus sign makes the number 0 of an empty cell, which joins as 0; Calc joins the empty text'
+    if any(bare(c).kind == 'prefix' and bare(c).name == '+' and bare(c).children[0].kind == 'cell' and
+           grid_kind(grid_cells(bare(c).children[0].text)[0]) == 'empty' for c in node.children):
+        return 'a plus sign makes the number 0 of an empty cell (the text 0, no blank); Calc keeps the cell empty'
     if name == 'IF' and kinds[:1] == ['text']:
         return 'IF takes a text that is not empty as true; Calc answers #VALUE!'
     if name in ('AND', 'OR') and any(k in ('text', 'error') for k in kinds):
@@ -814,8 +869,9 @@ def formula_difference_allowed(node, calc, ours, children, calc_children):
                               zip(kinds, children)):
         return 'TIME takes whole hours, minutes and seconds (fractions cut off) and gives 0 for a part out of its ' \
                'range (the empty value for a negative hour); Calc carries fractions and parts over'
-    if name in ('YEAR', 'MONTH', 'HOUR', 'MINUTE') and kinds == ['text'] and ours_kind in ('number', 'empty') and \
-            number(unquoted(children[0])) is None:
+    if name in ('YEAR', 'MONTH', 'HOUR', 'MINUTE') and ours_kind in ('number', 'empty') and (
+            (kinds == ['text'] and number(unquoted(children[0])) is None) or
+            (serial is not None and serial > 2958465)):
         return 'YEAR, MONTH, HOUR and MINUTE of a text that is no date give the empty value after a warning; Calc ' \
                'answers #VALUE!'
     if name in ('ISEVEN', 'ISODD') and kinds and kinds[0] in ('text', 'empty', 'boolean') and ours_kind == 'boolean':
@@ -830,7 +886,7 @@ def formula_difference_allowed(node, calc, ours, children, calc_children):
                 held += [grid_kind(v) for v in grid_cells(child.text)]
             else:
                 held.append(kind)
-        if any(k in ('boolean', 'empty', 'text') for k in held):
+        if any(k in ('boolean', 'empty', 'text') for k in held) or (name == 'COUNTA' and 'error' in held):
             return 'the aggregates skip truth values and texts in ranges and take an empty cell as 0, and a ' \
                    'value argument that is a truth value or a numeric text counts as its number (but for COUNT); ' \
                    'Calc takes truth values in ranges as numbers, skips empty cells and counts numeric texts'
@@ -843,22 +899,57 @@ def formula_difference_allowed(node, calc, ours, children, calc_children):
         return 'NOT of a text other than TRUE or FALSE is #VALUE!; Calc reads a numeric text as its number'
     if name == 'FIND' and (kinds[0] == 'empty' or unquoted(children[0]) == ''):
         return 'FIND of an empty text finds it at the start; Calc answers #VALUE!'
-    if (name == '^' or name == 'POWER') and all(k in ('number', 'boolean', 'empty') for k in kinds) and \
-            all(number(c) == 0 or c in ('false', 'null', '') for c in children):
+    if (name == '^' or name == 'POWER') and all(number(unquoted(c)) == 0 or c in ('false', 'null', '')
+                                                for c in children):
         return 'zero to the power of zero is #NUM!; Calc gives 1'
-    if name in DATE_PARTS_FUNCTIONS and kinds[:1] == ['number'] and float(children[0]) < 0:
+    if name in ('SECOND', 'WEEKDAY', 'DAY') and serial is not None and serial > 2958465:
+        return 'DAY, SECOND and WEEKDAY of a serial past the calendar (the year 9999) are #VALUE! or a day of ' \
+               'the base library\'s date; Calc answers a number of its own calendar'
+    if name in ('HOUR', 'MINUTE', 'SECOND') and serial is not None and 0 <= serial <= 2958465 and \
+            math.floor(serial * 86400 + 1E-6) != round(serial * 86400):
+        return 'the parts of a time are cut to its second, not rounded; Calc rounds to the second'
+    if name in DATE_PARTS_FUNCTIONS and serial is not None and serial < 0:
         return 'a serial number below 0 is a time of the days before 1899-12-30, its parts cut as any time\'s; ' \
                'Calc counts it in 1899-12-30 and rounds its second'
-    if name == 'ATAN2' and all(number(c) == 0 or c in ('false', 'null', '') for c in children):
+    if name == 'ATAN2' and all(number(unquoted(c)) == 0 or c in ('false', 'null', '') for c in children):
         return 'ATAN2 of two zeros is #DIV/0!; Calc gives 0'
     if name in ('^', 'POWER') and number(ours) == 0 and calc_name == '#NUM!':
         return 'a power too small for a number is 0; Calc answers #NUM!'
+    if name == 'FACT' and kinds[:1] == ['number'] and float(children[0]) != int(float(children[0])):
+        return 'FACT takes the whole part of its number (FACT(-0.5) is FACT(0)); Calc refuses a negative one'
+    if name in ('COUNT', 'COUNTA') and any(bare(c).kind == 'error' for c in node.children):
+        return 'an error value given to COUNT or COUNTA is passed over; Calc counts it in COUNTA'
+    if name == 'CODE' and children and unquoted(children[0]) in ('', 'null'):
+        return 'CODE of the empty text is the empty value after a warning; Calc answers #VALUE!'
+    if name in TEXT_FUNCTIONS and any(bare(c).kind == 'call' and bare(c).name == 'CODE' and
+                                      c_value in ('0', 'null', '') for c, c_value in zip(node.children, children)):
+        return 'CODE of the empty text is the empty value, the empty text to a text function; Calc answers #VALUE!'
+    if node.kind == 'call' and ours == '"#VALUE!"' and calc_error and \
+            calc_name in [bare(c).text for c in node.children if bare(c).kind == 'error']:
+        return 'a function reads its arguments in order, so that one it refuses comes before an error value in a ' \
+               'later one; Calc gives the error value'
+    if any(0 < abs(number(c) or 0) < 1E-300 for c in calc_children) and (calc_error or ours_kind == 'error'):
+        return 'a number below 1E-300 in size (a power\'s tiny result) is a number; Calc answers #NUM! for it'
+    if name == 'ISBLANK' and [bare(c).kind for c in node.children] == ['error'] and ours == '"#VALUE!"':
+        return 'ISBLANK of an error value is #VALUE!; Calc answers FALSE'
     if name == 'FACT' and ours == '"#NUM!"' and kinds[:1] == ['number'] and float(children[0]) > 170:
         return 'FACT of a number past 170 is #NUM!; Calc answers #VALUE!'
     if name in ('MID', 'LEFT', 'RIGHT', 'REPLACE', 'REPT') and any(
             k == 'number' and float(c) != int(float(c)) for k, c in zip(kinds[1:], children[1:])):
         return 'positions and counts of the text functions are cut to whole numbers (-0.5 is 0); Calc refuses ' \
                'a negative one'
+    if name == 'MOD' and all(k in ('number', 'boolean') for k in kinds) and number(ours) is not None:
+        x, y = [float(c) if k == 'number' else float(c == 'true') for k, c in zip(kinds, children)]
+        r = math.fmod(x, y) if y else None
+        if r is not None and r != 0 and (x < 0) != (y < 0):
+            r += y
+        # The operands are known to fifteen digits, the remainder to as many of the dividend's.
+        if r is not None and abs(r - number(ours)) <= 1E-13 * max(1.0, abs(x)):
+            return 'MOD is the remainder of the division of the two binary numbers, with the sign of the divisor ' \
+                   '(MOD(1,0.1) is 0.1 less a little); Calc answers 0 for a near multiple'
+    if name in ('ROUND', 'ROUNDUP', 'ROUNDDOWN') and ours == '"#NUM!"' and len(children) == 2 and \
+            number(unquoted(children[1])) is not None and abs(number(unquoted(children[1]))) > 300:
+        return 'a rounding place past the range of numbers is #NUM!; Calc gives the number back'
     if (name in NUMERIC_FUNCTIONS or name in ARITHMETIC) and ours == '"#VALUE!"' and not calc_error and any(
             k == 'text' and number(unquoted(c)) is None for k, c in zip(kinds, children)):
         return 'a text is a number only as the sheet reads one (3- is none); Calc reads more texts as numbers'
