@@ -35,6 +35,14 @@ protected:
     Reference::Local<ExcelSheetObject> worksheet() {
         return ExcelSheetObject::fromExcelSheet(context(), document.getSheet(0));
     }
+    // A new sheet that imported the workbook openpyxl wrote.
+    SpreadObject* imported(const PeerRun& written) {
+        EXPECT_FALSE(written.file.isEmpty());
+        loadBytes(document, written.file);
+        SpreadObject* s = spread(1, 1);
+        s->importFromExcel(*worksheet());
+        return s;
+    }
     // What Calc shows of the document's workbook, as comma-separated text.
     std::string shownByCalc(const QString& soffice) {
         QTemporaryDir folder;
@@ -125,10 +133,7 @@ TEST_F(SpreadExcelPeer, WhatOpenpyxlWritesLoads) {
         "ws['C1'].font = Font(name='Arial', bold=True, color='FFFF0000')\n"
         "ws['C3'].fill = PatternFill(fill_type='solid', fgColor='FFFFFF00')\n"
         "wb.save(dst)\n");
-    ASSERT_FALSE(written.file.isEmpty());
-    loadBytes(document, written.file);
-    SpreadObject* s = spread(1, 1);
-    s->importFromExcel(*worksheet());
+    SpreadObject* s = imported(written);
     sync();
     const SpreadSheet& sheet = s->sheet();
     ASSERT_EQ(s->maxRows(), 3);
@@ -173,9 +178,7 @@ TEST_F(SpreadExcelPeer, BuiltInDateFormatsLoadAndTravelBack) {
         "wb.save(dst)\n"
         "print(' '.join(str(c._style.numFmtId) for (c,) in ws.iter_rows()))\n");
     ASSERT_EQ(written.out, QStringLiteral("14 20 10")) << "openpyxl names the formats by id";
-    loadBytes(document, written.file);
-    SpreadObject* s = spread(1, 1);
-    s->importFromExcel(*worksheet());
+    SpreadObject* s = imported(written);
     sync();
     const SpreadSheet& sheet = s->sheet();
     const struct {
@@ -287,10 +290,7 @@ TEST_F(SpreadExcelPeer, ErrorValuesLoadAsErrorsAndTravelBack) {
         "ws['A2'] = '=ISBLANK(A1)'; ws['B2'] = '=B1'; ws['C2'] = '=D1+1'; ws['D2'] = '=COUNT(A1:G1)'\n"
         "ws['E2'] = '#SPILL!'; ws['E2'].data_type = 'e'\n"
         "wb.save(dst)\n");
-    ASSERT_FALSE(written.file.isEmpty());
-    loadBytes(document, written.file);
-    SpreadObject* s = spread(1, 1);
-    s->importFromExcel(*worksheet());
+    SpreadObject* s = imported(written);
     EXPECT_EQ(shownRow(s->sheet(), 7), "#N/A,#VALUE!,#REF!,#DIV/0!,#NUM!,#NAME?,#NULL!");
     for (std::int64_t c = 0; c < 7; ++c)
         EXPECT_EQ(s->sheet().cellRef(0, c)->errorType(), c + 1) << c;
