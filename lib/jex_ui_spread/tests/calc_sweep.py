@@ -4,12 +4,15 @@
   calc_sweep.py write SEED COUNT BOOK   writes the workbook: the sheet "formats" holds COUNT
                                         values, each under a generated number format; the
                                         sheet "formulas" a small grid of numbers, texts,
-                                        blanks, truth values and errors (A1:E6) and COUNT
-                                        generated formulas over it in column G; prints the
-                                        two counts
-  calc_sweep.py compare SEED COUNT CALC_FORMATS CALC_FORMULAS OURS_FORMATS OURS_FORMULAS
+                                        blanks, truth values and errors (A1:E6), COUNT
+                                        generated formulas over it in column G and every
+                                        expression inside them, once each, in column I; prints
+                                        the counts of formulas and of expressions
+  calc_sweep.py compare SEED COUNT CALC_FORMATS CALC_FORMULAS OURS_FORMATS OURS_FORMULAS OURS_PARTS
                                         compares Calc's CSV of each sheet (cells as shown)
-                                        with our texts and values, one a line; prints every
+                                        with our texts and values, one a line; traces each
+                                        formula that differs to the innermost expression that
+                                        differs while its operands agree; prints every
                                         difference and the counts, and exits 1 when a
                                         difference is not one the sheet makes on purpose
 
