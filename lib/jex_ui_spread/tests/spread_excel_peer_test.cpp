@@ -35,6 +35,14 @@ protected:
     Reference::Local<ExcelSheetObject> worksheet() {
         return ExcelSheetObject::fromExcelSheet(context(), document.getSheet(0));
     }
+    // A new sheet that imported the workbook openpyxl wrote.
+    SpreadObject* imported(const PeerRun& written) {
+        EXPECT_FALSE(written.file.isEmpty());
+        loadBytes(document, written.file);
+        SpreadObject* s = spread(1, 1);
+        s->importFromExcel(*worksheet());
+        return s;
+    }
     // What Calc shows of the document's workbook, as comma-separated text.
     std::string shownByCalc(const QString& soffice) {
         QTemporaryDir folder;
@@ -125,10 +133,7 @@ TEST_F(SpreadExcelPeer, WhatOpenpyxlWritesLoads) {
         "ws['C1'].font = Font(name='Arial', bold=True, color='FFFF0000')\n"
         "ws['C3'].fill = PatternFill(fill_type='solid', fgColor='FFFFFF00')\n"
         "wb.save(dst)\n");
-    ASSERT_FALSE(written.file.isEmpty());
-    loadBytes(document, written.file);
-    SpreadObject* s = spread(1, 1);
-    s->importFromExcel(*worksheet());
+    SpreadObject* s = imported(written);
     sync();
     const SpreadSheet& sheet = s->sheet();
     ASSERT_EQ(s->maxRows(), 3);
@@ -173,9 +178,7 @@ TEST_F(SpreadExcelPeer, BuiltInDateFormatsLoadAndTravelBack) {
         "wb.save(dst)\n"
         "print(' '.join(str(c._style.numFmtId) for (c,) in ws.iter_rows()))\n");
     ASSERT_EQ(written.out, QStringLiteral("14 20 10")) << "openpyxl names the formats by id";
-    loadBytes(document, written.file);
-    SpreadObject* s = spread(1, 1);
-    s->importFromExcel(*worksheet());
+    SpreadObject* s = imported(written);
     sync();
     const SpreadSheet& sheet = s->sheet();
     const struct {
@@ -273,6 +276,51 @@ TEST_F(SpreadExcelPeer, CalcShowsWhatTheSheetWrote) {
     s->exportToExcel(*worksheet());
 
     EXPECT_EQ(shownByCalc(soffice), "3,7,text\n-1.50,,\n,merged,");
+}
+
+// A workbook's error values (a typed #N/A) load as error cells, which the formulas over them take
+// up as errors, and go back out as error values, as Calc shows them; a name the sheet knows
+// none of (#SPILL!) stays its text, and the sheet's own errors that no workbook knows go out as
+// their texts.
+TEST_F(SpreadExcelPeer, ErrorValuesLoadAsErrorsAndTravelBack) {
+    const PeerRun written = openpyxl(
+        "wb = openpyxl.Workbook(); ws = wb.active\n"
+        "for i, code in enumerate(['#N/A', '#VALUE!', '#REF!', '#DIV/0!', '#NUM!', '#NAME?', '#NULL!']):\n"
+        "    ws.cell(1, i + 1).value = code\n"
+        "ws['A2'] = '=ISBLANK(A1)'; ws['B2'] = '=B1'; ws['C2'] = '=D1+1'; ws['D2'] = '=COUNT(A1:G1)'\n"
+        "ws['E2'] = '#SPILL!'; ws['E2'].data_type = 'e'\n"
+        "wb.save(dst)\n");
+    SpreadObject* s = imported(written);
+    EXPECT_EQ(shownRow(s->sheet(), 7), "#N/A,#VALUE!,#REF!,#DIV/0!,#NUM!,#NAME?,#NULL!");
+    for (std::int64_t c = 0; c < 7; ++c)
+        EXPECT_EQ(s->sheet().cellRef(0, c)->errorType(), c + 1) << c;
+    const auto second = [&](std::int64_t c) {
+        const SpreadCell* cell = s->sheet().cellRef(1, c);
+        return cell->isError() ? SpreadCell::errorNameFromType(cell->errorType()).q_str()
+                               : cell->value().toString().q_str();
+    };
+    EXPECT_EQ(second(0), QStringLiteral("false"));
+    EXPECT_EQ(second(1), QStringLiteral("#VALUE!"));
+    EXPECT_EQ(second(2), QStringLiteral("#DIV/0!"));
+    EXPECT_EQ(second(3), QStringLiteral("0"));
+    EXPECT_FALSE(s->sheet().cellRef(1, 4)->isError());
+    EXPECT_EQ(second(4), QStringLiteral("#SPILL!"));
+
+    s->sheet().cell(1, 5)->setErrorType(constants::ERROR_FUNCTION);
+    document.clear();
+    s->exportToExcel(*worksheet());
+    const PeerRun read = openpyxl("ws = openpyxl.load_workbook(src).active\n"
+                                  "print([(c.data_type, c.value) for c in ws[1]])\n"
+                                  "print([(c.data_type, c.value) for c in ws[2]][4:6])\n",
+                                  savedBytes(document));
+    EXPECT_EQ(read.out.toStdString(),
+              "[('e', '#N/A'), ('e', '#VALUE!'), ('e', '#REF!'), ('e', '#DIV/0!'), ('e', '#NUM!'), ('e', '#NAME?'), "
+              "('e', '#NULL!')]\n[('s', '#SPILL!'), ('s', '#FUNCTION!')]");
+    const QString soffice = sofficeProgram();
+    if (soffice.isEmpty())
+        GTEST_SKIP() << "soffice (LibreOffice) is not installed: the written file is not opened in Calc";
+    const std::string calc = shownByCalc(soffice);
+    EXPECT_EQ(calc, "#N/A,#VALUE!,#REF!,#DIV/0!,#NUM!,#NAME?,#NULL!\nFALSE,#VALUE!,#DIV/0!,0,#SPILL!,#FUNCTION!,");
 }
 
 // A text that begins with "=" goes into the file as a text and a formula as a formula: openpyxl

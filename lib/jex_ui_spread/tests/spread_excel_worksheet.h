@@ -48,6 +48,7 @@ public:
     QString cellRichStringHtml(std::int64_t row, std::int64_t column) override {
         return mReal.cellRichStringHtml(row, column);
     }
+    bool cellisError(std::int64_t row, std::int64_t column) const override { return mReal.cellisError(row, column); }
     std::any cellFormat(std::int64_t row, std::int64_t column) override {
         return cellFormats ? cellFormats(row, column) : mReal.cellFormat(row, column);
     }
@@ -65,6 +66,9 @@ public:
     }
     void setCellText(std::int64_t row, std::int64_t column, const QString& text, std::any format) override {
         mReal.setCellText(row, column, text, std::move(format));
+    }
+    void setCellError(std::int64_t row, std::int64_t column, const QString& name, std::any format) override {
+        mReal.setCellError(row, column, name, std::move(format));
     }
     void setCellRichStringHtml(std::int64_t row, std::int64_t column, const string_t& html,
                                std::any format) override {

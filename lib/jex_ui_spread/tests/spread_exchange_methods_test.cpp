@@ -44,7 +44,7 @@ INSTANTIATE_TEST_SUITE_P(
                          "t.load(new ByteStream(new ByteArray(k.bytes)));\n"
                          "out.report(k.calls, t.maxRows, t.maxColumns, t.cell(1, 1).value, t.cell(3, 2).value, "
                          "t.protect);\n",
-                         {"1 5 2 11 \"x\" true"}},
+                         {"1 3 2 11 \"x\" true"}},
         SpreadScriptCase{"s.save(5);\n", {"! JEX::Common::Core-2:2 Exchange_InvalidWriterObject"}},
         SpreadScriptCase{"s.save(new T::Nothing());\n", {"! JEX::Common::Core-2:2 Exchange_InvalidWriterObject"}},
         SpreadScriptCase{"s.load(5);\n", {"! JEX::Common::Core-2:1 Exchange_InvalidReaderObject"}},

@@ -168,6 +168,26 @@ TEST_F(SpreadExchangeRoundTrip, DelimitedTextLoadsOverALoadedWorkbook) {
               (std::vector<std::string>{"2 3 1 3 \"z\"", "\"1\t2\tx\n3\ty\tz\n\""}));
 }
 
+// What a script loads, its formulas included, it reads at once, without waiting for the sheet's
+// next update: a workbook through the operator, a text through either loadText, and the
+// recalculations it asks for.
+TEST_F(SpreadExchangeRoundTrip, LoadedFormulasHoldTheirValuesAtOnce) {
+    ASSERT_TRUE(s && t);
+    putFile(QStringLiteral("book.xlsx"),
+            openpyxl("wb = openpyxl.Workbook(); ws = wb.active\n"
+                     "ws['A1'] = 2; ws['A2'] = '=A1*3'; ws['A3'] = '=A2&\"x\"'; wb.save(dst)\n").file);
+    EXPECT_EQ(run(kSink + "var d = new ExcelDocument(); d.load(new ByteStream(new FileSystem().open(\"book.xlsx\", 1)));\n"
+                  "d.getSheet(0) >> s; out.report(s.cell(2, 1).value, s.cell(3, 1).text);\n"
+                  "var k = new T::Sink(); s.saveText(k, \"\", \"\", \"\", 0); out.report(k.text);\n"
+                  "t.loadText(new ByteStream(new ByteArray(\"=1+1\\t=A1*2\")), \"\", \"\", \"\", 0);\n"
+                  "out.report(t.cell(1, 1).value, t.cell(1, 2).value);\n"
+                  "t.maxRows = 2; t.cell(2, 1).loadText(new ByteStream(new ByteArray(\"=A1+5\")), \"\", \"\", \"\", 0);\n"
+                  "out.report(t.cell(2, 1).value);\n"
+                  "t.autoCalc = false; t.cell(1, 1).formula = \"=10\"; t.reCalc(); out.report(t.cell(1, 2).value);\n"
+                  "t.cell(1, 1).value = 4; t.autoCalc = true; out.report(t.cell(1, 2).value, t.cell(2, 1).value);\n"),
+              (std::vector<std::string>{"6 \"6x\"", "\"2\n6\n6x\n\"", "2 4", "7", "20", "8 9"}));
+}
+
 // Tables travel with the operators: a CSV document sizes the sheet, and one sheet fills another.
 TEST_F(SpreadExchangeRoundTrip, TablesTravelThroughTheOperators) {
     ASSERT_TRUE(s && t);

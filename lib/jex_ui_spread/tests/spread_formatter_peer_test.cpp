@@ -83,6 +83,47 @@ std::vector<Row> rows() {
         {"0.0005", u"0.0%", n(0.0005), "0.1%"},
         {"-3", u"[<0]0;0", n(-3), "3"},
         {"-0.5", u"0;-0;0.0", n(-0.5), "-1"},
+        // Engineering notation: the exponent a multiple of the integer places, which may hold
+        // more places than the number has digits.
+        {"0.5", u"##0.0E+0", n(0.5), "500.0E-3"},
+        {"-0.5", u"##0.0E+0", n(-0.5), "-500.0E-3"},
+        {"1E-7", u"##0.0E+0", n(1E-7), "100.0E-9"},
+        {"0.0001", u"##0.0E+0", n(0.0001), "100.0E-6"},
+        // Currency symbols in brackets, with the locale they were written in.
+        {"-1234567.89", u"[$\u20ac-407] #,##0.00", n(-1234567.89), "-\u20ac 1,234,567.89"},
+        {"1234.5", u"[$\u20ac-407] #,##0.00", n(1234.5), "\u20ac 1,234.50"},
+        {"1234.5", u"#,##0.00 [$\u00a3-809]", n(1234.5), "1,234.50 \u00a3"},
+        {"-1234.5", u"[$$-409]#,##0.00", n(-1234.5), "-$1,234.50"},
+        {"1234.5", u"[$-409]0.0", n(1234.5), "1234.5"},
+        // Durations of any number of letters, and fractions of seconds.
+        {"1.5", u"[mm]:ss", n(1.5), "2160:00"},
+        {"0.25", u"[hh]:mm", n(0.25), "06:00"},
+        {"1.5", u"[ss]", n(1.5), "129600"},
+        {"1.5", u"mm:ss.0", n(1.5), "00:00.0"},
+        {"1.5", u"hh:mm:ss.000", n(1.5), "12:00:00.000"},
+        {"1.5", u"[h]:mm:ss.0", n(1.5), "36:00:00.0"},
+        {"0.0000123", u"mm:ss.00", n(0.0000123), "00:01.06"},
+        {"-1.5", u"[h]:mm", n(-1.5), "-36:00"},
+        {"-3.16", u"[hh]:mm:ss", n(-3.16), "-75:50:24"},
+        // A clock's fraction of a second is rounded but stops short of the next second; a
+        // duration's carries into it.
+        {"0.7189", u"mm:ss.0", n(0.7189), "15:12.9"},
+        {"0.999999999", u"hh:mm:ss.00", n(0.999999999), "23:59:59.99"},
+        {"0.000699", u"mm:ss.0", n(0.000699), "01:00.4"},
+        {"0.000699", u"mm:ss.00", n(0.000699), "01:00.39"},
+        {"0.7189", u"mm:ss", n(0.7189), "15:12"},
+        {"0.71889999", u"[h]:mm:ss.0", n(0.71889999), "17:15:13.0"},
+        // A section of literals only shows them, as an accounting format's zero section.
+        {"0", u"0;-0;\"zero\";@", n(0), "zero"},
+        {"0", u"_(\"$\"* #,##0_);_(\"$\"* \\(#,##0\\);_(\"$\"* \"-\"_);_(@_)", n(0), " $- "},
+        {"-5", u"0;\"neg\"", n(-5), "neg"},
+        {"5", u"\"abc\"", n(5), "abc"},
+        // Zeros that end the shown fraction are no digits of "#", but a "#" before a "0" keeps
+        // its place.
+        {"1.001", u"0.0#", n(1.001), "1.0"},
+        {"999.9995", u"#,##0.0#", n(999.9995), "1,000.0"},
+        {"1000000", u"00000.#0", n(1000000), "1000000.00"},
+        {"29.798", u"00000.#00,,", n(29.798), "00000.000"},
         // This system's own forms: two sections that match nothing show number signs (Calc shows
         // the number), "#" prints the zero digit of the number's text (Calc drops it), and the
         // general keyword is written "General" (lower case it is an era, era years and a weekday

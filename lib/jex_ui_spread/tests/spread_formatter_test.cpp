@@ -173,10 +173,11 @@ TEST_F(Formats, SectionsBySignAndCondition) {
                  {u"[>100]0;[<=-100]0.0", Primitive::Number(50), "##########"},
                  {u"[>100]0;[<=-100]0.0", Primitive::Number(-150), "150.0"},
                  {u"[>=10]0.0", Primitive::Number(5), "5"},
-                 {u"0;-0;\"zero\"", Primitive::Number(0), "0"},
+                 // A section of literals only shows them, as Calc does.
+                 {u"0;-0;\"zero\"", Primitive::Number(0), "zero"},
                  {u"0;-0;0.0", Primitive::Number(0), "0.0"},
                  {u"0;-0;0.0", Primitive::Number(-2), "-2"},
-                 {u"[=1]\"one\";0", Primitive::Number(1), "1"},
+                 {u"[=1]\"one\";0", Primitive::Number(1), "one"},
                  {u"@!!", Primitive::String(u"abc"), "abc!"},
                  {u"0;0;0;\"[\"@\"]\"", Primitive::String(u"abc"), "[abc]"},
                  {u"0.00", Primitive::String(u"abc"), "abc"},

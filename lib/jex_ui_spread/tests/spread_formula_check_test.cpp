@@ -34,6 +34,9 @@ TEST_F(SpreadFormulaCheck, TellsWhichTextsTheSheetWouldTakeAsFormulas) {
         {"\"=1+\"", "false"},
         {"\"=SUM(A1:\"", "false"},
         {"\"=(1\"", "false"},
+        {"\"=--A1\"", "true"}, // signs nest
+        {"\"=---2\"", "true"},
+        {"\"=1+++2\"", "true"},
     };
     std::string script;
     std::vector<std::string> expected;

@@ -42,6 +42,13 @@ TEST(SpreadFormulaTokenizer, DecidesTheKindOfEachWord) {
         {u"A1", false, true, {Token::Identifier}},
         {u"#", true, false, {}},
         {u"#DIV/0!", true, true, {Token::Error}},
+        // An error literal ends where the error's name ends: #N/A/10 is #N/A divided by 10.
+        {u"#N/A/10", true, true, {Token::Error, Token::MulDiv, Token::Integer}},
+        {u"#n/a/0.1", true, true, {Token::Error, Token::MulDiv, Token::Real}},
+        {u"#DIV/0!/2", true, true, {Token::Error, Token::MulDiv, Token::Integer}},
+        {u"#NAME?A1", true, true, {Token::Error, Token::CellReference}},
+        {u"#NAMES", true, true, {Token::Error}},
+        {u"#N/AX", true, true, {Token::Error, Token::Identifier}},
         {u"1.5E+3", true, true, {Token::Real}},
         // An exponent without its sign is one number, as a worksheet reads it.
         {u"1e3", true, true, {Token::Real}},
@@ -249,6 +256,8 @@ TEST(SpreadFormulaScript, TranslatesIntoTheSpreadObjectsCalls) {
         {u"SUM(A1:B2,C5)&\"x\"", true,
          u"toExcelString(spread_SUM(cellRange(1, 1, 2, 2), relativeCell(2, 0, 3))) + \"x\""},
         {u"-A1%", true, u"((-cellNumber(-2, -2, 3)) * 0.01)"},
+        {u"--A1", true, u"-(-cellNumber(-2, -2, 3))"},
+        {u"2---1", true, u"2 - -(-1)"},
         {u"A1<>#N/A", true, u"!cellEqual(cellValue(-2, -2, 3) , cellError(1))"},
         // A cell compared with a literal is read by the comparison; with anything else, which
         // may fail or change the sheet, before it.

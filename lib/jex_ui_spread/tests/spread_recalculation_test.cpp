@@ -123,7 +123,9 @@ TEST_F(SpreadRecalculation, AChangeAfterFullRecalculationsReachesOnlyItsDependan
         sheet->sheet().cell(row - 1, 0)->setValue(Primitive::Integer(row));
     run("s { function onChange(e) {} function onBeforeCalc(e) {}\n"
         "  function onAfterCalc(e) { root.out.report(\"AfterCalc\", e.cellCount); } }\n");
+    // Switched on, the sheet computes every formula at once.
     sheet->setAutoCalc(true);
+    EXPECT_EQ(take(), std::vector<std::string>{"\"AfterCalc\" " + std::to_string(rows * 5)});
     for (int round = 0; round < 3; ++round) {
         sheet->updateDependency(SpreadRange(), true);
         EXPECT_EQ(take(), std::vector<std::string>{"\"AfterCalc\" " + std::to_string(rows * 5)}) << round;

@@ -211,15 +211,14 @@ TEST_F(SpreadSheetXml, ADocumentReadBackIsWrittenAgainByteForByte) {
     EXPECT_EQ(copy.defaultStyle()->style().numberFormat, string_t(u"0.0"));
 }
 
-// A load takes the larger count of each direction: the sheet grows to the document but keeps
-// rows it had beyond it.
-TEST_F(SpreadSheetXml, ALoadGrowsTheSheetButNeverShrinksIt) {
+// A load takes the document's count of each direction, fewer rows or more columns alike.
+TEST_F(SpreadSheetXml, ALoadTakesTheDocumentsCounts) {
     SpreadSheet source = styled(100, 20);
     source.cell(99, 19)->setValue(Primitive::Integer(1));
     SpreadSheet target = styled(200, 10);
     target.cell(150, 5)->setValue(Primitive::Integer(2));
     ASSERT_TRUE(target.loadXml(owner(), SpreadRange(), saved(source)));
-    EXPECT_EQ(target.maxRows(), 200);
+    EXPECT_EQ(target.maxRows(), 100);
     EXPECT_EQ(target.maxColumns(), 20);
     EXPECT_EQ(target.cellRef(99, 19)->value(), Primitive::Integer(1));
     // The old content went with the clearing.
@@ -397,7 +396,8 @@ TEST_F(SpreadSheetXml, LoadedSettingsAreTakenOnlyWithinTheirRanges) {
         // A sort of a column the sheet does not have is forgotten.
         {"<lastSortIndex>5</lastSortIndex><lastSortOrder>1</lastSortOrder>",
          [num](const SpreadSheet& s) { return num(s.lastSortIndex()) + " " + num(s.lastSortOrder()); }, "-1 0"},
-        {"<maxRows>99999999999</maxRows><maxColumns>many</maxColumns>",
+        // A count past the worksheet's is cut to it (one that is no count refuses the document).
+        {"<maxRows>99999999999</maxRows>",
          [num](const SpreadSheet& s) { return num(s.maxRows()) + " " + num(s.maxColumns()); },
          num(SpreadSheet::MAX_ROWS) + " 5"},
         {"<rowHeader><autoText>0</autoText><width>-5</width><verticalAlignment>3</verticalAlignment></rowHeader>",
@@ -486,32 +486,73 @@ TEST_F(SpreadSheetXml, AnEnumerationOutOfRangeRefusesTheDocument) {
     EXPECT_EQ(sheet.columnHeader().autoText(), 2);
 }
 
-// A document whose maxRows is negative loads no part of itself: neither into a sheet that has
-// cells (where its columns and cells once went into the old rows, and its rows 4 to 20 were
-// gone) nor into a new one (where it gave no rows at all).
-TEST_F(SpreadSheetXml, ANegativeRowCountRefusesTheDocument) {
+// A document whose maxRows or maxColumns is no size, or one its own cells lie past, loads no part
+// of itself: neither into a sheet that has cells (where its columns and cells once went into the
+// old rows, and its rows 4 to 20 were gone) nor into a new one (where it gave no rows at all).
+TEST_F(SpreadSheetXml, ASizeTheSheetCannotTakeRefusesTheDocument) {
+    SpreadSheet written = sized(20, 4);
+    for (std::int64_t r = 0; r < 20; ++r)
+        written.cell(r, r % 4)->setValue(Primitive::Integer(r + 1));
+    const QByteArray good = saved(written);
+    ASSERT_TRUE(good.contains("<maxRows>20</maxRows>"));
+    ASSERT_TRUE(good.contains("<maxColumns>4</maxColumns>"));
+    for (const char* setting : {"maxRows", "maxColumns"}) {
+        for (const char* value : {"-5", "0", "3", "", "twenty", "2.5", "99999999999999999999"}) {
+            SCOPED_TRACE(std::string(setting) + " " + value);
+            QByteArray document = good;
+            const QByteArray name(setting);
+            const QByteArray was = "<" + name + ">" + (name == "maxRows" ? "20" : "4") + "</" + name + ">";
+            document.replace(was, "<" + name + ">" + value + "</" + name + ">");
+            SpreadSheet old = sized(3, 2);
+            old.cell(2, 1)->setValue(Primitive::String(u"kept"));
+            SpreadSheet fresh;
+            for (SpreadSheet* sheet : {&old, &fresh}) {
+                const QByteArray before = saved(*sheet);
+                LogRecorder log;
+                EXPECT_FALSE(sheet->loadXml(owner(), SpreadRange(), document));
+                EXPECT_EQ(log.find(LogLevel::Warning, LogType::ClsLib, "\"" + QString::fromLatin1(setting) + "\"").size(),
+                          1u);
+                EXPECT_EQ(saved(*sheet), before);
+            }
+        }
+    }
+}
+
+// A sheet of no rows or no columns (a new one) is written with its size and read back as it is,
+// in the document's order and in another.
+TEST_F(SpreadSheetXml, ASheetOfNoRowsOrColumnsComesBack) {
+    for (const auto& [rows, columns] : {std::pair<std::int64_t, std::int64_t>{0, 0}, {0, 3}, {5, 0}}) {
+        SCOPED_TRACE(std::to_string(rows) + " x " + std::to_string(columns));
+        const QByteArray document = saved(sized(rows, columns));
+        QByteArray reordered = document;
+        const QByteArray protect = "<protect>false</protect>";
+        ASSERT_TRUE(reordered.contains(protect));
+        reordered.replace(protect, "").replace("</spread>", protect + "</spread>");
+        for (const QByteArray& bytes : {document, reordered}) {
+            SpreadSheet sheet = sized(3, 3);
+            sheet.cell(1, 1)->setValue(Primitive::Integer(7));
+            ASSERT_TRUE(sheet.loadXml(owner(), SpreadRange(), bytes));
+            EXPECT_EQ(sheet.maxRows(), rows);
+            EXPECT_EQ(sheet.maxColumns(), columns);
+            EXPECT_EQ(saved(sheet), document);
+        }
+    }
+}
+
+// A load replaces the whole sheet, its size included: a smaller document makes a smaller sheet.
+TEST_F(SpreadSheetXml, ALoadTakesTheDocumentsSize) {
     SpreadSheet written = sized(20, 4);
     for (std::int64_t r = 0; r < 20; ++r)
         written.cell(r, 0)->setValue(Primitive::Integer(r + 1));
-    QByteArray document = saved(written);
-    ASSERT_TRUE(document.contains("<maxRows>20</maxRows>"));
-    document.replace("<maxRows>20</maxRows>", "<maxRows>-5</maxRows>");
-    SpreadSheet old = sized(3, 2);
-    old.cell(2, 1)->setValue(Primitive::String(u"kept"));
-    const QByteArray kept = saved(old);
-    SpreadSheet fresh;
-    for (SpreadSheet* sheet : {&old, &fresh}) {
-        const QByteArray before = saved(*sheet);
-        LogRecorder log;
-        EXPECT_FALSE(sheet->loadXml(owner(), SpreadRange(), document));
-        EXPECT_EQ(log.find(LogLevel::Warning, LogType::ClsLib, QStringLiteral("\"maxRows\"")).size(), 1u);
-        EXPECT_EQ(saved(*sheet), before);
+    const QByteArray document = saved(written);
+    for (const auto& [rows, columns] : {std::pair<std::int64_t, std::int64_t>{60, 12}, {3, 2}, {20, 4}}) {
+        SCOPED_TRACE(std::to_string(rows) + " x " + std::to_string(columns));
+        SpreadSheet sheet = sized(rows, columns);
+        ASSERT_TRUE(sheet.loadXml(owner(), SpreadRange(), document));
+        EXPECT_EQ(sheet.maxRows(), 20);
+        EXPECT_EQ(sheet.maxColumns(), 4);
+        EXPECT_EQ(sheet.cellRef(19, 0)->value(), Primitive::Integer(20));
     }
-    EXPECT_EQ(saved(old), kept);
-    document.replace("<maxRows>-5</maxRows>", "<maxRows>20</maxRows>");
-    ASSERT_TRUE(old.loadXml(owner(), SpreadRange(), document));
-    EXPECT_EQ(old.maxRows(), 20);
-    EXPECT_EQ(old.cellRef(19, 0)->value(), Primitive::Integer(20));
 }
 
 // Pictures: the first of an index wins, entries that do not decode are left out, and pictures

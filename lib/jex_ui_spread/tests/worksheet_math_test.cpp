@@ -64,9 +64,9 @@ INSTANTIATE_TEST_SUITE_P(
         WorksheetCase{"s.spread_even(-1)", "-2", nullptr}, WorksheetCase{"s.spread_even(0)", "0", nullptr},
         WorksheetCase{"s.spread_odd(0)", "1", nullptr}, WorksheetCase{"s.spread_odd(2)", "3", nullptr},
         WorksheetCase{"s.spread_odd(-1.5)", "-3", nullptr},
-        // Beyond the 64-bit range there is no integer to answer with.
-        WorksheetCase{"s.spread_even(1e19)", "#NUM!", "worksheet EVEN return invalid"},
-        WorksheetCase{"s.spread_odd(-1e300)", "#NUM!", "worksheet ODD return invalid"},
+        // Beyond the 64-bit range the number is even, and its own answer, as in Calc.
+        WorksheetCase{"s.spread_even(1e19)", "10000000000000000000", nullptr},
+        WorksheetCase{"s.spread_odd(-1e20)", "-100000000000000000000", nullptr},
         WorksheetCase{"s.spread_sign(-0.0)", "0", nullptr}, WorksheetCase{"s.spread_sign(-7)", "-1", nullptr},
         WorksheetCase{"s.spread_sign(\"2\")", "1", nullptr},
         WorksheetCase{"s.spread_sign(\"s\")", "#VALUE!", "worksheet SIGN parameter invalid"},
@@ -99,7 +99,9 @@ INSTANTIATE_TEST_SUITE_P(
         WorksheetCase{"s.spread_round(\"q\", 1)", "#VALUE!", "worksheet ROUND parameter x invalid"},
         WorksheetCase{"s.spread_round(1, \"q\")", "#VALUE!", "worksheet ROUND parameter y invalid"},
         WorksheetCase{"s.spread_round(1e300, 10)", "#NUM!", "worksheet ROUND return invalid"},
-        WorksheetCase{"s.spread_round(1e20, 0)", "#NUM!", "worksheet ROUND return invalid"},
+        // A number past 2^53 has no digit left to round (Calc gives it back too).
+        WorksheetCase{"s.spread_round(1e20, 0)", "100000000000000000000", nullptr},
+        WorksheetCase{"s.spread_round(-3, 42)", "-3", nullptr},
         WorksheetCase{"s.spread_round(5, -400)", "#NUM!", "worksheet ROUND return invalid"},
         WorksheetCase{"s.spread_round(5, 1e300)", "#NUM!", "worksheet ROUND return invalid"},
         // Any remainder at the rounding place moves the value away from zero; a value already on
@@ -113,7 +115,7 @@ INSTANTIATE_TEST_SUITE_P(
         WorksheetCase{"s.spread_roundup(1.1, 1)", "1.1", nullptr}, WorksheetCase{"s.spread_roundup(0.1 + 0.2, 1)", "0.3", nullptr},
         WorksheetCase{"s.spread_roundup(1200, -2)", "1200", nullptr}, WorksheetCase{"s.spread_roundup(-2.5, 1)", "-2.5", nullptr},
         WorksheetCase{"s.spread_roundup(0, 2)", "0", nullptr},
-        WorksheetCase{"s.spread_roundup(-1e19, 0)", "#NUM!", "worksheet ROUNDUP return invalid"},
+        WorksheetCase{"s.spread_roundup(-1e19, 0)", "-10000000000000000000", nullptr},
         // Toward zero, the decimal written kept whole: 0.29 × 100 is just below 29.
         WorksheetCase{"s.spread_rounddown(-1.99, 0)", "-1", nullptr},
         WorksheetCase{"s.spread_rounddown(1.99, \"1\")", "1.9", nullptr},
@@ -122,7 +124,8 @@ INSTANTIATE_TEST_SUITE_P(
         WorksheetCase{"s.spread_trunc(8.9)", "8", nullptr}, WorksheetCase{"s.spread_trunc(-8.9)", "-8", nullptr},
         WorksheetCase{"s.spread_trunc(3.14159, 2)", "3.14", nullptr},
         WorksheetCase{"s.spread_trunc(\"t\")", "#VALUE!", "worksheet ROUNDDOWN parameter x invalid"},
-        WorksheetCase{"s.spread_trunc(9.3e18)", "#NUM!", "worksheet ROUNDDOWN return invalid"},
+        WorksheetCase{"s.spread_trunc(9.3e18)", "9300000000000000000", nullptr},
+        WorksheetCase{"s.spread_ceiling(1e20, 0.5)", "100000000000000000000", nullptr},
         WorksheetCase{"s.spread_ceiling(2.5, 1)", "3", nullptr}, WorksheetCase{"s.spread_ceiling(-2.5, 1)", "-2", nullptr},
         WorksheetCase{"s.spread_ceiling(-2.5, -1)", "-3", nullptr}, WorksheetCase{"s.spread_ceiling(4.42, 0.05)", "4.45", nullptr},
         // 4.4 × 100 lies just above 440: still a whole multiple of 0.05.

@@ -46,6 +46,8 @@ MATH = [
     '=ROUNDDOWN(-1.99,0)', '=ROUNDDOWN(3.789,2)', '=ROUNDDOWN(0.29,2)', '=ROUNDDOWN(-0.29,2)',
     '=ROUNDDOWN(1299,-2)', '=ROUNDDOWN(-1299,-2)', '=ROUNDDOWN(4.35,2)', '=ROUNDDOWN(2.5,1)',
     '=TRUNC(8.9)', '=TRUNC(-8.9)', '=TRUNC(3.14159,2)', '=TRUNC(0.29,2)',
+    # More digits than a number holds leave it as it is.
+    '=ROUND(-3,42)', '=ROUNDDOWN(1.75,42)', '=ROUNDUP(2.5,20)', '=ROUND(0.1,17)', '=TRUNC(-7.25,30)',
     '=CEILING(2.5,1)', '=CEILING(-2.5,1)', '=CEILING(-2.5,-1)', '=CEILING(4.42,0.05)', '=CEILING(4.4,0.05)',
     '=CEILING(5,0)', '=CEILING(2.5,-1)',
     '=FLOOR(2.5,1)', '=FLOOR(-2.5,1)', '=FLOOR(-2.5,-1)', '=FLOOR(-3,1)', '=FLOOR(-0.5,0.5)',
@@ -124,6 +126,8 @@ FINANCIAL = [
 # Comparisons and arithmetic of the formula itself.
 OPERATORS = [
     '="abc"="ABC"', '=1="1"', '=1<"a"', '=ROUND(SUM(0.1,0.2),10)', '=2^10', '=-2^2', '=7/2', '=1/0',
+    # Signs in a row nest, the double minus turning a truth value into a number.
+    '=--1', '=---2', '=+-2', '=-+2', '=++2', '=2--1', '=2---1', '=--TRUE', '=-(-3)', '=--"4"',
 ]
 
 # Values in column B, from row 1 on, that the formulas below read: a number, number text, a
@@ -134,7 +138,7 @@ VALUES = [1, '2', True, None, '-3', 'abc', 2.5, datetime.datetime(2024, 3, 5, 18
 REFERENCES = [
     '=ABS(B5)', '=ABS(B4)', '=ABS(B6)', '=B1+B2', '=B3*2', '=B4=0', '=B4&"x"', '=ROUND(B7,0)', '=ROUND(B5,0)',
     '=MOD(B7,B1)', '=SQRT(B2)', '=CEILING(B7,B1)', '=EVEN(B3)', '=POWER(B7,B1+1)', '=FACT(B2)',
-    '=ISBLANK(B4)', '=ISTEXT(B2)', '=LEN(B6)',
+    '=ISBLANK(B4)', '=ISTEXT(B2)', '=LEN(B6)', '=--B1', '=--B3', '=-+-B7', '=SUM(--B3,1)',
     '=SUM(B1:B3)', '=COUNT(B1:B7)', '=COUNTA(B1:B7)', '=AVERAGE(B1:B7)', '=MAX(B1:B7)', '=MIN(B1:B7)',
     '=PRODUCT(B1:B7)', '=SUMSQ(B1:B7)', '=COUNTIF(B1:B7,">1")', '=COUNTIF(B1:B7,"a*")', '=SUMIF(B1:B7,">1")',
     # Whole columns and rows.
@@ -152,6 +156,8 @@ ERRORS = [
     '=PMT(#N/A,1,1)', '=NOT(#N/A)', '=IF(#N/A,1,2)', '=IF(rate,1,2)', '=IF(IF(TRUE,#N/A),1,2)',
     '=IF(TRUE,#N/A,1)', '=IF(FALSE,#N/A,1)', '=1+#N/A', '=-#N/A', '=#N/A&"x"', '=#N/A="#N/A"', '=2^#NUM!',
     '=COUNT(1,#N/A)', '=COUNTA(#N/A)', '=ISNUMBER(#N/A)', '=ISREF(#REF!)', '=ISBLANK(#N/A)', '=AND(TRUE,#N/A)',
+    # An error literal followed by an operator.
+    '=#N/A/10', '=#N/A/0.1', '=#DIV/0!/2', '=#VALUE!/#N/A',
 ]
 
 # Long formulas: chains of thousands of operands, up to 8,192 characters and beyond.
@@ -167,7 +173,6 @@ FORMULAS = MATH + STATISTICS_AND_LOGIC + TEXT + DATES + FINANCIAL + OPERATORS + 
 # Where our value differs from Calc's on purpose: the formula, our value and why.
 ALLOWED = {
     '=FACT(171)': ('#NUM!', 'an overflow is a numeric error; Calc answers #VALUE!'),
-    '=ROUND(1E+20,0)': ('#NUM!', 'the scaled value has no 64-bit integer'),
     '=ATAN2(0,0)': ('#DIV/0!', 'the origin has no angle, as in Excel; Calc answers 0'),
     '=MODE(1,2,3)': ('#N/A', 'no value repeats, as in Excel; Calc answers #VALUE!'),
     '=SUM(1,"2",TRUE)': ('4', 'number text and a boolean typed as arguments count, as in Excel'),
@@ -239,6 +244,9 @@ def same(calc, ours):
     if a is not None and b is not None:
         return abs(a - b) <= 1e-9 * max(1.0, abs(a), abs(b))
     if calc.upper() in ('TRUE', 'FALSE'):
+        # Calc's truth values are the numbers 1 and 0 shown as TRUE and FALSE.
+        if b is not None:
+            return b == (1.0 if calc.upper() == 'TRUE' else 0.0)
         return calc.upper() == ours.upper()
     return calc == ours
 

@@ -71,6 +71,10 @@ void ExcelSheet::setBlank(int row, int column, const ExcelFormat& format) {
     mWorksheet->writeBlank(row, column, format.toQxlsxFormat());
 }
 
+void ExcelSheet::setError(int row, int column, const QString& name, const ExcelFormat& format) {
+    mWorksheet->writeError(row, column, name, format.toQxlsxFormat());
+}
+
 void ExcelSheet::setBoolean(int row, int column, bool value, const ExcelFormat& format) {
     mWorksheet->writeBool(row, column, value, format.toQxlsxFormat());
 }
@@ -123,6 +127,11 @@ QString ExcelSheet::cellFormulaText(int row, int column) const {
 bool ExcelSheet::cellisFormulaValid(int row, int column) const {
     const xlsx::Cell* cell = mWorksheet->cellAt(row, column);
     return cell && cell->hasFormula() && !cell->formula.text.isEmpty();
+}
+
+bool ExcelSheet::cellisError(int row, int column) const {
+    const xlsx::Cell* cell = mWorksheet->cellAt(row, column);
+    return cell && cell->type == xlsx::CellType::Error && !cell->hasFormula();
 }
 
 bool ExcelSheet::cellisDateTime(int row, int column) const {

@@ -170,6 +170,14 @@ bool Worksheet::writeBool(int row, int column, bool value, const Format& format)
     return setCellAt(row, column, std::move(cell));
 }
 
+bool Worksheet::writeError(int row, int column, const QString& name, const Format& format) {
+    Cell cell;
+    cell.type = CellType::Error;
+    cell.value = name;
+    cell.format = format;
+    return setCellAt(row, column, std::move(cell));
+}
+
 bool Worksheet::writeNumeric(int row, int column, double value, const Format& format) {
     Cell cell;
     cell.value = value;

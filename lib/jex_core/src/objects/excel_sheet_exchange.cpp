@@ -52,6 +52,9 @@ bool ExcelSheetObject::cellisRichString(std::int64_t row, std::int64_t column) c
 QString ExcelSheetObject::cellRichStringHtml(std::int64_t row, std::int64_t column) {
     return sheet().cellRichStringHtml(at(row), at(column));
 }
+bool ExcelSheetObject::cellisError(std::int64_t row, std::int64_t column) const {
+    return sheet().cellisError(at(row), at(column));
+}
 std::any ExcelSheetObject::cellFormat(std::int64_t row, std::int64_t column) {
     return sheet().cellFormat(at(row), at(column));
 }
@@ -77,6 +80,10 @@ void ExcelSheetObject::setCellData(std::int64_t row, std::int64_t column, QVaria
 void ExcelSheetObject::setCellText(std::int64_t row, std::int64_t column, const QString& text, std::any format) {
     const ExcelFormat f = formatOf(format);
     sheet().setText(at(row), at(column), text, f);
+}
+void ExcelSheetObject::setCellError(std::int64_t row, std::int64_t column, const QString& name, std::any format) {
+    const ExcelFormat f = formatOf(format);
+    sheet().setError(at(row), at(column), name, f);
 }
 void ExcelSheetObject::setCellRichStringHtml(std::int64_t row, std::int64_t column, const string_t& html,
                                              std::any format) {

@@ -14,6 +14,7 @@
 
 #include <QLocale>
 
+#include <algorithm>
 #include <cmath>
 
 namespace jex::objects::spread {
@@ -145,32 +146,96 @@ bool numberOrName(QString& out, const QString& text, int value, const QString& n
     }
 }
 
-// The serial's date and time to the nearest millisecond: the base library's conversion cuts
-// the fraction, which would show 13:05 stored as a serial as 13:04.
-date_t dateOf(const Primitive& value, double serial) {
-    if (value.isDate())
+// The digits of the fraction of a second that the section shows (ss.00: 2), or 0.
+int secondFractionDigits(const Section& section) {
+    for (std::size_t i = 2; i < section.tokens.size(); ++i) {
+        if (section.tokens[i].kind == Kind::Digits && section.tokens[i - 1].kind == Kind::DecimalPoint)
+            return section.tokens[i].text.size();
+    }
+    return 0;
+}
+
+// The milliseconds that the shown time is rounded to: a thousandth of a second, or the last
+// digit of a fraction of a second that shows fewer.
+double shownUnit(int fractionDigits) {
+    return fractionDigits == 1 ? 100.0 : fractionDigits == 2 ? 10.0 : 1.0;
+}
+
+// The microseconds of the serial's day.
+double dayMicroseconds(double serial) { return std::round((serial - std::floor(serial)) * kMsecsPerDay * 1000.0); }
+
+// The serial's date and time rounded to the unit: the base library's conversion cuts the
+// fraction, which would show 13:05 stored as a serial as 13:04. Cut, the time of day is cut to
+// its millisecond, so that a time just short of the next second stays in its own.
+date_t dateOf(const Primitive& value, double serial, double unit, bool cut = false) {
+    if (value.isDate() && unit == 1.0 && !cut)
         return value.getDate();
     date_t date = SpreadFormatter::fromExcelSerial(serial);
     if (!date.valid())
         return date;
     date_t origin = SpreadFormatter::fromExcelSerial(1.0);
-    return origin.addMSec(std::llround((serial - 1) * kMsecsPerDay));
+    const double msecs = cut ? (std::floor(serial) - 1) * kMsecsPerDay + std::floor(dayMicroseconds(serial) / 1000.0)
+                             : std::round((serial - 1) * kMsecsPerDay / unit) * unit;
+    return origin.addMSec(std::llround(msecs));
+}
+
+// A count of at least `digits` digits, zeros in front.
+QString padded(double count, int digits) {
+    QString text = strings::from(count).q_str();
+    const int sign = text.startsWith(QLatin1Char('-')) ? 1 : 0;
+    if (text.size() - sign < digits)
+        text.insert(sign, QString(digits - (text.size() - sign), QLatin1Char('0')));
+    return text;
+}
+
+bool isElapsed(Kind kind) {
+    return kind == Kind::ElapsedHours || kind == Kind::ElapsedMinutes || kind == Kind::ElapsedSeconds;
 }
 
 string_t layoutDate(const Section& section, const Primitive& value, double serial, const ActorContext& context) {
-    const date_t date = dateOf(value, serial);
+    const int fractionDigits = secondFractionDigits(section);
+    const bool duration = std::any_of(section.tokens.begin(), section.tokens.end(),
+                                      [](const SpreadFormatter::FormatToken& token) { return isElapsed(token.kind); });
+    // A duration is rounded to the fraction of a second it shows; a clock time keeps its second
+    // and rounds only the fraction, which stops short of the next second (12.96 s in ss.0 is
+    // 12.9), as a workbook's clock shows it.
+    const double unit = duration ? shownUnit(fractionDigits) : 1.0;
+    // A negative duration is the duration of its size with a minus sign.
+    const bool negativeDuration = serial < 0 && duration;
+    if (negativeDuration)
+        serial = -serial;
+    const date_t date = negativeDuration ? dateOf(Primitive::Number(serial), serial, unit)
+                                         : dateOf(value, serial, unit, !duration && fractionDigits > 0);
     if (!date.valid())
         return string_t(u"Error");
     const QDate day = date->date();
     const QTime time = date->time();
     const LocalCalendar& calendar = context.localeManager().calendar();
     // Elapsed time counts from serial 0, so one and a half days are 36 hours.
-    const double msecs = std::round(serial * kMsecsPerDay);
-    const auto elapsed = [&](double unit) { return strings::from(std::floor(msecs / unit)).q_str(); };
+    const double msecs = std::round(serial * kMsecsPerDay / unit) * unit;
+    const auto elapsed = [&](double per, int digits) { return padded(std::floor(msecs / per), digits); };
+    bool afterPoint = false;
     QString out;
+    if (negativeDuration)
+        out += QLatin1Char('-');
     for (const SpreadFormatter::FormatToken& token : section.tokens) {
         const QString& text = token.text.q_str();
         const int length = text.size();
+        const bool fraction = afterPoint && token.kind == Kind::Digits;
+        afterPoint = token.kind == Kind::DecimalPoint;
+        if (fraction) {
+            if (!duration && length <= 3) {
+                const double per = std::pow(10.0, 6 - length);
+                const double most = std::pow(10.0, length) - 1;
+                const double micros = std::fmod(dayMicroseconds(serial), 1000000.0);
+                out += padded(std::min(std::round(micros / per), most), length);
+                continue;
+            }
+            // The thousandths of the second, as many of their digits as the run has zeros.
+            const QString thousandths = padded(double(time.msec()), 3);
+            out += length <= 3 ? thousandths.left(length) : thousandths + QString(length - 3, QLatin1Char('0'));
+            continue;
+        }
         switch (token.kind) {
         case Kind::Literal:
         case Kind::DecimalPoint:
@@ -233,9 +298,9 @@ string_t layoutDate(const Section& section, const Primitive& value, double seria
         }
         case Kind::Minute: field(out, time.minute(), text, false); break;
         case Kind::Second: field(out, time.second(), text); break;
-        case Kind::ElapsedHours: out += elapsed(3600000.0); break;
-        case Kind::ElapsedMinutes: out += elapsed(60000.0); break;
-        case Kind::ElapsedSeconds: out += elapsed(1000.0); break;
+        case Kind::ElapsedHours: out += elapsed(3600000.0, length); break;
+        case Kind::ElapsedMinutes: out += elapsed(60000.0, length); break;
+        case Kind::ElapsedSeconds: out += elapsed(1000.0, length); break;
         case Kind::AmPm: {
             const bool pm = time.hour() >= 12;
             if (length == 5)
@@ -372,6 +437,14 @@ string_t SpreadFormatter::format(const Primitive& value, const ActorContext& con
             return v.toString();
         colored(FormatType::Text);
         return layoutText(section, v.toString());
+    case FormatType::None:
+        // A section of literals only shows them for a number, as the zero section "-" of an
+        // accounting format is meant to.
+        if (!isNumeric(v))
+            return v.toString();
+        if (color)
+            *color = colorOf(section.name);
+        return layoutText(section, string_t());
     default: return v.toString();
     }
 }

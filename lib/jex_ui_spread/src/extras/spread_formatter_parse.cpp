@@ -194,8 +194,21 @@ private:
             placeholders += c;
         }
         section.scale = saturated(section.scale + 3 * std::min(commas, 100));
+        const bool secondFraction = fractionOfSeconds(placeholders);
         section.tokens.push_back({Kind::Digits, string_t(placeholders)});
-        joinType(section, Type::Number);
+        if (!secondFraction)
+            joinType(section, Type::Number);
+    }
+
+    // Zeros after the point that follows seconds (ss.00, [s].0) are the fraction of a second:
+    // they keep the section a time.
+    bool fractionOfSeconds(const QString& placeholders) const {
+        const std::size_t n = section.tokens.size();
+        if (n < 2 || section.tokens[n - 1].kind != Kind::DecimalPoint || section.tokens[n - 1].text.size() != 1)
+            return false;
+        const Kind before = section.tokens[n - 2].kind;
+        return (before == Kind::Second || before == Kind::ElapsedSeconds) &&
+               std::all_of(placeholders.begin(), placeholders.end(), [](QChar c) { return c == QLatin1Char('0'); });
     }
 
     void bracket() {
@@ -204,7 +217,9 @@ private:
         const QString inner = s.mid(i + 1, stop - i - 1);
         i = end < 0 ? s.size() : end + 1;
         const QChar first = inner.isEmpty() ? QChar() : inner[0].toLower();
-        if (inner.size() == 1 && (first == u'h' || first == u'm' || first == u's')) {
+        // [h], [mm], [sss]: elapsed time, written with at least as many digits as letters.
+        const auto sameLetter = [&](QChar c) { return c.toLower() == first; };
+        if ((first == u'h' || first == u'm' || first == u's') && std::all_of(inner.begin(), inner.end(), sameLetter)) {
             const Kind kind = first == u'h' ? Kind::ElapsedHours : first == u'm' ? Kind::ElapsedMinutes : Kind::ElapsedSeconds;
             section.tokens.push_back({kind, string_t(inner)});
             joinType(section, Type::DateTime);
@@ -226,6 +241,15 @@ private:
             }
             section.conditionOperator = static_cast<std::uint32_t>(op);
             section.conditionValue = string_t(inner.mid(length)).toNumber();
+            return;
+        }
+        // [$€-407], [$USD], [$-409]: a currency symbol (the text before a locale number) is
+        // written where it stands.
+        if (first == u'$') {
+            const int dash = inner.indexOf(QLatin1Char('-'), 1);
+            const QString symbol = inner.mid(1, dash < 0 ? -1 : dash - 1);
+            if (!symbol.isEmpty())
+                addLiteral(section, symbol);
             return;
         }
         section.name = string_t(inner);

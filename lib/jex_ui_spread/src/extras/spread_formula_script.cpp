@@ -28,13 +28,8 @@ constexpr std::int32_t positionFlag = 4;
 const char* const unknownName = "cellError(6)";
 
 QString errorLiteral(const QString& literal) {
-    static const QHash<QString, int> types{{QStringLiteral("#n/a"), 1},   {QStringLiteral("#value!"), 2},
-                                           {QStringLiteral("#ref!"), 3},  {QStringLiteral("#div/0!"), 4},
-                                           {QStringLiteral("#num!"), 5},  {QStringLiteral("#name?"), 6},
-                                           {QStringLiteral("#null!"), 7}};
-    const auto it = types.constFind(literal.toLower());
-    return it == types.cend() ? QString::fromLatin1(unknownName)
-                              : QStringLiteral("cellError(%1)").arg(it.value());
+    const int type = SpreadFormulaTokenizer::errorLiteralType(literal);
+    return type == 0 ? QString::fromLatin1(unknownName) : QStringLiteral("cellError(%1)").arg(type);
 }
 
 QString stringLiteral(const QString& s) {
@@ -232,7 +227,12 @@ QString SpreadFormulaNode::toScript(std::int64_t baseRow, std::int64_t baseColum
     case PercentExp:
         return needsNumber(*mChildren[0]) ? u'(' + number(0) + QStringLiteral(" * 0.01)")
                                           : QStringLiteral("((") + child(0, flags) + QStringLiteral(") * 0.01)");
-    case UnaryPrefixExp: return text + number(0);
+    case UnaryPrefixExp:
+        // A sign before a sign is put in parentheses: "--" and "++" are the script's own
+        // decrement and increment.
+        if (mChildren[0]->kind == UnaryPrefixExp)
+            return text + u'(' + number(0) + u')';
+        return text + number(0);
     case EqualityExp:
         return (text == QLatin1String("<>") ? QStringLiteral("!cellEqual(") : QStringLiteral("cellEqual(")) + compared() +
                QStringLiteral(" , ") + child(1, flags) + u')';

@@ -5,6 +5,9 @@
 
 #include <QRegularExpression>
 
+#include <algorithm>
+#include <array>
+
 namespace jex::objects::spread {
 namespace {
 
@@ -33,6 +36,26 @@ const Patterns& patterns() {
 
 // The length of the match of the pattern anchored at i, or -1. The text was checked once for
 // broken UTF-16, so each match skips that check, which would cost the whole text every time.
+const std::array<QString, 7>& errorLiterals() {
+    static const std::array<QString, 7> literals{QStringLiteral("#N/A"),   QStringLiteral("#VALUE!"),
+                                                 QStringLiteral("#REF!"),  QStringLiteral("#DIV/0!"),
+                                                 QStringLiteral("#NUM!"),  QStringLiteral("#NAME?"),
+                                                 QStringLiteral("#NULL!")};
+    return literals;
+}
+
+// A literal of another name that begins with a known one ends where that one ends, so that
+// #N/A/10 is #N/A divided by 10 rather than one literal of no name the sheet knows.
+int errorLiteralLength(const QString& text, int i, int matched) {
+    if (matched < 0 || SpreadFormulaTokenizer::errorLiteralType(text.mid(i, matched)) != 0)
+        return matched;
+    int longest = 0;
+    for (const QString& literal : errorLiterals())
+        if (literal.size() < matched && text.midRef(i, literal.size()).compare(literal, Qt::CaseInsensitive) == 0)
+            longest = std::max(longest, int(literal.size()));
+    return longest > 0 ? longest : matched;
+}
+
 int matchAt(const QRegularExpression& re, const QString& text, int i) {
     const QRegularExpressionMatch m =
         re.match(text, i, QRegularExpression::NormalMatch,
@@ -82,6 +105,14 @@ std::int32_t singleKind(QChar c) {
 }
 
 } // namespace
+
+int SpreadFormulaTokenizer::errorLiteralType(const QString& literal) {
+    const std::array<QString, 7>& literals = errorLiterals();
+    for (std::size_t type = 0; type < literals.size(); ++type)
+        if (literal.compare(literals[type], Qt::CaseInsensitive) == 0)
+            return int(type) + 1;
+    return 0;
+}
 
 std::int32_t SpreadFormulaTokenizer::currentKind() const {
     return position < mTokens.size() ? mTokens[position]->kind : std::int32_t(Token::End);
@@ -142,7 +173,7 @@ bool SpreadFormulaTokenizer::tokenize(const QString& text, bool a1Style) {
             continue;
         }
         if (c == u'#') {
-            const int length = matchAt(p.error, text, i);
+            const int length = errorLiteralLength(text, i, matchAt(p.error, text, i));
             if (length < 0)
                 return refuse(QStringLiteral("'#' begins no error value such as #N/A"));
             add(Token::Error, i, length);

@@ -206,6 +206,9 @@ Variant mathParity(std::vector<Variant>& args, bool odd, const char* paramWarnin
     bool ok = false;
     const double x = WorksheetFrame::toExcelNumber(std::move(args[0]), &ok);
     mathConverted(ok, paramWarning);
+    // Past the 64-bit integers the number is even, and one more is the same double.
+    if (std::isfinite(x) && !(std::fabs(x) < 0x1p63))
+        return mathNumber(x);
     std::int64_t n = mathTruncated(std::ceil(std::fabs(x)), returnWarning);
     // n is at most the largest double below 2^63, so one more stays in range.
     if ((n % 2 != 0) != odd)

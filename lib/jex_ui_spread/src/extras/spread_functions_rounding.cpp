@@ -57,6 +57,9 @@ Variant roundingDigits(std::vector<Variant>& args, Rounding mode, const Rounding
     const double digits = double(d);
     const double scale = std::pow(10.0, std::fabs(digits));
     const double s = mathFinite(digits >= 0 ? x * scale : x / scale, texts.result);
+    // No digit left to round: ROUND(-3, 42) is -3, where the steps would leave the 64-bit range.
+    if (mathAlreadyWhole(s))
+        return mathNumber(x);
     const double magnitude = std::fabs(shownPrecision(s));
     const double steps = mode == Rounding::HalfAway ? std::floor(magnitude + 0.5)
                          : mode == Rounding::Away   ? std::ceil(magnitude)
@@ -143,6 +146,9 @@ Variant roundingMultiple(std::vector<Variant>& args, bool ceiling, const Multipl
     if (std::isinf(l))
         mathNumError(texts.scaledY);
 
+    // A number of more steps than a double tells apart is a multiple already.
+    if (std::isfinite(g / l) && mathAlreadyWhole(g / l))
+        return mathNumber(x);
     const std::int64_t q = mathTruncated(g / l, ceiling ? texts.remainder : texts.overflow);
     const double remainder = std::fmod(g, l);
     if (texts.remainder)

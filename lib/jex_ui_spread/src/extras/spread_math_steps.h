@@ -32,6 +32,12 @@ inline double mathFinite(double result, const char* warning) {
 
 // The value with its fraction dropped, toward zero. A value outside the 64-bit range (or NaN)
 // has no such integer: the warning and #NUM!, never an undefined conversion.
+// From 2^53 on every double is a whole number, even, and a multiple of every step it can be
+// brought to: there is nothing left to round, and the number is its own answer.
+inline bool mathAlreadyWhole(double value) {
+    return std::fabs(value) >= 0x1p53;
+}
+
 inline std::int64_t mathTruncated(double value, const char* warning) {
     if (!(value >= -0x1p63 && value < 0x1p63))
         mathNumError(warning);

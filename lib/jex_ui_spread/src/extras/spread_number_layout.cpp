@@ -207,10 +207,12 @@ public:
                 if (c == 0 && s.denominatorDigits > 0)
                     use(numerator, numerator.size() - s.numeratorDigits, -1);
                 leadingDigits();
-                for (const QChar placeholder : text) {
+                for (int k = 0; k < text.size(); ++k) {
+                    const QChar placeholder = text[k];
                     if (i >= 0 && i < cur->size())
                         digit((*cur)[i]);
-                    else if (placeholder == QLatin1Char('0'))
+                    else if (placeholder == QLatin1Char('0') ||
+                             (placeholder == QLatin1Char('#') && inFraction && placesAfter(text, k)))
                         digit('0');
                     else if (placeholder == QLatin1Char('?'))
                         out.put(' ');
@@ -219,6 +221,7 @@ public:
                 }
                 break;
             case Kind::DecimalPoint:
+                inFraction = cur == &mantissa && !s.exponentDigits;
                 leadingDigits();
                 out.put(text);
                 break;
@@ -251,6 +254,16 @@ public:
     bool negativeExponent = false;
 
 private:
+    // A "#" of the fraction shows a zero when a "0" or "?" comes after it in the fraction, which
+    // keeps the places of the digits after it: "0.#0" of 1 is 1.00.
+    bool placesAfter(const QString& run, int k) const {
+        for (int j = k + 1; j < run.size(); ++j) {
+            if (run[j] != QLatin1Char('#'))
+                return true;
+        }
+        return false;
+    }
+
     void use(const DigitString& digits, int cursor, int count) {
         cur = &digits;
         i = cursor;
@@ -281,6 +294,7 @@ private:
     const SpreadFormatter::FormatParameter& s;
     Output& out;
     const DigitString* cur = nullptr;
+    bool inFraction = false;
     int i = 0;
     int c = 0;
     bool leading = true;
@@ -343,6 +357,9 @@ string_t SpreadFormatter::layoutNumber(const FormatParameter& section, const str
             d.dropFront(z);
             p -= z;
         }
+        // Engineering notation may leave more integer places than digits (0.5 is 500E-3).
+        if (d.size() < p)
+            d.appendZeros(p - d.size());
     }
 
     // 4. Fraction.
@@ -384,6 +401,13 @@ string_t SpreadFormatter::layoutNumber(const FormatParameter& section, const str
             }
         }
     }
+
+    // Digits past the last place are not shown, and zeros that end the shown fraction are no
+    // digits of their own, so that "#" and "?" show none for them: "0.0#" of 1.001 is 1.0.
+    if (r >= p && d.size() > r)
+        d.truncate(r);
+    while (d.size() > p && d[d.size() - 1] == '0')
+        d.truncate(d.size() - 1);
 
     DigitString exponent;
     exponent.assignNumber(std::uint64_t(f < 0 ? -std::int64_t(f) : f));

@@ -32,6 +32,11 @@ public:
     // One row, column or cell element of the group begun.
     void record(const SpreadXmlElement& element);
     void end();
+    // A whole document's cells must lie within the size it declares (the sheet's size once it
+    // began): the first setting a cell lies past ("maxRows" or "maxColumns") is kept, empty
+    // while none does.
+    void checkDocumentSize() { mCheckSize = true; }
+    const QString& sizeBreached() const { return mSizeBreached; }
     // After the last group: what depended on the old content is emptied. The destination.
     SpreadRange finish();
 
@@ -57,6 +62,8 @@ private:
     SpreadLine mLine;
     SpreadCell mCell;
     bool mHadRecord = false;
+    bool mCheckSize = false;
+    QString mSizeBreached;
 };
 
 } // namespace jex::objects::spread

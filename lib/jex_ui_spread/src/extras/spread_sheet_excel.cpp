@@ -92,6 +92,10 @@ void SpreadSheet::loadExcel(const IJEXObject& owner, IJEXExcelSheetObject& sheet
     // The workbook writes formulas in A1 style whatever the sheet shows.
     const std::int64_t shownStyle = referenceStyle();
     setReferenceStyle(constants::REFERENCESTYLE_A1);
+    const auto errorOf = [&sheet](std::int64_t r, std::int64_t c) -> std::int64_t {
+        return sheet.cellisError(r, c) ? SpreadCell::errorTypeFromName(string_t(sheet.getCell(r, c).toString()))
+                                       : std::int64_t(constants::ERROR_NONE);
+    };
     // Only the cells the worksheet holds are made: the sheet stays as sparse as the worksheet,
     // whose used range may reach the last row with a single cell.
     try {
@@ -107,6 +111,10 @@ void SpreadSheet::loadExcel(const IJEXObject& owner, IJEXExcelSheetObject& sheet
                     target->setValue(Primitive::Void());
             } else if (sheet.cellisRichString(r, c)) {
                 target->setHtml(string_t(sheet.cellRichStringHtml(r, c)));
+            } else if (const std::int64_t error = errorOf(r, c)) {
+                // An error value (a typed #N/A) is an error cell, which formulas take up as
+                // an error; one of a name the sheet has none for stays its text.
+                target->setErrorType(error);
             } else {
                 const QVariant value = sheet.getCell(r, c);
                 target->setValue(value.isValid() ? core::ExcelSheet::qvariantToPrimitive(value) : Primitive::Void());
@@ -212,6 +220,10 @@ void SpreadSheet::saveExcel(IJEXExcelSheetObject& sheet) const {
                 sheet.setCellData(i + 1, j + 1, QVariant(QLatin1Char('=') + text), format);
             } else if (stored.hasHtml()) {
                 sheet.setCellRichStringHtml(i + 1, j + 1, stored.html(), format);
+            } else if (stored.errorType() >= constants::ERROR_NA && stored.errorType() <= constants::ERROR_NULL) {
+                // The worksheet's own error values; the sheet's others (#FUNCTION!, #UNSPT!) are
+                // none a workbook knows, and go as their texts.
+                sheet.setCellError(i + 1, j + 1, SpreadCell::errorNameFromType(stored.errorType()).q_str(), format);
             } else if (const Primitive value = stored.cellValue(); value.isString() || value.isNativeString()) {
                 // A text stays a text, also one that begins with "=".
                 sheet.setCellText(i + 1, j + 1, value.toQString(), format);

@@ -146,6 +146,12 @@ void SpreadSheet::RangeXmlLoad::cellRecord(const SpreadXmlElement& element) {
     const SpreadRange& d = mDestination;
     const SpreadIndex pos = rangeXmlPosition(element);
     const SpreadIndex at(pos.row() + d.row1() - mSource.row1(), pos.column() + d.column1() - mSource.column1());
+    if (mCheckSize && mSizeBreached.isEmpty()) {
+        if (pos.row() > mSheet.mMaxRows)
+            mSizeBreached = QStringLiteral("maxRows");
+        else if (pos.column() > mSheet.mMaxColumns)
+            mSizeBreached = QStringLiteral("maxColumns");
+    }
     if (pos.row() < 1 || pos.column() < 1 || mSkip.cells.count(at) || at.row() < 1 || at.row() > mSheet.mMaxRows ||
         (!mUnclipped && at.row() > d.row2()) || at.column() < 1 || at.column() > mSheet.mMaxColumns ||
         (!mUnclipped && at.column() > d.column2()))
@@ -260,6 +266,11 @@ SpreadRange SpreadSheet::loadRangeFromXmlStream(const IJEXObject& owner, const S
                       getPasteRange(source, !container.firstChildElement(kRangeRows).isNull(),
                                     !container.firstChildElement(kRangeColumns).isNull(), target, unclipped),
                       unclipped, modify, skip);
+    streamXmlBody(load, container, stream);
+    return load.finish();
+}
+
+void SpreadSheet::streamXmlBody(RangeXmlLoad& load, const SpreadXmlElement& container, SpreadXmlStream& stream) {
     SpreadXmlTree records;
     bool seen[3] = {false, false, false};
     while (stream.nextChild()) {
@@ -276,7 +287,6 @@ SpreadRange SpreadSheet::loadRangeFromXmlStream(const IJEXObject& owner, const S
         if (!read)
             break;
     }
-    return load.finish();
 }
 
 } // namespace jex::objects::spread

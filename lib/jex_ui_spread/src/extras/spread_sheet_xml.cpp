@@ -316,6 +316,12 @@ void SpreadSheet::warnRefusedXmlSetting(const QString& refused) {
     });
 }
 
+void SpreadSheet::warnCellsPastTheSize(const QString& setting) {
+    Log::w(LogType::ClsLib, [&setting](QTextStream& s) {
+        s << "Spread.load: the document holds cells past its \"" << setting << "\"; the sheet is left as it was";
+    });
+}
+
 // The settings come first and the body after them, as the sheet writes its documents: the body
 // is read into the sheet as it streams. A document in another order (a setting after the body,
 // a default record after the records it is the default of) or a body of part of the sheet is
@@ -353,12 +359,13 @@ SpreadSheet::XmlLoad SpreadSheet::loadXmlInOnePass(const IJEXObject& owner, cons
             warnRefusedXmlSetting(refused);
             return XmlLoad::Refused;
         }
-        beginXmlLoad(root, rows, columns);
+        beginXmlLoad(root, rows, columns, true);
         const SpreadRange whole = loopRange(SpreadRange());
         if (loopRange(range) != whole)
             return XmlLoad::Reordered;
         body.emplace(*this, owner, whole, getPasteRange(whole, true, true, whole, false), false,
                      constants::MODIFY_ALL, none);
+        body->checkDocumentSize();
         return XmlLoad::Loaded;
     };
     while (stream.nextChild()) {
@@ -390,6 +397,10 @@ SpreadSheet::XmlLoad SpreadSheet::loadXmlInOnePass(const IJEXObject& owner, cons
     if (!body)
         if (const XmlLoad begun = begin(); begun != XmlLoad::Loaded)
             return begun;
+    if (const QString& breached = body->sizeBreached(); !breached.isEmpty()) {
+        warnCellsPastTheSize(breached);
+        return XmlLoad::Refused;
+    }
     body->finish();
     endXmlLoad(root);
     return XmlLoad::Loaded;
@@ -416,11 +427,22 @@ SpreadSheet::XmlLoad SpreadSheet::loadXmlInTwoPasses(const IJEXObject& owner, co
         warnRefusedXmlSetting(refused);
         return XmlLoad::Refused;
     }
-    beginXmlLoad(root, rows, columns);
+    beginXmlLoad(root, rows, columns, true);
     const SpreadRange body = loopRange(range);
+    const RowColumnCellIndices none;
+    RangeXmlLoad load(*this, owner, body,
+                      getPasteRange(body, !root.firstChildElement(kRangeRows).isNull(),
+                                    !root.firstChildElement(kRangeColumns).isNull(), body, false),
+                      false, constants::MODIFY_ALL, none);
+    load.checkDocumentSize();
     SpreadXmlStream stream(bytes);
     stream.documentElement();
-    loadRangeFromXmlStream(owner, root, stream, body, body, false, constants::MODIFY_ALL, {});
+    streamXmlBody(load, root, stream);
+    if (!load.sizeBreached().isEmpty()) {
+        warnCellsPastTheSize(load.sizeBreached());
+        return XmlLoad::Refused;
+    }
+    load.finish();
     endXmlLoad(root);
     return XmlLoad::Loaded;
 }
@@ -459,10 +481,12 @@ QString SpreadSheet::refusedXmlSetting(const SpreadXmlElement& element) {
         std::int64_t integer = 0;
         if (s.kind == XmlSetting::Integer && s.enumerated && !(readXmlInteger(node, integer) && s.accepts(integer)))
             return s.name;
-        // A negative size is none the sheet can take (the script's maxRows and maxColumns
-        // refuse it too); a larger one than the worksheet's is cut to it as they cut it.
-        if ((s.kind == XmlSetting::Rows || s.kind == XmlSetting::Columns) && readXmlInteger(node, integer) &&
-            integer < 0)
+        // A size that is no whole number of at least 0 (negative, empty, a text, 2.5, past 64
+        // bits) is none the sheet can take; a larger one than the worksheet's is cut to it as
+        // the script's maxRows and maxColumns cut it. Cells past a size it can take refuse the
+        // document as the body is read.
+        if ((s.kind == XmlSetting::Rows || s.kind == XmlSetting::Columns) &&
+            !(readXmlInteger(node, integer) && integer >= 0))
             return s.name;
         if (s.kind == XmlSetting::Header)
             if (const QString refused = SpreadHeader::refusedXmlSetting(node); !refused.isEmpty())
@@ -486,14 +510,15 @@ SpreadRange SpreadSheet::loadFromXmlNode(const IJEXObject& owner, const SpreadXm
     return written;
 }
 
-void SpreadSheet::beginXmlLoad(const SpreadXmlElement& element, std::int64_t rows, std::int64_t columns) {
+void SpreadSheet::beginXmlLoad(const SpreadXmlElement& element, std::int64_t rows, std::int64_t columns,
+                               bool documentSize) {
     clear();
     const auto child = [&element](const QString& name) { return element.firstChildElement(name); };
     std::int64_t integer = 0;
     if (readXmlInteger(child(QStringLiteral("maxRows")), integer))
-        rows = std::max(rows, std::min(integer, MAX_ROWS));
+        rows = documentSize ? std::min(integer, MAX_ROWS) : std::max(rows, std::min(integer, MAX_ROWS));
     if (readXmlInteger(child(QStringLiteral("maxColumns")), integer))
-        columns = std::max(columns, std::min(integer, MAX_COLUMNS));
+        columns = documentSize ? std::min(integer, MAX_COLUMNS) : std::max(columns, std::min(integer, MAX_COLUMNS));
     allocate(rows, columns);
 
     for (const XmlSetting& s : xmlSettings()) {

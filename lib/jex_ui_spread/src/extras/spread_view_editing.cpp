@@ -7,6 +7,7 @@
 #include <jex_ui_spread/extras/spread_sheet.h>
 #include <jex_ui_spread/extras/spread_view.h>
 
+#include <QAbstractSpinBox>
 #include <QCoreApplication>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -34,6 +35,17 @@ void spreadPrepareEditorText(QWidget* widget, bool clear) {
             rich->moveCursor(QTextCursor::End);
     }
 }
+
+// Making room for the typed key, or placing the caret, is part of opening: it is no change of
+// the edit.
+void spreadPrepareOpenedEditor(const JEXSpreadDelegate& delegate, bool clear) {
+    QWidget* editor = delegate.openEditor();
+    if (!editor)
+        return;
+    editor->setProperty("initializing", true);
+    spreadPrepareEditorText(delegate.textWidget(), clear);
+    editor->setProperty("initializing", false);
+}
 } // namespace
 
 bool JEXSpreadViewBase::edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) {
@@ -50,8 +62,18 @@ bool JEXSpreadViewBase::edit(const QModelIndex& index, EditTrigger trigger, QEve
         delegate->userAction = trigger == DoubleClicked || trigger == SelectedClicked ? 1
                                : trigger == AllEditTriggers                        ? 2
                                                                                    : 0;
-    if (!delegate || trigger != AnyKeyPressed)
-        return QTableView::edit(index, trigger, event);
+    if (!delegate || trigger != AnyKeyPressed) {
+        QWidget* const before = delegate ? delegate->openEditor() : nullptr;
+        if (!QTableView::edit(index, trigger, event))
+            return false;
+        // The edit key, a double click and a script open a text with the caret after it, as
+        // in every spreadsheet (a plain text edit would start before it, a line edit with the
+        // whole selected); number and date editors keep their value selected.
+        QWidget* const opened = delegate ? delegate->openEditor() : nullptr;
+        if (opened && opened != before && !qobject_cast<QAbstractSpinBox*>(opened))
+            spreadPrepareOpenedEditor(*delegate, false);
+        return true;
+    }
     // Typing opens the editor when the keyboard hook marked the key (spread_view_typing.cpp),
     // which then goes on to the editor; the base view's own typing trigger opens nothing.
     // Check boxes and buttons do not edit.
@@ -60,12 +82,7 @@ bool JEXSpreadViewBase::edit(const QModelIndex& index, EditTrigger trigger, QEve
     // The base opens editors only for its own triggers: the edit key stands for the typing.
     if (!QTableView::edit(index, EditKeyPressed, nullptr))
         return false;
-    // Making room for the typed key is part of opening: it is no change of the edit.
-    if (QWidget* editor = delegate->openEditor()) {
-        editor->setProperty("initializing", true);
-        spreadPrepareEditorText(delegate->textWidget(), mModel && mModel->sheet().editModeReplace());
-        editor->setProperty("initializing", false);
-    }
+    spreadPrepareOpenedEditor(*delegate, mModel && mModel->sheet().editModeReplace());
     return true;
 }
 

@@ -224,6 +224,7 @@ Variant SpreadObject::fncAddReferenceWorksheetFunction(std::vector<Variant>&& ar
 Variant SpreadObject::fncReCalc(std::vector<Variant>&&) {
     if (!autoCalc())
         mSheet.eachMadeCell([this](const SpreadIndex& index) { updateDependencyStore(index); });
+    calculateNow();
     return Variant();
 }
 

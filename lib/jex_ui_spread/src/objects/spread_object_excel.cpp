@@ -1,5 +1,5 @@
 // The sheet object's exchange with workbook worksheets: a load replaces the whole sheet and its
-// settings and recomputes every formula; a save writes the sheet and changes nothing here.
+// settings and computes every formula at once; a save writes the sheet and changes nothing here.
 
 #include <jex_ui_spread/objects/spread_object.h>
 
@@ -36,8 +36,8 @@ void SpreadObject::loadExcel(const IJEXExcelSheetObject& source) {
     mSheet = std::move(loaded);
 
     setDefaultStyle(base);
-    // Every formula is computed at the next sync pass, whatever autoCalc says, and the view
-    // takes the default settings the new sheet brought.
+    // Every formula is computed at once, whatever autoCalc says, and the view takes the
+    // default settings the new sheet brought.
     updateAll();
 }
 

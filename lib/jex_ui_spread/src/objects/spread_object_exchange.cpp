@@ -56,6 +56,8 @@ void SpreadObject::updateAll() {
     setOperationMode(operationMode());
     onScaleChanged();
     updateColumnHeaderSortIndicator();
+    // Computed before the history is dropped, so that the load leaves nothing to undo.
+    calculateNow();
     undoClear();
     regSyncUpdateLines();
     regSyncMerge();
@@ -94,6 +96,7 @@ Variant SpreadObject::fncInputOperator(std::vector<Variant>&& args) {
         setMaxRows(table->getRows());
         setMaxColumns(table->getColumns());
         IJEXTableObject::copyTable(this, table);
+        calculateNow();
     } else {
         return FocusObject::fncInputOperator(std::move(args));
     }

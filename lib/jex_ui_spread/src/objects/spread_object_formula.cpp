@@ -386,6 +386,13 @@ void SpreadObject::updateDependencyExec() {
     }
 }
 
+void SpreadObject::calculateNow() {
+    if (!mSyncRecalc)
+        return;
+    updateDependencyExec();
+    regSyncUpdate();
+}
+
 void SpreadObject::raisePassChanges() {
     // Emptied on every way out, a handler's error included; the room stays for the next pass.
     struct ChangesReset {

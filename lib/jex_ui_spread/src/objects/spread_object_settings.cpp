@@ -225,10 +225,12 @@ void SpreadObject::setAllowUserFormulas(bool value) {
     JEX_SPREAD_STORE_CHANGED(allowUserFormulas, setAllowUserFormulas, value);
 }
 
-// Switched on, the whole sheet is recalculated at the next sync pass.
+// Switched on, the whole sheet is recalculated at once.
 void SpreadObject::setAutoCalc(bool value) {
-    if (JEX_SPREAD_STORE_CHANGED(autoCalc, setAutoCalc, value) && value)
+    if (JEX_SPREAD_STORE_CHANGED(autoCalc, setAutoCalc, value) && value) {
         updateDependency(SpreadRange(), false);
+        calculateNow();
+    }
 }
 
 void SpreadObject::setButtonDrawMode(std::int64_t value) {

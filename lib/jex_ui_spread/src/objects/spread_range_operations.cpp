@@ -333,8 +333,10 @@ Variant SpreadRangeObject::fncLoadText(std::vector<Variant>&& args) {
         s->sheet().loadText(loopRange(), text, a.delimiters, a.flags & 1, a.flags & 2, a.flags & 4, false, false,
                             UNDOPUSH_CLEAR, std::int64_t(std::uint8_t(context().apiVersion())));
     raiseTextLoadRefusal(result);
-    if (result.loaded)
+    if (result.loaded) {
         s->updateDependency(result.range, false);
+        s->calculateNow();
+    }
     s->regSyncUpdateLines();
     s->regSyncUpdate();
     s->clearLastSort(UNDOPUSH_CLEAR);

@@ -112,6 +112,8 @@ public:
     // A text cell, escaped as setCellData stores texts, also for a text that begins with "=".
     void setText(int row, int column, const QString& text, const ExcelFormat& format);
     void setBlank(int row, int column, const ExcelFormat& format);
+    // An error value cell of the name (#N/A, #DIV/0!...).
+    void setError(int row, int column, const QString& name, const ExcelFormat& format);
     void setBoolean(int row, int column, bool value, const ExcelFormat& format);
     void setNumeric(int row, int column, double value, const ExcelFormat& format);
     void setString(int row, int column, const QString& value, const ExcelFormat& format);
@@ -129,6 +131,8 @@ public:
     bool cellisDateTime(int row, int column) const;
     QDateTime cellDateTime(int row, int column) const;
     bool cellisRichString(int row, int column) const;
+    // An error value without a formula: what the file wrote, or a workbook's typed #N/A.
+    bool cellisError(int row, int column) const;
     QString cellRichStringHtml(int row, int column) const;
 
     int firstRow() const;

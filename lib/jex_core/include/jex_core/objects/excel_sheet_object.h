@@ -58,6 +58,7 @@ public:
     QString cellFormulaText(std::int64_t row, std::int64_t column) override;
     bool cellisRichString(std::int64_t row, std::int64_t column) const override;
     QString cellRichStringHtml(std::int64_t row, std::int64_t column) override;
+    bool cellisError(std::int64_t row, std::int64_t column) const override;
     std::any cellFormat(std::int64_t row, std::int64_t column) override;
     void setProtected(bool isProtected) override;
     void setRowHeight(std::int64_t row, double height) override;
@@ -68,6 +69,7 @@ public:
     void setColumnHidden(std::int64_t column, bool hidden) override;
     void setCellData(std::int64_t row, std::int64_t column, QVariant value, std::any format) override;
     void setCellText(std::int64_t row, std::int64_t column, const QString& text, std::any format) override;
+    void setCellError(std::int64_t row, std::int64_t column, const QString& name, std::any format) override;
     void setCellRichStringHtml(std::int64_t row, std::int64_t column, const string_t& html, std::any format) override;
     QList<QColor> themeColors() override;
     QString themeMajorFontName() override;

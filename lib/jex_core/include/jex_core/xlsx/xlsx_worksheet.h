@@ -105,6 +105,7 @@ public:
     bool writeText(int row, int column, const QString& text, const Format& format);
     bool writeBlank(int row, int column, const Format& format);
     bool writeBool(int row, int column, bool value, const Format& format);
+    bool writeError(int row, int column, const QString& name, const Format& format);
     bool writeNumeric(int row, int column, double value, const Format& format);
     bool writeString(int row, int column, const QString& value, const Format& format);
     bool writeRichString(int row, int column, const RichString& value, const Format& format);

@@ -38,6 +38,9 @@ public:
     QString currentText() const;
     std::size_t size() const { return mTokens.size(); }
     const SpreadFormulaToken& at(std::size_t i) const { return *mTokens[i]; }
+    // The error type an error literal stands for (#N/A 1 to #NULL! 7, in either case); 0 for
+    // a literal of another name.
+    static int errorLiteralType(const QString& literal);
 
     std::size_t position = 0;
 

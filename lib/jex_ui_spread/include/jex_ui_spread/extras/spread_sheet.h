@@ -813,11 +813,14 @@ private:
     static SpreadXmlElement readXmlSkeleton(SpreadXmlStream& stream, SpreadXmlTree& tree);
     // The warning for a document refused for a setting (refusedXmlSetting's answer).
     static void warnRefusedXmlSetting(const QString& refused);
+    static void warnCellsPastTheSize(const QString& setting);
     SpreadRange loadFromXmlNode(const IJEXObject& owner, const SpreadXmlElement& element, const SpreadRange& range,
                                 bool unclipped, std::int64_t modify, std::int64_t rows, std::int64_t columns);
     // A load's steps before and after the body: the sheet cleared, sized and given the settings;
     // then its pictures and theme.
-    void beginXmlLoad(const SpreadXmlElement& element, std::int64_t rows, std::int64_t columns);
+    // A whole document's load takes its size; a piece of one (a paste) only grows the sheet.
+    void beginXmlLoad(const SpreadXmlElement& element, std::int64_t rows, std::int64_t columns,
+                      bool documentSize = false);
     void endXmlLoad(const SpreadXmlElement& element);
     // The range body read group by group (spread_range_xml_load.h).
     class RangeXmlLoad;
@@ -827,6 +830,8 @@ private:
     SpreadRange loadRangeFromXmlStream(const IJEXObject& owner, const SpreadXmlElement& container,
                                        SpreadXmlStream& stream, const SpreadRange& source, const SpreadRange& target,
                                        bool unclipped, std::int64_t modify, const RowColumnCellIndices& skip);
+    // The groups of such a body, streamed into a load made for them.
+    void streamXmlBody(RangeXmlLoad& load, const SpreadXmlElement& container, SpreadXmlStream& stream);
     // Moving or swapping a block; false when refused.
     bool relocateBlock(std::int64_t top, std::int64_t left, std::int64_t bottom, std::int64_t right,
                        std::int64_t dTop, std::int64_t dLeft, bool swap, std::int64_t push,

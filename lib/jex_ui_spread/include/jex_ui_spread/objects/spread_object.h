@@ -287,6 +287,9 @@ public:
     void updateDependencyStore(const SpreadIndex& index);
     // Runs the queue along the dependencies.
     void updateDependencyExec();
+    // Runs the queue now rather than at the next sync pass, so that a script that loaded or
+    // asked for a recalculation reads the formulas' values at once.
+    void calculateNow();
     // The "Change" events of the cells a pass changed, in the order they were evaluated.
     void raisePassChanges();
     // One cell's (1-based) "Change", sent now.

@@ -47,6 +47,8 @@ public:
     // Whether the cell holds rich text.
     virtual bool cellisRichString(std::int64_t row, std::int64_t column) const = 0;
     virtual QString cellRichStringHtml(std::int64_t row, std::int64_t column) = 0;
+    // Whether the cell holds an error value (#N/A, #DIV/0!...); getCell gives its name.
+    virtual bool cellisError(std::int64_t row, std::int64_t column) const = 0;
     virtual std::any cellFormat(std::int64_t row, std::int64_t column) = 0;
 
     virtual void setProtected(bool isProtected) = 0;
@@ -62,6 +64,8 @@ public:
     virtual void setCellText(std::int64_t row, std::int64_t column, const QString& text, std::any format) = 0;
     virtual void setCellRichStringHtml(std::int64_t row, std::int64_t column, const string_t& html,
                                        std::any format) = 0;
+    // An error value cell, named as a worksheet shows it (#N/A, #DIV/0!...).
+    virtual void setCellError(std::int64_t row, std::int64_t column, const QString& name, std::any format) = 0;
 
     // The workbook theme.
     virtual QList<QColor> themeColors() = 0;
