@@ -3,6 +3,7 @@
 // completion from a table of candidates.
 
 #include <jex_ui/objects/textbox_object.h>
+#include <jex_ui/widgets/completion_list_keys.h>
 
 #include "base/ui_declaration.h"
 #include <jexrt/runtime/in_context.h>
@@ -70,6 +71,7 @@ TextBoxObject::TextBoxObject(ActorContext& context, const Class& cls, const symb
     mCompletionList = new QStringListModel(box);
     mCompleter = new QCompleter(mCompletionList.data(), box);
     mCompleter->popup()->installEventFilter(mPopupFilter);
+    watchCompletionListKeys(mCompleter, box);
     setHorizontalAlign(0);
     setVerticalAlign(0);
     setBgColor(QBrush(QColor(0, 0, 0, 0)));
