@@ -335,6 +335,7 @@ void TextBoxObject::updateValue(bool force) {
     if (!box)
         return;
     const QSignalBlocker blocker(box);
+    mShowsRefusedText = false;
     if (mInputMode == INPUT_MASK) {
         box->setText(mValue.toQString());
     } else if (box->hasFocus() || force) {
@@ -428,6 +429,7 @@ bool TextBoxObject::decideImpl() {
     if (performOnValidate(mValue, proposed) != constants::VALIDATE_ACCEPT)
         return false;
     mValue = proposed;
+    mShowsRefusedText = false;
     notifyChange(sym(u"value"));
     performOnTouch();
     if (QApplication::focusWidget() != box && mInputMode != INPUT_MASK)
@@ -442,7 +444,7 @@ void TextBoxObject::performOnGetFocus(std::int64_t reason) {
     if (reason == kRefocusReason || focusChangeIgnored(reason))
         return;
     EditObject::performOnGetFocus(reason);
-    if (mInputMode != INPUT_MASK)
+    if (mInputMode != INPUT_MASK && !mShowsRefusedText)
         updateValue(false);
     mLastTextLength = getTextLengthForMaxLength();
     mLastTextLengthValid = true;
@@ -467,6 +469,7 @@ void TextBoxObject::performOnLostFocus(std::int64_t reason) {
         if (mInputMode != INPUT_MASK)
             updateValue(false);
     } else {
+        mShowsRefusedText = true;
         delaySetFocus();
     }
     if (QJEXTextBox* box = textBox())
