@@ -24,6 +24,9 @@
 #include <QPrinter>
 #include <QWebEngineSettings>
 
+#include <algorithm>
+#include <utility>
+
 namespace jex::objects::ui {
 
 using charts::className;
@@ -233,6 +236,8 @@ bool HtmlViewObject::performOnNavigationRequest(const QUrl& url, bool isMainFram
     const bool go = !result.first || result.second.toBoolean();
     if (!go && isMainFrame)
         ++mRefusedLoads;
+    if (go && isMainFrame)
+        mAskedAddresses.push_back(url);
     return go;
 }
 
@@ -243,6 +248,11 @@ void HtmlViewObject::performOnLoadFinished(bool ok) {
         return;
     }
     mRefusedLoads = 0;
+    // A load that failed at an address asked shows its error there; one that ends with the page
+    // still asking for the address shown before never left it: its answer became a download.
+    const std::vector<QUrl> asked = std::exchange(mAskedAddresses, {});
+    if (!ok && !asked.empty() && std::find(asked.begin(), asked.end(), page()->requestedUrl()) == asked.end())
+        return;
     if (!ok) {
         IJEXObject::EventArguments arguments;
         arguments[sym(u"url")] = Variant(Primitive::String(string_t(page()->requestedUrl().toString())));
@@ -265,14 +275,16 @@ void HtmlViewObject::setValue(Variant&& value) {
     const std::uint64_t fit = TypeEstimator::Estimate(
         context(), std::move(value), TypeInfo::String(false), [&](Variant&& v) { text = v.toString(); },
         TypeEstimator::Config::None);
+    // Relative addresses in the page are read against the script's, as goUrl reads them.
+    const QUrl base = context().getSourceURL();
     if (fit != TypeEstimator::kRefused) {
-        mView->setHtml(text.q_str(), QUrl());
+        mView->setHtml(text.q_str(), base);
         return;
     }
     const Variant bytes = TypeEstimator::Estimate(context(), std::move(value), TypeInfo::Binary(false),
                                                   TypeEstimator::Config::Cast);
     const QByteArray content = bytes.toPrimitive().toBinary();
-    mView->setContent(content, QString(), QUrl());
+    mView->setContent(content, QString(), base);
 }
 
 Variant HtmlViewObject::fncGoUrl(std::vector<Variant>&& args) {

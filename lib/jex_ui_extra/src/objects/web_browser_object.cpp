@@ -57,10 +57,27 @@ IJEXObject::EventArguments downloadArguments(const QWebEngineDownloadItem* item,
 WebBrowserObject::WebBrowserObject(ActorContext& context, const Class& cls, const symbol_t& name)
     : HtmlViewObject(context, cls, name) {
     webView()->setContextMenuPolicy(Qt::CustomContextMenu);
-    // New browser windows and tabs land in a page that is never shown; the script opens them.
+    page()->setAllowNewTab(true);
+}
+
+// New browser windows and tabs land in a page that is never shown; the script opens them. Each
+// window gets a page of its own: the engine hands a page the new window's address once, so a
+// page kept would tell of the first window only.
+void WebBrowserObject::newSubPage() {
+    if (mSubPage)
+        mSubPage->deleteLater();
     mSubPage = new QJEXWebEnginePage(webView());
     page()->setSubPage(mSubPage);
-    page()->setAllowNewTab(true);
+    QObject::connect(mSubPage, &QWebEnginePage::urlChanged, mSubPage,
+                     inContext<WebBrowserObject>(handleId(),
+                                                 [](WebBrowserObject& o, const QUrl& url) {
+                                                     IJEXObject::EventArguments arguments;
+                                                     arguments[sym(u"url")] =
+                                                         Variant(Primitive::String(string_t(url.toString())));
+                                                     o.newSubPage();
+                                                     o.raiseEvent(u"NewTabRequested", std::move(arguments));
+                                                 }),
+                     Qt::DirectConnection);
 }
 
 WebBrowserObject::~WebBrowserObject() {
@@ -124,15 +141,7 @@ void WebBrowserObject::onInstancing() {
                          o.performContextMenu(pos);
                      }),
                      Qt::DirectConnection);
-    QObject::connect(mSubPage, &QWebEnginePage::urlChanged, mSubPage,
-                     inContext<WebBrowserObject>(id,
-                                                 [](WebBrowserObject& o, const QUrl& url) {
-                                                     IJEXObject::EventArguments arguments;
-                                                     arguments[sym(u"url")] =
-                                                         Variant(Primitive::String(string_t(url.toString())));
-                                                     o.raiseEvent(u"NewTabRequested", std::move(arguments));
-                                                 }),
-                     Qt::DirectConnection);
+    newSubPage();
     loadSettings();
 }
 

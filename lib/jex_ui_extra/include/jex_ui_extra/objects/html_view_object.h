@@ -12,6 +12,7 @@
 #include <jex_core/class_glue.h>
 
 #include <QPointF>
+#include <QUrl>
 #include <QPointer>
 #include <QWebEngineView>
 
@@ -96,6 +97,8 @@ private:
     bool mBusy = false;
     // Navigations of the page that BeforeNavigate refused, whose failed loads are still to come.
     int mRefusedLoads = 0;
+    // The main frame's addresses let through since the last load ended.
+    std::vector<QUrl> mAskedAddresses;
     QPointF mLastScrollPosition;
     bool mHasFocus = false;
     bool mComponentSetUp = false;

@@ -61,6 +61,7 @@ private:
 
     void customizeMenu(QMenu* menu) const;
     bool isOwnDownload(const QWebEngineDownloadItem* item) const;
+    void newSubPage();
     void performOnTitleChanged(const QString& title);
     void performContextMenu(const QPoint& pos);
     void performOnDownloadStarted(QWebEngineDownloadItem* item);
