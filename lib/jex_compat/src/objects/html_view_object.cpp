@@ -152,8 +152,11 @@ void HtmlViewCompatObject::onInstancing() {
                      inContext<Self>(id, [](Self& o, const QString& title) { o.ui::FocusObject::setTitle(title); }), D);
     QObject::connect(page, &QJEXWebEnginePageCompat::onNavigationRequest, page,
                      answerInContext<Self>(id, true,
-                                           [](Self& o, const QUrl& url, auto&&...) {
-                                               return o.performOnNavigationRequest(url);
+                                           [](Self& o, const QUrl& url, auto, bool isMainFrame) {
+                                               const bool go = o.performOnNavigationRequest(url);
+                                               if (go && isMainFrame)
+                                                   o.mMainFrameAddresses.asked(url);
+                                               return go;
                                            }),
                      D);
     QObject::connect(page, &QJEXWebEnginePageCompat::onAlert, page,
@@ -238,8 +241,10 @@ void HtmlViewCompatObject::performOnLoadFinished(bool ok) {
     mBusy = false;
     mAuthSite.clear();
     mAuthAnswers = 0;
+    // A load that ends while the page still asks for the address it showed never left it.
+    const bool failedHere = mMainFrameAddresses.failedLoad(page()->requestedUrl());
     if (!ok) {
-        if (mNavigationCancelled || mStopped)
+        if (mNavigationCancelled || mStopped || !failedHere)
             return;
         IJEXObject::EventArguments arguments;
         arguments[sym(u"reason")] = Variant(Primitive::Integer(kNavigateError));

@@ -24,8 +24,6 @@
 #include <QPrinter>
 #include <QWebEngineSettings>
 
-#include <algorithm>
-#include <utility>
 
 namespace jex::objects::ui {
 
@@ -237,7 +235,7 @@ bool HtmlViewObject::performOnNavigationRequest(const QUrl& url, bool isMainFram
     if (!go && isMainFrame)
         ++mRefusedLoads;
     if (go && isMainFrame)
-        mAskedAddresses.push_back(url);
+        mMainFrameAddresses.asked(url);
     return go;
 }
 
@@ -248,10 +246,9 @@ void HtmlViewObject::performOnLoadFinished(bool ok) {
         return;
     }
     mRefusedLoads = 0;
-    // A load that failed at an address asked shows its error there; one that ends with the page
-    // still asking for the address shown before never left it: its answer became a download.
-    const std::vector<QUrl> asked = std::exchange(mAskedAddresses, {});
-    if (!ok && !asked.empty() && std::find(asked.begin(), asked.end(), page()->requestedUrl()) == asked.end())
+    // A load that ends while the page still asks for the address it showed never left it.
+    const bool failedHere = mMainFrameAddresses.failedLoad(page()->requestedUrl());
+    if (!ok && !failedHere)
         return;
     if (!ok) {
         IJEXObject::EventArguments arguments;

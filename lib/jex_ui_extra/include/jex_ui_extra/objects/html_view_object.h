@@ -6,13 +6,13 @@
 // engine's navigation requests and JavaScript dialogs become script events.
 
 #include <jex_ui_extra/widgets/qjex_web_engine_page.h>
+#include <jex_ui_extra/widgets/web_view_support.h>
 
 #include <jex_ui/objects/focus_object.h>
 
 #include <jex_core/class_glue.h>
 
 #include <QPointF>
-#include <QUrl>
 #include <QPointer>
 #include <QWebEngineView>
 
@@ -97,8 +97,7 @@ private:
     bool mBusy = false;
     // Navigations of the page that BeforeNavigate refused, whose failed loads are still to come.
     int mRefusedLoads = 0;
-    // The main frame's addresses let through since the last load ended.
-    std::vector<QUrl> mAskedAddresses;
+    MainFrameAddresses mMainFrameAddresses;
     QPointF mLastScrollPosition;
     bool mHasFocus = false;
     bool mComponentSetUp = false;
