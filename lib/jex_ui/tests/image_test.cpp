@@ -227,8 +227,9 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values("ImageFilter.resize(p, 50, 50, 3)", "ImageFilter.resize(p, -1, 50)",
                       "ImageFilter.alphaBlend(p, 1.5)", "ImageFilter.trimming(p, 90, 0, 11, 50)",
                       "ImageFilter.divide(p, 0, 25, 0)", "ImageFilter.rotate(new Color(), 90)",
-                      // Results past the picture size limit are never made.
-                      "ImageFilter.resize(p, 30000, 30000)", "ImageFilter.rotate(ImageFilter.resize(p, 32000, 1), 45)"));
+                      // Results whose pixels need more than the machine's memory are never made.
+                      "ImageFilter.resize(p, 2000000, 2000000)",
+                      "ImageFilter.rotate(ImageFilter.resize(p, 2000000, 1), 45)"));
 
 TEST_F(Images, ScriptsCannotMakeAnImageFilter) {
     const std::vector<std::string> seen = runHere("var f = new ImageFilter();\n");
