@@ -23,6 +23,8 @@
 #include <QTimer>
 #include <QWebEngineSettings>
 
+#include <algorithm>
+
 namespace jex::test {
 namespace {
 
@@ -222,8 +224,9 @@ TEST_F(HtmlView, ARelativeLinkOfAPageGivenAsTextIsTheScriptsNeighbour) {
     run("f.h.execJavaScript(\"document.getElementById('l').click()\");\n");
     ASSERT_TRUE(eventually([&] { return view().webView()->title() == QStringLiteral("next"); }));
     EXPECT_EQ(reported("\"before\" true"), 1u);
-    ASSERT_FALSE(server.received.empty());
-    EXPECT_EQ(server.received.front().target, QByteArray("/app/next.html"));
+    // The engine may ask the page's origin for its icon as well.
+    EXPECT_TRUE(std::any_of(server.received.begin(), server.received.end(),
+                            [](const HttpExchange& asked) { return asked.target == "/app/next.html"; }));
     EXPECT_EQ(reported("\"error\""), 0u);
 
     // From a script whose server has gone, the same link cannot be reached.
