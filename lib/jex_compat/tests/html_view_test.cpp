@@ -227,6 +227,30 @@ TEST_F(CompatHtmlView, ALinkThatBecomesADownloadIsNoNavigateError) {
     EXPECT_EQ(view().webView()->title(), QStringLiteral("shown"));
 }
 
+// A page given as text reads its relative links against the script's address, as GoUrl reads
+// its argument: the link is asked of BeforeNavigate and loaded from the script's server.
+TEST_F(CompatHtmlView, ARelativeLinkOfAPageGivenAsTextIsTheScriptsNeighbour) {
+    LoopbackHttpServer server([](const HttpExchange&) {
+        HttpAnswer answer;
+        answer.headers = {{"Content-Type", "text/html"}};
+        answer.body = "<title>next</title><p>next</p>";
+        return answer;
+    });
+    std::vector<std::string> own;
+    loginScript(context(), "f.h.Value = \"<a id='l' href='next.html'>next</a>\";\n", own,
+                server.url(QStringLiteral("/app/main.jex")));
+    ASSERT_EQ(own, std::vector<std::string>{});
+    ASSERT_TRUE(loaded());
+    lines.clear();
+    view().webView()->page()->runJavaScript(QStringLiteral("document.getElementById('l').click()"));
+    ASSERT_TRUE(eventually([&] { return view().webView()->title() == QStringLiteral("next"); }));
+    EXPECT_EQ(heard("\"before\" 56 true"), 1u);
+    // The engine may ask the page's origin for its icon as well.
+    EXPECT_TRUE(std::any_of(server.received.begin(), server.received.end(),
+                            [](const HttpExchange& asked) { return asked.target == "/app/next.html"; }));
+    EXPECT_EQ(heard("\"error\" 58"), 0u);
+}
+
 // Each of the server's refusals asks once; after three refused answers the view gives up, and
 // a cancelled dialog ends the asking at once.
 TEST_F(CompatHtmlView, AServerAskingCredentialsGetsOneDialogPerAnswer) {
@@ -376,7 +400,7 @@ TEST_F(CompatHtmlView, TheViewShowsTheRenderedPage) {
 TEST(CompatHtmlViewOnScreen, RunsOnAnXvfbDisplay) {
     if (onXvfbDisplay())
         GTEST_SKIP() << "the program on the display runs the view's tests";
-    runOnXvfb(QStringLiteral("CompatHtmlView.*"), 15, webEngineVariables());
+    runOnXvfb(QStringLiteral("CompatHtmlView.*"), 16, webEngineVariables());
 }
 
 } // namespace

@@ -259,7 +259,8 @@ void HtmlViewCompatObject::performOnLoadFinished(bool ok) {
         mValueIsPrimitive = true;
         return;
     }
-    if (mWebView->url().toString().startsWith(QLatin1String("data:"))) {
+    // A given text loads as a "data:" address, which the page shows under the script's.
+    if (page()->requestedUrl().scheme() == QLatin1String("data")) {
         mValueIsPrimitive = true;
     } else {
         mValueIsPrimitive = false;
@@ -341,12 +342,13 @@ Variant HtmlViewCompatObject::value() const {
     return mValueIsPrimitive ? Variant(mValue) : Variant(Primitive::String(mHtml));
 }
 
-// The text shows as HTML; its load is a "data:" URL, so the value stays the one given.
+// The text shows as HTML; its load is a "data:" URL, so the value stays the one given. Its
+// relative addresses are read against the script's, as GoUrl reads its argument.
 void HtmlViewCompatObject::setValue(Variant&& value) {
     mValue = variantToSubtype(value);
     mInitialBlank = false;
     if (mWebView)
-        mWebView->setHtml(Variant(mValue).toString().q_str(), QUrl());
+        mWebView->setHtml(Variant(mValue).toString().q_str(), context().getSourceURL());
 }
 
 // The text reaches the page as a JSON string, which is a JavaScript string literal.
