@@ -62,10 +62,12 @@ WebBrowserObject::WebBrowserObject(ActorContext& context, const Class& cls, cons
 
 // New browser windows and tabs land in a page that is never shown; the script opens them. Each
 // window gets a page of its own: the engine hands a page the new window's address once, so a
-// page kept would tell of the first window only.
+// page kept would tell of the first window only. The last window's page stays until the next
+// window, so that a download it starts is still this browser's.
 void WebBrowserObject::newSubPage() {
-    if (mSubPage)
-        mSubPage->deleteLater();
+    if (mPreviousSubPage)
+        mPreviousSubPage->deleteLater();
+    mPreviousSubPage = mSubPage;
     mSubPage = new QJEXWebEnginePage(webView());
     page()->setSubPage(mSubPage);
     QObject::connect(mSubPage, &QWebEnginePage::urlChanged, mSubPage,
@@ -240,7 +242,7 @@ void WebBrowserObject::performContextMenu(const QPoint& pos) {
 // pages started, so one page cannot make another browser write files.
 bool WebBrowserObject::isOwnDownload(const QWebEngineDownloadItem* item) const {
     const QWebEnginePage* from = item->page();
-    return from && (from == page() || from == mSubPage.data());
+    return from && (from == page() || from == mSubPage.data() || from == mPreviousSubPage.data());
 }
 
 QString WebBrowserObject::sanitizedFileName(const QString& name) {

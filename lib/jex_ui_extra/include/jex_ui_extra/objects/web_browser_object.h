@@ -71,6 +71,7 @@ private:
     QMetaObject::Connection downloadConnection;
     QHash<std::int64_t, QPointer<QWebEngineDownloadItem>> downloads;
     QPointer<QJEXWebEnginePage> mSubPage;
+    QPointer<QJEXWebEnginePage> mPreviousSubPage;
 
     JEX_CORE_CLASS_GLUE(WebBrowserObject)
 };
