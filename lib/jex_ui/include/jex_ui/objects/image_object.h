@@ -63,8 +63,8 @@ public:
     // needs more than the machine's memory, or a row wider than Qt's pictures take, is refused
     // on load and never made by the image filters.
     static bool fitsSizeLimit(const QSize& size);
-    // Why a picture of the size is refused ("a picture of W x H pixels needs ..."), or an empty
-    // text when it fits.
+    // Why a picture of the size is refused ("a picture of W x H pixels is too large: ..."), or
+    // an empty text when it fits.
     static QString sizeRefusal(const QSize& size);
 
     // The SVG document with its raster picture references turned into data URIs. References
