@@ -95,6 +95,7 @@ TEST_F(DocPrintedText, ThePrintedPdfShowsTheWordsAsTheScreenDoes) {
         ASSERT_NE(label, nullptr);
         const QRect onScreen(label->mapTo(&base(), QPoint()), printedWordsBox(i).size());
         expectReadsAsOnScreen(page.copy(printedWordsBox(i)), screen.copy(onScreen), "PDF");
+        expectAtTheEdgeAlignedTo(page.copy(printedWordsBox(i)), kPrintedWords[i].align);
     }
 }
 

@@ -4,6 +4,7 @@
 // credentials for a server asking Basic authentication (Python's http.server on 127.0.0.1),
 // the title handed to the page, the value, and the page as the view draws it.
 
+#include "loopback_http_server.h"
 #include "loopback_server.h"
 #include "web_actor_support.h"
 
@@ -207,6 +208,49 @@ TEST_F(CompatHtmlView, AFailedLoadRaisesNavigateErrorWithItsUrl) {
     EXPECT_EQ(heard("\"complete\" 59"), 0u);
 }
 
+// A link whose answer is a file to keep leaves the page shown, and raises no NavigateError.
+TEST_F(CompatHtmlView, ALinkThatBecomesADownloadIsNoNavigateError) {
+    LoopbackHttpServer server([](const HttpExchange&) {
+        HttpAnswer answer;
+        answer.headers = {{"Content-Type", "application/octet-stream"}, {"Content-Disposition", "attachment; filename=\"d.txt\""}};
+        answer.body = "ddd";
+        return answer;
+    });
+    script("f.h.Value = \"<title>shown</title><a id='l' href='" + server.url(QStringLiteral("/d")).toString().toStdString() +
+           "'>file</a>\";\n");
+    ASSERT_TRUE(loaded());
+    QSignalSpy ends(view().webView(), &QWebEngineView::loadFinished);
+    view().webView()->page()->runJavaScript(QStringLiteral("document.getElementById('l').click()"));
+    ASSERT_TRUE(eventually([&] { return ends.count() > 0; })) << "the link's load never ended";
+    ASSERT_TRUE(eventually([&] { return !server.received.empty(); }));
+    EXPECT_EQ(heard("\"error\" 58"), 0u);
+    EXPECT_EQ(view().webView()->title(), QStringLiteral("shown"));
+}
+
+// A page given as text reads its relative links against the script's address, as GoUrl reads
+// its argument: the link is asked of BeforeNavigate and loaded from the script's server.
+TEST_F(CompatHtmlView, ARelativeLinkOfAPageGivenAsTextIsTheScriptsNeighbour) {
+    LoopbackHttpServer server([](const HttpExchange&) {
+        HttpAnswer answer;
+        answer.headers = {{"Content-Type", "text/html"}};
+        answer.body = "<title>next</title><p>next</p>";
+        return answer;
+    });
+    std::vector<std::string> own;
+    loginScript(context(), "f.h.Value = \"<a id='l' href='next.html'>next</a>\";\n", own,
+                server.url(QStringLiteral("/app/main.jex")));
+    ASSERT_EQ(own, std::vector<std::string>{});
+    ASSERT_TRUE(loaded());
+    lines.clear();
+    view().webView()->page()->runJavaScript(QStringLiteral("document.getElementById('l').click()"));
+    ASSERT_TRUE(eventually([&] { return view().webView()->title() == QStringLiteral("next"); }));
+    EXPECT_EQ(heard("\"before\" 56 true"), 1u);
+    // The engine may ask the page's origin for its icon as well.
+    EXPECT_TRUE(std::any_of(server.received.begin(), server.received.end(),
+                            [](const HttpExchange& asked) { return asked.target == "/app/next.html"; }));
+    EXPECT_EQ(heard("\"error\" 58"), 0u);
+}
+
 // Each of the server's refusals asks once; after three refused answers the view gives up, and
 // a cancelled dialog ends the asking at once.
 TEST_F(CompatHtmlView, AServerAskingCredentialsGetsOneDialogPerAnswer) {
@@ -356,7 +400,7 @@ TEST_F(CompatHtmlView, TheViewShowsTheRenderedPage) {
 TEST(CompatHtmlViewOnScreen, RunsOnAnXvfbDisplay) {
     if (onXvfbDisplay())
         GTEST_SKIP() << "the program on the display runs the view's tests";
-    runOnXvfb(QStringLiteral("CompatHtmlView.*"), 14, webEngineVariables());
+    runOnXvfb(QStringLiteral("CompatHtmlView.*"), 16, webEngineVariables());
 }
 
 } // namespace

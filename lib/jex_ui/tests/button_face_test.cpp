@@ -48,7 +48,7 @@ TEST_F(ButtonFace, NoPrefixShowsEveryAmpersand) {
 
 TEST_F(ButtonFace, AlignmentsAreTheLabels) {
     run("Form f { Button b { horizontalAlign = 3; verticalAlign = 1; } }\n");
-    EXPECT_EQ(label("f.b")->alignment(), Qt::AlignRight | Qt::AlignTop);
+    EXPECT_EQ(label("f.b")->alignment(), Qt::AlignRight | Qt::AlignAbsolute | Qt::AlignTop);
     run("f.b.horizontalAlign = 0; f.b.verticalAlign = 0;\n");
     EXPECT_EQ(label("f.b")->alignment(), Qt::AlignCenter);
 }

@@ -610,7 +610,7 @@ TEST_F(FlexTextEditing, TheEditorLiesInsideTheCellWithTheItemsAlignment) {
     const QPoint offset = view().view()->clientOffset();
     EXPECT_EQ(editor()->geometry(),
               QRect(QPoint(r.left() + 1, r.top() + 1), QPoint(r.right() - 1, r.bottom() - 1)).translated(offset));
-    EXPECT_EQ(editor()->alignment(), Qt::AlignRight | Qt::AlignVCenter);
+    EXPECT_EQ(editor()->alignment(), Qt::AlignRight | Qt::AlignAbsolute | Qt::AlignVCenter);
     EXPECT_EQ(editor()->parentWidget(), view().view());
 }
 

@@ -22,8 +22,11 @@ inline auto* const kXvfbApp = static_cast<XvfbApp*>(::testing::AddGlobalTestEnvi
 
 #include <jexrt/runtime/engine.h>
 
+#include <QInputMethodEvent>
+#include <QLineEdit>
 #include <QTest>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -120,6 +123,89 @@ TEST_F(FlexViewInputMethod, TheComposedTextIsStoredOnceAndKept) {
     EXPECT_EQ(value(), "\"日月\"");
     EXPECT_GT(darkPixelsOfTheFirstCell(), 10) << "the cell shows its text";
 }
+
+// The table engine CangJie5, as a person types with it: each letter shows in the composition,
+// Space picks the first character it offers (a: 日, b: 月, c: 金).
+struct CangJieCase {
+    const char* name;
+    const char* before;            // the cell's value before the keys
+    std::vector<const char*> keys; // each key typed once the input method told the last one's news
+    const char* typed;             // what the editor holds then, as a TextBox holds it
+};
+
+void PrintTo(const CangJieCase& c, std::ostream* out) { *out << c.name; }
+
+class FlexViewCangJie : public FlexViewInputMethod, public ::testing::WithParamInterface<CangJieCase> {
+protected:
+    void SetUp() override {
+        FlexViewInputMethod::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        ASSERT_TRUE(kXvfbApp->inputMethod().setEngine(QStringLiteral("table:cangjie5"))) << "no CangJie5 table";
+        qApp->installEventFilter(&mCompositions);
+        qApp->installEventFilter(&mCommits);
+        // The engine's first news of the grid come before any key.
+        QTest::qWait(200);
+        drainPostedEvents();
+    }
+    void TearDown() override {
+        qApp->removeEventFilter(&mCompositions);
+        qApp->removeEventFilter(&mCommits);
+        FlexViewInputMethod::TearDown();
+    }
+
+    // Types the keys, each once the input method has told the application of the one before: a
+    // letter's composition, Space's character.
+    void type(const std::vector<const char*>& names) {
+        for (const char* name : names) {
+            EventCounter& news = qstrcmp(name, "space") == 0 ? mCommits : mCompositions;
+            const int before = news.count;
+            ASSERT_TRUE(keys({QString::fromLatin1(name)}));
+            ASSERT_TRUE(pumpUntil([&] { return news.count > before; })) << "the input method took no " << name;
+        }
+    }
+
+    // The input method's news anywhere in the application.
+    EventCounter mCompositions{[](const QEvent& e) {
+        return e.type() == QEvent::InputMethod && !static_cast<const QInputMethodEvent&>(e).preeditString().isEmpty();
+    }};
+    EventCounter mCommits{[](const QEvent& e) {
+        return e.type() == QEvent::InputMethod && !static_cast<const QInputMethodEvent&>(e).commitString().isEmpty();
+    }};
+};
+
+TEST_P(FlexViewCangJie, TheCellTakesWhatTheInputMethodCommittedOnceAsATextBoxDoes) {
+    const CangJieCase& c = GetParam();
+    ASSERT_EQ(run(std::string("f.v.getRow(0).t.value = \"") + c.before + "\";\n"), std::vector<std::string>{});
+    view().view()->setFocus();
+    ASSERT_TRUE(pumpUntil([&] { return QApplication::focusWidget() == view().view(); }));
+    type(c.keys);
+    ASSERT_NE(item().editWindow(), nullptr);
+    EXPECT_EQ(item().editWindow()->text().toStdString(), c.typed);
+    ASSERT_TRUE(keys({"Return"}));
+    ASSERT_TRUE(pumpUntil([&] { return !item().editWindow(); }));
+    drainPostedEvents();
+    EXPECT_EQ(value(), std::string("\"") + c.typed + "\"");
+    EXPECT_GT(darkPixelsOfTheFirstCell(), 10) << "the cell shows its text";
+
+    // The same keys in a TextBox, which has the keyboard before the first of them.
+    ASSERT_EQ(run("TextBox box { x = 10; y = 220; width = 200; height = 24; }\n"), std::vector<std::string>{});
+    QWidget* box = widget("box");
+    ASSERT_NE(box, nullptr);
+    box->show();
+    box->setFocus();
+    ASSERT_TRUE(pumpUntil([&] { return box->hasFocus(); }));
+    type(c.keys);
+    EXPECT_EQ(static_cast<QLineEdit*>(box)->text().toStdString(), c.typed);
+}
+
+const CangJieCase kCangJie[] = {
+    {"TwoCharacters", "", {"a", "space", "b", "space"}, "\u65e5\u6708"},
+    {"ThreeCharacters", "", {"a", "space", "b", "space", "a", "space"}, "\u65e5\u6708\u65e5"},
+    {"OverAFilledCell", "x", {"c", "space"}, "\u91d1"},
+};
+INSTANTIATE_TEST_SUITE_P(Keys, FlexViewCangJie, ::testing::ValuesIn(kCangJie),
+                         [](const ::testing::TestParamInfo<CangJieCase>& info) { return std::string(info.param.name); });
 
 } // namespace
 } // namespace jex::test

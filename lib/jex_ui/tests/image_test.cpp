@@ -6,6 +6,7 @@
 #include "ui_script_support.h"
 
 #include "loopback_http_server.h"
+#include "png_bytes.h"
 #include "support/case_names.h"
 #include "support/memory_limit.h"
 
@@ -68,10 +69,10 @@ protected:
                   return HttpAnswer{200, {}, pngOf(2, 2)};
               if (exchange.target == "/text")
                   return HttpAnswer{200, {}, "no picture here"};
-              if (exchange.target == "/huge.bmp")
-                  return HttpAnswer{200, {}, bmpClaiming(50000, 50000)};
-              // The largest picture allowed: 256 MB of pixels, far more than what other threads
-              // of the process may free while the room is measured and used.
+              if (exchange.target == "/huge.png")
+                  return HttpAnswer{200, {}, halvesPng(1000000, 1000000, false)};
+              // 256 MB of pixels, far more than what other threads of the process may free while
+              // the room is measured and used.
               if (exchange.target == "/empty.bmp")
                   return HttpAnswer{200, {}, bmpClaiming(8192, 8192)};
               return HttpAnswer{404, {}, "missing"};
@@ -117,8 +118,8 @@ TEST_P(RefusedLoads, FailWithTheirError) {
 const RefusedLoad kRefused[] = {
     {"a missing picture", "/nothing.png", "ResourceLoading_CommunicationError(http status failed [404])"},
     {"bytes that are no picture", "/text", "Format_InvalidImageFile"},
-    // Refused from its header: the pixels are never allocated.
-    {"a picture past the size limit", "/huge.bmp", "Format_InvalidImageFile"},
+    // Refused from its header, in words that say why: the pixels are never allocated.
+    {"a picture larger than memory", "/huge.png", "Format_ImageTooLarge(a picture of 1000000 x 1000000 pixels is too large"},
 };
 INSTANTIATE_TEST_SUITE_P(Loads, RefusedLoads, ::testing::ValuesIn(kRefused));
 
@@ -140,11 +141,16 @@ TEST_F(Images, APictureWithoutRoomIsOutOfMemory) {
     EXPECT_NE(seen[0].find("Format_InvalidImageFile"), std::string::npos) << seen[0];
 }
 
+// Null is no format, though it reads as 0 (BMP); nothing is written.
 TEST_F(Images, SavingInAnUnknownFormatIsRefused) {
-    const std::vector<std::string> seen =
-        runHere("var b = new ByteArray(); var s = new ByteStream(b);\nnew Image(" + url("/pic/3x3.png") + ").save(s, 3);\n");
-    ASSERT_EQ(seen.size(), 1u);
-    EXPECT_NE(seen[0].find("Format_InvalidImageFormat"), std::string::npos) << seen[0];
+    for (const char* format : {"3", "null"}) {
+        SCOPED_TRACE(format);
+        const std::vector<std::string> seen =
+            runHere("var b = new ByteArray(); var s = new ByteStream(b);\n"
+                    "try { new Image(" + url("/pic/3x3.png") + ").save(s, " + format + "); }\n"
+                    "catch (e) { out.report(e.message); }\nout.report(b.length);\n");
+        EXPECT_EQ(seen, (std::vector<std::string>{"\"Format_InvalidImageFormat\"", "0"}));
+    }
 }
 
 // Each saved picture is read back through a stream, and by Python's imaging library.
@@ -221,8 +227,9 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values("ImageFilter.resize(p, 50, 50, 3)", "ImageFilter.resize(p, -1, 50)",
                       "ImageFilter.alphaBlend(p, 1.5)", "ImageFilter.trimming(p, 90, 0, 11, 50)",
                       "ImageFilter.divide(p, 0, 25, 0)", "ImageFilter.rotate(new Color(), 90)",
-                      // Results past the picture size limit are never made.
-                      "ImageFilter.resize(p, 30000, 30000)", "ImageFilter.rotate(ImageFilter.resize(p, 32000, 1), 45)"));
+                      // Results whose pixels need more than the machine's memory are never made.
+                      "ImageFilter.resize(p, 2000000, 2000000)",
+                      "ImageFilter.rotate(ImageFilter.resize(p, 2000000, 1), 45)"));
 
 TEST_F(Images, ScriptsCannotMakeAnImageFilter) {
     const std::vector<std::string> seen = runHere("var f = new ImageFilter();\n");

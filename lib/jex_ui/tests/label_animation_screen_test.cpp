@@ -1,6 +1,7 @@
 // Labels with pictures of several frames or sizes, on an X server of the test's own: an
 // animated GIF set as a file name before the window shows, or as an Image after, plays in the
-// Label, frame after frame; an ICO of three sizes shows its largest, which its Image measures.
+// Label, frame after frame; an ICO of three sizes shows its largest, which its Image measures;
+// a PNG of 10,000 by 10,000 pixels shows scaled, and one larger than memory is refused saying so.
 
 #include "xvfb_app_support.h"
 
@@ -9,6 +10,7 @@ inline const auto* const kXvfbApp = ::testing::AddGlobalTestEnvironment(new Xvfb
 } // namespace jex::test
 
 #define JEX_UI_TEST_OWN_APP
+#include "png_bytes.h"
 #include "ui_script_support.h"
 
 #include <QBuffer>
@@ -21,6 +23,9 @@ inline const auto* const kXvfbApp = ::testing::AddGlobalTestEnvironment(new Xvfb
 #include <QUrl>
 #include <QtEndian>
 
+#include <unistd.h>
+
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -206,6 +211,32 @@ TEST_F(LabelPicturesOnScreen, AnIconShowsItsLargestSize) {
     EXPECT_EQ(shownAt("f.a", QPoint(1, 1)), qRgb(0, 0, 255));
     EXPECT_EQ(shownAt("f.a", QPoint(46, 46)), qRgb(0, 0, 255));
     EXPECT_NE(shownAt("f.a", QPoint(49, 49)), qRgb(0, 0, 255));
+}
+
+// A picture viewer's picture of 100 million pixels is taken, measured and shown scaled; one
+// whose pixels would need more than any machine's memory is refused in words that say so, and the
+// label keeps what it showed.
+TEST_F(LabelPicturesOnScreen, APictureOfTenThousandPixelsASideIsShownAndOneLargerThanMemoryIsRefused) {
+    const std::string large = written(dir, "large.png", halvesPng(10000, 10000));
+    const std::string huge = written(dir, "huge.png", halvesPng(1000000, 1000000, false));
+    ASSERT_EQ(run("Form f { x = 0; y = 0; width = 300; height = 200;\n"
+                  "  Label a { x = 10; y = 10; width = 100; height = 100; resize = Label.RESIZE_FREE;\n"
+                  "    imageWidth = 100; imageHeight = 100; } }\n"
+                  "var i = new Image(\"" + large + "\"); f.a.image = i; out.report(i.width, i.height);\n"
+                  "try { i.loadImage(\"" + huge + "\"); } catch (e) { out.report(e.message); }\n"
+                  "out.report(i.width, i.height);\n"),
+              (std::vector<std::string>{"10000 10000",
+                                        "\"Format_ImageTooLarge(a picture of 1000000 x 1000000 pixels is too large: "
+                                        "it needs 4000000000000 bytes, more than the " +
+                                            std::to_string(std::uint64_t(::sysconf(_SC_PHYS_PAGES)) *
+                                                           std::uint64_t(::sysconf(_SC_PAGESIZE))) +
+                                            " bytes of this machine's memory)\"",
+                                        "10000 10000"}));
+    show();
+    EXPECT_EQ(shownAt("f.a", QPoint(5, 50)), qRgb(255, 0, 0));
+    EXPECT_EQ(shownAt("f.a", QPoint(45, 95)), qRgb(255, 0, 0));
+    EXPECT_EQ(shownAt("f.a", QPoint(55, 5)), qRgb(0, 0, 255));
+    EXPECT_EQ(shownAt("f.a", QPoint(95, 50)), qRgb(0, 0, 255));
 }
 
 } // namespace

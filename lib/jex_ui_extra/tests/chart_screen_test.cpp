@@ -330,11 +330,47 @@ TEST_F(ChartLineScreen, AColourChangedAfterUnchangedSyncsIsDrawnInLineAndLegend)
     EXPECT_EQ(differing, 0);
 }
 
+// A stacked bar chart keeps a category for each of its three columns at its relayout: the
+// axis names them and all three stacks are drawn, red below blue.
+TEST_F(ChartLineScreen, AStackedBarChartKeepsEveryColumnAtItsRelayout) {
+    ASSERT_EQ(run("Form g { x = 0; y = 0; width = 400; height = 300;\n"
+                  "  Chart c(Chart.CHARTTYPE_BAR) { x = 0; y = 0; width = 400; height = 300; } }\n"
+                  "var s = g.c.createSeries(Chart.SERIESTYPE_STACKEDBAR); s.addItem([1, 2, 3]); s.addItem([3, 2, 1]);\n"
+                  "var a = s.getItem(0); a.barColor = new Color(255, 0, 0); a.border = new Border(0, 0);\n"
+                  "var b = s.getItem(1); b.barColor = new Color(0, 0, 255); b.border = new Border(0, 0);\n"
+                  "var x = g.c.getAxis(Chart.AXISALIGN_BOTTOM); x.strings = [\"one\", \"two\", \"three\"];\n"
+                  "g.c.relayout();\n"
+                  "out.report(x.strings.length, x.strings[2] + \"\", g.c.getAxis(Chart.AXISALIGN_LEFT).max);\n"),
+              std::vector<std::string>{"3 \"2\" 4"});
+    base().move(0, 0);
+    base().show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&base()));
+    paint();
+    QtCharts::QChart* c = chart("g.c");
+    ASSERT_NE(c, nullptr);
+    const QRect area = c->plotArea().toRect();
+    const QImage image = shot("g.c");
+    ASSERT_FALSE(image.isNull());
+    // Each column's stack fills the plot area's height: red values 1, 2, 3 below blue 3, 2, 1.
+    for (int column = 0; column < 3; ++column) {
+        SCOPED_TRACE(column);
+        const int x = area.left() + area.width() * (1 + 2 * column) / 6;
+        int red = 0, blue = 0;
+        for (int y = area.top(); y <= area.bottom(); ++y) {
+            const QColor p = image.pixelColor(x, y);
+            red += p.red() > 200 && p.green() < 80 && p.blue() < 80;
+            blue += p.blue() > 200 && p.red() < 80 && p.green() < 80;
+        }
+        EXPECT_NEAR(red, area.height() * (column + 1) / 4.0, 3.0);
+        EXPECT_NEAR(blue, area.height() * (3 - column) / 4.0, 3.0);
+    }
+}
+
 // Runs the tests above on a display of their own.
 TEST(ChartOnScreen, IsDrawnOnAnXvfbDisplay) {
     if (onXvfbDisplay())
         GTEST_SKIP() << "the program on the display runs the screen tests";
-    runOnXvfb(QStringLiteral("ChartScreen.*:ChartLineScreen.*"), 10);
+    runOnXvfb(QStringLiteral("ChartScreen.*:ChartLineScreen.*"), 11);
 }
 
 } // namespace

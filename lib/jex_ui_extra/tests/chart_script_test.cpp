@@ -89,8 +89,8 @@ INSTANTIATE_TEST_SUITE_P(
         ScriptCase{"StackedBarsReachFromTheNegativeToThePositiveSums",
                    BAR "var s = c.createSeries(Chart.SERIESTYPE_STACKEDBAR); s.addItem([1, 2]); s.addItem([3, -4]);\n"
                        "c.relayout(); var y = c.getAxis(Chart.AXISALIGN_LEFT); out.report(y.min, y.max);\n"
-                       "out.report(c.getAxis(Chart.AXISALIGN_BOTTOM).strings.length);\n",
-                   {"-4 4", "1"}},
+                       "var b = c.getAxis(Chart.AXISALIGN_BOTTOM).strings; out.report(b.length, b[0] + \"\", b[1] + \"\");\n",
+                   {"-4 4", "2 \"0\" \"1\""}},
         ScriptCase{"PercentBarsReachAHundred",
                    BAR "var s = c.createSeries(Chart.SERIESTYPE_PERCENTBAR); s.addItem([1, 2]);\n"
                        "c.relayout(); var y = c.getAxis(Chart.AXISALIGN_LEFT); out.report(y.min, y.max);\n",

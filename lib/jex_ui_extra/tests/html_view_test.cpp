@@ -23,6 +23,8 @@
 #include <QTimer>
 #include <QWebEngineSettings>
 
+#include <algorithm>
+
 namespace jex::test {
 namespace {
 
@@ -205,6 +207,42 @@ TEST_F(HtmlView, ATitleWithQuotesAndBackslashesIsShownLiterally) {
               std::vector<std::string>{"\"a \"b\" \\ c';\""});
 }
 
+// A page given as text reads its relative links against the script's address, as goUrl reads
+// its argument: the link is asked of BeforeNavigate and loaded from the script's server, and one
+// that cannot be reached raises NavigateError with its address.
+TEST_F(HtmlView, ARelativeLinkOfAPageGivenAsTextIsTheScriptsNeighbour) {
+    LoopbackHttpServer server([](const HttpExchange&) {
+        HttpAnswer answer;
+        answer.headers = {{"Content-Type", "text/html"}};
+        answer.body = "<title>next</title><p>next</p>";
+        return answer;
+    });
+    const QUrl script = server.url(QStringLiteral("/app/main.jex"));
+    loginScript(context(), "f.h.value = \"<a id='l' href='next.html'>next</a>\";\n", lines, script);
+    ASSERT_TRUE(loaded());
+    lines.clear();
+    run("f.h.execJavaScript(\"document.getElementById('l').click()\");\n");
+    ASSERT_TRUE(eventually([&] { return view().webView()->title() == QStringLiteral("next"); }));
+    EXPECT_EQ(reported("\"before\" true"), 1u);
+    // The engine may ask the page's origin for its icon as well.
+    EXPECT_TRUE(std::any_of(server.received.begin(), server.received.end(),
+                            [](const HttpExchange& asked) { return asked.target == "/app/next.html"; }));
+    EXPECT_EQ(reported("\"error\""), 0u);
+
+    // From a script whose server has gone, the same link cannot be reached.
+    const RefusingPort refusing;
+    ASSERT_NE(refusing.port(), 0);
+    const QString gone = QStringLiteral("http://127.0.0.1:%1/app/").arg(refusing.port());
+    loginScript(context(), "f.h.value = \"<a id='l' href='next.html'>next</a>\";\n", lines,
+                QUrl(gone + QStringLiteral("main.jex")));
+    ASSERT_TRUE(loaded());
+    lines.clear();
+    run("f.h.execJavaScript(\"document.getElementById('l').click()\");\n");
+    ASSERT_TRUE(eventually([&] { return reported("\"error\"") > 0; }));
+    EXPECT_EQ(reported("\"before\" true"), 1u);
+    EXPECT_EQ(reported("\"error at\" \"" + (gone + QStringLiteral("next.html")).toStdString() + "\""), 1u);
+}
+
 TEST_F(HtmlView, AFailedLoadRaisesNavigateError) {
     const RefusingPort refusing;
     ASSERT_NE(refusing.port(), 0);
@@ -235,7 +273,7 @@ TEST_F(HtmlView, ThePageIsDrawnInTheView) {
 TEST(HtmlViewOnScreen, RunsOnAnXvfbDisplay) {
     if (onXvfbDisplay())
         GTEST_SKIP() << "the program on the display runs the view's tests";
-    runOnXvfb(QStringLiteral("HtmlView.*"), 13, webEngineVariables());
+    runOnXvfb(QStringLiteral("HtmlView.*"), 14, webEngineVariables());
 }
 
 } // namespace

@@ -3,7 +3,7 @@
 // 36, left and right aligned. The print form's page, printed through the preview to a PDF and
 // read back by pdftoppm at 96 dots per inch, and the preview's own page at 100 %, show in each
 // field's box the ink that the screen shows in its Label's box: as wide, at the same place,
-// and spread from left to right alike.
+// and spread from left to right alike, and words aligned left or right at that edge.
 
 #include "ui_script_support.h"
 #include "support/xvfb_rerun.h"
@@ -107,6 +107,7 @@ TEST_F(PrintedText, ThePrintedPdfShowsTheWordsAsTheScreenDoes) {
     for (int i = 0; i < kPrintedWordsCount; ++i) {
         SCOPED_TRACE(kPrintedWords[i].name);
         expectReadsAsOnScreen(page.copy(printedWordsBox(i)), screen[std::size_t(i)], "PDF");
+        expectAtTheEdgeAlignedTo(page.copy(printedWordsBox(i)), kPrintedWords[i].align);
     }
 }
 

@@ -54,6 +54,7 @@ std::string browserSource(const std::string& name, int y) {
            "    function OnDownloadFinished(e) { root.out.report(\"" + name + " finished\", e.id); }\n"
            "    function OnDownloadStateChanged(e) { root.out.report(\"" + name + " state\", e.id, e.state); }\n"
            "    function OnNewTabRequested(e) { root.out.report(\"" + name + " tab\", e.url); }\n"
+           "    function OnNavigateError(e) { root.out.report(\"" + name + " error\", e.url); }\n"
            "  }\n";
 }
 
@@ -194,6 +195,44 @@ TEST_F(WebBrowser, ALinkToANewWindowRaisesNewTabRequested) {
     EXPECT_TRUE(server.received.empty());
 }
 
+// Every click of a link to a new window tells the script, the same link again or another one.
+TEST_F(WebBrowser, EveryLinkToANewWindowRaisesNewTabRequested) {
+    LoopbackHttpServer server;
+    startForm();
+    const std::string first = server.url(QStringLiteral("/first")).toString().toStdString();
+    const std::string second = server.url(QStringLiteral("/second")).toString().toStdString();
+    run("f.b.value = \"<a id='a' href='" + first + "' target='_blank'>a</a><a id='b' href='" + second +
+        "' target='_blank'>b</a>\";\n");
+    ASSERT_TRUE(loaded(browser("f.b").webView()));
+    std::vector<std::string> heard;
+    for (const char* link : {"a", "a", "b", "a"}) {
+        run(std::string("f.b.execJavaScript(\"document.getElementById('") + link + "').click()\");\n");
+        ASSERT_TRUE(eventually([&] { return !lines.empty(); })) << "the click on " << link << " was not heard";
+        heard.insert(heard.end(), lines.begin(), lines.end());
+    }
+    EXPECT_EQ(heard, (std::vector<std::string>{"\"b tab\" \"" + first + "\"", "\"b tab\" \"" + first + "\"",
+                                               "\"b tab\" \"" + second + "\"", "\"b tab\" \"" + first + "\""}));
+    EXPECT_TRUE(server.received.empty());
+}
+
+// A link whose answer is a file to keep downloads it; the page shown stays, and no load failed.
+TEST_F(WebBrowser, ALinkThatBecomesADownloadIsNoNavigateError) {
+    LoopbackHttpServer server([](const HttpExchange&) { return attachment("attachment; filename=\"d.txt\"", "ddd"); });
+    startForm();
+    const std::string target = server.url(QStringLiteral("/d")).toString().toStdString();
+    run("f.b.value = \"<title>shown</title><a id='l' href='" + target + "'>file</a>\";\n");
+    ASSERT_TRUE(loaded(browser("f.b").webView()));
+    // The link's load ends, unsuccessfully, as its answer goes to the download.
+    QSignalSpy ends(browser("f.b").webView(), &QWebEngineView::loadFinished);
+    run("f.b.execJavaScript(\"document.getElementById('l').click()\");\n");
+    EXPECT_FALSE(awaitLine("\"b finished\" 1").empty());
+    ASSERT_TRUE(eventually([&] { return ends.count() > 0; })) << "the link's load never ended";
+    EXPECT_EQ(reported("\"b started\" 1 \"d.txt\" \"" + mDownloads.path().toStdString() + "/d.txt\""), 1u);
+    for (const std::string& line : lines)
+        EXPECT_EQ(line.rfind("\"b error\"", 0), std::string::npos) << line;
+    EXPECT_EQ(browser("f.b").webView()->title(), QStringLiteral("shown"));
+}
+
 TEST_F(WebBrowser, AppliesTheBrowserSettings) {
     ContextProperty& settings = context().property();
     const auto key = [](const char16_t* name) { return qname_t::fromString(string_t(name)); };
@@ -283,7 +322,7 @@ TEST_F(WebBrowser, TheContextMenuNeverOffersThePageSource)
 TEST(WebBrowserOnScreen, RunsOnAnXvfbDisplay) {
     if (onXvfbDisplay())
         GTEST_SKIP() << "the program on the display runs the browser's tests";
-    runOnXvfb(QStringLiteral("WebBrowser.*"), 8, webEngineVariables());
+    runOnXvfb(QStringLiteral("WebBrowser.*"), 10, webEngineVariables());
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 // outside their ranges, enumerations that refuse the document, pictures past the size limit,
 // text that is no XML.
 
+#include "png_bytes.h"
 #include "spread_sheet_support.h"
 #include "spread_test_support.h"
 #include "support/address_sanitizer.h"
@@ -556,13 +557,11 @@ TEST_F(SpreadSheetXml, ALoadTakesTheDocumentsSize) {
 }
 
 // Pictures: the first of an index wins, entries that do not decode are left out, and pictures
-// larger than the image limit are refused from their header, before their pixels are decoded
-// (this one, one bit a pixel, would decode into a few megabytes).
+// whose pixels would need more than the machine's memory are refused from their header, before
+// anything is allocated (this one's few bytes claim a million pixels a side).
 TEST_F(SpreadSheetXml, PicturesAreReadDefensively) {
     const QString small = base64Png(filledPixmap(2, 2, Qt::green).toImage());
-    QImage huge(8200, 8200, QImage::Format_Mono);
-    huge.fill(0);
-    const QString big = base64Png(huge);
+    const QString big = QString::fromLatin1(halvesPng(1000000, 1000000, false).toBase64());
     const auto entry = [](const char* index, const QString& data) {
         return QStringLiteral("<image><index>%1</index><data>%2</data></image>").arg(QLatin1String(index), data);
     };
@@ -576,7 +575,7 @@ TEST_F(SpreadSheetXml, PicturesAreReadDefensively) {
                                 entry("x", small) + "</images>"));
     EXPECT_TRUE(sheet.getImage(1).isNull()) << "the document's table replaces the sheet's";
     EXPECT_EQ(sheet.getImage(3).size(), QSize(2, 2)) << "the first of an index wins";
-    EXPECT_TRUE(sheet.getImage(4).isNull()) << "past the image limit";
+    EXPECT_TRUE(sheet.getImage(4).isNull()) << "larger than memory";
     EXPECT_TRUE(sheet.getImage(5).isNull());
 
     sheet.setImage(1, filledPixmap(1, 1, Qt::red));

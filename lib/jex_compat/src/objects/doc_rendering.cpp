@@ -189,18 +189,15 @@ void DocObject::renderText(IJEXObject& object, QPainter* painter, std::int64_t x
         const std::int64_t set = controlProperty(object, name).toInteger();
         return set != 0 ? set : fallback;
     };
-    std::int64_t hAlign = alignment(u"HorizontalAlign", hDefault);
+    const std::int64_t hAlign = alignment(u"HorizontalAlign", hDefault);
     const std::int64_t vAlign = alignment(u"VerticalAlign", vDefault);
-    if (hAlign == 0) {
-        const Primitive::Type kind = object.subType();
-        hAlign = kind == Primitive::Type::Integer || kind == Primitive::Type::Number || kind == Primitive::Type::Fixed
-                     ? 3
-                     : 1;
-    }
-    const Qt::Alignment align = (hAlign == 1 ? Qt::AlignLeft : hAlign == 2 ? Qt::AlignHCenter : Qt::AlignRight) |
+    const Primitive::Type kind = object.subType();
+    const bool numeric =
+        kind == Primitive::Type::Integer || kind == Primitive::Type::Number || kind == Primitive::Type::Fixed;
+    const Qt::Alignment align = ui::horizontalTextAlignment(hAlign, numeric ? Qt::AlignRight : Qt::AlignLeft) |
                                 (vAlign == 1 ? Qt::AlignTop : vAlign == 2 ? Qt::AlignVCenter : Qt::AlignBottom);
-    // The text reads in its own direction and is aligned for it, as the control shows it on
-    // the screen: an Arabic or Hebrew text set "left" stands at the right edge.
+    // The text reads in its own direction, and stands at the edge it is set to, as the control
+    // shows it on the screen: an Arabic or Hebrew text set "left" stands at the left edge.
     const int flags = ui::plainTextFlags(text, align) |
                       (wrap ? (wordWrap ? Qt::TextWordWrap : Qt::TextWrapAnywhere) : Qt::TextSingleLine);
     QRect box{int(x), int(y), int(w), int(h)};

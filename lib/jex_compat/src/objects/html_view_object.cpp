@@ -152,8 +152,11 @@ void HtmlViewCompatObject::onInstancing() {
                      inContext<Self>(id, [](Self& o, const QString& title) { o.ui::FocusObject::setTitle(title); }), D);
     QObject::connect(page, &QJEXWebEnginePageCompat::onNavigationRequest, page,
                      answerInContext<Self>(id, true,
-                                           [](Self& o, const QUrl& url, auto&&...) {
-                                               return o.performOnNavigationRequest(url);
+                                           [](Self& o, const QUrl& url, auto, bool isMainFrame) {
+                                               const bool go = o.performOnNavigationRequest(url);
+                                               if (go && isMainFrame)
+                                                   o.mMainFrameAddresses.asked(url);
+                                               return go;
                                            }),
                      D);
     QObject::connect(page, &QJEXWebEnginePageCompat::onAlert, page,
@@ -238,8 +241,10 @@ void HtmlViewCompatObject::performOnLoadFinished(bool ok) {
     mBusy = false;
     mAuthSite.clear();
     mAuthAnswers = 0;
+    // A load that ends while the page still asks for the address it showed never left it.
+    const bool failedHere = mMainFrameAddresses.failedLoad(page()->requestedUrl());
     if (!ok) {
-        if (mNavigationCancelled || mStopped)
+        if (mNavigationCancelled || mStopped || !failedHere)
             return;
         IJEXObject::EventArguments arguments;
         arguments[sym(u"reason")] = Variant(Primitive::Integer(kNavigateError));
@@ -254,7 +259,8 @@ void HtmlViewCompatObject::performOnLoadFinished(bool ok) {
         mValueIsPrimitive = true;
         return;
     }
-    if (mWebView->url().toString().startsWith(QLatin1String("data:"))) {
+    // A given text loads as a "data:" address, which the page shows under the script's.
+    if (page()->requestedUrl().scheme() == QLatin1String("data")) {
         mValueIsPrimitive = true;
     } else {
         mValueIsPrimitive = false;
@@ -336,12 +342,13 @@ Variant HtmlViewCompatObject::value() const {
     return mValueIsPrimitive ? Variant(mValue) : Variant(Primitive::String(mHtml));
 }
 
-// The text shows as HTML; its load is a "data:" URL, so the value stays the one given.
+// The text shows as HTML; its load is a "data:" URL, so the value stays the one given. Its
+// relative addresses are read against the script's, as GoUrl reads its argument.
 void HtmlViewCompatObject::setValue(Variant&& value) {
     mValue = variantToSubtype(value);
     mInitialBlank = false;
     if (mWebView)
-        mWebView->setHtml(Variant(mValue).toString().q_str(), QUrl());
+        mWebView->setHtml(Variant(mValue).toString().q_str(), context().getSourceURL());
 }
 
 // The text reaches the page as a JSON string, which is a JavaScript string literal.

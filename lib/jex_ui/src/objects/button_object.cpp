@@ -2,6 +2,7 @@
 // script events of the push button's signals.
 
 #include <jex_ui/objects/button_object.h>
+#include <jex_ui/widgets/plain_text_flags.h>
 
 #include <jex_ui/objects/alignment_hints.h>
 #include <jex_ui/objects/image_object.h>
@@ -239,8 +240,7 @@ void ButtonObject::setHorizontalAlign(std::int64_t align) {
         updateStyleSheet();
         return;
     }
-    static const Qt::Alignment kFlags[] = {Qt::AlignHCenter, Qt::AlignLeft, Qt::AlignHCenter, Qt::AlignRight};
-    mLabel->setAlignment((mLabel->alignment() & Qt::AlignVertical_Mask) | kFlags[align & 3]);
+    mLabel->setAlignment((mLabel->alignment() & Qt::AlignVertical_Mask) | horizontalTextAlignment(align, Qt::AlignHCenter));
 }
 
 void ButtonObject::setVerticalAlign(std::int64_t align) {

@@ -4,6 +4,7 @@
 #include <jex_ui/objects/combo_box_object.h>
 
 #include <jex_ui/objects/combo_item_object.h>
+#include <jex_ui/widgets/completion_list_keys.h>
 #include <jex_ui/widgets/pattern_validator.h>
 
 #include "base/ui_declaration.h"
@@ -302,8 +303,8 @@ void ComboBoxObject::makeEditLine() {
     line->setHideCaret(!isCaretShown());
     line->setAlignment(horizontalQtAlignment(horizontalAlign(), Primitive::Type::String) |
                        (verticalAlign() == 0 ? Qt::AlignVCenter : verticalQtAlignment(verticalAlign())));
-    if (QCompleter* completer = box->completer())
-        completer->setCompletionMode(QCompleter::UnfilteredPopupCompletion);
+    box->setCompletionListsEveryEntry(mInputMode == kListMode);
+    watchCompletionListKeys(box->completer(), box);
     if (mShiftF10Overrider)
         line->installEventFilter(mShiftF10Overrider);
     const Handle::Id id = handleId();
@@ -467,8 +468,10 @@ void ComboBoxObject::setInputMode(const QRegularExpression& expression) {
         throw exceptions::SYS::PropertyAccess_InvalidValue(spec().name(), sym(u"inputMode"));
     clear();
     mInputMode = kPatternMode;
-    if (QJEXComboBox* box = comboBox(); box && box->lineEdit())
+    if (QJEXComboBox* box = comboBox(); box && box->lineEdit()) {
         box->setValidator(new QPatternValidator("ComboBox.inputMode", expression, box));
+        box->setCompletionListsEveryEntry(false);
+    }
 }
 
 void ComboBoxObject::setInputMode(std::int64_t mode) {
@@ -484,6 +487,8 @@ void ComboBoxObject::setInputMode(std::int64_t mode) {
         installListValidator();
     }
     mInputMode = mode;
+    if (box)
+        box->setCompletionListsEveryEntry(mode == kListMode);
 }
 
 void ComboBoxObject::setSelectionMode(std::int64_t mode) {

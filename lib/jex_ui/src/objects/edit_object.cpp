@@ -2,6 +2,7 @@
 // handling that decides, the shared settings and the native-position conversions.
 
 #include <jex_ui/objects/edit_object.h>
+#include <jex_ui/widgets/plain_text_flags.h>
 
 #include <jex_ui/objects/root_object.h>
 #include <jex_ui/widgets/input_method.h>
@@ -311,9 +312,8 @@ std::string EditObject::cutNativeText(const std::string& bytes, std::size_t limi
 }
 
 Qt::Alignment EditObject::horizontalQtAlignment(std::int64_t align, Primitive::Type subType) {
-    static const Qt::Alignment kFlags[] = {Qt::AlignLeft, Qt::AlignLeft, Qt::AlignHCenter, Qt::AlignRight};
     const bool numeric = subType == Primitive::Type::Number || subType == Primitive::Type::Fixed;
-    return align == 0 && numeric ? Qt::AlignRight : kFlags[align & 3];
+    return horizontalTextAlignment(align, numeric ? Qt::AlignRight : Qt::AlignLeft);
 }
 
 Qt::Alignment EditObject::verticalQtAlignment(std::int64_t align) {

@@ -4,6 +4,7 @@
 // defaults and what they paint inside (button face, check indicator, fold boxes, tree lines).
 
 #include <jex_ui/objects/flex_data_items.h>
+#include <jex_ui/widgets/plain_text_flags.h>
 #include <jex_ui/objects/flex_view_object.h>
 
 #include <jexrt/runtime/actor_context.h>
@@ -34,11 +35,7 @@ struct FlexCellAlign {
 };
 
 int flexHorzFlag(std::int64_t h, bool centre) {
-    if (h == kFlexAlignRight)
-        return Qt::AlignRight;
-    if (centre)
-        return h == kFlexAlignLeft ? int(Qt::AlignLeft) : int(Qt::AlignHCenter);
-    return h == kFlexAlignCenter ? int(Qt::AlignHCenter) : int(Qt::AlignLeft);
+    return int(horizontalTextAlignment(h, centre ? Qt::AlignHCenter : Qt::AlignLeft));
 }
 
 int flexVertFlag(std::int64_t v, bool middle) {
@@ -125,7 +122,9 @@ void flexPaintText(QPainter* painter, const QRect& t, int flags, const QString& 
         return;
     painter->setPen(colour);
     painter->setFont(font);
-    painter->drawText(t, flags, text);
+    // The text in its own direction, as a Label shows it.
+    const int alignment = flags & int(Qt::AlignHorizontal_Mask | Qt::AlignVertical_Mask);
+    painter->drawText(t, plainTextFlags(text, Qt::Alignment(alignment)) | (flags & ~alignment), text);
 }
 
 int flexMnemonic(const FlexDrawInfo& info) {

@@ -4,6 +4,7 @@
 // its text and selection, the mask display of values and the maximum length.
 
 #include <jex_ui/objects/flex_data_items.h>
+#include <jex_ui/widgets/plain_text_flags.h>
 
 #include <jex_ui/objects/display_object.h>
 #include <jex_ui/objects/edit_object.h>
@@ -49,7 +50,7 @@ private:
 };
 
 Qt::Alignment flexEditorAlignment(std::int64_t horizontal, std::int64_t vertical) {
-    const Qt::Alignment h = horizontal == 2 ? Qt::AlignHCenter : horizontal == 3 ? Qt::AlignRight : Qt::AlignLeft;
+    const Qt::Alignment h = horizontalTextAlignment(horizontal, Qt::AlignLeft);
     const Qt::Alignment v = vertical == 2 ? Qt::AlignVCenter : vertical == 3 ? Qt::AlignBottom : Qt::AlignTop;
     return h | v;
 }

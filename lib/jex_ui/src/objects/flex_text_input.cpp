@@ -106,7 +106,7 @@ QJEXTextBox* FlexTextBoxObject::openEditor(FlexCellPtr& cell, const string_t& te
     JEX_ASSERT_X(view, "a text box editor without its view");
     QJEXTextBox* editor = createWindow(cell);
     mEditWindow = editor;
-    view->cellEditStart(cell, editor);
+    view->cellEditStart(cell, editor, mImeOpenGuard);
     performSetText(text);
     mOpenedEmpty = text.empty();
     return editor;

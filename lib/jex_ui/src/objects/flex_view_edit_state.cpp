@@ -36,12 +36,13 @@ QRect FlexViewObject::cellEditorRect(FlexCellPtr& cell, int inset) const {
     return mView ? inside.translated(mView->clientOffset()) : inside;
 }
 
-void FlexViewObject::cellEditStart(const FlexCellPtr& cell, QWidget* widget) {
+void FlexViewObject::cellEditStart(const FlexCellPtr& cell, QWidget* widget, bool composing) {
     mEditCell = cell;
     mEditor = widget;
     if (widget && !widget->hasFocus()) {
         mEditStarting = true;
-        widget->setFocus();
+        // Qt commits the input method's text on every focus change but to a pop-up.
+        widget->setFocus(composing ? Qt::PopupFocusReason : Qt::OtherFocusReason);
         mEditStarting = false;
     }
 }

@@ -3,6 +3,7 @@
 // with one title per item, and the drawing primitives and frame kinds every cell kind uses.
 
 #include <jex_ui/objects/flex_view_object.h>
+#include <jex_ui/widgets/plain_text_flags.h>
 
 #include <jex_ui/objects/flex_data_items.h>
 
@@ -398,7 +399,7 @@ void FlexItemObject::drawItemTitle(int offset, const QColor& fgColor, const QCol
             horz = data && data->horizontalAlign() != 0 ? data->horizontalAlign() : 2;
         if (vert == 0)
             vert = data && data->verticalAlign() != 0 ? data->verticalAlign() : 2;
-        const int flags = (horz == 1 ? int(Qt::AlignLeft) : horz == 3 ? int(Qt::AlignRight) : int(Qt::AlignHCenter)) |
+        const int flags = int(horizontalTextAlignment(horz, Qt::AlignHCenter)) |
                           (vert == 1 ? int(Qt::AlignTop) : vert == 3 ? int(Qt::AlignBottom) : int(Qt::AlignVCenter));
         QString title = mTitle.q_str();
         const QFontMetrics metrics(font);
@@ -410,7 +411,7 @@ void FlexItemObject::drawItemTitle(int offset, const QColor& fgColor, const QCol
             title = metrics.elidedText(title, Qt::ElideRight, textRect.width());
         painter->setFont(font);
         painter->setPen(text);
-        painter->drawText(textRect, flags, title);
+        painter->drawText(textRect, plainTextFlags(title, Qt::Alignment(flags)), title);
         if (mTitleMarker == 1 || mTitleMarker == 2) {
             const int hgt = inner.height();
             int x = horz == 1 ? inner.left() + w + 4 : horz == 3 ? textRect.right() + 4 : inner.right() - 12;

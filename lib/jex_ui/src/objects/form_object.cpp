@@ -129,9 +129,23 @@ void FormObject::setFrame(const QRect& frame) {
     if (!dialog->isBeforeFirstSync()) {
         dialog->invalidateGeometry();
         invalidateGeometry();
-    } else if (frame.size() != before) {
-        dialog->setFrame(QRect(dialog->frame().topLeft(), frame.size()));
+    } else {
+        giveSizeToDialog(frame.width() != before.width(), frame.height() != before.height());
     }
+}
+
+void FormObject::giveSizeToDialog(bool width, bool height) {
+    const LocalReference parent = getParent();
+    auto* dialog = parent ? dynamic_cast<DialogObject*>(parent.get()) : nullptr;
+    if (!dialog)
+        return;
+    QRect given = dialog->frame();
+    if (width)
+        given.setWidth(frame().width());
+    if (height)
+        given.setHeight(frame().height());
+    if (given != dialog->frame())
+        dialog->setFrame(given);
 }
 
 void FormObject::setWidth(std::int64_t width) {
@@ -168,11 +182,8 @@ void FormObject::setUnitFontScale(double scale) {
 void FormObject::onSyncing(bool& heavy) {
     LayoutContainerObject::onSyncing(heavy);
     // A size the layout pass gave the Form reaches a dialog the script sized it for.
-    if (isFrameDirty() && (mWidthAssigned || mHeightAssigned)) {
-        const LocalReference parent = getParent();
-        if (auto* dialog = parent ? dynamic_cast<DialogObject*>(parent.get()) : nullptr)
-            dialog->setFrame(QRect(dialog->frame().topLeft(), frame().size()));
-    }
+    if (isFrameDirty())
+        giveSizeToDialog(mWidthAssigned, mHeightAssigned);
     mUnitScales.sync(*this);
 }
 

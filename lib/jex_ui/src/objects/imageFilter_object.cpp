@@ -15,6 +15,7 @@
 #include <QTransform>
 
 #include <cmath>
+#include <limits>
 
 namespace jex::objects::ui {
 
@@ -101,7 +102,7 @@ Variant ImageFilterObject::fncResize(ActorContext& context, Args&& args) {
     require(width >= 0 && height >= 0);
     const std::int64_t mode = args.size() > 3 ? args[3].toPrimitive().toInteger() : 0;
     require(mode >= 0 && mode <= 2);
-    require(width <= ImageObject::kMaxSide && height <= ImageObject::kMaxSide);
+    require(width <= std::numeric_limits<int>::max() && height <= std::numeric_limits<int>::max());
     const auto aspect = Qt::AspectRatioMode(mode);
     const QSize size = picture.size().scaled(QSize(int(width), int(height)), aspect);
     require(picture.isNull() || ImageObject::fitsSizeLimit(size));

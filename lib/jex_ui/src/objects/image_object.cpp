@@ -28,7 +28,11 @@
 #include <QImageReader>
 #include <QUrl>
 
+#include <unistd.h>
+
+#include <algorithm>
 #include <cstdint>
+#include <limits>
 #include <utility>
 
 namespace jex::objects::ui {
@@ -76,6 +80,12 @@ struct DataReader {
     QImageReader reader;
 };
 
+void refuseTooLarge(const QSize& size) {
+    const QString refusal = ImageObject::sizeRefusal(size);
+    if (!refusal.isEmpty())
+        throw exceptions::UI::Image::Format_ImageTooLarge(string_t(refusal));
+}
+
 // A still picture of the data, refused when it cannot be read or is larger than the limit. Of
 // an icon's pictures the largest is taken, and of those the deepest.
 QImage decodeStill(const QByteArray& data) {
@@ -96,14 +106,15 @@ QImage decodeStill(const QByteArray& data) {
         reader.jumpToImage(best);
     }
     const QSize declared = reader.size();
-    if (declared.isValid() && !ImageObject::fitsSizeLimit(declared))
-        throw exceptions::UI::Image::Format_InvalidImageFile();
+    if (declared.isValid())
+        refuseTooLarge(declared);
     const QImage image = reader.read();
     // Pixels of an allowed size that find no room are out of memory, not a bad file.
     if (image.isNull() && declared.isValid() && QImage(declared, QImage::Format_ARGB32).isNull())
         throw outOfMemory(std::uint64_t(declared.width()) * std::uint64_t(declared.height()) * 4, MemoryUnit::Bytes);
-    if (image.isNull() || !ImageObject::fitsSizeLimit(image.size()))
+    if (image.isNull())
         throw exceptions::UI::Image::Format_InvalidImageFile();
+    refuseTooLarge(image.size());
     return image;
 }
 
@@ -143,8 +154,30 @@ ImageObject::ImageObject(ActorContext& context, const Class& cls, const symbol_t
 ImageObject::~ImageObject() = default;
 
 bool ImageObject::fitsSizeLimit(const QSize& size) {
-    return size.width() <= kMaxSide && size.height() <= kMaxSide &&
-           qint64(size.width()) * qint64(size.height()) <= kMaxPixels;
+    return sizeRefusal(size).isEmpty();
+}
+
+QString ImageObject::sizeRefusal(const QSize& size) {
+    // Qt's pictures count a row's bits in an int.
+    constexpr std::int64_t kWidestRow = (std::numeric_limits<int>::max() - 31) / 32;
+    const std::int64_t width = std::max(size.width(), 0);
+    const std::int64_t height = std::max(size.height(), 0);
+    if (width > kWidestRow)
+        return QStringLiteral("a picture %1 pixels wide is too large: a picture is at most %2 pixels wide")
+            .arg(width)
+            .arg(kWidestRow);
+    const long pages = ::sysconf(_SC_PHYS_PAGES);
+    const long pageSize = ::sysconf(_SC_PAGESIZE);
+    const std::uint64_t memory = pages > 0 && pageSize > 0 ? std::uint64_t(pages) * std::uint64_t(pageSize) : 0;
+    const std::uint64_t bytes = std::uint64_t(width) * std::uint64_t(height) * 4;
+    if (memory > 0 && bytes > memory)
+        return QStringLiteral("a picture of %1 x %2 pixels is too large: it needs %3 bytes, more than the %4 bytes of this "
+                              "machine's memory")
+            .arg(width)
+            .arg(height)
+            .arg(bytes)
+            .arg(memory);
+    return QString();
 }
 
 const ClassSpec& ImageObject::spec() {
@@ -243,8 +276,9 @@ void ImageObject::loadData(const binary_t& bytes) {
     if (mMovie.isValid() && mMovie.frameCount() != 1 && isAnimation(data)) {
         // An animation's frames are decoded as it plays: its first frame tells its size.
         if (!fitsSizeLimit(mMovie.frameRect().size())) {
+            const QSize size = mMovie.frameRect().size();
             mMovie.setData(QByteArray());
-            throw exceptions::UI::Image::Format_InvalidImageFile();
+            refuseTooLarge(size);
         }
         return;
     }
@@ -270,6 +304,9 @@ Variant ImageObject::fncSetMaskColor(std::vector<Variant>&& args) {
 
 Variant ImageObject::fncSave(std::vector<Variant>&& args) const {
     const Reference::Local<IJEXObject> target = args[0].toReference(context(), TypeInfo());
+    // Null is no format, though it reads as the number 0 (BMP).
+    if (args[1].isNull())
+        throw exceptions::UI::Image::Format_InvalidImageFormat();
     const std::int64_t format = args[1].toPrimitive().toInteger();
     const int quality = args.size() > 2 ? int(args[2].toInteger()) : 100;
     const char* name = format == 0 ? "BMP" : format == 1 ? "JPEG" : format == 2 ? "PNG" : nullptr;

@@ -2,6 +2,7 @@
 // text, alignments, wrapping, the picture and the mnemonic switch.
 
 #include <jex_ui/objects/label_object.h>
+#include <jex_ui/widgets/plain_text_flags.h>
 
 #include <jex_ui/objects/alignment_hints.h>
 #include <jex_ui/objects/image_object.h>
@@ -224,10 +225,8 @@ void LabelObject::applyAlignment() {
         return;
     const Primitive::Type type = subType();
     const bool numeric = type == Primitive::Type::Number || type == Primitive::Type::Fixed;
-    static const Qt::Alignment kHorizontal[] = {Qt::AlignLeft, Qt::AlignLeft, Qt::AlignHCenter, Qt::AlignRight};
     static const Qt::Alignment kVertical[] = {Qt::AlignTop, Qt::AlignTop, Qt::AlignVCenter, Qt::AlignBottom};
-    const Qt::Alignment horizontal =
-        mHorizontalAlign == 0 && numeric ? Qt::AlignRight : kHorizontal[mHorizontalAlign & 3];
+    const Qt::Alignment horizontal = horizontalTextAlignment(mHorizontalAlign, numeric ? Qt::AlignRight : Qt::AlignLeft);
     const Qt::Alignment alignment = horizontal | kVertical[mVerticalAlign & 3];
     mLabel->setAlignment(alignment);
 }

@@ -42,6 +42,7 @@ TabFrameObject::TabFrameObject(ActorContext& context, const Class& cls, const sy
                      inContext<O>(id, [](O& o, int) { o.currentChanged(); }), Qt::DirectConnection);
     QObject::connect(mTabBar, &QJEXTabBarObject::currentChanging, mTabWidget,
                      inContext<O>(id, [](O& o, int) { o.currentChanging(); }), Qt::DirectConnection);
+    QObject::connect(mTabBar, &QTabBar::tabMoved, mTabWidget, inContext<O>(id, [](O& o, int, int) { o.tabMoved(); }));
     clear();
 }
 
@@ -253,6 +254,13 @@ void TabFrameObject::currentChanged() {
         return;
     if (mTabWidget->currentIndex() != mValue)
         setValue(mTabWidget->currentIndex(), false);
+}
+
+void TabFrameObject::tabMoved() {
+    if (!mTabWidget || mTabWidget->currentIndex() == mValue)
+        return;
+    mValue = mTabWidget->currentIndex();
+    notifyChange(sym(u"value"));
 }
 
 void TabFrameObject::currentChanging() {
@@ -537,6 +545,11 @@ void TabFrameObject::activate() {
     if (remembered >= 0)
         mTabWidget->setCurrentIndex(int(remembered));
     window->setProperty("jex_ignore_focus", QVariant());
+}
+
+bool TabFrameObject::performOnMouseMove(const QPoint& pos, Qt::KeyboardModifiers mods, Qt::MouseButtons buttons) {
+    DisplayObject::performOnMouseMove(pos, mods, buttons);
+    return false;
 }
 
 void TabFrameObject::onCloning(IJEXObject& clone) const {

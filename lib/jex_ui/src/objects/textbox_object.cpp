@@ -3,6 +3,7 @@
 // completion from a table of candidates.
 
 #include <jex_ui/objects/textbox_object.h>
+#include <jex_ui/widgets/completion_list_keys.h>
 
 #include "base/ui_declaration.h"
 #include <jexrt/runtime/in_context.h>
@@ -70,6 +71,7 @@ TextBoxObject::TextBoxObject(ActorContext& context, const Class& cls, const symb
     mCompletionList = new QStringListModel(box);
     mCompleter = new QCompleter(mCompletionList.data(), box);
     mCompleter->popup()->installEventFilter(mPopupFilter);
+    watchCompletionListKeys(mCompleter, box);
     setHorizontalAlign(0);
     setVerticalAlign(0);
     setBgColor(QBrush(QColor(0, 0, 0, 0)));
@@ -333,6 +335,7 @@ void TextBoxObject::updateValue(bool force) {
     if (!box)
         return;
     const QSignalBlocker blocker(box);
+    mShowsRefusedText = false;
     if (mInputMode == INPUT_MASK) {
         box->setText(mValue.toQString());
     } else if (box->hasFocus() || force) {
@@ -426,6 +429,7 @@ bool TextBoxObject::decideImpl() {
     if (performOnValidate(mValue, proposed) != constants::VALIDATE_ACCEPT)
         return false;
     mValue = proposed;
+    mShowsRefusedText = false;
     notifyChange(sym(u"value"));
     performOnTouch();
     if (QApplication::focusWidget() != box && mInputMode != INPUT_MASK)
@@ -440,7 +444,7 @@ void TextBoxObject::performOnGetFocus(std::int64_t reason) {
     if (reason == kRefocusReason || focusChangeIgnored(reason))
         return;
     EditObject::performOnGetFocus(reason);
-    if (mInputMode != INPUT_MASK)
+    if (mInputMode != INPUT_MASK && !mShowsRefusedText)
         updateValue(false);
     mLastTextLength = getTextLengthForMaxLength();
     mLastTextLengthValid = true;
@@ -465,6 +469,7 @@ void TextBoxObject::performOnLostFocus(std::int64_t reason) {
         if (mInputMode != INPUT_MASK)
             updateValue(false);
     } else {
+        mShowsRefusedText = true;
         delaySetFocus();
     }
     if (QJEXTextBox* box = textBox())

@@ -6,6 +6,7 @@
 #include <jex/types/assert.h>
 
 #include <QAbstractItemView>
+#include <QCompleter>
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QWheelEvent>
@@ -43,6 +44,11 @@ int QJEXComboBox::exactMatch(const QString& text) const {
 
 int QJEXComboBox::prefixMatch(const QString& text, bool caseSensitive) const {
     return findText(text, caseSensitive ? Qt::MatchStartsWith | Qt::MatchCaseSensitive : Qt::MatchStartsWith);
+}
+
+void QJEXComboBox::setCompletionListsEveryEntry(bool every) {
+    if (QCompleter* completer = this->completer())
+        completer->setCompletionMode(every ? QCompleter::UnfilteredPopupCompletion : QCompleter::PopupCompletion);
 }
 
 void QJEXComboBox::keyPressEvent(QKeyEvent* event) {

@@ -284,14 +284,14 @@ void ChartObject::relayoutAxis(QtCharts::QAbstractAxis* axis, bool horizontal, b
         if (auto* box = qobject_cast<QtCharts::QBoxPlotSeries*>(s)) {
             for (QtCharts::QBoxSet* set : box->boxSets())
                 add(set->label());
-        } else if (qobject_cast<QtCharts::QStackedBarSeries*>(s) == nullptr) {
-            if (auto* bars = qobject_cast<QtCharts::QAbstractBarSeries*>(s)) {
-                int n = 0;
-                for (QtCharts::QBarSet* set : bars->barSets())
-                    n = std::max(n, set->count());
-                for (int i = 0; i < n; ++i)
-                    add(QString::number(i));
-            }
+        } else if (auto* bars = qobject_cast<QtCharts::QAbstractBarSeries*>(s)) {
+            // Every bar series, stacked ones too, has one category a column: with fewer the
+            // later columns would not be drawn.
+            int n = 0;
+            for (QtCharts::QBarSet* set : bars->barSets())
+                n = std::max(n, set->count());
+            for (int i = 0; i < n; ++i)
+                add(QString::number(i));
         }
     }
     for (QAbstractSeries* s : series) {

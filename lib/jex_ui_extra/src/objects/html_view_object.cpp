@@ -24,6 +24,7 @@
 #include <QPrinter>
 #include <QWebEngineSettings>
 
+
 namespace jex::objects::ui {
 
 using charts::className;
@@ -233,6 +234,8 @@ bool HtmlViewObject::performOnNavigationRequest(const QUrl& url, bool isMainFram
     const bool go = !result.first || result.second.toBoolean();
     if (!go && isMainFrame)
         ++mRefusedLoads;
+    if (go && isMainFrame)
+        mMainFrameAddresses.asked(url);
     return go;
 }
 
@@ -243,6 +246,10 @@ void HtmlViewObject::performOnLoadFinished(bool ok) {
         return;
     }
     mRefusedLoads = 0;
+    // A load that ends while the page still asks for the address it showed never left it.
+    const bool failedHere = mMainFrameAddresses.failedLoad(page()->requestedUrl());
+    if (!ok && !failedHere)
+        return;
     if (!ok) {
         IJEXObject::EventArguments arguments;
         arguments[sym(u"url")] = Variant(Primitive::String(string_t(page()->requestedUrl().toString())));
@@ -265,14 +272,16 @@ void HtmlViewObject::setValue(Variant&& value) {
     const std::uint64_t fit = TypeEstimator::Estimate(
         context(), std::move(value), TypeInfo::String(false), [&](Variant&& v) { text = v.toString(); },
         TypeEstimator::Config::None);
+    // Relative addresses in the page are read against the script's, as goUrl reads them.
+    const QUrl base = context().getSourceURL();
     if (fit != TypeEstimator::kRefused) {
-        mView->setHtml(text.q_str(), QUrl());
+        mView->setHtml(text.q_str(), base);
         return;
     }
     const Variant bytes = TypeEstimator::Estimate(context(), std::move(value), TypeInfo::Binary(false),
                                                   TypeEstimator::Config::Cast);
     const QByteArray content = bytes.toPrimitive().toBinary();
-    mView->setContent(content, QString(), QUrl());
+    mView->setContent(content, QString(), base);
 }
 
 Variant HtmlViewObject::fncGoUrl(std::vector<Variant>&& args) {

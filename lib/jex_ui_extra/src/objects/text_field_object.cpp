@@ -2,6 +2,7 @@
 // alignments by sub-type, and the drawing into a page with the marker rectangles.
 
 #include <jex_ui_extra/objects/text_field_object.h>
+#include <jex_ui/widgets/plain_text_flags.h>
 
 #include <jex_ui_extra/objects/print_form_object.h>
 #include <jex_ui_extra/objects/print_record_object.h>
@@ -29,8 +30,7 @@ const QString kTextFieldTextName = QStringLiteral("jex-textfield-text");
 
 Qt::Alignment fieldHorizontalFlag(std::int64_t align, Primitive::Type subType) {
     const bool numeric = subType == Primitive::Type::Number || subType == Primitive::Type::Fixed;
-    static const Qt::Alignment kFlags[] = {Qt::AlignLeft, Qt::AlignLeft, Qt::AlignHCenter, Qt::AlignRight};
-    return align == 0 ? (numeric ? Qt::AlignRight : Qt::AlignLeft) : kFlags[align & 3];
+    return ui::horizontalTextAlignment(align, numeric ? Qt::AlignRight : Qt::AlignLeft);
 }
 
 Qt::Alignment fieldVerticalFlag(std::int64_t align) {

@@ -57,10 +57,29 @@ IJEXObject::EventArguments downloadArguments(const QWebEngineDownloadItem* item,
 WebBrowserObject::WebBrowserObject(ActorContext& context, const Class& cls, const symbol_t& name)
     : HtmlViewObject(context, cls, name) {
     webView()->setContextMenuPolicy(Qt::CustomContextMenu);
-    // New browser windows and tabs land in a page that is never shown; the script opens them.
+    page()->setAllowNewTab(true);
+}
+
+// New browser windows and tabs land in a page that is never shown; the script opens them. Each
+// window gets a page of its own: the engine hands a page the new window's address once, so a
+// page kept would tell of the first window only. The last window's page stays until the next
+// window, so that a download it starts is still this browser's.
+void WebBrowserObject::newSubPage() {
+    if (mPreviousSubPage)
+        mPreviousSubPage->deleteLater();
+    mPreviousSubPage = mSubPage;
     mSubPage = new QJEXWebEnginePage(webView());
     page()->setSubPage(mSubPage);
-    page()->setAllowNewTab(true);
+    QObject::connect(mSubPage, &QWebEnginePage::urlChanged, mSubPage,
+                     inContext<WebBrowserObject>(handleId(),
+                                                 [](WebBrowserObject& o, const QUrl& url) {
+                                                     IJEXObject::EventArguments arguments;
+                                                     arguments[sym(u"url")] =
+                                                         Variant(Primitive::String(string_t(url.toString())));
+                                                     o.newSubPage();
+                                                     o.raiseEvent(u"NewTabRequested", std::move(arguments));
+                                                 }),
+                     Qt::DirectConnection);
 }
 
 WebBrowserObject::~WebBrowserObject() {
@@ -124,15 +143,7 @@ void WebBrowserObject::onInstancing() {
                          o.performContextMenu(pos);
                      }),
                      Qt::DirectConnection);
-    QObject::connect(mSubPage, &QWebEnginePage::urlChanged, mSubPage,
-                     inContext<WebBrowserObject>(id,
-                                                 [](WebBrowserObject& o, const QUrl& url) {
-                                                     IJEXObject::EventArguments arguments;
-                                                     arguments[sym(u"url")] =
-                                                         Variant(Primitive::String(string_t(url.toString())));
-                                                     o.raiseEvent(u"NewTabRequested", std::move(arguments));
-                                                 }),
-                     Qt::DirectConnection);
+    newSubPage();
     loadSettings();
 }
 
@@ -231,7 +242,7 @@ void WebBrowserObject::performContextMenu(const QPoint& pos) {
 // pages started, so one page cannot make another browser write files.
 bool WebBrowserObject::isOwnDownload(const QWebEngineDownloadItem* item) const {
     const QWebEnginePage* from = item->page();
-    return from && (from == page() || from == mSubPage.data());
+    return from && (from == page() || from == mSubPage.data() || from == mPreviousSubPage.data());
 }
 
 QString WebBrowserObject::sanitizedFileName(const QString& name) {

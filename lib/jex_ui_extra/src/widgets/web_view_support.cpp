@@ -24,6 +24,9 @@
 #include <QWebEngineUrlRequestInterceptor>
 #include <QWebEngineView>
 
+#include <algorithm>
+#include <utility>
+
 namespace jex::objects::ui {
 
 namespace {
@@ -83,6 +86,11 @@ void hookRenderWidget(QWidget* render, QEventFilter* filter, QObject* focusFilte
         filter->addFilteringChild(render);
     if (focusFilter)
         render->installEventFilter(focusFilter);
+}
+
+bool MainFrameAddresses::failedLoad(const QUrl& requested) {
+    const std::vector<QUrl> asked = std::exchange(mAsked, {});
+    return asked.empty() || std::find(asked.begin(), asked.end(), requested) != asked.end();
 }
 
 bool isNewRenderWidget(const QWidget* render) {

@@ -1,7 +1,8 @@
-// Typing on a pane starts editing its current cell. The runtime's keyboard hook sees each key
-// before any widget and marks a typing key; when that key press reaches the pane, the editor
-// opens and the key goes on to it. The editor opens outside the hook, because opening raises
-// script events, and scripts may make or close sheets, whose panes add and remove hooks.
+// Typing on a pane starts editing its current cell, and so does an input method's composition.
+// The runtime's keyboard hook sees each key before any widget and marks a typing key; when that
+// key press reaches the pane, the editor opens and the key goes on to it. The editor opens
+// outside the hook, because opening raises script events, and scripts may make or close sheets,
+// whose panes add and remove hooks.
 
 #include <jex_ui_spread/extras/spread_view_base.h>
 
@@ -9,6 +10,7 @@
 #include <jex_ui_spread/extras/spread_sheet.h>
 
 #include <QApplication>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 
 #include <utility>
@@ -38,20 +40,76 @@ void JEXSpreadViewBase::removeTypingHook() {
     }
 }
 
+QWidget* JEXSpreadViewBase::openEditorForTyping() {
+    const QModelIndex current = currentIndex();
+    if (!current.isValid() || !mModel || mModel->sheet().isLocked(current.row(), current.column(), true))
+        return nullptr;
+    auto* delegate = qobject_cast<JEXSpreadDelegate*>(itemDelegate());
+    if (!delegate || !edit(current, AnyKeyPressed, nullptr))
+        return nullptr;
+    QWidget* editor = delegate->openEditor();
+    return editor && editor->focusProxy() ? editor->focusProxy() : editor;
+}
+
 // Only the press the hook saw comes from the window system; keys posted to the pane do not edit.
 bool JEXSpreadViewBase::editByTyping(QKeyEvent* event) {
     if (!std::exchange(mTypingKeyPending, false) || !event->spontaneous())
         return false;
-    const QModelIndex current = currentIndex();
-    if (!current.isValid() || !mModel || mModel->sheet().isLocked(current.row(), current.column(), true))
+    QWidget* editor = openEditorForTyping();
+    if (!editor)
         return false;
-    auto* delegate = qobject_cast<JEXSpreadDelegate*>(itemDelegate());
-    if (!delegate || !edit(current, AnyKeyPressed, nullptr) || !delegate->openEditor())
-        return false;
-    QWidget* editor = delegate->openEditor();
-    QCoreApplication::sendEvent(editor->focusProxy() ? editor->focusProxy() : editor, event);
+    QCoreApplication::sendEvent(editor, event);
     event->accept();
     return true;
+}
+
+namespace {
+
+// While an editor opens for a composition, the widget of the pane that shows takes the keyboard
+// as it shows, as one that a pop-up opens: Qt commits the input method's composition on every
+// other change of focus, and the input method, reset, would pass the key that was to pick a
+// character (Space) on as typed. The item view's own focusing then finds it done.
+class ComposingFocus final : public QObject {
+public:
+    explicit ComposingFocus(QWidget* pane) : mPane(pane) { qApp->installEventFilter(this); }
+    ~ComposingFocus() override { qApp->removeEventFilter(this); }
+    ComposingFocus(const ComposingFocus&) = delete;
+    ComposingFocus& operator=(const ComposingFocus&) = delete;
+
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Show && watched->isWidgetType()) {
+            auto* shown = static_cast<QWidget*>(watched);
+            if (mPane->isAncestorOf(shown) && shown->focusPolicy() != Qt::NoFocus && !shown->isWindow())
+                shown->setFocus(Qt::PopupFocusReason);
+        }
+        return false;
+    }
+
+private:
+    QWidget* mPane;
+};
+
+} // namespace
+
+// The composition goes on in the editor, and the input method's next news reach it there.
+bool JEXSpreadViewBase::editByComposing(QInputMethodEvent* event) {
+    if (event->preeditString().isEmpty() && event->commitString().isEmpty())
+        return false;
+    QWidget* editor = nullptr;
+    {
+        const ComposingFocus keep(this);
+        editor = openEditorForTyping();
+    }
+    if (!editor)
+        return false;
+    QCoreApplication::sendEvent(editor, event);
+    event->accept();
+    return true;
+}
+
+void JEXSpreadViewBase::inputMethodEvent(QInputMethodEvent* event) {
+    if (!editByComposing(event))
+        QTableView::inputMethodEvent(event);
 }
 
 } // namespace jex::objects::spread

@@ -25,7 +25,7 @@ namespace jex::test {
 struct PrintedWords {
     const char* name;
     const char* text;
-    int align; // the control's horizontalAlign: 0 as its kind aligns, 3 right
+    int align; // the control's horizontalAlign: 0 as its kind aligns, 1 left, 3 right
 };
 inline constexpr PrintedWords kPrintedWords[] = {
     {"Arabic", "\u0645\u0628\u064a\u0639\u0627\u062a", 0},
@@ -35,12 +35,13 @@ inline constexpr PrintedWords kPrintedWords[] = {
     {"Hebrew", "\u05e9\u05dc\u05d5\u05dd", 0},
     {"RightAlignedArabic", "\u0645\u0628\u064a\u0639\u0627\u062a", 3},
     {"RightAlignedMixed", "\u0645\u0628\u064a\u0639\u0627\u062a 2", 3},
+    {"LeftAlignedArabic", "\u0645\u0628\u064a\u0639\u0627\u062a", 1},
 };
 inline constexpr int kPrintedWordsCount = int(sizeof kPrintedWords / sizeof kPrintedWords[0]);
 
 // The box of the words of that index, on the screen's form and on the printed page alike: one
 // under the other, all on an 800 by 600 screen.
-inline QRect printedWordsBox(int i) { return QRect(20, 20 + i * 80, 700, 70); }
+inline QRect printedWordsBox(int i) { return QRect(20, 20 + i * 70, 700, 64); }
 
 // Which columns of the picture hold ink (dark pixels), and how much.
 inline std::vector<double> columnInk(const QImage& picture) {
@@ -87,6 +88,17 @@ inline void expectReadsAsOnScreen(const QImage& printed, const QImage& screen, c
     EXPECT_NEAR(pFirst, sFirst, 4) << "the ink starts at " << pFirst << ", on the screen at " << sFirst;
     EXPECT_NEAR(pLast, sLast, 4) << "the ink ends at " << pLast << ", on the screen at " << sLast;
     EXPECT_GT(smoothedCorrelation(p, s), 0.9);
+}
+
+// Words aligned left or right stand at that edge of their box, whatever their direction.
+inline void expectAtTheEdgeAlignedTo(const QImage& box, int align) {
+    const auto [first, last] = inkExtent(columnInk(box));
+    ASSERT_GE(first, 0) << "no ink";
+    if (align == 1) {
+        EXPECT_LT(first, 12) << "the ink starts at " << first;
+    } else if (align == 3) {
+        EXPECT_GT(last, box.width() - 12) << "the ink ends at " << last << " of " << box.width();
+    }
 }
 
 // The first page of a PDF file as poppler draws it at 96 dots per inch; null when it cannot.

@@ -8,6 +8,8 @@
 
 #include <jex_compat/widgets/web_widgets.h>
 
+#include <jex_ui_extra/widgets/web_view_support.h>
+
 #include <jex_ui/objects/focus_object.h>
 
 #include <jex_core/class_glue.h>
@@ -115,6 +117,7 @@ private:
     bool mPreviewRunning = false;
     std::int64_t mScrollMode = 0;
     bool mNavigationCancelled = false;
+    ui::MainFrameAddresses mMainFrameAddresses;
     bool mStopped = false;
     bool mInitialBlank = true;
     // Answers given to the site asking in the current load, which a refused answer repeats.

@@ -234,8 +234,11 @@ public:
     // Where an editor of the cell lies in the widget: inside the cell's grid lines, `inset`
     // pixels more on every side.
     QRect cellEditorRect(FlexCellPtr& cell, int inset) const;
-    // The item of a cell made its editor: the edit opens, and the editor takes the focus.
-    void cellEditStart(const FlexCellPtr& cell, QWidget* widget);
+    // The item of a cell made its editor: the edit opens, and the editor takes the focus. An
+    // editor opened for what the input method is composing on the view takes it without
+    // ending the composition: Qt would commit it as the focus left the view, and the input
+    // method, reset, would pass the next key (the Space that picks the character) on as typed.
+    void cellEditStart(const FlexCellPtr& cell, QWidget* widget, bool composing = false);
     // The item closes the editor and the focus returns to the view's widget (after the
     // editor is forgotten when the edit is cancelled).
     void cellEditEnd();

@@ -85,6 +85,9 @@ private:
     // Moves the chosen Form's usable bars by the whole pixels of the move; false when it is
     // gone or has no usable bar.
     bool performOnScrollDelta(const QPointF& move);
+    // Gives the dialog the Form fills the Form's width, its height, or both: only the sides
+    // the script gave the Form, so that a side it left at its default never shrinks the dialog.
+    void giveSizeToDialog(bool width, bool height);
 
     QPointer<QJEXScrollAreaObject> mScrollArea;
     QPointer<QFrame> mContent;

@@ -59,11 +59,13 @@ public:
     const QPixmap& getQPixmap() const { return mPixmap; }
     const QJEXMovie& getQMovie() const { return mMovie; }
 
-    // Pictures larger than this are refused on load and never made by the image filters: a
-    // picture's pixels are allocated whole, whatever its file claims.
-    static constexpr int kMaxSide = 32767;
-    static constexpr qint64 kMaxPixels = qint64(1) << 26;
+    // A picture's pixels are allocated whole, 4 bytes each, whatever its file claims: one that
+    // needs more than the machine's memory, or a row wider than Qt's pictures take, is refused
+    // on load and never made by the image filters.
     static bool fitsSizeLimit(const QSize& size);
+    // Why a picture of the size is refused ("a picture of W x H pixels is too large: ..."), or
+    // an empty text when it fits.
+    static QString sizeRefusal(const QSize& size);
 
     // The SVG document with its raster picture references turned into data URIs. References
     // are fetched only from the document's own origin (scheme, host and port), so a document

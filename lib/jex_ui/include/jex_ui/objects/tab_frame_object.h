@@ -64,6 +64,8 @@ protected:
     void onDestroying() override;
     void onSyncing(bool& heavy) override;
     void onCloning(IJEXObject& clone) const override;
+    // Every move reaches the tab bar too, so that a movable tab follows the pointer's drag.
+    bool performOnMouseMove(const QPoint& pos, Qt::KeyboardModifiers mods, Qt::MouseButtons buttons) override;
 
 private:
     void clear();
@@ -79,6 +81,8 @@ private:
     void currentChanged();
     // The tab bar is about to change tabs: the focus leaves the old page.
     void currentChanging();
+    // A tab the user dragged elsewhere: the page shown stays, and the value is its new index.
+    void tabMoved();
     void activate();
 
     QPointer<QJEXTabWidgetObject> mTabWidget;

@@ -154,6 +154,9 @@ private:
     bool mInTextChanged = false;
     std::int64_t mLastTextLength = 0;
     bool mLastTextLengthValid = false;
+    // The box shows a text that Validate refused when the focus left: the text the user is to
+    // correct, which the focus coming back (after a message box, say) must not replace.
+    bool mShowsRefusedText = false;
 
     JEX_CORE_CLASS_GLUE(TextBoxObject)
 };

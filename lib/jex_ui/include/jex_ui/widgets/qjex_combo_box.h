@@ -35,6 +35,11 @@ public:
     // The first row whose title begins with the text, or -1.
     int prefixMatch(const QString& text, bool caseSensitive) const;
 
+    // The edit line's completion list: in list mode (every text the beginning of an entry's
+    // title) it lists every entry, the best match marked; otherwise only the entries that
+    // begin with the text, and none when none does.
+    void setCompletionListsEveryEntry(bool every);
+
 signals:
     void focusIn(jex::int_t reason);
     void focusOut(jex::int_t reason);

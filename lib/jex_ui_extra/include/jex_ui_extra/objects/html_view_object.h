@@ -6,6 +6,7 @@
 // engine's navigation requests and JavaScript dialogs become script events.
 
 #include <jex_ui_extra/widgets/qjex_web_engine_page.h>
+#include <jex_ui_extra/widgets/web_view_support.h>
 
 #include <jex_ui/objects/focus_object.h>
 
@@ -96,6 +97,7 @@ private:
     bool mBusy = false;
     // Navigations of the page that BeforeNavigate refused, whose failed loads are still to come.
     int mRefusedLoads = 0;
+    MainFrameAddresses mMainFrameAddresses;
     QPointF mLastScrollPosition;
     bool mHasFocus = false;
     bool mComponentSetUp = false;

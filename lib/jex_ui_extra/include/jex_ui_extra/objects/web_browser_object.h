@@ -61,6 +61,7 @@ private:
 
     void customizeMenu(QMenu* menu) const;
     bool isOwnDownload(const QWebEngineDownloadItem* item) const;
+    void newSubPage();
     void performOnTitleChanged(const QString& title);
     void performContextMenu(const QPoint& pos);
     void performOnDownloadStarted(QWebEngineDownloadItem* item);
@@ -70,6 +71,7 @@ private:
     QMetaObject::Connection downloadConnection;
     QHash<std::int64_t, QPointer<QWebEngineDownloadItem>> downloads;
     QPointer<QJEXWebEnginePage> mSubPage;
+    QPointer<QJEXWebEnginePage> mPreviousSubPage;
 
     JEX_CORE_CLASS_GLUE(WebBrowserObject)
 };

@@ -13,10 +13,13 @@
 #include <QPointer>
 #include <QString>
 #include <QTimer>
+#include <QUrl>
 #include <QVariant>
 #include <QWebEnginePage>
 #include <QWebEngineSettings>
 #include <QWebEngineView>
+
+#include <vector>
 
 class QAuthenticator;
 class QPrinter;
@@ -64,6 +67,19 @@ void unhookRenderWidget(QWidget* render, QEventFilter* filter, QObject* focusFil
 // engine makes the first when a page loads into a view that was never shown (a form left
 // unshown by a failed start) and may replace it later. The view hooks it then; nothing is wrong.
 bool isNewRenderWidget(const QWidget* render);
+
+// The addresses a page's main frame was let go to since its last load ended. A load that fails
+// at one of them failed; one that ends while the page still asks for another (the one it showed
+// before) never left the page shown: its answer became a download, which is no failed load.
+class MainFrameAddresses {
+public:
+    void asked(const QUrl& url) { mAsked.push_back(url); }
+    // Whether the load that ended unsuccessfully is a failed load; the addresses are forgotten.
+    bool failedLoad(const QUrl& requested);
+
+private:
+    std::vector<QUrl> mAsked;
+};
 // Makes the render widget the frame's focus proxy and gives it a disabled opacity effect.
 void adoptRenderWidget(QWidget* frame, QWidget* render);
 // Tab moves the focus into the render widget unless skip is set.

@@ -136,6 +136,7 @@ protected:
     bool edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) override;
     QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void inputMethodEvent(QInputMethodEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
@@ -208,10 +209,14 @@ private:
     void addSelectionRing(QItemSelection& area, const QItemSelection& blocks) const;
     void addSelectionBand(QItemSelection& area, const QItemSelection& blocks) const;
     // The keyboard hook that marks a typed key, and the key's press opening the current cell's
-    // editor and going on to it; true when it did (spread_view_typing.cpp).
+    // editor and going on to it; true when it did (spread_view_typing.cpp). What an input method
+    // composes on the pane does the same.
     void installTypingHook();
     void removeTypingHook();
     bool editByTyping(QKeyEvent* event);
+    bool editByComposing(QInputMethodEvent* event);
+    // The current cell's editor opened for typing, or null when the cell takes none.
+    QWidget* openEditorForTyping();
     const SpreadStyle* pushableStyle(const QModelIndex& index) const;
     void pressCellButton(const QModelIndex& index);
     void clickCellButton(const QModelIndex& index);

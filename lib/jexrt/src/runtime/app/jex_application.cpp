@@ -1,5 +1,4 @@
 #include "console_log_filter.h"
-#include "window_activation.h"
 
 #include <jexrt/runtime/jex_application.h>
 
@@ -15,6 +14,7 @@
 #include <jexrt/runtime/network_setup.h>
 #include <jexrt/runtime/resource_loader.h>
 #include <jexrt/runtime/style_manager.h>
+#include <jexrt/runtime/window_activation.h>
 #include <jexrt/widgets/http_auth_dialog.h>
 
 #include <jex/logging/callstack.h>

@@ -1,4 +1,4 @@
-#include "window_activation.h"
+#include <jexrt/runtime/window_activation.h>
 
 #include <QApplication>
 #include <QEvent>
