@@ -12,7 +12,6 @@ the Debug pane closed, the IDE closed and started again keeps both so. One "key 
 finding.
   ide_views.py NORVANE OUT_DIR [SLOWNESS]   (see `Walk.from_arguments`)"""
 import os
-import time
 
 from ide_lib import wait_until
 from ide_project import control, form_folder, form_script, lay_project
@@ -75,10 +74,11 @@ def replace_all(walk, window, at, ox, oy):
     xdotool("type", "--delay", "20", "omega")
     before = walk.settled("findTyped", lambda image: True)
     walk.quiet()
-    started = time.monotonic()
+    # What it costs the IDE's processor: the time on the clock is the machine's load as well.
+    used = walk.used()
     click(at(REPLACE_ALL))
     box = named_window("Replacement Results", timeout=60)
-    print("replaceAllSeconds", round(time.monotonic() - started, 1) if box else "none")
+    print("replaceAllProcessorSeconds", round(walk.processor_seconds(used), 1) if box else "none")
     if not box:
         return
     replaced = walk.settled("replaced", lambda image: inked(image, window_box(box), 20))
@@ -86,10 +86,10 @@ def replace_all(walk, window, at, ox, oy):
     close_box("Replacement Results", window)
     click(at(EDITOR_SPOT))
     walk.settled(None, lambda image: True)
-    started = time.monotonic()
+    used = walk.used()
     xdotool("key", "ctrl+z")
     undone = walk.settled("undone", unmarked, timeout=60)
-    print("undoSeconds", round(time.monotonic() - started, 1))
+    print("undoProcessorSeconds", round(walk.processor_seconds(used), 1))
     print("undoneDiffers", differing(opened, undone, shift(SCRIPT_TEXT, ox, oy)))
 
 
@@ -181,7 +181,9 @@ def search_view(walk, at, ox, oy):
 
 
 def main():
-    walk = Walk.from_arguments(240)
+    # Every wait of this walk is for what its step brings about: on a loaded machine each may
+    # take as long as the walk's deadline allows.
+    walk = Walk.from_arguments(320, patience=10)
     project = lay_project(walk.home, "Views", {"form1.jex": FORM, "big.jex": BIG},
                           form_folder("form1") + '<jexfolder>\n<jexfile path="big.jex" name="big"/>\n</jexfolder>\n')
     form = os.path.join(os.path.dirname(project), "form1.jex")
