@@ -3,6 +3,7 @@
 // property that the class reference describes as taking every constant of one of its class's
 // enumerations is declared with that enumeration.
 
+#include "compat_actor_support.h"
 #include "property_view_support.h"
 
 #include <jexrt/runtime/class.h>
@@ -38,16 +39,8 @@ std::vector<string_t> everyLibrary() {
 class PropertyEnumerations : public PropertyViewHost {
 protected:
     PropertyEnumerations() : PropertyViewHost(everyLibrary()), mLibraries(readLibrarySpecs(classLibraryNames())) {
-        // The compatibility library's groups come when a script imports them; the fourth
-        // extension's classes name a mixin of the scripts'.
-        EXPECT_EQ(run("namespace JEX::Compatible::V51::System { mixin class GenericEventHookDropped { } }\n"
-                      "import \"plugin://jex_compat/Standard/Prepare\";\n"
-                      "import \"plugin://jex_compat/Extension3/Prepare\";\n"
-                      "import \"plugin://jex_compat/Extension4/Prepare\";\n"
-                      "import \"plugin://jex_compat/Extension4/FlexView/Stage2\";\n"
-                      "import \"plugin://jex_compat/Extension5/Prepare\";\n"
-                      "import \"plugin://jex_compat/PrintStream/Prepare\";\n"),
-                  std::vector<std::string>{});
+        // The compatibility library's groups come when a script imports them.
+        EXPECT_EQ(run(kEveryGroup), std::vector<std::string>{});
     }
 
     // Each class of every library that this actor has, with its declaration.

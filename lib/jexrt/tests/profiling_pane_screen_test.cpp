@@ -2,8 +2,7 @@
 // the matching names keep every character they hold, "<...>" and markup-like text among them,
 // and the searched text is marked yellow.
 
-#include "tool_pane_support.h"
-#include "xvfb_app_support.h"
+#include "tool_pane_screen_support.h"
 
 #include <jexrt/widgets/copyable_tree_widget.h>
 #include <jexrt/widgets/profiling_pane.h>
@@ -49,18 +48,7 @@ int yellowPixels(const QImage& image, const QRect& area) {
     return count;
 }
 
-class ProfilingPaneOnScreen : public ToolPaneTest {
-protected:
-    void SetUp() override {
-        if (!XvfbApp::available())
-            GTEST_SKIP() << "no Xvfb";
-        ToolPaneTest::SetUp();
-    }
-    void TearDown() override {
-        if (XvfbApp::available())
-            ToolPaneTest::TearDown();
-    }
-};
+using ProfilingPaneOnScreen = ToolPaneOnScreenTest;
 
 TEST_F(ProfilingPaneOnScreen, ASearchedNameShowsEveryCharacterItHolds) {
     const QStringList names{QStringLiteral("JEX::Common::Core::Array<106>.[]"), QStringLiteral("root.<b>Array</b>&amp;")};
