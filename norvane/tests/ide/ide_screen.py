@@ -224,6 +224,14 @@ class Walk:
             last, before = image, after
             time.sleep(REST)
 
+    def clicked(self, at, box, name=None):
+        """A click at the place, and the screen once the box shows something else than before it
+        (the page of a tab, a view): what the click brings about. A loaded machine may hand the
+        click on late, while the processes seem to rest; a rest alone is no sign that it came."""
+        before = self.grab()
+        click(at)
+        return self.settled(name, changed_from(before, box))
+
     def finish(self):
         for process in reversed(self.started):
             left_behind = children(process.pid)
