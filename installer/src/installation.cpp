@@ -5,6 +5,7 @@
 #include "leftovers.h"
 #include "removal.h"
 #include "run_record.h"
+#include "target_folder.h"
 
 #include <merrow/registry.h>
 
@@ -309,6 +310,9 @@ QString install(InstallerCore& core, PackageArchive& archive,
     const QString target = QDir::cleanPath(core.value(QStringLiteral("TargetDir")));
     if (target.isEmpty() || !QDir::isAbsolutePath(target))
         return QStringLiteral("no target folder was chosen");
+    // Judged as the target page judges it, before anything is written.
+    if (const QString refused = folderRefusal(target); !refused.isEmpty())
+        return refused;
     const Log log = [&core](const QString& line) { core.log(line); };
     const TargetCheck check = checkTarget(target, true);
     if (check.verdict == TargetCheck::Refuse)
@@ -451,6 +455,7 @@ QString install(InstallerCore& core, PackageArchive& archive,
     for (Component* component : core.components()) {
         if (!component->selected())
             continue;
+        component->clearOperations();
         const QString error = createOperations(component);
         if (!error.isEmpty())
             return failed(error);

@@ -35,6 +35,8 @@ public:
     void setSelected(bool selected) { mSelected = selected; }
     const std::vector<PackageFile>& files() const { return mFiles; }
     const std::vector<RecordedOperation>& operations() const { return mOperations; }
+    // Each installation makes the operations afresh.
+    void clearOperations() { mOperations.clear(); }
 
     // The package's own operations: its files copied into the target folder.
     Q_INVOKABLE void createOperations();
@@ -106,6 +108,9 @@ public:
     const QStringList& logLines() const { return mLog; }
     // The lines told, for the wizard's last page.
     const QStringList& toldLines() const { return mTold; }
+    // Drops the lines told from the index on (those of an installation that failed); the log
+    // keeps them.
+    void forgetToldLinesFrom(int index) { mTold = mTold.mid(0, index); }
     void setEcho(bool echo) { mEcho = echo; }
 
     Component* addComponent(QString name, bool selected, bool forced, std::vector<PackageFile> files);

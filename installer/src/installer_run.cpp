@@ -59,7 +59,18 @@ QString Session::perform() {
             return refusal + QStringLiteral("; nothing was changed");
     if (mRequest.uninstaller)
         return uninstall(mCore, QFileInfo(mProgram).absolutePath());
-    return install(mCore, *mArchive, [this](Component* component) { return mScripts->createOperations(component); });
+    // A failed installation undid what it wrote; what it noted for the record and the last page
+    // goes too, so that another folder is installed into as if it came first.
+    const Manifest noted = mCore.manifest();
+    const int told = mCore.toldLines().size();
+    const QString error =
+        install(mCore, *mArchive, [this](Component* component) { return mScripts->createOperations(component); });
+    if (!error.isEmpty()) {
+        mCore.manifest() = noted;
+        mCore.forgetToldLinesFrom(told);
+        useMachineRegistryOf(mDefaultTarget);
+    }
+    return error;
 }
 
 void Session::translate() {
@@ -101,7 +112,8 @@ QString Session::prepare() {
         takeConfiguration(mCore, configuration);
         translate();
         // An earlier installation for all users is looked for where one goes by default.
-        useMachineRegistryOf(mCore.replaceVariables(configuration.value("TargetDir").toString()));
+        mDefaultTarget = mCore.replaceVariables(configuration.value("TargetDir").toString());
+        useMachineRegistryOf(mDefaultTarget);
         controlName = configuration.value("ControlScript").toString();
         controlScript = mArchive->text(controlName);
         mCore.manifest().configuration = configuration.toVariantMap();
@@ -146,7 +158,10 @@ QString Session::prepare() {
 void Session::start() {
     QObject::connect(mWizard.get(), &QWizard::finished, qApp, [this] {
         mEnded = true;
-        QCoreApplication::quit();
+        // Only the loop of exec is ended: a quit asked for while none runs would end the next
+        // dialog's loop at once.
+        if (mLooping)
+            QCoreApplication::quit();
     });
     mWizard->restart();
     if (!mWizard->hidden())
@@ -155,8 +170,11 @@ void Session::start() {
 
 int Session::exec() {
     // A wizard that ended before the loop ran would leave the loop nothing to end it.
-    if (!mEnded)
+    if (!mEnded) {
+        mLooping = true;
         QApplication::exec();
+        mLooping = false;
+    }
     if (mWizard->outcome() != 0)
         return failed(mWizard->failure().isEmpty() ? QStringLiteral("the installation was ended") : mWizard->failure());
     return 0;

@@ -51,6 +51,9 @@ private:
     Gui* mGui = nullptr;
     std::unique_ptr<ScriptHost> mScripts;
     bool mEnded = false;
+    bool mLooping = false; // while exec runs the application's loop
+    // The folder whose machine registry an installation for all users looks at by default.
+    QString mDefaultTarget;
     // A translator reads its texts from the bytes it was loaded from for as long as it is used.
     std::vector<std::pair<QByteArray, std::unique_ptr<QTranslator>>> mTranslations;
 };

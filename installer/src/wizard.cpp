@@ -5,6 +5,7 @@
 #include "installation_lock.h"
 #include "installer_core.h"
 #include "operations.h"
+#include "target_folder.h"
 
 #include <QDir>
 #include <QFileDialog>
@@ -114,6 +115,9 @@ TargetDirectoryPage::TargetDirectoryPage(InstallerCore& core) : mCore(core) {
     };
     showReason();
     connect(mField, &QLineEdit::textChanged, this, showReason);
+    // Also when the person comes back to the page: the folder may have changed meanwhile.
+    connect(this, &Page::entered, this, showReason);
+    connect(this, &Page::entered, this, &QWizardPage::completeChanged);
     connect(mField, &QLineEdit::textChanged, this, &QWizardPage::completeChanged);
     connect(browse, &QPushButton::clicked, this, [this] {
         const QString folder = QFileDialog::getExistingDirectory(this, title(), mField->text());
@@ -136,7 +140,7 @@ QString TargetDirectoryPage::incompleteness() const {
         return QStringLiteral("no installation folder is given");
     if (!QDir::isAbsolutePath(text))
         return QStringLiteral("the installation folder \"%1\" is not an absolute path").arg(text);
-    return QString();
+    return folderRefusal(text);
 }
 
 void TargetDirectoryPage::addItem(QWidget* item) { static_cast<QVBoxLayout*>(layout())->addWidget(item); }
@@ -286,6 +290,18 @@ void Wizard::fail(const QString& message) {
     reject();
 }
 
+void Wizard::offerAnotherFolder(const QString& error) {
+    mCore.log(QStringLiteral("*** ") + error);
+    QMessageBox::critical(this, windowTitle(),
+                          error + QStringLiteral("\n\nChoose another installation folder and install again, or "
+                                                 "Cancel to leave the setup."));
+    // Back through the pages the person came by; the installation's own pages allow no Back.
+    for (int before = -1; currentId() != idOf(TargetDirectory) && currentId() != before;) {
+        before = currentId();
+        back();
+    }
+}
+
 void Wizard::entered(int id) {
     auto* current = qobject_cast<Page*>(page(id));
     if (!current)
@@ -298,7 +314,7 @@ void Wizard::entered(int id) {
     QTimer::singleShot(0, this, [this] {
         const QString error = mPerform();
         if (!error.isEmpty())
-            return fail(error);
+            return mHidden || !pageOf(TargetDirectory) ? fail(error) : offerAnotherFolder(error);
         mOutcome = 0;
         // What the installation told (a replaced installation, a kept settings file) stays in
         // view on the last page.

@@ -85,6 +85,9 @@ signals:
 
 private:
     void entered(int id);
+    // A person whose installation failed reads why and is back on the target folder page, to
+    // choose another folder or leave; a hidden wizard, and a removal, end the run instead.
+    void offerAnotherFolder(const QString& error);
 
     InstallerCore& mCore;
     std::function<QString()> mPerform;

@@ -3,6 +3,7 @@
 
 #include "cut_off.h"
 #include "installer_run.h"
+#include "manifest.h"
 #include "message_boxes.h"
 #include "private_registry.h"
 #include "xvfb_app_support.h"
@@ -15,6 +16,8 @@
 #include <QMessageBox>
 #include <QTimer>
 #include <QFile>
+#include <QFileInfo>
+#include <QProcess>
 #include <QLabel>
 #include <QLineEdit>
 #include <QtTest/QTest>
@@ -235,6 +238,151 @@ TEST_F(WizardScreen, TheQuestionAtACutOffInstallationShowsBothChoices) {
         EXPECT_GT(count(shot, place, dark), 20);
     }
     EXPECT_FALSE(QFileInfo::exists(prefix));
+}
+
+
+// What a silent run of the installer prints when it ends, and its status: the words it ends with.
+struct SilentRun {
+    int status = -1;
+    QString said;
+};
+SilentRun silentRun(const QString& folder) {
+    QProcess run;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("QT_QPA_PLATFORM", "offscreen");
+    environment.remove("DISPLAY");
+    run.setProcessEnvironment(environment);
+    run.start(INSTALLER, {"--silent", "-D", folder});
+    if (!run.waitForFinished(120000))
+        return {};
+    SilentRun ended{run.exitCode(), QString()};
+    for (const QString& line : QString::fromUtf8(run.readAllStandardError()).split(QLatin1Char('\n')))
+        if (line.startsWith(QLatin1String("installer: ")))
+            ended.said = line.mid(11);
+    return ended;
+}
+
+// The reason under the field as the page shows it: the silent run's words, begun with a capital
+// and ended with a full stop.
+QString shownAs(const QString& words) { return words.left(1).toUpper() + words.mid(1) + QLatin1Char('.'); }
+
+// A folder that no installation can make, typed on the target page, is refused there before
+// anything is written, in the words a silent run ends with: a file in the folder's place, a
+// file on its way, a name longer than the file system takes. The words are drawn whole within
+// the page, and Next stays off until a folder that can be made is typed.
+TEST_F(WizardScreen, AFolderThatCannotBeMadeIsRefusedOnItsPageInTheWordsOfASilentRun) {
+    usePrivateDesktop();
+    QFile file(mRoot.filePath("a file"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.close();
+    const struct {
+        QString folder;
+        QString says;
+    } cases[] = {
+        {file.fileName(), "The installation folder \"" + file.fileName() + "\" is a file, not a folder."},
+        {file.fileName() + "/norvane", "cannot be made: \"" + file.fileName() + "\" is a file, not a folder."},
+        {mRoot.filePath("opt/") + QString(260, QLatin1Char('n')),
+         "cannot be made: a folder's name may take at most 255 bytes, and \"" + QString(260, QLatin1Char('n')) +
+             "\" takes 260."},
+    };
+    Session session(personsRequest(mRoot.filePath("opt/norvane")), INSTALLER);
+    ASSERT_NO_FATAL_FAILURE(goToTheTargetPage(session));
+    Wizard& wizard = session.wizard();
+    auto* field = wizard.currentPage()->findChild<QLineEdit*>("TargetDirectoryLineEdit");
+    const auto* reason = wizard.currentPage()->findChild<QLabel*>("TargetDirectoryReason");
+    ASSERT_TRUE(field && reason);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.folder.toStdString());
+        field->clear();
+        QTest::keyClicks(field, c.folder);
+        const QImage shot = shown(wizard);
+        ASSERT_FALSE(shot.isNull());
+        ASSERT_TRUE(reason->isVisible());
+        EXPECT_TRUE(reason->text().contains(c.says)) << reason->text().toStdString();
+        EXPECT_FALSE(wizard.button(QWizard::NextButton)->isEnabled());
+        const QRect place = placeOf(reason, &wizard);
+        EXPECT_TRUE(placeOf(wizard.currentPage(), &wizard).contains(place));
+        const QRect lastLine(place.left(), place.bottom() - reason->fontMetrics().height(), place.width(),
+                             reason->fontMetrics().height());
+        EXPECT_GT(count(shot, lastLine, dark), 20) << "the last line is drawn";
+        // A silent run ends with the same words, and writes nothing.
+        const SilentRun silent = silentRun(c.folder);
+        EXPECT_EQ(silent.status, 1);
+        EXPECT_EQ(shownAs(silent.said), reason->text());
+        EXPECT_FALSE(QFileInfo::exists(mRoot.filePath("opt"))) << "nothing was made";
+    }
+    field->setText(mRoot.filePath("opt/norvane"));
+    EXPECT_FALSE(reason->isVisible());
+    EXPECT_TRUE(wizard.button(QWizard::NextButton)->isEnabled());
+    wizard.reject();
+}
+
+// An installation that fails at Commit (its folder's parent became a file after the target page)
+// says why in a box over the wizard and brings the person back to the target page, which says
+// it too; another folder typed there then installs as if it came first.
+TEST_F(WizardScreen, AFailureAtCommitLeavesAWayBackToAnotherFolder) {
+    usePrivateDesktop();
+    const QString first = mRoot.filePath("first/norvane");
+    const QString second = mRoot.filePath("second/norvane");
+    Session session(personsRequest(first), INSTALLER);
+    ASSERT_NO_FATAL_FAILURE(goToTheTargetPage(session));
+    Wizard& wizard = session.wizard();
+    auto* field = wizard.currentPage()->findChild<QLineEdit*>("TargetDirectoryLineEdit");
+    const auto* reason = wizard.currentPage()->findChild<QLabel*>("TargetDirectoryReason");
+    ASSERT_TRUE(field && reason);
+    ASSERT_EQ(field->text(), first);
+    wizard.next();
+    ASSERT_EQ(wizard.currentPage()->objectName(), "ReadyForInstallationPage");
+    // Meanwhile the folder it would be made in became a file.
+    QFile blocking(mRoot.filePath("first"));
+    ASSERT_TRUE(blocking.open(QIODevice::WriteOnly));
+    blocking.close();
+
+    QImage boxShot;
+    QRect boxText;
+    test::MessageBoxes boxes({[&](QMessageBox& box) {
+        boxShot = jex::test::shownAsPainted(box);
+        if (const auto* label = box.findChild<QLabel*>("qt_msgbox_label"))
+            boxText = placeOf(label, &box);
+        box.accept();
+    }});
+    // Commit, as a person presses it; the run goes on once the box is closed.
+    QTimer::singleShot(0, &wizard, [&wizard] { wizard.next(); });
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return wizard.currentPage()->objectName() == "TargetDirectoryPage" && !boxes.texts.isEmpty(); }, 120000));
+    ASSERT_EQ(boxes.texts.size(), 1);
+    EXPECT_TRUE(boxes.texts[0].contains("cannot be made: \"" + mRoot.filePath("first") + "\" is a file, not a folder"))
+        << boxes.texts[0].toStdString();
+    EXPECT_TRUE(boxes.texts[0].contains("Choose another installation folder")) << boxes.texts[0].toStdString();
+    ASSERT_FALSE(boxShot.isNull());
+    EXPECT_GT(count(boxShot, boxText, dark), 300) << "the box's words are drawn";
+    ASSERT_EQ(wizard.currentPage()->objectName(), "TargetDirectoryPage") << "the way back";
+    const QImage page = shown(wizard);
+    ASSERT_FALSE(page.isNull());
+    EXPECT_TRUE(reason->isVisible()) << "the page says it as well";
+    EXPECT_GT(count(page, placeOf(reason, &wizard), dark), 100);
+    EXPECT_FALSE(wizard.button(QWizard::NextButton)->isEnabled());
+    EXPECT_TRUE(wizard.button(QWizard::CancelButton)->isEnabled());
+
+    field->clear();
+    QTest::keyClicks(field, second);
+    ASSERT_TRUE(wizard.button(QWizard::NextButton)->isEnabled());
+    wizard.next();
+    ASSERT_EQ(wizard.currentPage()->objectName(), "ReadyForInstallationPage");
+    QTimer::singleShot(0, &wizard, [&wizard] { wizard.next(); });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return wizard.currentPage()->objectName() == "FinishedPage"; }, 120000))
+        << session.core().logLines().join('\n').toStdString();
+    const QString last = wizard.currentPage()->findChild<QLabel*>("MessageLabel")->text();
+    wizard.accept();
+    EXPECT_EQ(session.exec(), 0) << session.core().logLines().join('\n').toStdString();
+    EXPECT_TRUE(QFileInfo(second + "/norvane").isExecutable());
+    EXPECT_TRUE(QFileInfo(mRoot.filePath("first")).isFile()) << "the file stays as it was";
+    Manifest installed;
+    ASSERT_TRUE(installed.load(second + "/" + Manifest::fileName()));
+    for (const QString& written : installed.files)
+        EXPECT_TRUE(written.startsWith(second)) << written.toStdString();
+    EXPECT_EQ(installed.values.value("TargetDir").toString(), second);
+    EXPECT_FALSE(last.contains(first)) << last.toStdString();
 }
 
 } // namespace

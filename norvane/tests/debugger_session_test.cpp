@@ -224,6 +224,56 @@ TEST_F(DebuggerSession, StopsAtABreakpointStepsOverAndReadsTheVariable) {
     terminate();
 }
 
+// A watch only reads: paused in a handler, a watch on a property whose getter throws shows the
+// exception's message in its row, the property list shows it in the property's row, and the
+// handler then steps and runs to its end as it would have without them.
+TEST_F(DebuggerSession, AWatchWhoseGetterThrowsShowsTheErrorAndChangesNothing) {
+    const Event paused = runToBreakPoint("watch_throws.jex", 10);
+    ASSERT_EQ(paused.params.value(QStringLiteral("line")).toInt(), 10) << context();
+    const jex::string_t frame = innermostFrame(paused);
+    mClient.requestWatchInfo(frame, QJsonArray{QJsonArray{QStringLiteral("box.broken"), QStringLiteral("w1")},
+                                               QJsonArray{QStringLiteral("box.fine"), QStringLiteral("w2")},
+                                               QJsonArray{QStringLiteral("box"), QStringLiteral("w3")}});
+    const QJsonArray rows = next(QStringLiteral("watchInfo")).params.value(QStringLiteral("listData")).toArray();
+    ASSERT_EQ(rows.size(), 3) << context();
+    const QJsonObject broken = rows[0].toObject();
+    EXPECT_EQ(broken.value(QStringLiteral("exists")), QJsonValue(true)) << context();
+    EXPECT_EQ(broken.value(QStringLiteral("nodeId")).toString(), QStringLiteral("w1"));
+    EXPECT_TRUE(broken.value(QStringLiteral("error")).toString().contains(QLatin1String("no value here")))
+        << QJsonDocument(broken).toJson().toStdString();
+    EXPECT_EQ(rows[1].toObject().value(QStringLiteral("value")).toString(), QStringLiteral("5")) << context();
+    const QString box = rows[2].toObject().value(QStringLiteral("reference")).toString();
+    ASSERT_FALSE(box.isEmpty()) << context();
+
+    mClient.requestProperties(jex::string_t(box), 1, jex::string_t(u"p1"));
+    bool listed = false;
+    for (const QJsonValue& value : next(QStringLiteral("objectProperties")).params.value(QStringLiteral("properties")).toArray()) {
+        const QJsonObject row = value.toObject();
+        if (row.value(QStringLiteral("name")).toString() != QLatin1String("broken"))
+            continue;
+        listed = true;
+        EXPECT_TRUE(row.value(QStringLiteral("error")).toString().contains(QLatin1String("no value here")))
+            << QJsonDocument(row).toJson().toStdString();
+        EXPECT_FALSE(row.contains(QStringLiteral("value")));
+    }
+    EXPECT_TRUE(listed) << context();
+
+    mClient.stepOver();
+    const Event stepped = next(QStringLiteral("actorPaused"));
+    ASSERT_FALSE(stepped.name.isEmpty()) << context();
+    EXPECT_EQ(stepped.params.value(QStringLiteral("line")).toInt(), 11) << context();
+    mClient.pauseOrResume();
+    Event printed;
+    do
+        printed = next(QStringLiteral("debugPrint"));
+    while (!printed.name.isEmpty() && printed.params.value(QStringLiteral("text")).toString() == QLatin1String("top"));
+    EXPECT_EQ(printed.params.value(QStringLiteral("text")).toString(), QStringLiteral("handled 2")) << context();
+    ASSERT_FALSE(next(QStringLiteral("actorIdle")).name.isEmpty()) << context();
+    EXPECT_TRUE(mSeen.filter(QRegularExpression(QStringLiteral("^(actorAborted|exceptionOccerred)="))).isEmpty())
+        << context();
+    terminate();
+}
+
 TEST_F(DebuggerSession, StepOverFromDepthThreeStopsAtDepthThreeOrLess) {
     // `var m = inner();` in middle, called by outer, called by the script.
     const Event paused = runToBreakPoint("depth.jex", 4);

@@ -582,7 +582,9 @@ TEST_F(IdeWalk, StopEndsAProgramInASleepOrARequestAndPauseBreaksIntoTheRequest) 
 // F1's box on a large class fits the screen; the search view's Replace Text row shows in its
 // pane; a floating Properties pane and a closed Debug pane stay so after a restart.
 TEST_F(IdeWalk, TheViewsDoWhatADesignerAsksOfThemAndKeepTheirPlaces) {
-    const ScreenRun run = walk("ide_views.py", "1280x800x24", 240000);
+    // Its waits end when what they wait for comes, on a loaded machine too: this bound, below the
+    // test's own, only ends a walk that hangs.
+    const ScreenRun run = walk("ide_views.py", "1280x800x24", 330000);
     ASSERT_TRUE(run.finished) << "still running\n" << run.context;
     const auto seen = [&run](const char* key) { return run.seen.value(QString::fromLatin1(key)).toStdString(); };
     const auto number = [&run](const char* key) {
@@ -591,14 +593,15 @@ TEST_F(IdeWalk, TheViewsDoWhatADesignerAsksOfThemAndKeepTheirPlaces) {
         return parsed ? value : -1.0;
     };
     ASSERT_NE(seen("window"), "none") << run.context;
-    // Replace All and its undo each take a moment, where they froze the IDE for minutes.
-    ASSERT_GE(number("replaceAllSeconds"), 0.0) << "the result box showed\n" << run.context;
-    EXPECT_LT(number("replaceAllSeconds"), 10.0 * kSlowness) << run.context;
+    // Replace All and its undo each cost the IDE a moment of processor time, where they froze it
+    // for minutes (the clock's time is the machine's load as well).
+    ASSERT_GE(number("replaceAllProcessorSeconds"), 0.0) << "the result box showed\n" << run.context;
+    EXPECT_LT(number("replaceAllProcessorSeconds"), 10.0 * kSlowness) << run.context;
     EXPECT_GT(number("replacedChanged"), 1000) << "the text shows the replacements\n" << run.context;
     // Ctrl+Z brings the text back whole: the same pixels but for the blinking caret's.
     EXPECT_GE(number("undoneDiffers"), 0) << run.context;
     EXPECT_LT(number("undoneDiffers"), 40) << "Ctrl+Z brings the text back whole\n" << run.context;
-    EXPECT_LT(number("undoSeconds"), 10.0 * kSlowness) << run.context;
+    EXPECT_LT(number("undoProcessorSeconds"), 10.0 * kSlowness) << run.context;
     // Chosen in the Objects view, the label of no width is the one Properties renames.
     EXPECT_EQ(seen("renamedIs"), "label") << run.context;
     EXPECT_EQ(seen("doubleClickOpenedScript"), "yes") << run.context;

@@ -25,6 +25,7 @@
 #include <QSignalSpy>
 #include <QWheelEvent>
 #include <QTemporaryDir>
+#include <QThreadPool>
 
 #include <gtest/gtest.h>
 
@@ -34,6 +35,11 @@
 namespace {
 
 const auto* const webApplication = ::testing::AddGlobalTestEnvironment(new ApplicationEnvironment);
+
+// The web engine draws and the thumbnails' thread renders as fast as the machine lets them: a
+// wait ends when the screen shows what it waits for, and its bound only keeps a broken run from
+// hanging, far beyond what a loaded machine takes.
+constexpr int kShownWithinMs = 120000;
 
 TEST(ZoomStepTest, ScaleTextsOfTheStepsAndBetween)
 {
@@ -211,10 +217,12 @@ TEST_F(PageViewTest, ThumbnailsRenderInPageOrderWhileShown)
     ASSERT_NE(list, nullptr);
     // The list starts with the square box; fitted sizes follow page set-up and icon size changes.
     EXPECT_EQ(list->iconSize(), QSize(128, 128));
-    QTest::qWait(150);
+    // Nothing was started for the hidden view: once the renderers' pool is idle, no thumbnail came.
+    QThreadPool::globalInstance()->waitForDone();
+    QCoreApplication::processEvents();
     EXPECT_EQ(rendered.count(), 0);
     view->show();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return rendered.count() == 3; }, 20000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return rendered.count() == 3; }, kShownWithinMs));
     EXPECT_EQ((QList<int>{rendered.at(0).front().toInt(), rendered.at(1).front().toInt(), rendered.at(2).front().toInt()}),
               (QList<int>{0, 1, 2}));
     QCoreApplication::processEvents();
@@ -276,7 +284,7 @@ TEST_F(PageViewTest, APageThatCannotBeReadIsShownAsAPageThatSaysWhy)
     EXPECT_EQ(view->getSvg(0), boxPage(10, 10, "red"));
     EXPECT_EQ(view->getSvg(4), boxPage(30, 30, "blue"));
     view->show();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return rendered.count() == 5; }, 20000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return rendered.count() == 5; }, kShownWithinMs));
     QCoreApplication::processEvents();
     // The thumbnail of the broken page holds its words: dark pixels on its paper.
     const QImage picture = view->findChild<QListWidget*>()->item(1)->icon().pixmap(QSize(90, 128)).toImage();
@@ -311,7 +319,7 @@ TEST_F(PageViewTest, APageWithoutTheSvgNamespaceIsDrawn)
             for (int x = 0; x < shown.width(); x += 4)
                 red += shown.pixel(x, y) == qRgb(255, 0, 0);
         return red > 1000;
-    }, 20000)) << red << " red points of the page";
+    }, kShownWithinMs)) << red << " red points of the page";
     EXPECT_EQ(notShown.count(), 0);
     view->addSvg(QStringLiteral("<svg xmlns=\"urn:other\"><rect/></svg>"));
     ASSERT_EQ(notShown.count(), 1);
@@ -461,20 +469,20 @@ TEST_F(PageViewTest, APageWhoseViewBoxIsNotInPixelsShowsWholeOnScreen)
         const double unit = 793.0 / 2100 * zoom;
         const QSizeF box(400 * unit, 300 * unit);
         // The box of that colour once the screen shows it whole.
-        const auto shown = [&](const QColor& colour, int milliseconds) {
+        const auto shown = [&](const QColor& colour) {
             QRect found;
             const bool whole = QTest::qWaitFor(
                 [&] {
                     found = boundsOf(screenshot(), colour);
                     return std::abs(found.width() - box.width()) <= 2 && std::abs(found.height() - box.height()) <= 2;
                 },
-                milliseconds);
+                kShownWithinMs);
             EXPECT_TRUE(whole) << colour.name().toStdString() << " at " << found.x() << "," << found.y() << " "
                                << found.width() << "x" << found.height();
             return found;
         };
-        const QRect red = shown(QColor(255, 0, 0), 20000);
-        const QRect blue = shown(QColor(0, 0, 255), 5000);
+        const QRect red = shown(QColor(255, 0, 0));
+        const QRect blue = shown(QColor(0, 0, 255));
         EXPECT_NEAR(red.x(), 100 * unit, 3);
         EXPECT_NEAR(red.y(), 100 * unit, 3);
         EXPECT_NEAR(blue.x() - red.x(), 1400 * unit, 3);

@@ -46,6 +46,17 @@ inline const std::string kExtension4Groups =
     "import \"plugin://jex_compat/Standard/Prepare\";\n"
     "import \"plugin://jex_compat/Extension4/Prepare\";\n";
 
+// Every group of the library imported in its order, the scripts' mixin that the fourth
+// extension names first.
+inline const std::string kEveryGroup =
+    "namespace JEX::Compatible::V51::System { mixin class GenericEventHookDropped { } }\n"
+    "import \"plugin://jex_compat/Standard/Prepare\";\n"
+    "import \"plugin://jex_compat/Extension3/Prepare\";\n"
+    "import \"plugin://jex_compat/Extension4/Prepare\";\n"
+    "import \"plugin://jex_compat/Extension4/FlexView/Stage2\";\n"
+    "import \"plugin://jex_compat/Extension5/Prepare\";\n"
+    "import \"plugin://jex_compat/PrintStream/Prepare\";\n";
+
 // The compatibility scripts' File class, which wraps a dropped core file.
 inline const std::string kCompatFileClass =
     "namespace JEX::Compatible::V51::Runtime {\n"

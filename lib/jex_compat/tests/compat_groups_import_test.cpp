@@ -42,14 +42,7 @@ TEST_F(CompatWindowImport, AMissingScriptMixinStopsTheGroupAtTheFirstClassNaming
 }
 
 TEST_F(CompatWindowImport, EveryGroupLoadsInOrderOnceTheScriptsMixinExists) {
-    EXPECT_EQ(run("namespace JEX::Compatible::V51::System { mixin class GenericEventHookDropped { } }\n"
-                  "import \"plugin://jex_compat/Standard/Prepare\";\n"
-                  "import \"plugin://jex_compat/Extension3/Prepare\";\n"
-                  "import \"plugin://jex_compat/Extension4/Prepare\";\n"
-                  "import \"plugin://jex_compat/Extension4/FlexView/Stage2\";\n"
-                  "import \"plugin://jex_compat/Extension5/Prepare\";\n"
-                  "import \"plugin://jex_compat/PrintStream/Prepare\";\n"
-                  "out.report(2);\n"),
+    EXPECT_EQ(run(kEveryGroup + "out.report(2);\n"),
               std::vector<std::string>{"2"});
     for (const symbol_t& group : objects::compatible::classGroups()) {
         plugin::SpecList specs;

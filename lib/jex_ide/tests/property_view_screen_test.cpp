@@ -176,31 +176,50 @@ TEST_F(PropertyViewOnScreen, EachEditorTakesAValueOfAnyLengthWhole) {
     }
 }
 
-// A print form's text field as the designer shows it: each alignment is a box of the names of
-// its constants, the value 0 shown as ALIGN_STD, and its list opens with the four names; the
-// name chosen is what the view reports.
-class PrintFieldOnScreen : public PropertyViewOnScreen {
+// The controls as the designer shows them: each property of named constants is a box of those
+// names (a print form's text field's alignments, a Label's and a Button's alignments, picture
+// sizing, wrapping and style), the value 0 shown by its constant's name, and its list opens with
+// every name drawn; the name chosen is what the view reports.
+class EnumerationsOnScreen : public PropertyViewOnScreen {
 protected:
-    PrintFieldOnScreen() : PropertyViewOnScreen({string_t(u"jex_ui_extra")}) {}
+    EnumerationsOnScreen() : PropertyViewOnScreen({string_t(u"jex_ui_extra")}) {}
 };
 
-TEST_F(PrintFieldOnScreen, EachAlignmentOffersTheNamesOfItsConstants) {
-    ASSERT_EQ(run("PrintForm pf { TextField t { x = 0; y = 0; width = 100; height = 20; } }\n"),
+TEST_F(EnumerationsOnScreen, EachPropertyOfNamedConstantsOffersTheirNames) {
+    ASSERT_EQ(run("PrintForm pf { TextField t { x = 0; y = 0; width = 100; height = 20; } }\n"
+                  "Form f { Label l { x = 0; y = 0; width = 90; height = 20; }\n"
+                  "         Button b { x = 0; y = 30; width = 90; height = 20; } }\n"),
               std::vector<std::string>{});
-    objects::ui::DisplayObject* field = object("pf.t");
-    ASSERT_NE(field, nullptr);
-    view.buildPropertyRows(Reference::Local<IJEXObject>(field->handleId()), objects::ide::PropertyStates(),
-                           Reference::Local<IJEXObject>());
-    settle();
+    const QStringList horizontal{"ALIGN_STD", "ALIGN_LEFT", "ALIGN_CENTER", "ALIGN_RIGHT"};
+    const QStringList vertical{"ALIGN_STD", "ALIGN_TOP", "ALIGN_MIDDLE", "ALIGN_BOTTOM"};
+    const QStringList resize{"RESIZE_STD", "RESIZE_KEEPRATIO", "RESIZE_FREE"};
     const struct {
+        const char* object;
         const char* property;
         QStringList names;
+        const char* shown; // the current value's name
     } cases[] = {
-        {"horizontalAlign", {"ALIGN_STD", "ALIGN_LEFT", "ALIGN_CENTER", "ALIGN_RIGHT"}},
-        {"verticalAlign", {"ALIGN_STD", "ALIGN_TOP", "ALIGN_MIDDLE", "ALIGN_BOTTOM"}},
+        {"pf.t", "horizontalAlign", horizontal, "ALIGN_STD"},
+        {"pf.t", "verticalAlign", vertical, "ALIGN_STD"},
+        {"f.l", "horizontalAlign", horizontal, "ALIGN_STD"},
+        {"f.l", "verticalAlign", vertical, "ALIGN_STD"},
+        {"f.l", "resize", resize, "RESIZE_STD"},
+        {"f.l", "wordWrap", {"WRAPMODE_NONE", "WRAPMODE_WORD", "WRAPMODE_ANYWHERE"}, "WRAPMODE_WORD"},
+        {"f.b", "style", {"BUTTON_STD", "BUTTON_ICON"}, "BUTTON_STD"},
+        {"f.b", "resize", resize, "RESIZE_STD"},
+        {"f.b", "horizontalAlign", horizontal, "ALIGN_STD"},
     };
+    const char* shownObject = "";
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.property);
+        SCOPED_TRACE(std::string(c.object) + "." + c.property);
+        if (std::string(shownObject) != c.object) {
+            objects::ui::DisplayObject* shown = object(c.object);
+            ASSERT_NE(shown, nullptr);
+            view.buildPropertyRows(Reference::Local<IJEXObject>(shown->handleId()), objects::ide::PropertyStates(),
+                                   Reference::Local<IJEXObject>());
+            settle();
+            shownObject = c.object;
+        }
         QFilterTreeWidgetItem* row = view.rowOf(sym(c.property));
         ASSERT_NE(row, nullptr);
         auto* box = editor<QPropertyItemComboBox>(row);
@@ -209,17 +228,17 @@ TEST_F(PrintFieldOnScreen, EachAlignmentOffersTheNamesOfItsConstants) {
         for (int i = 0; i < box->count(); ++i)
             names << box->itemText(i);
         EXPECT_EQ(names, c.names);
-        EXPECT_EQ(box->currentText(), QStringLiteral("ALIGN_STD"));
+        EXPECT_EQ(box->currentText(), QLatin1String(c.shown));
         view.tree()->scrollToItem(row);
         settle();
         box->showPopup();
         QWidget* popup = box->view()->window();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(popup));
         settle();
-        // Each of the four names is drawn in its own entry of the list (the current one light on
-        // the selection's colour): pixels that stand out from the entry's background.
+        // Each name is drawn in its own entry of the list (the current one light on the
+        // selection's colour): pixels that stand out from the entry's background.
         const QImage list = screenArea(popup->geometry());
-        for (int i = 0; i < 4; ++i) {
+        for (int i = 0; i < c.names.size(); ++i) {
             const QRect entry = box->view()->visualRect(box->model()->index(i, 0));
             const QRect inList =
                 QRect(box->view()->viewport()->mapTo(popup, entry.topLeft()), entry.size()).intersected(list.rect());

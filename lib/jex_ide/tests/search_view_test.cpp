@@ -465,5 +465,40 @@ TEST_F(SearchView, LeavesFilesThatCanNotTakeTheReplacementAsTheyAre) {
     }
 }
 
+// With "Regular expression" ticked, the replace text names the groups of each match: every
+// match of a line, and a pattern that sees the line's start, get their own groups; without it
+// the same text is written as it stands.
+TEST_F(SearchView, APatternsReplacementWritesTheGroupsOfEachMatch) {
+    const QByteArray before("line 1 line 22\nline 333\n");
+    ASSERT_TRUE(project.write("lines.txt", before));
+    ASSERT_EQ(run(project.listing({{"lines.txt", ""}})), std::vector<std::string>{});
+    const struct {
+        const char* pattern;
+        bool regex;
+        const char* replacement;
+        const char* after;
+    } cases[] = {
+        {"line ([0-9]+)", true, "L\\1", "L1 L22\nL333\n"},
+        {"(\\w+) (\\d+)\\b", true, "$2=$1 ", "1=line  22=line \n333=line \n"}, // matches are minimal
+        {"^line (\\d)", true, "[$1]", "[1] line 22\n[3]33\n"},
+        {"line 1", false, "\\1$1", "\\1$1 line 22\nline 333\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.pattern);
+        ASSERT_TRUE(project.write("lines.txt", before));
+        search(QString::fromUtf8(c.pattern), true,
+               QJEXSearchView::ManagedFilesOnly | QJEXSearchView::CaseSensitive |
+                   (c.regex ? QJEXSearchView::RegularExpression : QJEXSearchView::SearchOption()));
+        view->replaceTextBox()->setText(QString::fromUtf8(c.replacement));
+        std::vector<ShownBox> shown;
+        {
+            ModalAnswers answers({answerBox(shown, QMessageBox::Yes), answerBox(shown, QMessageBox::Ok)});
+            view->replaceButton()->click();
+        }
+        ASSERT_EQ(shown.size(), 2u);
+        EXPECT_EQ(project.read("lines.txt"), QByteArray(c.after)) << shown[1].text.toStdString();
+    }
+}
+
 } // namespace
 } // namespace jex::test

@@ -24,6 +24,8 @@ const CandidateCase kCases[] = {
     {"JEX::Common::Printing::ImageField", "verticalAlign", "VerticalAlign"},
     {"JEX::Common::Printing::ImageField", "resize", "ResizeType"},
     {"JEX::Experimental::UI::MediaPlayer", "state", "PlayerState"},
+    {"JEX::Common::UI::HtmlView", "allowAction", "AllowAction"},
+    {"JEX::Common::Printing::PrintPreview", "zoomMatchsize", "ZoomMatchSize"},
 };
 INSTANTIATE_TEST_SUITE_P(Enumerations, ExtraPropertyCandidates, ::testing::ValuesIn(kCases));
 

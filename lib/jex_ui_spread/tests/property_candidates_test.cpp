@@ -22,6 +22,8 @@ const CandidateCase kCases[] = {
     {"JEX::Common::Spread::Spread", "editBgColor", "ColorName"},
     {"JEX::Common::Spread::Spread", "editFgColor", "ColorName"},
     {"JEX::Common::Spread::Spread", "activeCellHighlightStyle", "ActiveCellHighlightStyle"},
+    {"JEX::Common::Spread::Spread", "scroll", "ScrollBarType"},
+    {"JEX::Common::Spread::Spread", "pasteMode", "PasteMode"},
 };
 INSTANTIATE_TEST_SUITE_P(Enumerations, SpreadPropertyCandidates, ::testing::ValuesIn(kCases));
 

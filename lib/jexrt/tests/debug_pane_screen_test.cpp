@@ -126,5 +126,59 @@ TEST_F(DebugPaneOnScreen, TheStackShowsEachFrameInItsColumnsAndPauseTurnsIntoRes
     EXPECT_EQ(stack->topLevelItem(1)->text(2), QStringLiteral("42"));
 }
 
+bool red(QRgb p) {
+    return qRed(p) > 150 && qGreen(p) < 90 && qBlue(p) < 90;
+}
+
+// A watch whose getter threw in the debuggee shows the exception's words in red in its value
+// cell; the watch beside it shows its value in the text colour, and so does the first one once
+// a later answer gives it a value.
+TEST_F(DebugPaneOnScreen, AWatchWhoseGetterThrewShowsTheErrorInRedInItsRow) {
+    auto* tabs = pane->findChild<QTabWidget*>();
+    ASSERT_NE(tabs, nullptr);
+    auto* watches = qobject_cast<QTreeWidget*>(tabs->widget(2));
+    ASSERT_NE(watches, nullptr);
+    watches->topLevelItem(0)->setText(0, QStringLiteral("box.broken"));
+    ASSERT_EQ(watches->topLevelItemCount(), 2);
+    watches->topLevelItem(1)->setText(0, QStringLiteral("box.fine"));
+    pane->onDebugEvent(symbol_t(string_t(u"actorPaused")),
+                       {{QStringLiteral("stackTrace"),
+                         QJsonArray{QJsonObject{{QStringLiteral("name"), QStringLiteral("OnPing")},
+                                                {QStringLiteral("url"), QStringLiteral("file:///project/a.jex")},
+                                                {QStringLiteral("line"), 10},
+                                                {QStringLiteral("id"), QStringLiteral("1")}}}}});
+    tabs->setCurrentIndex(2);
+    const auto node = [&](int row) { return watches->topLevelItem(row)->data(0, Qt::UserRole + 16).toString(); };
+    ASSERT_FALSE(node(0).isEmpty());
+    const auto answer = [&](const QJsonObject& first) {
+        pane->onDebugEvent(symbol_t(string_t(u"watchInfo")),
+                           {{QStringLiteral("listData"),
+                             QJsonArray{first, QJsonObject{{QStringLiteral("nodeId"), node(1)},
+                                                           {QStringLiteral("exists"), true},
+                                                           {QStringLiteral("value"), QStringLiteral("5")},
+                                                           {QStringLiteral("type"), QStringLiteral("integer")}}}}});
+        EXPECT_FALSE(shownAsPainted(*pane).isNull());
+    };
+    const auto valueCell = [&](int row) {
+        const QRect rect = watches->visualRect(watches->model()->index(row, 1));
+        return onScreen(*watches->viewport(), rect);
+    };
+    answer({{QStringLiteral("nodeId"), node(0)},
+            {QStringLiteral("exists"), true},
+            {QStringLiteral("symbol"), QStringLiteral("box.broken")},
+            {QStringLiteral("error"), QStringLiteral("Watched-7:0 no value here")}});
+    EXPECT_EQ(watches->topLevelItem(0)->text(1), QStringLiteral("Watched-7:0 no value here"));
+    EXPECT_GT(countPixels(valueCell(0), red), 30) << "the error's words in red";
+    EXPECT_EQ(countPixels(valueCell(1), red), 0);
+    EXPECT_GT(countPixels(valueCell(1), dark), 3) << "the other watch's value";
+
+    answer({{QStringLiteral("nodeId"), node(0)},
+            {QStringLiteral("exists"), true},
+            {QStringLiteral("value"), QStringLiteral("6")},
+            {QStringLiteral("type"), QStringLiteral("integer")}});
+    EXPECT_EQ(countPixels(valueCell(0), red), 0) << "a value again, in the text colour";
+    EXPECT_GT(countPixels(valueCell(0), dark), 3);
+}
+
 } // namespace
 } // namespace jex::test

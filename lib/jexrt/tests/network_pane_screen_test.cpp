@@ -1,8 +1,7 @@
 // The "Network Logs" pane as a person sees it, on an X server of the test's own: the status
 // codes of failed requests are drawn in red, those of successful ones are not.
 
-#include "tool_pane_support.h"
-#include "xvfb_app_support.h"
+#include "tool_pane_screen_support.h"
 
 #include <jexrt/widgets/copyable_tree_widget.h>
 #include <jexrt/widgets/network_pane.h>
@@ -31,18 +30,7 @@ int redPixels(const QImage& image, const QRect& area) {
     return count;
 }
 
-class NetworkPaneOnScreen : public ToolPaneTest {
-protected:
-    void SetUp() override {
-        if (!XvfbApp::available())
-            GTEST_SKIP() << "no Xvfb";
-        ToolPaneTest::SetUp();
-    }
-    void TearDown() override {
-        if (XvfbApp::available())
-            ToolPaneTest::TearDown();
-    }
-};
+using NetworkPaneOnScreen = ToolPaneOnScreenTest;
 
 TEST_F(NetworkPaneOnScreen, FailedStatusCodesAreRed) {
     // The pane docked in a window of its own, as the main window holds it.

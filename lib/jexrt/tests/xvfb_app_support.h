@@ -121,14 +121,16 @@ inline QImage shownAsPainted(QWidget& widget) {
     const QDeadlineTimer deadline(15000);
     QImage shown;
     QImage painted;
+    // A widget not shown yet, or not laid out (it paints nothing), is waited for too.
+    const auto matches = [&] { return !painted.isNull() && shown == painted; };
     do {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
         if (!widget.isVisible())
             continue;
         painted = widget.grab().toImage().convertToFormat(QImage::Format_RGB32);
         shown = screenArea(QRect(widget.mapToGlobal(QPoint(0, 0)), painted.size()));
-    } while (shown != painted && !deadline.hasExpired());
-    return shown == painted ? shown : QImage();
+    } while (!matches() && !deadline.hasExpired());
+    return matches() ? shown : QImage();
 }
 
 } // namespace jex::test

@@ -14,19 +14,25 @@ DEADLINE = time.monotonic() + 45
 # How many times slower than a debug build the programs run here (a sanitizer's build runs
 # several times slower): every bound is that many times longer.
 SLOWNESS = 1.0
+# How many times longer than its own bound a wait may last: a walk whose every wait is for what
+# must come (a window, a file, the screen showing a step's result) lets none of them end on a
+# loaded machine before the walk's deadline; a walk that also waits for what must not come
+# keeps the bounds as they are.
+PATIENCE = 1.0
 
 
-def set_deadline(seconds, slowness=1.0):
+def set_deadline(seconds, slowness=1.0, patience=1.0):
     """Every wait ends by then (`seconds` times the slowness from now), well inside the time the
     caller gives the whole run."""
-    global DEADLINE, SLOWNESS
+    global DEADLINE, SLOWNESS, PATIENCE
     SLOWNESS = slowness
+    PATIENCE = patience
     DEADLINE = time.monotonic() + seconds * slowness
 
 
 def remaining(timeout):
     """The time a wait of `timeout` seconds (at a debug build's pace) may take here."""
-    return max(0.0, min(timeout * SLOWNESS, DEADLINE - time.monotonic()))
+    return max(0.0, min(timeout * SLOWNESS * PATIENCE, DEADLINE - time.monotonic()))
 
 
 def free_port():

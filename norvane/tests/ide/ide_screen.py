@@ -100,14 +100,21 @@ class Walk:
         WALKS.append(self)
 
     @staticmethod
-    def from_arguments(seconds):
+    def from_arguments(seconds, patience=1.0):
         """The walk of the command line, `WALK.py NORVANE OUT_DIR [SLOWNESS]`: the launcher, the
         folder for its screens (PNG files named after the step) and the IDE's home, and how many
         times slower than a debug build the programs run here (1 when not given). Every wait of
-        the walk ends within `seconds` times the slowness."""
+        the walk ends within `seconds` times the slowness; `patience` lengthens each wait's own
+        bound (see `ide_lib.PATIENCE`)."""
         norvane, out = sys.argv[1:3]
-        set_deadline(seconds, float(sys.argv[3]) if len(sys.argv) > 3 else 1)
+        set_deadline(seconds, float(sys.argv[3]) if len(sys.argv) > 3 else 1, patience)
         return Walk(norvane, out)
+
+    def processor_seconds(self, before):
+        """The processor time the walk's processes used since the reading `before` (`used`), in
+        seconds: what a step cost them, however long a loaded machine kept them waiting."""
+        after = self.used()
+        return sum(after[pid] - before.get(pid, 0) for pid in after) / os.sysconf("SC_CLK_TCK")
 
     def copies(self):
         """Says that the walk copies to the clipboard. Closed while it owns the clipboard, the IDE
@@ -216,6 +223,14 @@ class Walk:
                 return self.keep(name, image)
             last, before = image, after
             time.sleep(REST)
+
+    def clicked(self, at, box, name=None):
+        """A click at the place, and the screen once the box shows something else than before it
+        (the page of a tab, a view): what the click brings about. A loaded machine may hand the
+        click on late, while the processes seem to rest; a rest alone is no sign that it came."""
+        before = self.grab()
+        click(at)
+        return self.settled(name, changed_from(before, box))
 
     def finish(self):
         for process in reversed(self.started):

@@ -12,13 +12,13 @@ the Debug pane closed, the IDE closed and started again keeps both so. One "key 
 finding.
   ide_views.py NORVANE OUT_DIR [SLOWNESS]   (see `Walk.from_arguments`)"""
 import os
-import time
 
 from ide_lib import wait_until
 from ide_project import control, form_folder, form_script, lay_project
-from ide_screen import (DESIGN_TAB, DOCUMENT_TOOLS, EDITOR_SPOT, ERRORS_TAB, SCRIPT_TAB, Walk, changed_from, click,
-                        close_box, closed, contains, cornered, dark_pixels, error_rows, errors_shown, inked, named_window,
-                        open_first_form, open_first_jex_file, same, shift, window_box, window_named, xdotool)
+from ide_screen import (DESIGN_TAB, DOCUMENT, DOCUMENT_TOOLS, EDITOR_SPOT, ERRORS_TAB, LEFT_VIEW, SCRIPT_TAB, Walk,
+                        changed_from, click, close_box, closed, contains, cornered, dark_pixels, error_rows,
+                        errors_shown, inked, named_window, open_first_form, open_first_jex_file, same, shift,
+                        window_box, window_named, xdotool)
 
 FORM = form_script([control("Button", "button1", (40, 40, 120, 30), "Go"),
                     control("Label", "label1", (40, 100, 120, 27), "Hi"),
@@ -37,6 +37,10 @@ OBJECTS_TAB = (1108, 468)
 FORM_OBJECT_EXPANDER = (1010, 187)
 THIRD_OBJECT = (1080, 256)
 NAME_BOX = (1110, 120)
+# The right side's view above its tabs, and the panes' group below on the left, which a click
+# on one of their tabs changes.
+RIGHT_VIEW = (982, 110, 1270, 440)
+BOTTOM_LEFT_PANE = (2, 520, 512, 740)
 # The left side's Classes tab, the class view's rows and its three mode buttons, the one in use
 # (Placeable) last: choosing the mode in use lists nothing anew.
 CLASSES_TAB = (106, 468)
@@ -75,10 +79,11 @@ def replace_all(walk, window, at, ox, oy):
     xdotool("type", "--delay", "20", "omega")
     before = walk.settled("findTyped", lambda image: True)
     walk.quiet()
-    started = time.monotonic()
+    # What it costs the IDE's processor: the time on the clock is the machine's load as well.
+    used = walk.used()
     click(at(REPLACE_ALL))
     box = named_window("Replacement Results", timeout=60)
-    print("replaceAllSeconds", round(time.monotonic() - started, 1) if box else "none")
+    print("replaceAllProcessorSeconds", round(walk.processor_seconds(used), 1) if box else "none")
     if not box:
         return
     replaced = walk.settled("replaced", lambda image: inked(image, window_box(box), 20))
@@ -86,26 +91,23 @@ def replace_all(walk, window, at, ox, oy):
     close_box("Replacement Results", window)
     click(at(EDITOR_SPOT))
     walk.settled(None, lambda image: True)
-    started = time.monotonic()
+    used = walk.used()
     xdotool("key", "ctrl+z")
     undone = walk.settled("undone", unmarked, timeout=60)
-    print("undoSeconds", round(time.monotonic() - started, 1))
+    print("undoProcessorSeconds", round(walk.processor_seconds(used), 1))
     print("undoneDiffers", differing(opened, undone, shift(SCRIPT_TEXT, ox, oy)))
 
 
 def classes_after_save(walk, at, ox, oy, form):
     """A line added to the form's script and saved, the Classes tab in each of its modes."""
-    click(at(SCRIPT_TAB))
-    walk.settled(None, lambda image: True)
+    walk.clicked(at(SCRIPT_TAB), shift(DOCUMENT, ox, oy))
     click(at(EDITOR_SPOT))
     xdotool("key", "ctrl+End")
     xdotool("type", "--delay", "20", "# kept")
     xdotool("key", "ctrl+s")
     wait_until(lambda: contains(form, "# kept"), 10)
-    click(at(DESIGN_TAB))
-    walk.settled(None, lambda image: True)
-    click(at(CLASSES_TAB))
-    walk.settled(None, lambda image: True)
+    walk.clicked(at(DESIGN_TAB), shift(DOCUMENT, ox, oy))
+    walk.clicked(at(CLASSES_TAB), shift(LEFT_VIEW, ox, oy))
     for mode, place in CLASS_MODES.items():
         click(at(place))
         shown = walk.settled("classes" + mode, lambda image: inked(image, shift(CLASS_LIST, ox, oy), 200), timeout=5)
@@ -115,8 +117,7 @@ def classes_after_save(walk, at, ox, oy, form):
 def objects_view(walk, at, ox, oy, form):
     """The label of no width double-clicked in the Objects view, then chosen there and renamed
     in Properties, and the form saved."""
-    click(at(OBJECTS_TAB))
-    walk.settled(None, lambda image: True)
+    walk.clicked(at(OBJECTS_TAB), shift(RIGHT_VIEW, ox, oy))
     click(at(FORM_OBJECT_EXPANDER))
     listed = walk.settled("objects", lambda image: inked(image, shift((1040, 245, 1175, 267), ox, oy), 10))
     # A double click on its row opens its script; nothing warns.
@@ -129,12 +130,10 @@ def objects_view(walk, at, ox, oy, form):
     print("errorRows", error_rows(errors, ox, oy))
 
     # Chosen there, it is what Properties shows: its name typed there renames it.
-    click(at(DESIGN_TAB))
-    walk.settled(None, lambda image: True)
+    walk.clicked(at(DESIGN_TAB), shift(DOCUMENT, ox, oy))
     click(at(THIRD_OBJECT))
     walk.settled(None, lambda image: True)
-    click(at(PROPERTIES_TAB))
-    walk.settled("chosen", lambda image: True)
+    walk.clicked(at(PROPERTIES_TAB), shift(RIGHT_VIEW, ox, oy), "chosen")
     click(at(NAME_BOX))
     xdotool("key", "ctrl+a")
     xdotool("type", "--delay", "20", "seen")
@@ -147,8 +146,7 @@ def objects_view(walk, at, ox, oy, form):
 
 def help_box(walk, window, at, ox, oy):
     """F1 on "Spread" in the form's script."""
-    click(at(SCRIPT_TAB))
-    walk.settled(None, lambda image: True)
+    walk.clicked(at(SCRIPT_TAB), shift(DOCUMENT, ox, oy))
     click(at(EDITOR_SPOT))
     xdotool("key", "ctrl+End")
     xdotool("type", "--delay", "20", "# Spread")
@@ -169,8 +167,7 @@ def help_box(walk, window, at, ox, oy):
 
 
 def search_view(walk, at, ox, oy):
-    click(at(SEARCH_TAB))
-    walk.settled(None, lambda image: True)
+    walk.clicked(at(SEARCH_TAB), shift(BOTTOM_LEFT_PANE, ox, oy))
     click(at(SEARCH_TEXT))
     xdotool("type", "--delay", "20", "Go")
     click(at(SEARCH_AND_REPLACE))
@@ -181,7 +178,9 @@ def search_view(walk, at, ox, oy):
 
 
 def main():
-    walk = Walk.from_arguments(240)
+    # Every wait of this walk is for what its step brings about: on a loaded machine each may
+    # take as long as the walk's deadline allows.
+    walk = Walk.from_arguments(320, patience=10)
     project = lay_project(walk.home, "Views", {"form1.jex": FORM, "big.jex": BIG},
                           form_folder("form1") + '<jexfolder>\n<jexfile path="big.jex" name="big"/>\n</jexfolder>\n')
     form = os.path.join(os.path.dirname(project), "form1.jex")

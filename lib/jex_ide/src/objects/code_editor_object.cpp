@@ -31,10 +31,12 @@ using core::sym;
 
 const char16_t kCodeEditorClassName[] = u"JEX::IDE::CodeEditor";
 
-PropertySpec codeEditorProperty(const symbol_t& name, bool writable, const TypeInfo& type) {
+PropertySpec codeEditorProperty(const symbol_t& name, bool writable, const TypeInfo& type, const char16_t* candidates) {
     const PropertyModifier access =
         writable ? PropertyModifier::Readable | PropertyModifier::Writable : PropertyModifier::Readable;
-    return PropertySpec(ApiInfo(1), name, access, type, Validator(), std::vector<CandidateInfo>());
+    const std::u16string_view text = candidates ? std::u16string_view(candidates) : std::u16string_view();
+    return PropertySpec(ApiInfo(1), name, access, type, Validator(),
+                        text.empty() ? std::vector<CandidateInfo>() : CandidateInfo::fromStringLiteral(text.data(), text.size()));
 }
 
 // The script methods in declaration order. Their arguments are untyped: each member checks
@@ -77,6 +79,7 @@ struct CodeEditorPropertyRow {
     bool writable;
     Variant (*get)(const CodeEditorObject&);
     void (*set)(CodeEditorObject&, Variant&&);
+    const char16_t* candidates = nullptr; // the declaration's candidate text, as "enum:WordWrapMode"
 };
 
 Variant codeEditorBoolean(bool value) { return Variant(Primitive::Boolean(value)); }
@@ -118,7 +121,7 @@ const CodeEditorPropertyRow kCodeEditorProperties[] = {
     {u"wordWrap", 'b', true, [](const CodeEditorObject& o) { return codeEditorBoolean(o.wordWrap()); },
      [](CodeEditorObject& o, Variant&& v) { o.setWordWrap(v.toBoolean()); }},
     {u"wordWrapMode", 'i', true, [](const CodeEditorObject& o) { return codeEditorInteger(o.wordWrapMode()); },
-     [](CodeEditorObject& o, Variant&& v) { o.setWordWrapMode(v.toInteger()); }},
+     [](CodeEditorObject& o, Variant&& v) { o.setWordWrapMode(v.toInteger()); }, u"enum:WordWrapMode"},
 };
 
 TypeInfo codeEditorPropertyType(char code) {
@@ -174,7 +177,8 @@ const ClassSpec& CodeEditorObject::spec() {
         std::vector<PropertySpec> properties;
         for (const CodeEditorPropertyRow& row : kCodeEditorProperties)
             properties.push_back(
-                codeEditorProperty(symbol_t(string_t(row.name)), row.writable, codeEditorPropertyType(row.type)));
+                codeEditorProperty(symbol_t(string_t(row.name)), row.writable, codeEditorPropertyType(row.type),
+                                   row.candidates));
         std::vector<MethodSpec> methods;
         for (const CodeEditorMethodRow& row : kCodeEditorMethods)
             methods.emplace_back(ApiInfo(1), symbol_t(string_t(row.name)), MethodModifier::None, row.signature,

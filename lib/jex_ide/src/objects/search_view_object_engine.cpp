@@ -324,6 +324,21 @@ void SearchViewObject::searchFile(const QRegExp& expression, const FileInfo& fil
 
 // --- search and replace ---
 
+std::optional<QString> SearchViewObject::replacementAt(const QString& text, int position, int length,
+                                                       const QString& replaceText,
+                                                       const RegexReplacement& groups) const {
+    if (!mSearchedPattern)
+        return replaceText;
+    // A pattern is matched line by line, as the search matched it.
+    const int lineStart = position == 0 ? 0 : text.lastIndexOf(QLatin1Char('\n'), position - 1) + 1;
+    const int feed = text.indexOf(QLatin1Char('\n'), position);
+    const QString line = text.mid(lineStart, (feed < 0 ? text.size() : feed) - lineStart);
+    QRegExp expression = mSearched;
+    if (expression.indexIn(line, position - lineStart) != position - lineStart || expression.matchedLength() != length)
+        return std::nullopt;
+    return groups.expand([&expression](int group) { return expression.cap(group); });
+}
+
 void SearchViewObject::executeSearch(bool replaceMode) {
     if (!mView)
         return;
@@ -334,6 +349,8 @@ void SearchViewObject::executeSearch(bool replaceMode) {
     mView->addSearchText(searchText);
     QRegExp expression = getRegExp(searchText, options);
     expression.setMinimal(true);
+    mSearched = expression;
+    mSearchedPattern = options.testFlag(QJEXSearchView::RegularExpression);
     const QString fileTypes = mView->fileTypeBox()->currentData().toString();
     const QString target = mView->targetBox()->currentData().toString();
 
@@ -369,6 +386,7 @@ void SearchViewObject::executeReplace() {
         return;
     const QString replaceText = mView->replaceTextBox()->text();
     mView->addReplaceText(replaceText);
+    const RegexReplacement groups(replaceText, mSearched.captureCount());
 
     int fileCount = 0;
     int itemCount = 0;
@@ -403,7 +421,14 @@ void SearchViewObject::executeReplace() {
                 skip(SkipReason::Lossy);
                 continue;
             }
-            int replaced = 0;
+            // Each replacement is judged on the text as the search saw it, then they are made
+            // from the last to the first, which keeps the positions of the others.
+            struct Replaced {
+                int position;
+                int length;
+                QString text;
+            };
+            std::vector<Replaced> replacements;
             bool changed = false;
             for (int m = fileItem->childCount() - 1; m >= 0 && !changed; --m) {
                 const QFilterTreeWidgetItem* match = fileItem->child(m);
@@ -414,11 +439,16 @@ void SearchViewObject::executeReplace() {
                 const QString matched = match->data(0, QJEXSearchView::MatchedTextRole).toString();
                 changed = position < 0 || position + length > file.text.size() ||
                           QStringRef(&file.text, position, matched.size()) != matched;
-                if (!changed) {
-                    file.text.replace(position, length, replaceText);
-                    ++replaced;
-                }
+                const std::optional<QString> written =
+                    changed ? std::nullopt : replacementAt(file.text, position, length, replaceText, groups);
+                changed = !written;
+                if (written)
+                    replacements.push_back({position, length, *written});
             }
+            const int replaced = int(replacements.size());
+            if (!changed)
+                for (const Replaced& r : replacements)
+                    file.text.replace(r.position, r.length, r.text);
             if (changed) {
                 skip(SkipReason::Changed);
                 continue;

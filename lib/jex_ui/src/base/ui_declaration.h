@@ -29,6 +29,11 @@ using core::sym;
 
 constexpr PropertyModifier RW = PropertyModifier::Readable | PropertyModifier::Writable;
 
+// A candidate text as the declaration's list; an empty text names none.
+inline std::vector<CandidateInfo> candidateList(std::u16string_view text) {
+    return text.empty() ? std::vector<CandidateInfo>() : CandidateInfo::fromStringLiteral(text.data(), text.size());
+}
+
 // The candidates in their text form ("enum:ColorName" and the others that
 // CandidateInfo::fromStringLiteral reads): what completion and the IDE's property view offer.
 template <std::size_t N, std::size_t T>
@@ -36,8 +41,7 @@ PropertySpec declareProperty(ApiInfo api, const char16_t (&name)[N], PropertyMod
                              const char16_t (&type)[T], Validator validator = Validator(),
                              std::u16string_view candidates = {}) {
     return PropertySpec(api, sym(name), modifiers, TypeInfo::fromStringLiteral(type, T - 1), validator,
-                        candidates.empty() ? std::vector<CandidateInfo>()
-                                           : CandidateInfo::fromStringLiteral(candidates.data(), candidates.size()));
+                        candidateList(candidates));
 }
 
 inline qname_t className(const char16_t* text) {

@@ -35,9 +35,11 @@ AnimationObject::~AnimationObject() {
 std::vector<PropertySpec> AnimationObject::propertySpecs() {
     return {
         declareProperty(ApiInfo(1), u"duration", RW, u"num", Validator::Greater(0.0)),
-        declareProperty(ApiInfo(1), u"easing", RW, u"int", Validator::Range(std::int64_t(0), std::int64_t(6))),
+        declareProperty(ApiInfo(1), u"easing", RW, u"int", Validator::Range(std::int64_t(0), std::int64_t(6)),
+                        u"enum:EasingType"),
         declareProperty(ApiInfo(1), u"interval", RW, u"num", Validator::Greater(0.0)),
-        declareProperty(ApiInfo(1), u"direction", RW, u"int", Validator::Range(std::int64_t(0), std::int64_t(2))),
+        declareProperty(ApiInfo(1), u"direction", RW, u"int", Validator::Range(std::int64_t(0), std::int64_t(2)),
+                        u"enum:DirectionType"),
         declareProperty(ApiInfo(1), u"frameSkip", RW, u"bool"),
         declareProperty(ApiInfo(1), u"time", R, u"num"),
         declareProperty(ApiInfo(1), u"position", R, u"num"),

@@ -71,7 +71,8 @@ const ClassSpec& AnimationVisibleObject::spec() {
             {
                 declareProperty(ApiInfo(1), u"target", RW, u"Object ?",
                                 Validator::InstanceOf(className(u"JEX::Common::UI::DisplayObject"))),
-                declareProperty(ApiInfo(1), u"effect", RW, u"int", Validator::Range(std::int64_t(0), std::int64_t(9))),
+                declareProperty(ApiInfo(1), u"effect", RW, u"int", Validator::Range(std::int64_t(0), std::int64_t(9)),
+                                u"enum:EffectType"),
                 declareProperty(ApiInfo(1), u"option", RW, u"_any"),
                 declareProperty(ApiInfo(1), u"direction", PropertyModifier::Readable, u"int"),
             },

@@ -73,7 +73,8 @@ const ClassSpec& BrushObject::spec() {
         ClassFeature::Cloneable | ClassFeature::Marshallable | ClassFeature::EmbeddedValue,
         {EnumSpec(ApiInfo(1), sym(u"BrushStyle"), EnumType::Enum, styleConstants())}, {}, {},
         {
-            declareProperty(ApiInfo(1), u"style", RW, u"int", Validator::Range(std::int64_t(-1), std::int64_t(13))),
+            declareProperty(ApiInfo(1), u"style", RW, u"int", Validator::Range(std::int64_t(-1), std::int64_t(13)),
+                            u"enum:BrushStyle"),
             declareProperty(ApiInfo(1), u"color", RWU, u"Color"),
             declareProperty(ApiInfo(1), u"gradation", RW, u"Gradient"),
             declareProperty(ApiInfo(1), u"texture", RWU, u"Image ?"),

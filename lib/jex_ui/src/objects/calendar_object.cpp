@@ -94,7 +94,8 @@ const ClassSpec& CalendarObject::spec() {
                    day(u"SATURDAY", 6), day(u"SUNDAY", 7)})},
         {}, {},
         {
-            declareProperty(ApiInfo(1), u"firstDayOfWeek", RW, u"int", Validator::Range(std::int64_t(1), std::int64_t(7))),
+            declareProperty(ApiInfo(1), u"firstDayOfWeek", RW, u"int", Validator::Range(std::int64_t(1), std::int64_t(7)),
+                            u"enum:DayOfWeek"),
             declareProperty(ApiInfo(1), u"maximum", RW, u"dt"),
             declareProperty(ApiInfo(1), u"minimum", RW, u"dt"),
             declareProperty(ApiInfo(1), u"selected", RW, u"dt"),

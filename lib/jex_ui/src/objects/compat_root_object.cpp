@@ -20,6 +20,7 @@ namespace jex::objects::compatible {
 using LocalReference = Reference::Local<IJEXObject>;
 
 using ui::boolean;
+using ui::candidateList;
 using ui::className;
 using ui::integer;
 using ui::sym;
@@ -33,9 +34,9 @@ qname_t compatRootKey(const char16_t* text) {
 }
 
 PropertySpec compatRootProperty(const char16_t* name, PropertyModifier modifiers, const char16_t* type,
-                                Validator validator = Validator(), std::vector<CandidateInfo> candidates = {}) {
+                                Validator validator = Validator(), std::u16string_view candidates = {}) {
     return PropertySpec(ApiInfo(8), symbol_t(string_t(name)), modifiers, TypeInfo::fromStringLiteral(type, std::char_traits<char16_t>::length(type)),
-                        std::move(validator), std::move(candidates));
+                        std::move(validator), candidateList(candidates));
 }
 
 MethodSpec compatRootMethod(const char16_t* name, MethodModifier modifiers, std::vector<const char16_t*> signatures) {
@@ -95,12 +96,13 @@ const ClassSpec& RootObject::spec() {
             compatRootProperty(u"InputTimeout", RW, u"int"),
             compatRootProperty(u"AcceptDrop", RW, u"bool"),
             compatRootProperty(u"ExtConnection", RO, u"bool"),
-            compatRootProperty(u"CacheMode", RW, u"int", Validator::Range(std::int64_t(0), std::int64_t(3))),
+            compatRootProperty(u"CacheMode", RW, u"int", Validator::Range(std::int64_t(0), std::int64_t(3)),
+                               u"enum:CacheMode"),
             compatRootProperty(u"DirectInput", RW, u"bool"),
             compatRootProperty(u"TitleBar", RW, u"bool"),
             compatRootProperty(u"VisualStyle", RW, u"bool"),
             compatRootProperty(u"Indicator", RW, u"int", Validator::Range(std::int64_t(0), std::int64_t(15)),
-                               {CandidateInfo::Enum(sym(u"Indicator"))}),
+                               u"enum:Indicator"),
         },
         {
             compatRootMethod(u"FindChild", C, {u"_ref? (str name)"}),

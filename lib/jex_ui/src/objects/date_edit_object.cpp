@@ -96,7 +96,7 @@ const ClassSpec& DateEditObject::spec() {
             declareProperty(ApiInfo(1), u"minimum", RW, u"dt"),
             declareProperty(ApiInfo(1), u"maximum", RW, u"dt"),
             declareProperty(ApiInfo(5), u"disableHelper", RW, u"int",
-                            Validator::Range(std::int64_t(0), std::int64_t(2))),
+                            Validator::Range(std::int64_t(0), std::int64_t(2)), u"enum:HelperMode"),
             declareProperty(ApiInfo(1), u"format", RW, u"str"),
             declareProperty(ApiInfo(4), u"nativeLanguage", RW, u"bool"),
             declareProperty(ApiInfo(5), u"nullable", RW, u"bool"),

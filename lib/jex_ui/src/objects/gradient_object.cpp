@@ -74,7 +74,8 @@ const ClassSpec& GradientObject::spec() {
         {}, {},
         {
             declareProperty(ApiInfo(1), u"type", PropertyModifier::Readable, u"int"),
-            declareProperty(ApiInfo(1), u"spread", RW, u"int", Validator::Range(std::int64_t(1), std::int64_t(3))),
+            declareProperty(ApiInfo(1), u"spread", RW, u"int", Validator::Range(std::int64_t(1), std::int64_t(3)),
+                            u"enum:SpreadType"),
             declareProperty(ApiInfo(1), u"lineDirection", RW, u"int",
                             Validator::Range(std::int64_t(1), std::int64_t(4))),
             declareProperty(ApiInfo(1), u"radialSize", RW, u"num",

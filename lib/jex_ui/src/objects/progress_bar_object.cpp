@@ -30,7 +30,7 @@ const ClassSpec& ProgressBarObject::spec() {
         {
             declareProperty(ApiInfo(1), u"value", RW, u"int"),
             declareProperty(ApiInfo(1), u"barStyle", RW, u"int",
-                            Validator::Range(constants::kBarStyleMin, constants::kBarStyleMax)),
+                            Validator::Range(constants::kBarStyleMin, constants::kBarStyleMax), u"enum:BarStyle"),
             declareProperty(ApiInfo(1), u"minimum", RW, u"int"),
             declareProperty(ApiInfo(1), u"maximum", RW, u"int"),
             declareProperty(ApiInfo(1), u"barColor", RW | PropertyModifier::DisableSetterTypeCast, u"Color", Validator(),

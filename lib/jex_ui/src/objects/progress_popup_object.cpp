@@ -84,7 +84,7 @@ const ClassSpec& ProgressPopupObject::spec() {
             declareProperty(ApiInfo(1), u"y", RW, u"int"),
             declareProperty(ApiInfo(1), u"value", RW, u"int"),
             declareProperty(ApiInfo(1), u"barStyle", RW, u"int",
-                            Validator::Range(constants::kBarStyleMin, constants::kBarStyleMax)),
+                            Validator::Range(constants::kBarStyleMin, constants::kBarStyleMax), u"enum:BarStyle"),
             declareProperty(ApiInfo(1), u"autoClose", RW, u"bool"),
             declareProperty(ApiInfo(1), u"message", RW, u"str"),
             declareProperty(ApiInfo(1), u"cancelCaption", RW, u"str"),

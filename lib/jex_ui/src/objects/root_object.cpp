@@ -115,8 +115,8 @@ const ClassSpec& RootObject::spec() {
         {}, {},
         {
             declareProperty(ApiInfo(1), u"altKeyPriority", RW, u"int",
-                            Validator::Range(std::int64_t(0), std::int64_t(1))),
-            declareProperty(ApiInfo(1), u"indicator", RW, u"int", Validator::BitRange(0xFFFFF)),
+                            Validator::Range(std::int64_t(0), std::int64_t(1)), u"enum:KeyPriority"),
+            declareProperty(ApiInfo(1), u"indicator", RW, u"int", Validator::BitRange(0xFFFFF), u"enum:IndicatorMode"),
             declareProperty(ApiInfo(1), u"menuBar", RW, u"bool"),
             declareProperty(ApiInfo(1), u"icon", RWU, u"Image ?"),
             declareProperty(ApiInfo::hidden(4), u"_horizontalScale", RW, u"num", Validator::Range(0.001, 10.0)),

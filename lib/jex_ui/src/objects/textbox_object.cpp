@@ -125,7 +125,7 @@ const ClassSpec& TextBoxObject::spec() {
             declareProperty(ApiInfo(1), u"clearButton", RW, u"bool"),
             declareProperty(ApiInfo(1), u"autoComplete", RW, u"int", Validator::Range(std::int64_t(0), std::int64_t(63)),
                             u"enum:AutoCompleteMode"),
-            declareProperty(ApiInfo(1), u"inputMode", RW, u"_any", makeInputModeValidator()),
+            declareProperty(ApiInfo(1), u"inputMode", RW, u"_any", makeInputModeValidator(), u"enum:InputMode"),
         },
         {
             declareMethod(ApiInfo(1), u"setImeCompObject", MM::None,

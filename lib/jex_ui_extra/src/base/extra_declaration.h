@@ -37,13 +37,17 @@ constexpr NodeType kNode = NodeType::Normal;
 // The class features of the family's concrete classes (each axis kind, each XY series kind).
 constexpr ClassFeature kConcreteFeatures = ClassFeature::Volatile | ClassFeature::AccessorClass | ClassFeature::Indirect;
 
+// A candidate text as the declaration's list; an empty text names none.
+inline std::vector<CandidateInfo> candidateList(std::u16string_view text) {
+    return text.empty() ? std::vector<CandidateInfo>() : CandidateInfo::fromStringLiteral(text.data(), text.size());
+}
+
 // The candidates in their text form, as CandidateInfo::fromStringLiteral reads them.
 template <std::size_t N, std::size_t T>
 PropertySpec declareProperty(const char16_t (&name)[N], PropertyModifier modifiers, const char16_t (&type)[T],
                              Validator validator = Validator(), std::u16string_view candidates = {}) {
     return PropertySpec(ApiInfo(1), sym(name), modifiers, TypeInfo::fromStringLiteral(type, T - 1), validator,
-                        candidates.empty() ? std::vector<CandidateInfo>()
-                                           : CandidateInfo::fromStringLiteral(candidates.data(), candidates.size()));
+                        candidateList(candidates));
 }
 
 inline qname_t className(const char16_t* text) { return qname_t::fromString(string_t(text)); }

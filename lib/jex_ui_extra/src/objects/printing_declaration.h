@@ -26,6 +26,7 @@ class QPixmap;
 
 namespace jex::objects::printing {
 
+using charts::candidateList;
 using charts::className;
 using charts::kNode;
 using charts::kRead;

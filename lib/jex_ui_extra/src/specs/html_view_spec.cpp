@@ -32,7 +32,7 @@ const ClassSpec& HtmlViewObject::spec() {
         {
             declareProperty(u"value", kReadWrite, u"_prim"),
             declareProperty(u"url", kRead, u"str"),
-            declareProperty(u"allowAction", kReadWrite, u"int", Validator::BitRange(-1)),
+            declareProperty(u"allowAction", kReadWrite, u"int", Validator::BitRange(-1), u"enum:AllowAction"),
             declareProperty(u"silent", kReadWrite, u"bool"),
             declareProperty(u"isBusy", kRead, u"bool"),
             declareProperty(u"font", kRedeclared | PropertyModifier::DisableSetterTypeCast, u"Font"),

@@ -15,10 +15,11 @@ const ClassSpec& PrintPreviewObject::spec() {
     };
     const ApiInfo v4(kPrintApi);
     const ApiInfo hidden4 = ApiInfo::hidden(kPrintApi);
-    const auto property = [](const char16_t* name, ApiInfo api, PropertyModifier modifiers, const char16_t* type) {
+    const auto property = [](const char16_t* name, ApiInfo api, PropertyModifier modifiers, const char16_t* type,
+                             std::u16string_view candidates = {}) {
         const std::u16string_view text(type);
         return PropertySpec(api, symbol_t(string_t(name)), modifiers, TypeInfo::fromStringLiteral(text.data(), text.size()),
-                            Validator(), {});
+                            Validator(), candidateList(candidates));
     };
     static const ClassSpec spec(
         v4, className(u"JEX::Common::Printing::PrintPreview"), className(u"JEX::Common::UI::FocusObject"), {},
@@ -34,7 +35,7 @@ const ClassSpec& PrintPreviewObject::spec() {
          property(u"value", v4, kReadWrite, u"int"), property(u"previewedPages", v4, kRead, u"Number[]"),
          property(u"maxThumbnailSize", v4, kReadWrite, u"int"), property(u"zoomFactor", v4, kReadWrite, u"num"),
          property(u"zoomWidth", v4, kReadWrite, u"num"), property(u"zoomHeight", v4, kReadWrite, u"num"),
-         property(u"zoomMatchsize", v4, kReadWrite, u"int"),
+         property(u"zoomMatchsize", v4, kReadWrite, u"int", u"enum:ZoomMatchSize"),
          property(u"autoAddPage", ApiInfo::hidden(ApiVersion(8)), kReadWrite, u"bool"),
          property(u"numberOfPages", ApiInfo::hidden(ApiVersion(8)), kRead, u"int")},
         {method(u"addPage", v4, u"void (int page)"), method(u"clearPages", v4, u"void ()"),

@@ -184,7 +184,7 @@ const std::vector<SpreadPropertyRow>& spreadPropertyRows() {
          JEX_SPREAD_GET_STYLE(oddRowStyle), JEX_SPREAD_SET_STYLE(setOddRowStyle), U},
         {a5, u"operationMode", kSpreadRW, u"int", range(0, 7), u"enum:OperationMode", JEX_SPREAD_GET_INT(operationMode),
          JEX_SPREAD_SET_ENUM(setOperationMode), I},
-        {a2, u"pasteMode", kSpreadRW, u"int", SpreadSheet::makePasteModeValidator(), nullptr,
+        {a2, u"pasteMode", kSpreadRW, u"int", SpreadSheet::makePasteModeValidator(), u"enum:PasteMode",
          JEX_SPREAD_GET_INT(pasteMode), JEX_SPREAD_SET_ENUM(setPasteMode), I},
         // Before API version 5 a boolean: any mode but 0 reads true, true stores 1.
         {ApiInfo(1, 5), u"processTab", kSpreadRW, u"bool", V(), nullptr,
@@ -200,9 +200,9 @@ const std::vector<SpreadPropertyRow>& spreadPropertyRows() {
          [](const SpreadObject& o) { return o.rowHeader(); }, nullptr, U},
         {a7, u"rowHeaderClickAction", kSpreadRW, u"int", V::BitRange(0x8), u"enum:RowHeaderClickAction",
          JEX_SPREAD_GET_INT(rowHeaderClickAction), JEX_SPREAD_SET_ENUM(setRowHeaderClickAction), I},
-        // The display object's "scroll" narrowed; its own accessors serve it. The colour and
-        // scroll-bar enumerations live in other classes, so these properties name no candidates.
-        {a4, u"scroll", kSpreadRW | PropertyModifier::OverrideNoImpl, u"int", range(0, 18), nullptr,
+        // The display object's "scroll" narrowed; its own accessors serve it. Its enumeration is
+        // the display object's, which a candidate finds through the base classes.
+        {a4, u"scroll", kSpreadRW | PropertyModifier::OverrideNoImpl, u"int", range(0, 18), u"enum:ScrollBarType",
          nullptr, nullptr, I},
         {a1, u"selectedBgColor", kSpreadColor, u"Color", V(), u"enum:ColorName", JEX_SPREAD_GET_COLOR(selectedBgColor),
          JEX_SPREAD_SET_COLOR(setSelectedBgColor), U},

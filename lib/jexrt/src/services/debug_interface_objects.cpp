@@ -4,6 +4,8 @@
 
 #include <jexrt/runtime/debug_interface.h>
 
+#include "debug_display_read.h"
+
 #include <jexrt/interfaces/interface.h>
 #include <jexrt/interfaces/lazy_children_interface.h>
 #include <jexrt/runtime/actor_context.h>
@@ -221,9 +223,13 @@ QJsonArray DebugInterface::getProperties(const Reference::Local<IJEXObject>& obj
         QJsonObject row{{QStringLiteral("property"), true},
                         {QStringLiteral("name"), name},
                         {QStringLiteral("type"), spec.type().toString().q_str()},
-                        {QStringLiteral("value"), accessor.get().toString().q_str()},
                         {QStringLiteral("writable"), spec.isWritable()}};
-        addReference(row, accessor.get());
+        try {
+            row.insert(QStringLiteral("value"), accessor.get().toString().q_str());
+            addReference(row, accessor.get());
+        } catch (const jex_exception& error) {
+            row.insert(QStringLiteral("error"), DisplayRead::errorText(error));
+        }
         rows.append(row);
     }
     IJEXLazyChildren::makeChildObjectsOf(*object);
@@ -267,10 +273,14 @@ void DebugInterface::requestObjectList(const string_t& handleId, const string_t&
 void DebugInterface::requestProperties(const string_t& handleId, int widgetId, const string_t& nodeId) {
     if (!isInspectable())
         return;
+    QJsonArray properties;
+    {
+        const DisplayRead reading(context());
+        properties = getProperties(resolveHandle(handleId.q_str()));
+    }
     postEvent(symbol_t(string_t(u"objectProperties")),
-              {{QStringLiteral("widgetId"), widgetId},
-               {QStringLiteral("nodeId"), nodeId.q_str()},
-               {QStringLiteral("properties"), getProperties(resolveHandle(handleId.q_str()))}});
+              {{QStringLiteral("widgetId"), widgetId}, {QStringLiteral("nodeId"), nodeId.q_str()},
+               {QStringLiteral("properties"), properties}});
 }
 
 void DebugInterface::setProperty(const string_t& handleId, const string_t& name, const string_t& value) {

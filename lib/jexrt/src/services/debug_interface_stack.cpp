@@ -3,6 +3,8 @@
 
 #include <jexrt/runtime/debug_interface.h>
 
+#include "debug_display_read.h"
+
 #include <jexrt/interfaces/interface.h>
 #include <jexrt/runtime/actor_context.h>
 #include <jexrt/runtime/class.h>
@@ -267,10 +269,19 @@ void DebugInterface::requestWatchInfo(const string_t& frameId, const QJsonArray&
     if (!isInspectable())
         return;
     const std::uint64_t frame = frameIdOf(frameId);
+    const DisplayRead reading(context());
     QJsonArray rows;
     for (const QJsonValue& entry : symbols) {
         const QJsonArray pair = entry.toArray();
-        QJsonObject row = watchRow(frame, pair.at(0).toString());
+        const QString expression = pair.at(0).toString();
+        QJsonObject row;
+        try {
+            row = watchRow(frame, expression);
+        } catch (const jex_exception& error) {
+            row = {{QStringLiteral("exists"), true},
+                   {QStringLiteral("symbol"), expression},
+                   {QStringLiteral("error"), DisplayRead::errorText(error)}};
+        }
         row.insert(QStringLiteral("nodeId"), pair.at(1).toString());
         rows.append(row);
     }

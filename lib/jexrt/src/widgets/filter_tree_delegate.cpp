@@ -1,4 +1,4 @@
-// The filter tree's cells as rich text: the first occurrence of the filter text marked in the
+// The filter tree's cells as text documents: the first occurrence of the filter text marked in the
 // filtered column, and one column drawn as HTML.
 
 #include <jexrt/widgets/filter_tree_widget.h>
@@ -6,15 +6,17 @@
 #include <QAbstractTextDocumentLayout>
 #include <QApplication>
 #include <QPainter>
+#include <QTextCharFormat>
+#include <QTextCursor>
 #include <QTextDocument>
 
-bool QFilterTreeItemDelegate::convertHtml(QString& text) const {
-    const int at = text.indexOf(mFilterText, 0, Qt::CaseInsensitive);
-    if (at < 0)
-        return false;
-    text = text.left(at) + QStringLiteral("<span style=\"background-color: yellow\">") + text.mid(at, mFilterText.size()) +
-           QStringLiteral("</span>") + text.mid(at + mFilterText.size());
-    return true;
+void QFilterTreeItemDelegate::markFilterText(QTextDocument& document) const {
+    QTextCursor found = document.find(mFilterText);
+    if (found.isNull())
+        return;
+    QTextCharFormat marked;
+    marked.setBackground(QColor(Qt::yellow));
+    found.mergeCharFormat(marked);
 }
 
 void QFilterTreeItemDelegate::prepare(QTextDocument& document, const QStyleOptionViewItem& option,
@@ -25,17 +27,14 @@ void QFilterTreeItemDelegate::prepare(QTextDocument& document, const QStyleOptio
         textOption.setWrapMode(QTextOption::NoWrap);
     document.setDefaultTextOption(textOption);
     document.setDocumentMargin(3);
-    QString text = option.text;
-    if (index.column() == mFilterKeyColumn && !mFilterText.isEmpty()) {
-        if (convertHtml(text))
-            document.setHtml(text);
-        else
-            document.setPlainText(text);
-    } else if (index.column() == mHtmlTextColumn) {
-        document.setHtml(text);
-    } else {
-        document.setPlainText(text);
-    }
+    // A cell's text is shown as written, whatever it holds ("Array<106>" among them): only the
+    // HTML column is read as HTML. The mark goes on the document, not into its text.
+    if (index.column() == mHtmlTextColumn)
+        document.setHtml(option.text);
+    else
+        document.setPlainText(option.text);
+    if (index.column() == mFilterKeyColumn && !mFilterText.isEmpty())
+        markFilterText(document);
 }
 
 void QFilterTreeItemDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const {

@@ -9,6 +9,7 @@
 #include <jexrt/widgets/code_editor/code_editor_search_bar.h>
 #include <jexrt/widgets/code_editor/qsci_scintilla_global_complete.h>
 #include <jexrt/widgets/code_editor/qt_regex.h>
+#include <jexrt/widgets/code_editor/regex_replacement.h>
 
 #include <QCheckBox>
 #include <QCoreApplication>
@@ -189,8 +190,8 @@ TEST(FindAndReplace, ReplaceTakesTheSelectionOnlyWhenItIsAnOccurrence) {
     e.editor->setPlainText(QStringLiteral("xaby"));
     e.edit->setCursorPosition(0, 0);
     emit e.bar->clickedFindNext(QStringLiteral("a(b)"));
-    emit e.bar->clickedReplace(QStringLiteral("a(b)"), QStringLiteral("\\1"));
-    EXPECT_EQ(e.editor->plainText(), QStringLiteral("x\\1y")) << "no captured groups";
+    emit e.bar->clickedReplace(QStringLiteral("a(b)"), QStringLiteral("[\\1]"));
+    EXPECT_EQ(e.editor->plainText(), QStringLiteral("x[b]y")) << "the group of the selected match";
     emit e.bar->clickedReplace(QStringLiteral("q"), QStringLiteral("r"));
     EXPECT_EQ(e.only(boxes), QStringLiteral("Replacement Results|String to be replaced was not found."));
 }
@@ -353,6 +354,66 @@ TEST(FindAndReplace, ReplaceAllInAReadOnlyScriptReplacesNothingAndSaysSo) {
     emit e.bar->clickedReplaceAll(QStringLiteral("a"), QStringLiteral("b"));
     EXPECT_EQ(e.editor->plainText(), QStringLiteral("a a"));
     EXPECT_EQ(e.only(boxes), QStringLiteral("Replacement Results|0 items have been replaced."));
+}
+
+// What a regular-expression replacement writes for one match of a pattern with two groups.
+TEST(RegexReplacement, NamesTheGroupsOfItsMatchAndKeepsTheRestAsWritten) {
+    const struct {
+        const char* text;
+        const char* written;
+    } cases[] = {
+        {"L\\1", "L106"},           {"L$1", "L106"},           {"$2-$1", "b-106"},       {"\\0|$&|$0", "a106b|a106b|a106b"},
+        {"$12", "1062"},            {"$3", "$3"},               {"\\3", "\\3"},           {"\\\\1", "\\1"},
+        {"$$1", "$1"},              {"a\\tb\\nc", "a\tb\nc"},  {"\\q\\", "\\q\\"},        {"$", "$"},
+        {"plain", "plain"},         {"", ""},
+    };
+    for (const auto& c : cases) {
+        const RegexReplacement replacement(QString::fromUtf8(c.text), 2);
+        const QStringList groups{QStringLiteral("a106b"), QStringLiteral("106"), QStringLiteral("b")};
+        EXPECT_EQ(replacement.expand([&groups](int n) { return groups.value(n); }), QString::fromUtf8(c.written))
+            << c.text;
+    }
+    EXPECT_FALSE(RegexReplacement(QStringLiteral("a\\\\1$$"), 1).namesGroups());
+    EXPECT_TRUE(RegexReplacement(QStringLiteral("$&"), 0).namesGroups());
+    // Twelve groups: "$12" names the twelfth, a backslash takes one digit.
+    const QStringList twelve{"all", "one", "2", "3", "4", "5", "6", "7", "8", "9", "10", "11", "twelve"};
+    EXPECT_EQ(RegexReplacement(QStringLiteral("$12|\\12"), 12).expand([&](int n) { return twelve.value(n); }),
+              QStringLiteral("twelve|one2"));
+}
+
+// Replace and Replace All of a pattern write the groups each match took, on every road: the hit
+// Replace selects, every hit of Replace All (also those before the cursor), and one undo step.
+TEST(FindAndReplace, APatternsReplacementWritesTheGroupsOfEachMatch) {
+    Editor e;
+    MessageBoxAnswerer boxes;
+    e.editor->setPlainText(QStringLiteral("line 1\nline 22\nline 333\n"));
+    e.options(true, true, false);
+    e.edit->setCursorPosition(1, 0);
+    emit e.bar->clickedReplaceAll(QStringLiteral("line ([0-9]+)"), QStringLiteral("L\\1"));
+    EXPECT_EQ(e.editor->plainText(), QStringLiteral("L1\nL22\nL333\n"));
+    EXPECT_EQ(e.only(boxes), QStringLiteral("Replacement Results|3 items have been replaced."));
+    e.editor->undo();
+    EXPECT_EQ(e.editor->plainText(), QStringLiteral("line 1\nline 22\nline 333\n"));
+
+    e.edit->setCursorPosition(0, 0);
+    emit e.bar->clickedReplaceAll(QStringLiteral("(\\w+) (\\d+)"), QStringLiteral("$2=$1"));
+    EXPECT_EQ(e.editor->plainText(), QStringLiteral("1=line\n22=line\n333=line\n"));
+    EXPECT_EQ(e.only(boxes), QStringLiteral("Replacement Results|3 items have been replaced."));
+
+    // Replace and Replace and Next: the group of the selected hit, then the next hit's.
+    e.editor->setPlainText(QString::fromUtf8("f(ab) f(\xC3\xA9\xF0\x9F\x98\x80)"));
+    e.edit->setCursorPosition(0, 0);
+    emit e.bar->clickedFindNext(QStringLiteral("f\\((\\S+?)\\)"));
+    emit e.bar->clickedReplaceAndFindNext(QStringLiteral("f\\((\\S+?)\\)"), QStringLiteral("g[$1]"));
+    emit e.bar->clickedReplace(QStringLiteral("f\\((\\S+?)\\)"), QStringLiteral("g[$1]"));
+    EXPECT_EQ(e.editor->plainText(), QString::fromUtf8("g[ab] g[\xC3\xA9\xF0\x9F\x98\x80]"));
+    EXPECT_TRUE(boxes.take().empty());
+
+    // A plain text search writes its replacement as it stands.
+    e.options(true, false, false);
+    e.editor->setPlainText(QStringLiteral("(a)"));
+    emit e.bar->clickedReplaceAll(QStringLiteral("(a)"), QStringLiteral("\\1$1"));
+    EXPECT_EQ(e.editor->plainText(), QStringLiteral("\\1$1"));
 }
 
 // The find mark over one indicator range: its start and end, or (-1, -1) when not filled.

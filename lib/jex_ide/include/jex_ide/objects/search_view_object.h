@@ -14,11 +14,14 @@
 #include <jex_core/class_glue.h>
 
 #include <jexrt/runtime/text_file_form.h>
+#include <jexrt/widgets/code_editor/regex_replacement.h>
 
 #include <QMap>
 #include <QPointer>
 #include <QRegExp>
 #include <QStringList>
+
+#include <optional>
 
 namespace jex::objects::ide {
 
@@ -81,7 +84,17 @@ private:
     FileText getFileData(const QString& filename, const QString& resourceId);
     void setCount(const QString& text);
 
+    // What the match at the position of the text is replaced by: the replace text, or for a
+    // pattern's match the replace text with the groups it names; none when the text no longer
+    // holds that match there.
+    std::optional<QString> replacementAt(const QString& text, int position, int length, const QString& replaceText,
+                                         const RegexReplacement& groups) const;
+
     QPointer<QJEXSearchView> mView;
+    // The expression of the last search, whose matches the replacement replaces, and whether it
+    // is the user's pattern.
+    QRegExp mSearched;
+    bool mSearchedPattern = false;
     QMap<QString, QString> mProjectNames;
     QMap<QString, QMap<QString, QString>> mFileLists;
     string_t mCount;

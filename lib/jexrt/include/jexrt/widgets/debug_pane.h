@@ -173,6 +173,9 @@ private:
     QTreeWidgetItem* selectObjectPath(const QJsonArray& path);
     QIcon classIcon(const qname_t& name);
     void resetWatchEntry(QTreeWidgetItem& entry);
+    // The value of an entry whose reading raised an exception in the debuggee: its text in red,
+    // not editable; false (the value's colour as ever) when the row holds no error.
+    static bool showReadError(QTreeWidgetItem& item, const QJsonObject& row);
 
     // Interaction.
     void refreshWatches(const QString& frameId);

@@ -155,8 +155,8 @@ public:
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
 
 private:
-    // Marks the first occurrence of the filter text (any case); false when there is none.
-    bool convertHtml(QString& text) const;
+    // Marks the first occurrence of the filter text (any case) in the cell's document.
+    void markFilterText(QTextDocument& document) const;
     void prepare(QTextDocument& document, const QStyleOptionViewItem& option, const QModelIndex& index, bool wrap) const;
 
     int mFilterKeyColumn = 0;

@@ -3,8 +3,10 @@
 
 #include <jexrt/widgets/code_editor/qsci_scintilla_global_complete.h>
 #include <jexrt/widgets/code_editor/qt_regex.h>
+#include <jexrt/widgets/code_editor/regex_replacement.h>
 
 #include <algorithm>
+#include <optional>
 
 namespace jex {
 
@@ -14,6 +16,7 @@ bool QsciScintillaGlobalComplete::findFirst(const QString& expr, bool re, bool c
     if (expr.isEmpty())
         return false;
     mFind.expression = re ? QtRegex::expression(expr, cs) : QtRegex::literal(expr, cs, wo);
+    mFind.regex = re;
     mFind.forward = forward;
     mFind.wrap = wrap;
     if (line >= 0 && index >= 0)
@@ -56,25 +59,42 @@ void QsciScintillaGlobalComplete::replace(const QString& replaceStr) {
     if (!mFind.active)
         return;
     SendScintilla(SCI_TARGETFROMSELECTION);
-    const QByteArray bytes = replaceStr.toUtf8();
+    QByteArray bytes;
+    if (mFind.regex) {
+        const char* doc = reinterpret_cast<const char*>(SendScintilla(SCI_GETCHARACTERPOINTER));
+        const QRegularExpressionMatch match =
+            QtRegex::matchOf(doc, int(SendScintilla(SCI_GETLENGTH)), int(SendScintilla(SCI_GETTARGETSTART)),
+                             int(SendScintilla(SCI_GETTARGETEND)), mFind.expression);
+        bytes = RegexReplacement(replaceStr, mFind.expression.captureCount())
+                    .expand([&match](int group) { return match.captured(group); })
+                    .toUtf8();
+    } else {
+        bytes = replaceStr.toUtf8();
+    }
     SendScintilla(SCI_REPLACETARGET, bytes.size(), bytes.constData());
     SendScintilla(SCI_SETSEL, SendScintilla(SCI_GETTARGETSTART), SendScintilla(SCI_GETTARGETEND));
 }
 
-QVector<QtRegex::Hit> QsciScintillaGlobalComplete::findAllAroundCaret(const QString& expr, bool re, bool cs, bool wo) {
+QVector<QtRegex::Hit> QsciScintillaGlobalComplete::findAllAroundCaret(const QString& expr, bool re, bool cs, bool wo,
+                                                                     const QString* replaceStr) {
     mFind.active = false;
     if (expr.isEmpty())
         return {};
     mFind.expression = re ? QtRegex::expression(expr, cs) : QtRegex::literal(expr, cs, wo);
+    mFind.regex = re;
     mFind.forward = true;
     mFind.wrap = false;
     const char* doc = reinterpret_cast<const char*>(SendScintilla(SCI_GETCHARACTERPOINTER));
     const int length = int(SendScintilla(SCI_GETLENGTH));
     const int caret = int(SendScintilla(SCI_GETCURRENTPOS));
-    QVector<QtRegex::Hit> hits = QtRegex::successiveMatches(doc, length, caret, length, mFind.expression);
+    std::optional<RegexReplacement> replacement;
+    if (re && replaceStr)
+        replacement.emplace(*replaceStr, mFind.expression.captureCount());
+    const RegexReplacement* groups = replacement ? &*replacement : nullptr;
+    QVector<QtRegex::Hit> hits = QtRegex::successiveMatches(doc, length, caret, length, mFind.expression, groups);
     // Before the caret: the hits that end before the first one after it begins.
     const int limit = hits.isEmpty() ? length : hits.front().position;
-    for (const QtRegex::Hit& hit : QtRegex::successiveMatches(doc, length, 0, caret, mFind.expression)) {
+    for (const QtRegex::Hit& hit : QtRegex::successiveMatches(doc, length, 0, caret, mFind.expression, groups)) {
         if (hit.position + hit.length > limit)
             break;
         hits.append(hit);
@@ -84,30 +104,39 @@ QVector<QtRegex::Hit> QsciScintillaGlobalComplete::findAllAroundCaret(const QStr
 
 int QsciScintillaGlobalComplete::replaceAllAroundCaret(const QString& expr, bool re, bool cs, bool wo,
                                                        const QString& replaceStr) {
-    QVector<QtRegex::Hit> hits = findAllAroundCaret(expr, re, cs, wo);
+    QVector<QtRegex::Hit> hits = findAllAroundCaret(expr, re, cs, wo, &replaceStr);
     if (hits.isEmpty() || SendScintilla(SCI_GETREADONLY))
         return 0;
     std::sort(hits.begin(), hits.end(),
               [](const QtRegex::Hit& a, const QtRegex::Hit& b) { return a.position < b.position; });
-    const QByteArray bytes = replaceStr.toUtf8();
+    // One text for every hit, unless the replacement names the groups of each match.
+    const QByteArray same = re ? RegexReplacement(replaceStr, mFind.expression.captureCount())
+                                     .expand([](int) { return QString(); })
+                                     .toUtf8()
+                               : replaceStr.toUtf8();
+    const auto bytesOf = [&same](const QtRegex::Hit& hit) -> const QByteArray& {
+        return hit.replacement.isNull() ? same : hit.replacement;
+    };
     // The caret moves with the replacements before it; one that holds it puts it after its text.
     const int caret = int(SendScintilla(SCI_GETCURRENTPOS));
     int caretAfter = caret;
     for (const QtRegex::Hit& hit : hits) {
         if (hit.position >= caret)
             break;
+        const int size = bytesOf(hit).size();
         if (hit.position + hit.length > caret) {
-            caretAfter += hit.position + bytes.size() - caret;
+            caretAfter += hit.position + size - caret;
             break;
         }
-        caretAfter += bytes.size() - hit.length;
+        caretAfter += size - hit.length;
     }
     // One edit a hit, so that the markers stay on their lines; in document order, each moved by
     // what the ones before it changed, so that Undo ends at the first of them.
-    changeQuietly([this, &hits, &bytes] {
+    changeQuietly([this, &hits, &bytesOf] {
         SendScintilla(SCI_BEGINUNDOACTION);
         int shift = 0;
         for (const QtRegex::Hit& hit : hits) {
+            const QByteArray& bytes = bytesOf(hit);
             SendScintilla(SCI_SETTARGETRANGE, hit.position + shift, hit.position + shift + hit.length);
             SendScintilla(SCI_REPLACETARGET, bytes.size(), bytes.constData());
             shift += bytes.size() - hit.length;
@@ -127,6 +156,7 @@ bool QsciScintillaGlobalComplete::fillIndicatorForMatches(QString expr, bool re,
     mHighlight = re ? QtRegex::expression(expr, cs) : QtRegex::literal(expr, cs, wo);
     mHighlightIndicator = indicator;
     mFind.expression = mHighlight;
+    mFind.regex = re;
     mFind.forward = true;
     mFind.wrap = false;
     mFind.active = true;

@@ -1,5 +1,7 @@
 #include <jexrt/widgets/code_editor/qt_regex.h>
 
+#include <jexrt/widgets/code_editor/regex_replacement.h>
+
 #include <QStringView>
 
 namespace jex {
@@ -130,7 +132,8 @@ int QtRegex::search(const char* document, int documentLength, int minPos, int ma
 }
 
 QVector<QtRegex::Hit> QtRegex::successiveMatches(const char* document, int documentLength, int from, int until,
-                                                 const QRegularExpression& expr) {
+                                                 const QRegularExpression& expr,
+                                                 const RegexReplacement* replacement) {
     QVector<Hit> hits;
     if (expr.pattern().isEmpty() || !expr.isValid())
         return hits;
@@ -155,7 +158,10 @@ QVector<QtRegex::Hit> QtRegex::successiveMatches(const char* document, int docum
         const int at = byte + utf8LengthOf(view.mid(index, match.capturedStart() - index));
         if (at >= until)
             break;
-        hits.append({at, length});
+        hits.append({at, length, QByteArray()});
+        if (replacement && replacement->namesGroups())
+            hits.back().replacement =
+                replacement->expand([&match](int group) { return match.captured(group); }).toUtf8();
         byte = at + length;
         index = match.capturedEnd();
     }
@@ -187,9 +193,26 @@ QVector<QtRegex::Hit> QtRegex::matchesInRange(const char* document, int document
             continue;
         byte += utf8LengthOf(view.mid(index, match.capturedStart() - index));
         index = match.capturedStart();
-        hits.append({byte, length});
+        hits.append({byte, length, QByteArray()});
     }
     return hits;
+}
+
+QRegularExpressionMatch QtRegex::matchOf(const char* document, int documentLength, int from, int to,
+                                         const QRegularExpression& expr) {
+    if (expr.pattern().isEmpty() || !expr.isValid())
+        return QRegularExpressionMatch();
+    from = qBound(0, from, documentLength);
+    to = qBound(from, to, documentLength);
+    const QString subject = QString::fromUtf8(document, documentLength);
+    const int start = utf16UnitsOf(document, from);
+    const int end = start + utf16UnitsOf(document + from, to - from);
+    QRegularExpressionMatch match = expr.match(subject, start, QRegularExpression::NormalMatch,
+                                               QRegularExpression::AnchoredMatchOption);
+    if (match.hasMatch() && match.capturedEnd() == end)
+        return match;
+    match = expr.match(subject.mid(start, end - start));
+    return match.hasMatch() ? match : QRegularExpressionMatch();
 }
 
 } // namespace jex

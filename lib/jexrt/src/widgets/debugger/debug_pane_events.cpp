@@ -201,7 +201,20 @@ void DebugPane::onEnded(const QJsonObject& params) {
 void DebugPane::resetWatchEntry(QTreeWidgetItem& entry) {
     entry.setText(1, QString());
     entry.setText(2, QString());
+    entry.setForeground(1, QBrush());
     deleteChildren(entry);
+}
+
+bool DebugPane::showReadError(QTreeWidgetItem& item, const QJsonObject& row) {
+    const QString error = text(row, "error");
+    item.setForeground(1, error.isEmpty() ? QBrush() : QBrush(QColor(Qt::red)));
+    if (error.isEmpty())
+        return false;
+    item.setText(1, error);
+    item.setText(2, QString());
+    item.setToolTip(1, error);
+    item.setData(1, kEditable, false);
+    return true;
 }
 
 void DebugPane::onLocalVariables(const QJsonObject& params) {
@@ -279,7 +292,11 @@ void DebugPane::onWatchInfo(const QJsonObject& params) {
         QTreeWidgetItem* entry = itemOfNode(*mWatchList, text(row, "nodeId"));
         if (!entry)
             continue;
-        if (row.value(QStringLiteral("exists")).toBool()) {
+        if (showReadError(*entry, row)) {
+            entry->setIcon(0, mConstantIcon);
+            entry->setData(0, kOwner, QString());
+            deleteChildren(*entry);
+        } else if (row.value(QStringLiteral("exists")).toBool()) {
             entry->setText(1, text(row, "value"));
             entry->setText(2, text(row, "type"));
             entry->setData(0, kOwner, text(row, "owner"));
@@ -401,6 +418,8 @@ void DebugPane::fillProperties(QTreeWidget& view, QTreeWidgetItem* parent, const
         item->setText(0, element ? parent->text(0) + QLatin1Char('[') + name + QLatin1Char(']') : name);
         item->setText(1, text(entry, "value"));
         item->setText(2, text(entry, "type"));
+        if (showReadError(*item, entry))
+            continue;
         if (!text(entry, "reference").isEmpty()) {
             referTo(*item, entry);
         } else if (entry.value(QStringLiteral("writable")).toBool()) {

@@ -49,16 +49,20 @@ public:
     bool findFirst(const QString& expr, bool re, bool cs, bool wo, bool wrap, bool forward = true, int line = -1,
                    int index = -1, bool show = true, bool posix = false, bool cxx11 = false) override;
     bool findNext() override;
-    // Replaces the selection by the text as written (no captured groups) and selects it;
-    // nothing while no search is active.
+    // Replaces the selection by the text as written, or after a regular-expression search by
+    // the text with the groups of the selection's match it names (see RegexReplacement), and
+    // selects it; nothing while no search is active.
     void replace(const QString& replaceStr) override;
     // Every hit from the caret to the end, then from the start up to the caret, in the order
     // that find-next steps without wrap meet them (a hit at the caret once, no two overlapping),
     // in the text as it stands: the document is decoded once however many hits it holds. Ends
-    // the find state, as a search that finds nothing more does.
-    QVector<QtRegex::Hit> findAllAroundCaret(const QString& expr, bool re, bool cs, bool wo);
-    // Replaces those hits by the text as written, as one undo action, and keeps the caret where
-    // it was in the text: the number replaced, 0 in a read-only document, which stays as it is.
+    // the find state, as a search that finds nothing more does. Given the replacement text of a
+    // regular-expression search, each hit carries what it is replaced by when that names groups.
+    QVector<QtRegex::Hit> findAllAroundCaret(const QString& expr, bool re, bool cs, bool wo,
+                                             const QString* replaceStr = nullptr);
+    // Replaces those hits by the text as `replace` writes it, as one undo action, and keeps the
+    // caret where it was in the text: the number replaced, 0 in a read-only document, which
+    // stays as it is.
     int replaceAllAroundCaret(const QString& expr, bool re, bool cs, bool wo, const QString& replaceStr);
     // Runs a change of many edits with the modification notices of every view of the document
     // held back, then raises textChanged (and linesChanged when the line count changed) once in
@@ -151,6 +155,7 @@ private:
     // The last search: its expression, direction and wrap, and whether replace may act.
     struct FindState {
         QRegularExpression expression;
+        bool regex = false; // the expression is the user's pattern, whose groups a replacement names
         bool forward = true;
         bool wrap = false;
         bool active = false;

@@ -12,11 +12,14 @@
 
 namespace jex {
 
+class RegexReplacement;
+
 class QtRegex {
 public:
     struct Hit {
         int position; // byte offset
         int length;   // bytes, at least 1
+        QByteArray replacement; // its replacement's bytes, when the search was given one that names groups
     };
 
     // The expression for a pattern: multi-line, case-insensitive unless caseSensitive.
@@ -35,9 +38,17 @@ public:
     // The hits that forward searches find one after another from `from`, each search starting
     // where the last hit ended, up to the first hit that starts at or after `until` (or the
     // first search that finds nothing): what `search` called again and again would find in a
-    // document that does not change, with the document decoded once.
+    // document that does not change, with the document decoded once. With a replacement that
+    // names groups, each hit carries what it is replaced by.
     static QVector<Hit> successiveMatches(const char* document, int documentLength, int from, int until,
-                                          const QRegularExpression& expr);
+                                          const QRegularExpression& expr,
+                                          const RegexReplacement* replacement = nullptr);
+
+    // The match that a search found over the bytes [from, to): the one that starts at `from`
+    // and ends at `to` in the document, else the first within those bytes taken alone; no match
+    // when neither.
+    static QRegularExpressionMatch matchOf(const char* document, int documentLength, int from, int to,
+                                           const QRegularExpression& expr);
 
     // Every non-empty match that lies within [from, to), found by one pass over that range
     // alone (decoded once), in document order.

@@ -1,0 +1,107 @@
+// The "Profiling" pane as a person sees it, on an X server of the test's own: with a search text
+// the matching names keep every character they hold, "<...>" and markup-like text among them,
+// and the searched text is marked yellow.
+
+#include "tool_pane_screen_support.h"
+
+#include <jexrt/widgets/copyable_tree_widget.h>
+#include <jexrt/widgets/profiling_pane.h>
+
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+namespace jex::test {
+namespace {
+
+const auto* const kApp = ::testing::AddGlobalTestEnvironment(new XvfbApp);
+const auto* const kWorld = ::testing::AddGlobalTestEnvironment(new ContextWorld);
+
+QJsonObject record() {
+    return {{QStringLiteral("count"), 1}, {QStringLiteral("time"), 1000}, {QStringLiteral("maxTime"), 1000},
+            {QStringLiteral("minTime"), 1000}};
+}
+
+// The columns of the area that hold text's ink, from the first to the last.
+std::pair<int, int> inkColumns(const QImage& image, const QRect& area) {
+    int first = -1, last = -1;
+    for (int x = area.left(); x <= area.right(); ++x)
+        for (int y = area.top(); y <= area.bottom(); ++y)
+            if (qGray(image.pixel(x, y)) < 110) {
+                if (first < 0)
+                    first = x;
+                last = x;
+                break;
+            }
+    return {first, last};
+}
+
+int yellowPixels(const QImage& image, const QRect& area) {
+    int count = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            count += c.red() > 220 && c.green() > 220 && c.blue() < 60;
+        }
+    return count;
+}
+
+using ProfilingPaneOnScreen = ToolPaneOnScreenTest;
+
+TEST_F(ProfilingPaneOnScreen, ASearchedNameShowsEveryCharacterItHolds) {
+    const QStringList names{QStringLiteral("JEX::Common::Core::Array<106>.[]"), QStringLiteral("root.<b>Array</b>&amp;")};
+    QWidget window;
+    auto* layout = new QVBoxLayout(&window);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto* pane = new ProfilingPane(ContextWorld::app(), QStringLiteral("Profiling"), &window);
+    layout->addWidget(pane);
+    QJsonObject profile;
+    for (const QString& name : names)
+        profile.insert(name, record());
+    feed("profiling", {{QStringLiteral("instance"), profile}});
+    window.resize(760, 300);
+    window.move(10, 10);
+    window.show();
+    auto* list = qobject_cast<QCopyableTreeWidget*>(pane->findChild<QTabWidget*>()->widget(0));
+    ASSERT_NE(list, nullptr);
+    list->setColumnWidth(0, 480);
+    const auto cellOf = [&](const QString& name) {
+        for (int row = 0; row < list->model()->rowCount(); ++row) {
+            const QModelIndex index = list->model()->index(row, 0);
+            if (index.data().toString() == name) {
+                const QRect cell = list->visualRect(index);
+                return QRect(list->viewport()->mapTo(&window, cell.topLeft()), cell.size());
+            }
+        }
+        return QRect();
+    };
+    std::vector<std::pair<int, int>> plain;
+    const QImage unsearched = shownAsPainted(window);
+    ASSERT_FALSE(unsearched.isNull());
+    for (const QString& name : names) {
+        const QRect cell = cellOf(name);
+        ASSERT_FALSE(cell.isEmpty()) << name.toStdString();
+        plain.push_back(inkColumns(unsearched, cell));
+        EXPECT_EQ(yellowPixels(unsearched, cell), 0);
+    }
+
+    pane->findChild<QComboBox*>()->setEditText(QStringLiteral("array"));
+    const QImage searched = shownAsPainted(window);
+    ASSERT_FALSE(searched.isNull());
+    for (int i = 0; i < names.size(); ++i) {
+        SCOPED_TRACE(names[i].toStdString());
+        const QRect cell = cellOf(names[i]);
+        ASSERT_FALSE(cell.isEmpty());
+        // The same text as without the search: its ink begins and ends where it did.
+        const auto [first, last] = inkColumns(searched, cell);
+        EXPECT_NEAR(first, plain[std::size_t(i)].first, 1);
+        EXPECT_NEAR(last, plain[std::size_t(i)].second, 1);
+        EXPECT_GT(yellowPixels(searched, cell), 40) << "the searched word is marked";
+    }
+    EXPECT_TRUE(settleClearButtons(*pane));
+}
+
+} // namespace
+} // namespace jex::test
