@@ -250,8 +250,9 @@ TEST_F(StartPages, PrintStreamPageShowsADownloadedStreamAndOneHandedOver) {
     const ScreenRun run = this->run("print_stream_pages.sh", {out.path(), stream});
     ASSERT_TRUE(run.finished) << "still running";
     ASSERT_NE(run.seen.value(QStringLiteral("port"), QStringLiteral("none")), QStringLiteral("none")) << run.context;
-    // The first page in the preview: its rectangle, drawn at a readable size, by both roads.
-    for (const char* road : {"login", "direct"}) {
+    // The first page in the preview: its rectangle, drawn at a readable size, by every road:
+    // the stream's folder and its first piece's address name the same stream.
+    for (const char* road : {"login", "first_piece", "direct"}) {
         const QRect drawn = run.box(QString::fromLatin1(road));
         EXPECT_GE(drawn.width(), 200) << road << "\n" << run.context;
         EXPECT_GE(drawn.height(), 100) << road << "\n" << run.context;
@@ -259,7 +260,7 @@ TEST_F(StartPages, PrintStreamPageShowsADownloadedStreamAndOneHandedOver) {
     // The document handed over, which has no title, names its tab by its own name, wider than
     // the launcher's.
     EXPECT_GE(run.box(QStringLiteral("direct_tab")).width(), 180) << run.context;
-    for (const char* road : {"login_run.log", "direct_run.log"})
+    for (const char* road : {"login_run.log", "first_piece_run.log", "direct_run.log"})
         EXPECT_EQ(complaints(keptLog(road)), QStringList()) << road << "\n" << run.context;
 }
 
