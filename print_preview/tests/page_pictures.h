@@ -2,16 +2,18 @@
 
 // Pictures of a page as a person sees it: the preview's web view grabbed from the Xvfb screen
 // once it has drawn the page, and the page printed to a PDF read back by pdftoppm at 96 dots
-// per inch (a pixel a screen pixel).
+// per inch (a pixel a screen pixel); and the tests of one page that read them.
 
 #include <printwell/qsvg_page_view.h>
 
 #include "qwebengine_svg_view.h"
 #include "support/process.h"
+#include "support/xvfb_rerun.h"
 
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QImage>
 #include <QPrinter>
@@ -84,3 +86,55 @@ inline QImage printedPage(QSvgPageView& view, const QTemporaryDir& dir, double s
         return QImage();
     return QImage(png + QStringLiteral(".png"));
 }
+
+// A preview of one page in the run of its program on an Xvfb display (skipped in the other),
+// read at 100 % and at half size.
+class OnePagePreview : public ::testing::Test
+{
+protected:
+    virtual QString page() const = 0;
+
+    void SetUp() override
+    {
+        if (!jex::test::onXvfbDisplay())
+            GTEST_SKIP() << "runs in the program's run on an Xvfb display";
+        ASSERT_TRUE(dir.isValid());
+        view.resize(1000, 900);
+        view.addSvg(page());
+    }
+
+    // What the preview shows at each scale once `drawn` holds of it, given to `check` with the
+    // corner of its paper.
+    void checkShown(const std::function<bool(const QImage&, const QPoint&, double)>& drawn,
+                    const std::function<void(const QImage&, const QPoint&, double)>& check)
+    {
+        view.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+        for (const double scale : {1.0, 0.5}) {
+            SCOPED_TRACE(scale);
+            view.setScaleFactor(scale);
+            QPoint corner;
+            const QImage shown = shownPage(view, corner, [&](const QImage& picture, const QPoint& at) {
+                return drawn(picture, at, scale);
+            });
+            ASSERT_FALSE(shown.isNull()) << "the preview never showed the page";
+            check(shown, corner, scale);
+        }
+    }
+
+    // The page printed at each size, given to `check`.
+    void checkPrinted(const std::function<void(const QImage&, double)>& check)
+    {
+        if (!QFileInfo::exists(QStringLiteral("/usr/bin/pdftoppm")))
+            GTEST_SKIP() << "no poppler-utils";
+        for (const double scale : {1.0, 0.5}) {
+            SCOPED_TRACE(scale);
+            const QImage printed = printedPage(view, dir, scale);
+            ASSERT_FALSE(printed.isNull());
+            check(printed, scale);
+        }
+    }
+
+    QTemporaryDir dir;
+    QSvgPageView view;
+};

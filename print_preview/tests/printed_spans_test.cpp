@@ -10,15 +10,11 @@
 #include <printwell/svg_page.h>
 
 #include "page_pictures.h"
-#include "support/xvfb_rerun.h"
 #include "test_application.h"
 
-#include <QFileInfo>
 #include <QFont>
 #include <QImage>
 #include <QPainter>
-#include <QTemporaryDir>
-#include <QTest>
 #include <QTextLayout>
 
 #include <gtest/gtest.h>
@@ -184,51 +180,27 @@ void expectSpansAsQtLaysThemOut(const QImage& picture, const QPoint& corner, dou
         << "bold word's ink " << seen << ", Qt's bold " << bold << ", plain " << light;
 }
 
-class PrintedSpans : public ::testing::Test
+class PrintedSpans : public OnePagePreview
 {
 protected:
-    void SetUp() override
-    {
-        if (!jex::test::onXvfbDisplay())
-            GTEST_SKIP() << "runs on the Xvfb display of PrintedSpansOnScreen";
-        ASSERT_TRUE(dir.isValid());
-        view.resize(1000, 900);
-        view.addSvg(spansPage());
-    }
-
-    QTemporaryDir dir;
-    QSvgPageView view;
+    QString page() const override { return spansPage(); }
 };
 
 TEST_F(PrintedSpans, ThePreviewShowsThemAsQtLaysThemOut)
 {
-    view.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
-    for (const double scale : {1.0, 0.5}) {
-        SCOPED_TRACE(scale);
-        view.setScaleFactor(scale);
-        // Drawn once both lines and the placed span show.
-        QPoint corner;
-        const QImage shown = shownPage(view, corner, [scale](const QImage& picture, const QPoint& at) {
+    // Drawn once both lines and the placed span show.
+    checkShown(
+        [](const QImage& picture, const QPoint& at, double scale) {
             return !boxOf(picture, scaled(spansBand(), scale, at), isInk).isEmpty()
                 && !boxOf(picture, scaled(farBand(), scale, at), isInk).isEmpty()
                 && !boxOf(picture, scaled(spacedBand(), scale, at), isInk).isEmpty();
-        });
-        ASSERT_FALSE(shown.isNull()) << "the preview never showed the page";
-        expectSpansAsQtLaysThemOut(shown, corner, scale);
-    }
+        },
+        expectSpansAsQtLaysThemOut);
 }
 
 TEST_F(PrintedSpans, ThePrintedPdfShowsThemAsQtLaysThemOut)
 {
-    if (!QFileInfo::exists(QStringLiteral("/usr/bin/pdftoppm")))
-        GTEST_SKIP() << "no poppler-utils";
-    for (const double scale : {1.0, 0.5}) {
-        SCOPED_TRACE(scale);
-        const QImage page = printedPage(view, dir, scale);
-        ASSERT_FALSE(page.isNull());
-        expectSpansAsQtLaysThemOut(page, QPoint(), scale);
-    }
+    checkPrinted([](const QImage& page, double scale) { expectSpansAsQtLaysThemOut(page, QPoint(), scale); });
 }
 
 TEST(PrintedSpansOnScreen, RunsOnAnXvfbDisplay)

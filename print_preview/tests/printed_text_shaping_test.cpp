@@ -11,16 +11,12 @@
 
 #include "page_pictures.h"
 #include "support/ink_profile.h"
-#include "support/xvfb_rerun.h"
 #include "test_application.h"
 
-#include <QFileInfo>
 #include <QFont>
 #include <QFontMetricsF>
 #include <QImage>
 #include <QPainter>
-#include <QTemporaryDir>
-#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -192,53 +188,33 @@ void expectReadsAsOnScreen(const QImage& band, const Line& line, double scale)
     EXPECT_NEAR(left, expectedLeft, 4) << "ink from " << left << ", Qt's from " << expectedLeft;
 }
 
-class PrintedTextShaping : public ::testing::Test
+class PrintedTextShaping : public OnePagePreview
 {
 protected:
-    void SetUp() override
-    {
-        if (!jex::test::onXvfbDisplay())
-            GTEST_SKIP() << "runs on the Xvfb display of PrintedTextShapingOnScreen";
-        ASSERT_TRUE(dir.isValid());
-        view.resize(1000, 900);
-        view.addSvg(linesPage());
-    }
-
-    QTemporaryDir dir;
-    QSvgPageView view;
+    QString page() const override { return linesPage(); }
 };
 
 TEST_F(PrintedTextShaping, ThePreviewShowsTheWordsAsTheScreenDoes)
 {
-    view.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
-    for (const double scale : {1.0, 0.5}) {
-        SCOPED_TRACE(scale);
-        view.setScaleFactor(scale);
-        // Drawn once the engine has drawn every line.
-        QPoint corner;
-        const QImage shown = shownPage(view, corner, [scale](const QImage& picture, const QPoint& at) {
+    // Drawn once the engine has drawn every line.
+    checkShown(
+        [](const QImage& picture, const QPoint& at, double scale) {
             return std::all_of(std::begin(kLines), std::end(kLines), [&](const Line& line) {
                 return inkWidth(picture.copy(bandOf(line, at, scale))) > 0;
             });
+        },
+        [](const QImage& shown, const QPoint& corner, double scale) {
+            for (const Line& line : kLines)
+                expectReadsAsOnScreen(shown.copy(bandOf(line, corner, scale)), line, scale);
         });
-        ASSERT_FALSE(shown.isNull()) << "the preview never showed the page";
-        for (const Line& line : kLines)
-            expectReadsAsOnScreen(shown.copy(bandOf(line, corner, scale)), line, scale);
-    }
 }
 
 TEST_F(PrintedTextShaping, ThePrintedPdfShowsTheWordsAsTheScreenDoes)
 {
-    if (!QFileInfo::exists(QStringLiteral("/usr/bin/pdftoppm")))
-        GTEST_SKIP() << "no poppler-utils";
-    for (const double scale : {1.0, 0.5}) {
-        SCOPED_TRACE(scale);
-        const QImage page = printedPage(view, dir, scale);
-        ASSERT_FALSE(page.isNull());
+    checkPrinted([](const QImage& page, double scale) {
         for (const Line& line : kLines)
             expectReadsAsOnScreen(page.copy(bandOf(line, QPoint(), scale)), line, scale);
-    }
+    });
 }
 
 TEST(PrintedTextShapingOnScreen, RunsOnAnXvfbDisplay)

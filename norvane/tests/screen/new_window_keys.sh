@@ -37,14 +37,6 @@ take_new_window() {
   window_box
   echo "$1 $wx $wy $((wx + ww - 1)) $((wy + wh - 1))"
 }
-pages() { lines_with 'Load from file - [^ ]*/login\.jex$'; }
-# Waits thirty seconds at most until more than $1 login pages ran.
-wait_for_pages() {
-  for _ in $(seq 1 300); do
-    [ "$(pages)" -gt "$1" ] && break
-    sleep 0.1
-  done
-}
 
 # Types ADDRESS at once with the keys alone, into whichever window has them, and sends it with
 # Return; reports ROAD_focus, ROAD_said and ROAD_red of the page in the window $win.
