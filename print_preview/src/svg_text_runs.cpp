@@ -227,34 +227,40 @@ QList<TextEntry> collectTexts(const QDomElement& root, double factor)
     return entries;
 }
 
-std::optional<TextRuns> readRuns(const TextEntry& entry, double factor)
+std::optional<TextRuns> readRuns(const TextEntry& entry, double factor, int longest)
 {
     TextRuns read;
     Pending pending;
     if (!takePlaces(entry.text, pending, true))
         return std::nullopt;
     QString y = entry.text.attribute(QStringLiteral("y"));
-    // A walk in document order without recursion: a node to read, or the end of an element
-    // whose places go if no character of it took them.
+    // A walk in document order without recursion: a node to read in the span of a frame (-1 the
+    // text itself), or the end of an element whose places go if no character of it took them.
+    struct Frame
+    {
+        QDomElement span;
+        int parent;
+        FontInfo info;
+    };
+    QVector<Frame> frames;
     struct Step
     {
         QDomNode node;
-        QVector<QDomElement> spans;
-        FontInfo info;
-        bool leaving = false;
+        int frame;
+        bool leaving;
         Pending before;
-        int runsBefore = 0;
+        int runsBefore;
     };
     QVector<Step> steps;
-    const auto pushChildren = [&steps](const QDomElement& parent, const QVector<QDomElement>& spans,
-                                       const FontInfo& info) {
+    const auto pushChildren = [&steps](const QDomElement& parent, int frame) {
         for (QDomNode c = parent.lastChild(); !c.isNull(); c = c.previousSibling())
-            steps.append({c, spans, info, false, Pending(), 0});
+            steps.append({c, frame, false, Pending(), 0});
     };
-    pushChildren(entry.text, {}, entry.info);
+    const auto infoOf = [&](int frame) -> const FontInfo& { return frame < 0 ? entry.info : frames[frame].info; };
+    pushChildren(entry.text, -1);
     bool afterBlank = true;
     while (!steps.isEmpty()) {
-        Step step = steps.takeLast();
+        const Step step = steps.takeLast();
         if (step.leaving) {
             if (read.runs.size() == step.runsBefore)
                 pending = step.before;
@@ -266,21 +272,25 @@ std::optional<TextRuns> readRuns(const TextEntry& entry, double factor)
                 continue;
             if (!isContainer(e.tagName()))
                 return std::nullopt;
-            steps.append({e, {}, {}, true, pending, int(read.runs.size())});
+            steps.append({e, step.frame, true, pending, int(read.runs.size())});
             if (!takePlaces(e, pending, false))
                 return std::nullopt;
             read.spans.append(e);
-            QVector<QDomElement> spans = step.spans;
-            spans.append(e);
-            pushChildren(e, spans, fontOf(e, step.info, factor));
+            frames.append({e, step.frame, fontOf(e, infoOf(step.frame), factor)});
+            pushChildren(e, frames.size() - 1);
             continue;
         }
         if (!step.node.isText() && !step.node.isCDATASection())
             continue;
-        const QString text = readBlanks(step.node.nodeValue(), step.info.preserve, afterBlank);
+        const QString text = readBlanks(step.node.nodeValue(), infoOf(step.frame).preserve, afterBlank);
         if (text.isEmpty())
             continue;
-        Run run{step.node.toText(), step.spans, step.info, text, pending.x, pending.dx, y};
+        read.length += text.size();
+        if (read.length > longest)
+            return std::nullopt;
+        Run run{step.node.toText(), {}, infoOf(step.frame), text, pending.x, pending.dx, y};
+        for (int f = step.frame; f >= 0; f = frames[f].parent)
+            run.spans.prepend(frames[f].span);
         if (pending.y)
             run.y = QString::number(*pending.y, 'g', 6);
         if (pending.dy) {
@@ -292,7 +302,6 @@ std::optional<TextRuns> readRuns(const TextEntry& entry, double factor)
         }
         y = run.y;
         pending = Pending();
-        read.length += text.size();
         read.runs.append(run);
     }
     // Unless preserved, the blanks at the end of the text go too.

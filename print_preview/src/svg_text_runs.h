@@ -61,8 +61,9 @@ struct TextRuns
 
 // The runs of the text, their blanks collapsed as the engine collapses them unless preserved;
 // none when the text is one the engine must lay out itself: characters placed one by one
-// (lists of places), rotated or stretched ones, or content other than spans and links.
-std::optional<TextRuns> readRuns(const TextEntry& entry, double factor);
+// (lists of places), rotated or stretched ones, content other than spans and links, or more
+// than `longest` characters.
+std::optional<TextRuns> readRuns(const TextEntry& entry, double factor, int longest);
 
 // Whether the element itself (not an ancestor) gives the text property, in an attribute or
 // its style.

@@ -312,8 +312,8 @@ void splitEntry(QDomDocument& doc, const TextEntry& entry, double factor, AloneG
     // Measuring a character costs as much as the text is long: a text longer than any printed
     // line is left to the engine whole, as is one its producer placed character by character.
     constexpr int kLongestPlaced = 2000;
-    const std::optional<TextRuns> read = readRuns(entry, factor);
-    if (!read || read->length < 2 || read->length > kLongestPlaced)
+    const std::optional<TextRuns> read = readRuns(entry, factor, kLongestPlaced);
+    if (!read || read->length < 2)
         return;
     const QVector<Run>& runs = read->runs;
     const int h = measuringScale(runs);
