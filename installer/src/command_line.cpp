@@ -74,6 +74,9 @@ bool isMaintenanceToolName(const QString& fileName) {
 
 StartRequest readCommandLine(QCommandLineParser& parser, const QStringList& arguments) {
     StartRequest request;
+    const bool maintenanceTool = !arguments.isEmpty() && isMaintenanceToolName(QFileInfo(arguments.first()).fileName());
+    if (maintenanceTool)
+        request.program = QStringLiteral("maintenancetool");
     if (!parser.parse(arguments)) {
         request.message = parser.errorText();
         return request;
@@ -82,8 +85,7 @@ StartRequest readCommandLine(QCommandLineParser& parser, const QStringList& argu
     request.help = parser.isSet(QStringLiteral("help"));
     request.version = parser.isSet(QStringLiteral("version"));
     request.verbose = parser.isSet(QStringLiteral("verbose"));
-    request.uninstaller = (!arguments.isEmpty() && isMaintenanceToolName(QFileInfo(arguments.first()).fileName())) ||
-                          parser.isSet(QStringLiteral("start-uninstaller"));
+    request.uninstaller = maintenanceTool || parser.isSet(QStringLiteral("start-uninstaller"));
     for (const Declared& option : declared())
         if (!option.carriedOut && parser.isSet(option.names.first()))
             request.notCarriedOut << option.names.last();
@@ -101,7 +103,7 @@ StartRequest readCommandLine(QCommandLineParser& parser, const QStringList& argu
         // An empty one would fall back to the default folder, which nobody asked for.
         if (destination.trimmed().isEmpty()) {
             request.ok = false;
-            request.message = QStringLiteral("installer: the destination is empty; give the folder to install into");
+            request.message = request.program + QStringLiteral(": the destination is empty; give the folder to install into");
             return request;
         }
         request.values.insert(QStringLiteral("CustomTargetDir"), destination);

@@ -18,6 +18,8 @@ struct StartRequest {
     bool version = false;
     bool verbose = false;
     bool uninstaller = false;
+    // The name the program's lines begin with: its own, the maintenance tool's or the installer's.
+    QString program = QStringLiteral("installer");
     QHash<QString, QString> values; // installer values set at start-up
     // Options that are declared, set, and not carried out by this installer.
     QStringList notCarriedOut;

@@ -17,8 +17,9 @@ namespace norvane::installer {
 
 namespace {
 
-int failed(const QString& message) {
-    QTextStream(stderr) << "installer: " << message << Qt::endl;
+// The failure's line, begun with the program's name.
+int failed(const StartRequest& request, const QString& message) {
+    QTextStream(stderr) << request.program << ": " << message << Qt::endl;
     return 1;
 }
 
@@ -176,7 +177,8 @@ int Session::exec() {
         mLooping = false;
     }
     if (mWizard->outcome() != 0)
-        return failed(mWizard->failure().isEmpty() ? QStringLiteral("the installation was ended") : mWizard->failure());
+        return failed(mRequest, mWizard->failure().isEmpty() ? QStringLiteral("the installation was ended")
+                                                             : mWizard->failure());
     return 0;
 }
 
@@ -184,7 +186,7 @@ int run(const StartRequest& request) {
     Session session(request, QCoreApplication::applicationFilePath());
     const QString error = session.prepare();
     if (!error.isEmpty())
-        return failed(error);
+        return failed(request, error);
     session.start();
     return session.exec();
 }

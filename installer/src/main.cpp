@@ -37,15 +37,15 @@ int main(int argc, char** argv) {
             parser.showHelp(0);
         if (request.version)
             parser.showVersion();
-        QTextStream(stderr) << "installer: \"" << request.notCarriedOut.join(QStringLiteral("\", \""))
+        QTextStream(stderr) << request.program << ": \"" << request.notCarriedOut.join(QStringLiteral("\", \""))
                             << "\" is not implemented by this installer" << Qt::endl;
         return 1;
     }
     if (!display) {
         // A silent run draws nowhere; the wizard needs a screen to be seen on.
         if (!silent) {
-            QTextStream(stderr) << "installer: the installation wizard needs a display; --silent installs without one"
-                                << Qt::endl;
+            QTextStream(stderr) << request.program
+                                << ": the installation wizard needs a display; --silent installs without one" << Qt::endl;
             return 1;
         }
         qputenv("QT_QPA_PLATFORM", "offscreen");

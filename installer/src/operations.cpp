@@ -3,6 +3,7 @@
 #include "file_writes.h"
 
 #include <merrow/interfaces.h>
+#include <merrow/registry.h>
 
 #include <QDir>
 #include <QFile>
@@ -105,8 +106,13 @@ QString registerModule(const QString& library, bool install) {
     const auto entry = reinterpret_cast<Install>(module.resolve("DllInstall"));
     if (!entry)
         return QStringLiteral("\"%1\" is not the event link module: %2").arg(library, module.errorString());
-    return entry(install, nullptr) == merrow::S_OK ? QString()
-                                                    : QStringLiteral("\"%1\" refused its registration").arg(library);
+    if (entry(install, nullptr) == merrow::S_OK)
+        return QString();
+    // A registry it could not write is why, not the module.
+    const QString unwritten = registry::unwrittenReason();
+    return unwritten.isEmpty()
+               ? QStringLiteral("\"%1\" refused its registration").arg(library)
+               : QStringLiteral("\"%1\" is not registered: %2").arg(library, unwritten);
 }
 
 } // namespace

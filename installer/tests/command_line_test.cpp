@@ -130,6 +130,9 @@ TEST(CommandLine, FaultsAreTheParsersAndKeyValuesAreInstallerValues) {
         EXPECT_FALSE(refused.ok) << empty.join(' ').toStdString();
         EXPECT_EQ(refused.message, "installer: the destination is empty; give the folder to install into");
     }
+    // The maintenance tool says it under its own name.
+    EXPECT_EQ(read({"/opt/norvane/maintenancetool", "-D", ""}).message,
+              "maintenancetool: the destination is empty; give the folder to install into");
     const StartRequest request = read({"installer", "UserApplicationsDir=/srv/apps", "AllUsers=false"});
     ASSERT_TRUE(request.ok);
     EXPECT_EQ(request.values.value("AllUsers"), "false");

@@ -82,6 +82,19 @@ protected:
         return QStringLiteral("is still being written by another program (process %1) after 60 s: it is not written")
             .arg(QCoreApplication::applicationPid());
     }
+    // The run says once of each file that it waits for the writer.
+    void expectWaitingSaidOnce(const ProgramRun& run) const {
+        const QString waiting = QStringLiteral("is being written by another program (process %1): waiting until it has "
+                                               "done.")
+                                    .arg(QCoreApplication::applicationPid());
+        for (const QString& file :
+             {mWorld.path("config/norvane/registry/HKCU.ini"), registry::machineStoreFile(folder("etc/norvane/registry"))})
+            EXPECT_EQ(run.output.count("\"" + file + "\" " + waiting), 1) << run.output.toStdString();
+    }
+    // The run's last line.
+    static QString lastLine(const ProgramRun& run) {
+        return run.output.trimmed().split(QLatin1Char('\n')).last();
+    }
 
     InstallWorld mWorld;
     std::vector<std::unique_ptr<QLockFile>> mLocks;
@@ -101,6 +114,9 @@ TEST_F(HeldRegistry, TheMaintenanceToolGivesUpWithinAMinuteAndLeavesTheRemovalTo
     EXPECT_TRUE(removal.output.contains(gaveUp())) << removal.output.toStdString();
     EXPECT_TRUE(removal.output.contains("The removal of Norvane KQ from \"" + at + "\" is not finished"))
         << removal.output.toStdString();
+    expectWaitingSaidOnce(removal);
+    // Its lines begin with its own name.
+    EXPECT_TRUE(lastLine(removal).startsWith("maintenancetool: The removal of Norvane KQ")) << removal.output.toStdString();
     // Nothing of it is gone but its record: the tool that finishes it, and the record of the run.
     EXPECT_TRUE(QFileInfo(at + "/maintenancetool").isExecutable());
     EXPECT_TRUE(QFileInfo::exists(at + "/installation.removal.json"));
@@ -126,6 +142,14 @@ TEST_F(HeldRegistry, AnInstallerGivesUpWithinAMinuteAndTheInstallationItWasToRep
     EXPECT_LT(took, kGivenUpMs) << replacing.output.toStdString();
     EXPECT_NE(replacing.exitCode, 0) << replacing.output.toStdString();
     EXPECT_TRUE(replacing.output.contains(gaveUp())) << replacing.output.toStdString();
+    expectWaitingSaidOnce(replacing);
+    // Its last line blames the writer that holds the registry, not the module it registers.
+    EXPECT_EQ(lastLine(replacing),
+              QStringLiteral("installer: \"%1/libmerrow64.so\" is not registered: the registry's file \"%2\" is still "
+                             "being written by another program (process %3): end that program, then try again")
+                  .arg(folder("second one"), registry::machineStoreFile(folder("etc/norvane/registry")))
+                  .arg(QCoreApplication::applicationPid()))
+        << replacing.output.toStdString();
     letGo();
     // The installation in "first one" is as it was: its files, its desktop entries, its default
     // programs and its uninstall entry; nothing of the other one is left, and no record.

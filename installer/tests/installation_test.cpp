@@ -619,10 +619,15 @@ TEST_F(Installation, TheRemovalLeavesNoEmptyFolderThatAnyInstallationMade) {
 
 // A destination the installer cannot take ends the run with the reason.
 TEST_F(Installation, ADestinationThatIsNoFolderToInstallIntoIsRefusedWithTheReason) {
+    ASSERT_TRUE(mWorld.write("home/plain", "mine\n"));
+    const QString plain = mWorld.path("home/plain");
+    const QByteArray isAFile = "\"" + plain.toUtf8() + "\" is a file, not a folder";
     const struct {
         QString destination;
-        const char* says;
+        QByteArray says;
     } cases[] = {
+        {plain, isAFile + ": choose a folder to install into."},
+        {plain + "/norvane", "The folder \"" + plain.toUtf8() + "/norvane\" cannot be made: " + isAFile + "."},
         {"relative/dest", "the installation folder \"relative/dest\" is not an absolute path"},
         {"", "installer: the destination is empty; give the folder to install into"},
         // No value of a desktop entry holds a control character, a line break least of all; and
@@ -640,11 +645,12 @@ TEST_F(Installation, ADestinationThatIsNoFolderToInstallIntoIsRefusedWithTheReas
     };
     for (const auto& c : cases) {
         const ProgramRun run = mWorld.run(INSTALLER, {"--silent", "--destination", c.destination});
-        EXPECT_EQ(run.exitCode, 1) << c.says;
+        EXPECT_EQ(run.exitCode, 1) << c.says.constData();
         EXPECT_TRUE(run.output.contains(QString::fromUtf8(c.says))) << run.output.toStdString();
         EXPECT_FALSE(run.output.contains("ended by the script")) << run.output.toStdString();
     }
-    // Nothing was written: no folder, no entry, no record.
+    // Nothing was written: no folder, no entry, no record, and the file is as it was.
+    EXPECT_EQ(QFileInfo(plain).size(), 5);
     EXPECT_FALSE(QFileInfo::exists(mWorld.path("opt")));
     EXPECT_FALSE(QFileInfo::exists(mWorld.path("data/applications")));
     EXPECT_EQ(QDir(mWorld.path("config")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
@@ -701,11 +707,14 @@ TEST_F(Installation, TheProgramWithoutPackagesAndTheOptionsItDoesNotCarryOutSayS
         EXPECT_EQ(run.exitCode, c.exitCode) << c.arguments.join(' ').toStdString();
         EXPECT_TRUE(run.output.contains(QString::fromUtf8(c.says))) << run.output.toStdString();
     }
-    // A maintenance tool beside no installation removes nothing.
+    // A maintenance tool beside no installation removes nothing, and says so under its own name.
     ASSERT_TRUE(QFile::copy(PROGRAM_WITHOUT_PACKAGES, mWorld.path("maintenancetool")));
     const ProgramRun removal = mWorld.run(mWorld.path("maintenancetool"), {"--silent"});
     EXPECT_EQ(removal.exitCode, 1);
-    EXPECT_TRUE(removal.output.contains("holds no installation of Norvane KQ")) << removal.output.toStdString();
+    const QString beside = QFileInfo(mWorld.path("maintenancetool")).absolutePath();
+    EXPECT_TRUE(removal.output.contains("maintenancetool: \"" + beside + "\" holds no installation of Norvane KQ"))
+        << removal.output.toStdString();
+    EXPECT_FALSE(removal.output.contains("installer:")) << removal.output.toStdString();
 }
 
 TEST_F(Installation, APackageFileNamedOutsideTheFolderFailsTheInstallation) {

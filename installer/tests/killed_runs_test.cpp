@@ -757,45 +757,61 @@ INSTANTIATE_TEST_SUITE_P(Kinds, LeftLocks, ::testing::ValuesIn(lockCases()),
 
 // A lock that a cut-off writer left in a folder of the registry that this user may not write:
 // the user's own file, which only the folder keeps where it is. The run ends at once, saying
-// that the folder is what keeps it and what to do; once the folder is the user's again, the
-// next run takes the lock over.
+// that the folder is what keeps it and what to do (as whom to remove the lock only where that
+// is another user); once the user may write the folder again, the next run takes the lock over.
 TEST(LeftLockInAFolderTheUserMayNotWrite, IsSaidToBeKeptByTheFolder) {
     if (::geteuid() != 0)
         GTEST_SKIP() << "only the super-user can give a folder of this user's to another";
-    InstallWorld world;
-    ASSERT_TRUE(world.valid());
-    ASSERT_TRUE(world.handToNobody());
-    const QString at = world.path("opt/first one");
-    const ProgramRun first = world.run(INSTALLER, {"--silent", "-D", at});
-    ASSERT_EQ(first.exitCode, 0) << first.output.toStdString();
-    const QString registry = world.path("config/norvane/registry");
-    const QString lock = registry + "/HKCU.ini.lock";
-    ASSERT_TRUE(world.write("config/norvane/registry/HKCU.ini.lock", QByteArray()));
     const passwd* nobody = ::getpwnam("nobody");
     ASSERT_NE(nobody, nullptr);
-    const QByteArray lockPath = QFile::encodeName(lock), folderPath = QFile::encodeName(registry);
-    // Left long ago, by a writer of the user's own.
-    const struct timespec times[2] = {{0, UTIME_OMIT}, {1000000000, 0}};
-    ASSERT_EQ(::utimensat(AT_FDCWD, lockPath.constData(), times, 0), 0);
-    ASSERT_EQ(::chown(lockPath.constData(), nobody->pw_uid, nobody->pw_gid), 0);
-    ASSERT_EQ(::chown(folderPath.constData(), 0, 0), 0);
-    ASSERT_EQ(::chmod(folderPath.constData(), 0755), 0);
-    QElapsedTimer took;
-    took.start();
-    const ProgramRun refused = world.run(at + "/maintenancetool", {"--silent"});
-    ASSERT_TRUE(refused.finished);
-    EXPECT_LT(took.elapsed(), kQuietWaitMs);
-    EXPECT_NE(refused.exitCode, 0) << refused.output.toStdString();
-    EXPECT_TRUE(refused.output.contains(
-        "the registry's lock \"" + lock + "\" cannot be taken: it is a file in the folder \"" + registry +
-        "\", which this user may not write (Permission denied), so this user may not remove it: remove it as user "
-        "root or an administrator, or let this user write the folder, then try again; nothing was changed"))
-        << refused.output.toStdString();
-    EXPECT_TRUE(QFileInfo(at + "/maintenancetool").isExecutable());
-    ASSERT_EQ(::chown(folderPath.constData(), nobody->pw_uid, nobody->pw_gid), 0);
-    const ProgramRun again = world.run(at + "/maintenancetool", {"--silent"});
-    ASSERT_EQ(again.exitCode, 0) << again.output.toStdString();
-    world.expectNothingLeftOf(at);
+    // The folder another user's, or the user's own but closed to writing: only another user is
+    // who to remove the lock as.
+    const struct {
+        const char* owner;
+        uid_t uid;
+        gid_t gid;
+        mode_t mode;
+        const char* what;
+    } cases[] = {
+        {"root", 0, 0, 0755, "remove it as user root or an administrator, or let this user write the folder, then try again"},
+        {"the user", nobody->pw_uid, nobody->pw_gid, 0555,
+         "let this user write the folder, which is its own, or remove it as an administrator, then try again"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.owner);
+        InstallWorld world;
+        ASSERT_TRUE(world.valid());
+        ASSERT_TRUE(world.handToNobody());
+        const QString at = world.path("opt/first one");
+        const ProgramRun first = world.run(INSTALLER, {"--silent", "-D", at});
+        ASSERT_EQ(first.exitCode, 0) << first.output.toStdString();
+        const QString registry = world.path("config/norvane/registry");
+        const QString lock = registry + "/HKCU.ini.lock";
+        ASSERT_TRUE(world.write("config/norvane/registry/HKCU.ini.lock", QByteArray()));
+        const QByteArray lockPath = QFile::encodeName(lock), folderPath = QFile::encodeName(registry);
+        // Left long ago, by a writer of the user's own.
+        const struct timespec times[2] = {{0, UTIME_OMIT}, {1000000000, 0}};
+        ASSERT_EQ(::utimensat(AT_FDCWD, lockPath.constData(), times, 0), 0);
+        ASSERT_EQ(::chown(lockPath.constData(), nobody->pw_uid, nobody->pw_gid), 0);
+        ASSERT_EQ(::chown(folderPath.constData(), c.uid, c.gid), 0);
+        ASSERT_EQ(::chmod(folderPath.constData(), c.mode), 0);
+        QElapsedTimer took;
+        took.start();
+        const ProgramRun refused = world.run(at + "/maintenancetool", {"--silent"});
+        ASSERT_TRUE(refused.finished);
+        EXPECT_LT(took.elapsed(), kQuietWaitMs);
+        EXPECT_NE(refused.exitCode, 0) << refused.output.toStdString();
+        EXPECT_TRUE(refused.output.contains("the registry's lock \"" + lock + "\" cannot be taken: it is a file in the "
+                                            "folder \"" + registry + "\", which this user may not write (Permission "
+                                            "denied), so this user may not remove it: " + c.what + "; nothing was changed"))
+            << refused.output.toStdString();
+        EXPECT_TRUE(QFileInfo(at + "/maintenancetool").isExecutable());
+        ASSERT_EQ(::chown(folderPath.constData(), nobody->pw_uid, nobody->pw_gid), 0);
+        ASSERT_EQ(::chmod(folderPath.constData(), 0755), 0);
+        const ProgramRun again = world.run(at + "/maintenancetool", {"--silent"});
+        ASSERT_EQ(again.exitCode, 0) << again.output.toStdString();
+        world.expectNothingLeftOf(at);
+    }
 }
 
 // Where a run may be cut: the points that the kill-point library lists as the program passes

@@ -250,8 +250,9 @@ TEST_F(StartPages, PrintStreamPageShowsADownloadedStreamAndOneHandedOver) {
     const ScreenRun run = this->run("print_stream_pages.sh", {out.path(), stream});
     ASSERT_TRUE(run.finished) << "still running";
     ASSERT_NE(run.seen.value(QStringLiteral("port"), QStringLiteral("none")), QStringLiteral("none")) << run.context;
-    // The first page in the preview: its rectangle, drawn at a readable size, by both roads.
-    for (const char* road : {"login", "direct"}) {
+    // The first page in the preview: its rectangle, drawn at a readable size, by every road:
+    // the stream's folder and its first piece's address name the same stream.
+    for (const char* road : {"login", "first_piece", "direct"}) {
         const QRect drawn = run.box(QString::fromLatin1(road));
         EXPECT_GE(drawn.width(), 200) << road << "\n" << run.context;
         EXPECT_GE(drawn.height(), 100) << road << "\n" << run.context;
@@ -259,7 +260,7 @@ TEST_F(StartPages, PrintStreamPageShowsADownloadedStreamAndOneHandedOver) {
     // The document handed over, which has no title, names its tab by its own name, wider than
     // the launcher's.
     EXPECT_GE(run.box(QStringLiteral("direct_tab")).width(), 180) << run.context;
-    for (const char* road : {"login_run.log", "direct_run.log"})
+    for (const char* road : {"login_run.log", "first_piece_run.log", "direct_run.log"})
         EXPECT_EQ(complaints(keptLog(road)), QStringList()) << road << "\n" << run.context;
 }
 
@@ -1022,6 +1023,44 @@ TEST_F(StartPages, WithoutAWindowManagerTheLoginPageTakesWhatItsFieldShows) {
     ASSERT_NE(run.seen.value(QStringLiteral("port"), QStringLiteral("none")), QStringLiteral("none")) << run.context;
     EXPECT_EQ(run.seen.value(QStringLiteral("broken_said")).toStdString(), "yes") << run.context;
     expectTypedRoads(run, {"start", "cancelled", "after_broken", "fallback"});
+    EXPECT_FALSE(run.printed.contains(QStringLiteral("The page met an error"))) << run.context;
+}
+
+// Where no window manager runs, a new window neither hides the one it comes from exactly nor
+// leaves it the keyboard: opened by the main menu's "New Window" and by a script's
+// Application.login with TARGET_NEWWINDOW, it stands offset from that window, within the
+// screen, and an address typed at once lands in its own page, which says it could not open it
+// below its field, the field showing the focus's frame.
+TEST_F(StartPages, WithoutAWindowManagerANewWindowStandsOffsetAndTakesTheKeys) {
+    const QString opener =
+        world.writeFile(QStringLiteral("home/opener.jex"), "Application.login(\"\", Application.TARGET_NEWWINDOW);\n");
+    ASSERT_FALSE(opener.isEmpty());
+    const ScreenRun run = this->run("new_window_keys.sh", {out.path(), opener});
+    ASSERT_TRUE(run.finished) << "still running";
+    const QRect screen(0, 0, 1024, 768);
+    QRect from = run.box(QStringLiteral("first"));
+    ASSERT_FALSE(from.isEmpty()) << run.context;
+    for (const char* road : {"menu", "script"}) {
+        const QString name = QString::fromLatin1(road);
+        const std::string where = std::string(road) + "\n" + run.context;
+        const QRect window = run.box(name);
+        ASSERT_FALSE(window.isEmpty()) << where;
+        const QPoint offset = window.topLeft() - from.topLeft();
+        EXPECT_GE(offset.x(), 10) << where;
+        EXPECT_LE(offset.x(), 60) << where;
+        EXPECT_GE(offset.y(), 10) << where;
+        EXPECT_LE(offset.y(), 60) << where;
+        EXPECT_TRUE(screen.contains(window)) << where;
+        EXPECT_EQ(run.seen.value(name + QStringLiteral("_said")).toStdString(), "yes") << where;
+        const QRect red = run.box(name + QStringLiteral("_red"));
+        EXPECT_FALSE(red.isEmpty()) << where;
+        EXPECT_TRUE(window.contains(red)) << where;
+        const std::vector<QRect> focus = framesSeen(run, name + QStringLiteral("_focus"));
+        ASSERT_EQ(focus.size(), 1u) << where;
+        EXPECT_GE(focus[0].width(), 250) << where;
+        EXPECT_TRUE(window.contains(focus[0])) << where;
+        from = window;
+    }
     EXPECT_FALSE(run.printed.contains(QStringLiteral("The page met an error"))) << run.context;
 }
 

@@ -1,5 +1,7 @@
 #include "page_geometry.h"
 
+#include "svg_reading.h"
+
 #include <QDomDocument>
 #include <QRegularExpression>
 #include <QStringList>
@@ -31,7 +33,7 @@ double getSvgPixelSize(const QString& length, double viewBoxExtent, double paper
 QSize getSvgSize(const QString& svg, const QSizeF& paperMillimetres)
 {
     QDomDocument doc;
-    doc.setContent(svg, false);
+    readSvg(doc, svg);
     const QDomElement root = doc.firstChildElement(QStringLiteral("svg"));
     int vw = 0, vh = 0;
     const QString viewBox = root.attribute(QStringLiteral("viewBox"));

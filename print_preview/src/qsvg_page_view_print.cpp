@@ -5,6 +5,7 @@
 #include "qprint_size_dialog.h"
 #include "qwebengine_svg_view.h"
 #include "svg_page_ids.h"
+#include "svg_reading.h"
 
 #include <QDir>
 #include <QDomDocument>
@@ -25,7 +26,7 @@ constexpr double pointsPerMillimetre = 2.83464566929;
 
 QDomElement svgRootOf(QDomDocument& doc, const QString& svg)
 {
-    doc.setContent(svg, false);
+    readSvg(doc, svg);
     return doc.firstChildElement(QStringLiteral("svg"));
 }
 

@@ -1,6 +1,7 @@
 #include <printwell/svg_page.h>
 
 #include "page_placeholder.h"
+#include "svg_reading.h"
 #include "svg_sanitizer.h"
 
 #include <QDomDocument>
@@ -23,7 +24,7 @@ QByteArray SvgPage::flatData() const
     // A page that cannot be read goes on as it came: the page view shows it as a page that
     // says why, in the words of the reader.
     QDomDocument doc;
-    if (!doc.setContent(m_data, false))
+    if (!readSvg(doc, m_data))
         return m_data;
     const QDomElement root = doc.documentElement();
     const QString href = QStringLiteral("xlink:href");

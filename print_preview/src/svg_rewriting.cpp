@@ -1,6 +1,7 @@
 #include "svg_rewriting.h"
 
 #include "dom_walk.h"
+#include "svg_reading.h"
 
 #include <QBuffer>
 #include <QDomDocument>
@@ -39,6 +40,15 @@ QRegularExpression whole(const QString& pattern)
     return QRegularExpression(QRegularExpression::anchoredPattern(pattern));
 }
 
+bool isSpan(const QDomNode& node)
+{
+    return node.isElement() && node.toElement().tagName() == QLatin1String("tspan");
+}
+
+// A text without a place of its own becomes one text per span, each at its span's place and
+// holding the span itself, whose look its characters keep, and what follows it up to the next
+// span, which goes on from where it ends. What comes before the first span has no place and
+// goes.
 void flattenTextElement(QDomElement text, QDomNode parent)
 {
     QList<QDomElement> tspans;
@@ -48,15 +58,20 @@ void flattenTextElement(QDomElement text, QDomNode parent)
     if ((!text.attribute(QStringLiteral("x")).isEmpty() && !text.attribute(QStringLiteral("y")).isEmpty())
         || tspans.isEmpty())
         return;
-    QDomElement templ = text.cloneNode(true).toElement();
-    while (templ.hasChildNodes())
-        templ.removeChild(templ.firstChild());
+    const QDomElement templ = text.cloneNode(false).toElement();
     for (QDomElement& span : tspans) {
-        QDomElement copy = templ.cloneNode(true).toElement();
-        copy.setAttribute(QStringLiteral("x"), span.attribute(QStringLiteral("x")));
-        copy.setAttribute(QStringLiteral("y"), span.attribute(QStringLiteral("y")));
-        while (span.hasChildNodes())
-            copy.appendChild(span.firstChild());
+        QDomElement copy = templ.cloneNode(false).toElement();
+        for (const QString& name : {QStringLiteral("x"), QStringLiteral("y")}) {
+            copy.setAttribute(name, span.attribute(name));
+            span.removeAttribute(name);
+        }
+        QDomNode next = span.nextSibling();
+        copy.appendChild(span);
+        while (!next.isNull() && !isSpan(next)) {
+            const QDomNode following = next.nextSibling();
+            copy.appendChild(next);
+            next = following;
+        }
         parent.insertAfter(copy, text);
     }
     parent.removeChild(text);
@@ -225,7 +240,7 @@ void scalePointFontSizes(QDomElement root, double dotsPerInch)
 QString normalizeSvgForRenderer(const QString& svg, double scale, double oversampling)
 {
     QDomDocument doc;
-    doc.setContent(svg, false);
+    readSvg(doc, svg);
     QDomElement root = svgRoot(doc);
     if (!root.isNull()) {
         flattenTextSpans(root);

@@ -1,4 +1,6 @@
+#include "svg_reading.h"
 #include "svg_rewriting.h"
+#include "svg_text_runs.h"
 
 #include <QDomDocument>
 #include <QFont>
@@ -7,8 +9,8 @@
 #include <QHash>
 #include <QList>
 #include <QRawFont>
-#include <QRegularExpression>
 #include <QStringList>
+#include <QTextCharFormat>
 #include <QTextLayout>
 #include <QTextOption>
 #include <QVector>
@@ -20,141 +22,6 @@
 #include <vector>
 
 namespace {
-
-enum class Anchor { Start, Middle, End };
-enum class Direction { Unset, LeftToRight, RightToLeft };
-
-struct FontInfo
-{
-    QFont font;
-    double pixelSize = 12;
-    int weight = 400;
-    Anchor anchor = Anchor::Start;
-    Direction direction = Direction::Unset;
-};
-
-struct TextEntry
-{
-    QDomElement text;
-    QFont font;
-    double pixelSize;
-    Anchor anchor;
-    Direction direction;
-};
-
-void applyFamily(FontInfo& info, const QString& family)
-{
-    QStringList families;
-    for (QString part : family.split(QLatin1Char(','))) {
-        part = part.trimmed();
-        if (part.size() >= 3 && part.startsWith(QLatin1Char('\'')) && part.endsWith(QLatin1Char('\'')))
-            part = part.mid(1, part.size() - 2);
-        if (!part.isEmpty())
-            families << part;
-    }
-    if (!families.isEmpty())
-        info.font.setFamilies(families);
-}
-
-int qtWeight(int css)
-{
-    return css < 250 ? 25 : css < 450 ? 50 : css < 650 ? 63 : css < 850 ? 75 : 87;
-}
-
-void applyWeight(FontInfo& info, const QString& weight)
-{
-    int css;
-    if (weight == QLatin1String("normal")) {
-        css = 400;
-    } else if (weight == QLatin1String("bold")) {
-        css = 700;
-    } else if (weight == QLatin1String("lighter")) {
-        css = qMax(100, info.weight - 100);
-    } else if (weight == QLatin1String("bolder")) {
-        css = qMin(900, info.weight + 100);
-    } else {
-        css = weight.toInt();
-    }
-    info.font.setWeight(qtWeight(css));
-    info.weight = css;
-}
-
-// The text properties an element gives its texts: its attributes, its style over them.
-FontInfo fontOf(const QDomElement& e, const FontInfo& inherited, double factor)
-{
-    static const QRegularExpression sizePattern(
-        QRegularExpression::anchoredPattern(QStringLiteral("\\s*(\\d+\\.?|\\d*\\.\\d+)(px|pt)?\\s*")));
-    static const char* const names[] = {"font-family", "font-size",   "font-style",
-                                        "font-weight", "text-anchor", "direction"};
-    constexpr int count = int(sizeof names / sizeof names[0]);
-    static const QVector<QRegularExpression> stylePatterns = [] {
-        QVector<QRegularExpression> patterns;
-        for (const char* name : names)
-            patterns << QRegularExpression(QStringLiteral(";\\s*%1\\s*:\\s*([^;]+);").arg(QLatin1String(name)));
-        return patterns;
-    }();
-    QString values[count];
-    for (int i = 0; i < count; ++i)
-        values[i] = e.attribute(QLatin1String(names[i])).trimmed();
-    if (e.hasAttribute(QStringLiteral("style"))) {
-        const QString style = QLatin1Char(';') + e.attribute(QStringLiteral("style")) + QLatin1Char(';');
-        for (int i = 0; i < count; ++i) {
-            const QRegularExpressionMatch m = stylePatterns[i].match(style);
-            if (m.hasMatch())
-                values[i] = m.captured(1).trimmed();
-        }
-    }
-    FontInfo info = inherited;
-    if (!values[0].isEmpty())
-        applyFamily(info, values[0]);
-    const QRegularExpressionMatch size = sizePattern.match(values[1]);
-    if (!values[1].isEmpty() && size.hasMatch()) {
-        double v = size.captured(1).toDouble();
-        if (size.captured(2) == QLatin1String("pt"))
-            v *= factor;
-        info.pixelSize = v;
-        if (qRound(v) > 0)
-            info.font.setPixelSize(qRound(v));
-    }
-    if (values[2] == QLatin1String("normal"))
-        info.font.setStyle(QFont::StyleNormal);
-    else if (values[2] == QLatin1String("italic"))
-        info.font.setStyle(QFont::StyleItalic);
-    else if (values[2] == QLatin1String("oblique"))
-        info.font.setStyle(QFont::StyleOblique);
-    if (!values[3].isEmpty())
-        applyWeight(info, values[3]);
-    if (values[4] == QLatin1String("start"))
-        info.anchor = Anchor::Start;
-    else if (values[4] == QLatin1String("middle"))
-        info.anchor = Anchor::Middle;
-    else if (values[4] == QLatin1String("end"))
-        info.anchor = Anchor::End;
-    if (values[5] == QLatin1String("ltr"))
-        info.direction = Direction::LeftToRight;
-    else if (values[5] == QLatin1String("rtl"))
-        info.direction = Direction::RightToLeft;
-    return info;
-}
-
-QList<TextEntry> collectTexts(const QDomElement& root, double factor)
-{
-    QList<TextEntry> entries;
-    QVector<std::pair<QDomElement, FontInfo>> pending;
-    auto pushChildren = [&pending](const QDomElement& parent, const FontInfo& info) {
-        for (QDomElement c = parent.lastChildElement(); !c.isNull(); c = c.previousSiblingElement())
-            pending.append({c, info});
-    };
-    pushChildren(root, FontInfo());
-    while (!pending.isEmpty()) {
-        const auto [e, inherited] = pending.takeLast();
-        const FontInfo info = fontOf(e, inherited, factor);
-        if (e.tagName() == QLatin1String("text"))
-            entries.append({e, info.font, info.pixelSize, info.anchor, info.direction});
-        pushChildren(e, info);
-    }
-    return entries;
-}
 
 bool continuesCharacter(const QString& t, int i)
 {
@@ -221,12 +88,9 @@ struct Extent
     bool isEmpty() const { return std::isinf(left); }
 };
 
-// Gives the element a text property. A declaration of it in the element's own style would win
-// over the attribute (as a producer that writes its properties in styles gives them), so it
-// leaves the style.
-void setTextProperty(QDomElement& e, const QString& name, const QString& value)
+// Takes a text property's declaration out of the element's own style.
+void dropStyleDeclaration(QDomElement& e, const QString& name)
 {
-    e.setAttribute(name, value);
     const QString style = e.attribute(QStringLiteral("style"));
     if (!style.contains(name))
         return;
@@ -240,140 +104,297 @@ void setTextProperty(QDomElement& e, const QString& name, const QString& value)
         e.setAttribute(QStringLiteral("style"), kept.join(QLatin1Char(';')));
 }
 
-// Every piece of the text goes where Qt's text layout puts it, the text read in its own
-// direction (its first strong character's unless it is told) and anchored as told, so that the
-// web engine draws it as Qt's SVG renderer and the screen do. Left-to-right characters go one
-// a span at their leftmost glyph's origin, so that the engine puts each where the page's
-// producer did; those drawn with other glyphs than alone (ligatures, joined letters) keep their
-// neighbours of the same kind in one span, for the engine to shape them together. A run of
-// right-to-left characters is one text of its own, read right to left without the engine's
-// reordering and standing at the run's right edge: the engine shapes and orders it as Qt does,
-// and has no bidirectional reordering of its own to do across the pieces.
-void splitEntry(QDomDocument& doc, const TextEntry& entry, AloneGlyphs& alone)
+// Gives the element a text property. A declaration of it in the element's own style would win
+// over the attribute (as a producer that writes its properties in styles gives them), so it
+// leaves the style.
+void setTextProperty(QDomElement& e, const QString& name, const QString& value)
 {
-    QDomElement e = entry.text;
-    const QString t = e.text();
-    // Measuring a character costs as much as the text is long: a text longer than any printed
-    // line is left to the engine whole.
-    constexpr int kLongestPlaced = 2000;
-    if (t.size() < 2 || t.size() > kLongestPlaced)
-        return;
-    // A producer that placed every character itself is followed as it is.
-    static const QRegularExpression separators(QStringLiteral("[\\s,]+"));
-    if (e.attribute(QStringLiteral("x")).trimmed().split(separators, Qt::SkipEmptyParts).size() > 1)
-        return;
-    const double x0 = e.attribute(QStringLiteral("x")).toDouble();
-    const QString y = e.attribute(QStringLiteral("y"));
-    QFont font = entry.font;
-    const QFontMetrics metrics(font);
-    const qint64 mw = metrics.maxWidth() + 1, mh = metrics.height() + 1;
-    // Positions are measured at H times the size, so that a position resolves to 1/H pixel.
+    e.setAttribute(name, value);
+    dropStyleDeclaration(e, name);
+}
+
+// Positions are measured at H times the size, so that a position resolves to 1/H pixel; H is
+// halved until every font of the text stays within what Qt's fonts take.
+int measuringScale(const QVector<Run>& runs)
+{
+    const auto fits = [&runs](int h) {
+        for (const Run& run : runs) {
+            const QFontMetrics metrics(run.info.font);
+            const qint64 mw = metrics.maxWidth() + 1, mh = metrics.height() + 1;
+            if (qRound64(run.info.pixelSize * h) > 65000 || mw * h > 65000 || mh * h > 65000)
+                return false;
+        }
+        return true;
+    };
     int h = 1000;
-    qint64 scaled = qRound64(entry.pixelSize * h);
-    while ((scaled > 65000 || mw * h > 65000 || mh * h > 65000) && h > 1) {
+    while (!fits(h) && h > 1)
         h /= 2;
-        scaled = qRound64(entry.pixelSize * h);
-    }
+    return h;
+}
+
+// The run's font at H times its size, its spacings with it.
+QFont measuringFont(const FontInfo& info, int h)
+{
+    QFont font = info.font;
+    const qint64 scaled = qRound64(info.pixelSize * h);
     if (scaled > 0)
         font.setPixelSize(int(scaled));
+    if (info.letterSpacing != 0)
+        font.setLetterSpacing(QFont::AbsoluteSpacing, info.letterSpacing * h);
+    if (info.wordSpacing != 0)
+        font.setWordSpacing(info.wordSpacing * h);
+    return font;
+}
+
+// Characters that go to one place: left-to-right ones in a span at their leftmost glyph's
+// origin, a right-to-left run in a text of its own at its right edge.
+struct Placed
+{
+    int run;
+    QString text;
+    QString x;
+    bool rightToLeft;
+};
+
+// A stretch of the text laid out in one: from a run with a place of its own (the text's start,
+// a span's x, or a shift from where the text before it ended) up to the next.
+struct Chunk
+{
+    int first;
+    int end;
+};
+
+QVector<Chunk> chunksOf(const QVector<Run>& runs)
+{
+    QVector<Chunk> chunks;
+    for (int i = 0; i < runs.size(); ++i)
+        if (chunks.isEmpty() || (!runs[i].text.isEmpty() && (runs[i].x || runs[i].dx)))
+            chunks.append({i, i + 1});
+        else
+            chunks.last().end = i + 1;
+    return chunks;
+}
+
+// Lays the chunk out with each run's font and places its pieces from `start`, anchored there
+// unless it goes on from where the text before it ended; returns where it ends.
+double placeChunk(const QVector<Run>& runs, const Chunk& chunk, int h, double start, bool anchored,
+                  AloneGlyphs& alone, QVector<Placed>& placed)
+{
+    const Run& lead = runs[chunk.first];
+    QString t;
+    QVector<int> starts;
+    QVector<QTextLayout::FormatRange> formats;
+    for (int r = chunk.first; r < chunk.end; ++r) {
+        starts.append(t.size());
+        QTextCharFormat format;
+        format.setFont(measuringFont(runs[r].info, h), QTextCharFormat::FontPropertiesAll);
+        formats.append({t.size(), int(runs[r].text.size()), format});
+        t += runs[r].text;
+    }
+    starts.append(t.size());
     const bool rightToLeft =
-        entry.direction == Direction::RightToLeft || (entry.direction == Direction::Unset && t.isRightToLeft());
-    QTextLayout layout(t, font);
+        lead.info.direction == Direction::RightToLeft || (lead.info.direction == Direction::Unset && t.isRightToLeft());
+    QTextLayout layout(t, measuringFont(lead.info, h));
+    layout.setFormats(formats);
     layOut(layout, rightToLeft ? Qt::RightToLeft : Qt::LeftToRight);
-    struct Span
+    const QTextLine line = layout.lineAt(0);
+    struct Piece
     {
+        int run;
         int start;
         int end;
         Extent extent;
         bool shaped;
     };
-    std::vector<Span> spans;
-    int start = 0;
-    for (int i = 1; i <= t.size(); ++i) {
-        if (i < t.size() && continuesCharacter(t, i))
-            continue;
-        const QList<QGlyphRun> runs = layout.glyphRuns(start, i - start);
-        Extent extent;
-        extent.take(runs, false);
-        bool shaped = false;
-        if (!extent.rightToLeft) {
-            const QString character = t.mid(start, i - start);
-            QVector<quint32>& drawnAlone = alone[qMakePair(font.key(), character)];
-            if (drawnAlone.isEmpty()) {
-                QTextLayout single(character, font);
-                layOut(single, Qt::LeftToRight);
-                drawnAlone = glyphsOf(single.glyphRuns());
+    std::vector<Piece> pieces;
+    for (int r = chunk.first; r < chunk.end; ++r) {
+        const QFont font = measuringFont(runs[r].info, h);
+        const int runStart = starts[r - chunk.first], runEnd = starts[r - chunk.first + 1];
+        const std::size_t firstOfRun = pieces.size();
+        int from = runStart;
+        for (int i = runStart + 1; i <= runEnd; ++i) {
+            if (i < runEnd && continuesCharacter(t, i))
+                continue;
+            const QList<QGlyphRun> glyphs = layout.glyphRuns(from, i - from);
+            Extent extent;
+            extent.take(glyphs, false);
+            bool shaped = false;
+            if (!extent.rightToLeft) {
+                const QString character = t.mid(from, i - from);
+                QVector<quint32>& drawnAlone = alone[qMakePair(font.key(), character)];
+                if (drawnAlone.isEmpty()) {
+                    QTextLayout single(character, font);
+                    layOut(single, Qt::LeftToRight);
+                    drawnAlone = glyphsOf(single.glyphRuns());
+                }
+                shaped = glyphsOf(glyphs) != drawnAlone;
             }
-            shaped = glyphsOf(runs) != drawnAlone;
+            // A character without a glyph of its own joins the one before it in its run (or,
+            // first of it, stands where the layout puts its caret), as does a right-to-left one
+            // after another and a shaped one after another shaped one.
+            Piece* last = pieces.size() > firstOfRun ? &pieces.back() : nullptr;
+            if (last != nullptr
+                && (extent.isEmpty() || (extent.rightToLeft && last->extent.rightToLeft)
+                    || (!extent.rightToLeft && !last->extent.rightToLeft && shaped && last->shaped))) {
+                last->end = i;
+                last->extent.left = std::min(last->extent.left, extent.left);
+            } else {
+                if (extent.isEmpty())
+                    extent.left = line.cursorToX(from);
+                pieces.push_back({r, from, i, extent, shaped});
+            }
+            from = i;
         }
-        // A character without a glyph of its own joins the one before it, as does a
-        // right-to-left one after another and a shaped one after another shaped one.
-        Span* last = spans.empty() ? nullptr : &spans.back();
-        if (last != nullptr
-            && (extent.isEmpty() || (extent.rightToLeft && last->extent.rightToLeft)
-                || (!extent.rightToLeft && !last->extent.rightToLeft && shaped && last->shaped))) {
-            last->end = i;
-            last->extent.left = std::min(last->extent.left, extent.left);
-        } else {
-            spans.push_back({start, i, extent, shaped});
-        }
-        start = i;
     }
-    const bool anyRightToLeft =
-        std::any_of(spans.begin(), spans.end(), [](const Span& s) { return s.extent.rightToLeft; });
-    if (!anyRightToLeft && spans.size() < 2)
-        return;
     Extent whole;
     whole.take(layout.glyphRuns(), true);
     if (whole.isEmpty())
-        return;
-    // The left edge of the text, from where it is anchored: start is the right end of a text
+        whole.left = whole.right = 0;
+    // The left edge of the chunk, from where it is anchored: start is the right end of a text
     // told to read right to left.
     const double width = (whole.right - whole.left) / h;
-    const bool told = entry.direction == Direction::RightToLeft;
-    double left0 = x0;
-    if (entry.anchor == Anchor::Middle)
-        left0 -= width / 2;
-    else if ((entry.anchor == Anchor::End) != told)
-        left0 -= width;
-    const auto at = [&](double x) { return QString::number((x - whole.left) / h + left0, 'g', 6); };
-    while (e.hasChildNodes())
-        e.removeChild(e.firstChild());
-    const bool anyLeftToRight =
-        std::any_of(spans.begin(), spans.end(), [](const Span& s) { return !s.extent.rightToLeft; });
+    const bool told = lead.info.direction == Direction::RightToLeft;
+    double left0 = start;
+    if (anchored) {
+        if (lead.info.anchor == Anchor::Middle)
+            left0 -= width / 2;
+        else if ((lead.info.anchor == Anchor::End) != told)
+            left0 -= width;
+    }
+    const auto at = [&](double x) { return (x - whole.left) / h + left0; };
+    for (const Piece& piece : pieces) {
+        double x = piece.extent.left;
+        if (piece.extent.rightToLeft) {
+            Extent extent;
+            extent.take(layout.glyphRuns(piece.start, piece.end - piece.start), true);
+            x = extent.right;
+        }
+        placed.append({piece.run, t.mid(piece.start, piece.end - piece.start), QString::number(at(x), 'g', 6),
+                       piece.extent.rightToLeft});
+    }
+    return at(line.naturalTextWidth());
+}
+
+// A right-to-left run stands at its right edge, read right to left without the engine's
+// reordering.
+void placeRunText(QDomElement& run, const QString& x, const QString& y)
+{
+    run.setAttribute(QStringLiteral("x"), x);
+    run.setAttribute(QStringLiteral("y"), y);
+    setTextProperty(run, QStringLiteral("direction"), QStringLiteral("rtl"));
+    setTextProperty(run, QStringLiteral("unicode-bidi"), QStringLiteral("bidi-override"));
+    setTextProperty(run, QStringLiteral("text-anchor"), QStringLiteral("start"));
+    run.setAttribute(QStringLiteral("xml:space"), QStringLiteral("preserve"));
+}
+
+// A copy of an element that holds the look of its characters, without its name and places.
+QDomElement lookOf(const QDomElement& e)
+{
+    QDomElement copy = e.cloneNode(false).toElement();
+    for (const char* name : {"id", "x", "y", "dx", "dy"})
+        copy.removeAttribute(QLatin1String(name));
+    return copy;
+}
+
+// Every piece of the text goes where Qt's text layout puts it, the text read in its own
+// direction (its first strong character's unless it is told) and anchored as told, so that the
+// web engine draws it as Qt's SVG renderer and the screen do. Each span is laid out with its
+// own font and spacing from its own place, or from where the text before it ended, and keeps
+// its look: its pieces stay inside it. Left-to-right characters go one a span at their
+// leftmost glyph's origin, so that the engine puts each where the page's producer did; those
+// drawn with other glyphs than alone (ligatures, joined letters) keep their neighbours of the
+// same kind in one span, for the engine to shape them together. A run of right-to-left
+// characters is one text of its own, in copies of the spans that hold it, read right to left
+// without the engine's reordering and standing at the run's right edge: the engine shapes and
+// orders it as Qt does, and has no bidirectional reordering of its own to do across the pieces.
+void splitEntry(QDomDocument& doc, const TextEntry& entry, double factor, AloneGlyphs& alone)
+{
+    // Measuring a character costs as much as the text is long: a text longer than any printed
+    // line is left to the engine whole, as is one its producer placed character by character.
+    constexpr int kLongestPlaced = 2000;
+    const std::optional<TextRuns> read = readRuns(entry, factor, kLongestPlaced);
+    if (!read || read->length < 2)
+        return;
+    const QVector<Run>& runs = read->runs;
+    const int h = measuringScale(runs);
+    QVector<Placed> placed;
+    double end = 0;
+    for (const Chunk& chunk : chunksOf(runs)) {
+        const Run& lead = runs[chunk.first];
+        const bool anchored = lead.x || chunk.first == 0;
+        const double start = (lead.x ? *lead.x : chunk.first == 0 ? 0 : end) + lead.dx.value_or(0);
+        end = placeChunk(runs, chunk, h, start, anchored, alone, placed);
+    }
+    const bool anyRightToLeft = std::any_of(placed.begin(), placed.end(), [](const Placed& p) { return p.rightToLeft; });
+    const bool anyLeftToRight = std::any_of(placed.begin(), placed.end(), [](const Placed& p) { return !p.rightToLeft; });
+    if (!anyRightToLeft && placed.size() < 2)
+        return;
+
+    QDomElement e = entry.text;
+    // The places are taken: a shift left in place would move the first piece again.
+    e.removeAttribute(QStringLiteral("dx"));
+    e.removeAttribute(QStringLiteral("dy"));
+    for (QDomElement span : read->spans)
+        for (const char* name : {"x", "y", "dx", "dy"})
+            span.removeAttribute(QLatin1String(name));
     if (anyLeftToRight) {
-        if (entry.anchor != Anchor::Start)
-            setTextProperty(e, QStringLiteral("text-anchor"), QStringLiteral("start"));
-        if (told)
-            setTextProperty(e, QStringLiteral("direction"), QStringLiteral("ltr"));
+        const QString anchor = QStringLiteral("text-anchor"), direction = QStringLiteral("direction");
+        if (entry.info.anchor != Anchor::Start)
+            setTextProperty(e, anchor, QStringLiteral("start"));
+        if (entry.info.direction == Direction::RightToLeft)
+            setTextProperty(e, direction, QStringLiteral("ltr"));
+        for (QDomElement span : read->spans) {
+            if (hasTextProperty(span, anchor))
+                setTextProperty(span, anchor, QStringLiteral("start"));
+            if (hasTextProperty(span, direction))
+                setTextProperty(span, direction, QStringLiteral("ltr"));
+        }
     }
     QDomElement after = e;
-    for (const Span& s : spans) {
-        const QDomText characters = doc.createTextNode(t.mid(s.start, s.end - s.start));
-        if (!s.extent.rightToLeft) {
+    QVector<QPair<QDomElement, const Placed*>> runTexts;
+    for (const Placed& p : placed) {
+        const Run& run = runs[p.run];
+        const QDomText characters = doc.createTextNode(p.text);
+        if (!p.rightToLeft) {
             QDomElement span = doc.createElement(QStringLiteral("tspan"));
-            span.setAttribute(QStringLiteral("x"), at(s.extent.left));
-            span.setAttribute(QStringLiteral("y"), y);
+            span.setAttribute(QStringLiteral("x"), p.x);
+            span.setAttribute(QStringLiteral("y"), run.y);
             span.appendChild(characters);
-            e.appendChild(span);
+            run.node.parentNode().insertBefore(span, run.node);
             continue;
         }
-        Extent extent;
-        extent.take(layout.glyphRuns(s.start, s.end - s.start), true);
-        QDomElement run = e;
-        if (anyLeftToRight || after != e) {
-            run = e.cloneNode(false).toElement();
-            run.removeAttribute(QStringLiteral("id"));
-            e.parentNode().insertAfter(run, after);
-            after = run;
+        QDomElement text = lookOf(e);
+        e.parentNode().insertAfter(text, after);
+        after = text;
+        QDomElement holder = text;
+        for (const QDomElement& span : run.spans) {
+            QDomElement look = lookOf(span);
+            for (const char* name : {"direction", "unicode-bidi", "text-anchor"}) {
+                look.removeAttribute(QLatin1String(name));
+                dropStyleDeclaration(look, QLatin1String(name));
+            }
+            holder.appendChild(look);
+            holder = look;
         }
-        run.setAttribute(QStringLiteral("x"), at(extent.right));
-        run.setAttribute(QStringLiteral("y"), y);
-        setTextProperty(run, QStringLiteral("direction"), QStringLiteral("rtl"));
-        setTextProperty(run, QStringLiteral("unicode-bidi"), QStringLiteral("bidi-override"));
-        setTextProperty(run, QStringLiteral("text-anchor"), QStringLiteral("start"));
-        run.setAttribute(QStringLiteral("xml:space"), QStringLiteral("preserve"));
-        run.appendChild(characters);
+        holder.appendChild(characters);
+        placeRunText(text, p.x, run.y);
+        runTexts.append({text, &p});
+    }
+    for (const Run& run : runs)
+        run.node.parentNode().removeChild(run.node);
+    // Spans whose characters all went elsewhere go too, the innermost first.
+    for (auto span = read->spans.rbegin(); span != read->spans.rend(); ++span)
+        if (!span->hasChildNodes())
+            span->parentNode().removeChild(*span);
+    // A text of right-to-left runs alone is the first of them itself.
+    if (!anyLeftToRight && !runTexts.isEmpty()) {
+        QDomElement first = runTexts.first().first;
+        while (e.hasChildNodes())
+            e.removeChild(e.firstChild());
+        while (first.hasChildNodes())
+            e.appendChild(first.firstChild());
+        placeRunText(e, runTexts.first().second->x, runs[runTexts.first().second->run].y);
+        e.parentNode().removeChild(first);
     }
 }
 
@@ -382,14 +403,15 @@ void splitEntry(QDomDocument& doc, const TextEntry& entry, AloneGlyphs& alone)
 void splitText(QDomDocument& doc, QDomElement root, double dotsPerInch)
 {
     AloneGlyphs alone;
-    for (const TextEntry& entry : collectTexts(root, dotsPerInch / 72))
-        splitEntry(doc, entry, alone);
+    const double factor = dotsPerInch / 72;
+    for (const TextEntry& entry : collectTexts(root, factor))
+        splitEntry(doc, entry, factor, alone);
 }
 
 QString normalizeSvgForWebView(const QString& svg)
 {
     QDomDocument doc;
-    doc.setContent(svg, false);
+    readSvg(doc, svg);
     QDomElement root = doc.firstChildElement(QStringLiteral("svg"));
     if (!root.isNull()) {
         flattenTextSpans(root);

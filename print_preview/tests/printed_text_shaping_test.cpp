@@ -9,24 +9,14 @@
 
 #include <printwell/qsvg_page_view.h>
 
-#include "qwebengine_svg_view.h"
+#include "page_pictures.h"
 #include "support/ink_profile.h"
-#include "support/process.h"
-#include "support/xvfb_rerun.h"
 #include "test_application.h"
 
-#include <QDir>
-#include <QFileInfo>
 #include <QFont>
 #include <QFontMetricsF>
-#include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
-#include <QPrinter>
-#include <QProcess>
-#include <QScreen>
-#include <QTemporaryDir>
-#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -198,93 +188,33 @@ void expectReadsAsOnScreen(const QImage& band, const Line& line, double scale)
     EXPECT_NEAR(left, expectedLeft, 4) << "ink from " << left << ", Qt's from " << expectedLeft;
 }
 
-class PrintedTextShaping : public ::testing::Test
+class PrintedTextShaping : public OnePagePreview
 {
 protected:
-    void SetUp() override
-    {
-        if (!jex::test::onXvfbDisplay())
-            GTEST_SKIP() << "runs on the Xvfb display of PrintedTextShapingOnScreen";
-        ASSERT_TRUE(dir.isValid());
-        view.resize(1000, 900);
-        view.addSvg(linesPage());
-    }
-
-    QTemporaryDir dir;
-    QSvgPageView view;
+    QString page() const override { return linesPage(); }
 };
 
 TEST_F(PrintedTextShaping, ThePreviewShowsTheWordsAsTheScreenDoes)
 {
-    auto* web = view.findChild<QWebEngineSvgView*>();
-    ASSERT_NE(web, nullptr);
-    view.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
-    for (const double scale : {1.0, 0.5}) {
-        SCOPED_TRACE(scale);
-        view.setScaleFactor(scale);
-        // The page's white paper stands on the view's darker ground: its top left corner is
-        // the first white pixel from the view's corner once the engine has drawn the page and
-        // both words.
-        QImage shown;
-        QPoint corner;
-        const auto drawn = [&] {
-            shown = QGuiApplication::primaryScreen()
-                        ->grabWindow(0, web->mapToGlobal(QPoint()).x(), web->mapToGlobal(QPoint()).y(), web->width(),
-                                     web->height())
-                        .toImage();
-            for (int d = 0; d < std::min(shown.width(), shown.height()); ++d)
-                if (shown.pixel(d, d) == qRgb(255, 255, 255)) {
-                    corner = QPoint(d, d);
-                    while (corner.x() > 0 && shown.pixel(corner.x() - 1, corner.y()) == qRgb(255, 255, 255))
-                        corner.rx()--;
-                    while (corner.y() > 0 && shown.pixel(corner.x(), corner.y() - 1) == qRgb(255, 255, 255))
-                        corner.ry()--;
-                    return std::all_of(std::begin(kLines), std::end(kLines), [&](const Line& line) {
-                        return inkWidth(shown.copy(bandOf(line, corner, scale))) > 0;
-                    });
-                }
-            return false;
-        };
-        ASSERT_TRUE(QTest::qWaitFor(drawn, 20000)) << "the preview never showed the page";
-        // A page drawn once may still be drawn again at the new scale: wait until it stays.
-        QImage previous;
-        ASSERT_TRUE(QTest::qWaitFor([&] {
-            previous = shown;
-            QTest::qWait(100);
-            return drawn() && shown == previous;
-        }, 20000));
-        for (const Line& line : kLines)
-            expectReadsAsOnScreen(shown.copy(bandOf(line, corner, scale)), line, scale);
-    }
+    // Drawn once the engine has drawn every line.
+    checkShown(
+        [](const QImage& picture, const QPoint& at, double scale) {
+            return std::all_of(std::begin(kLines), std::end(kLines), [&](const Line& line) {
+                return inkWidth(picture.copy(bandOf(line, at, scale))) > 0;
+            });
+        },
+        [](const QImage& shown, const QPoint& corner, double scale) {
+            for (const Line& line : kLines)
+                expectReadsAsOnScreen(shown.copy(bandOf(line, corner, scale)), line, scale);
+        });
 }
 
 TEST_F(PrintedTextShaping, ThePrintedPdfShowsTheWordsAsTheScreenDoes)
 {
-    if (!QFileInfo::exists(QStringLiteral("/usr/bin/pdftoppm")))
-        GTEST_SKIP() << "no poppler-utils";
-    // At 100 % and at half size: the page's width and height less half the paper's.
-    for (const double scale : {1.0, 0.5}) {
-        SCOPED_TRACE(scale);
-        view.setDoesFitToPaper(false);
-        view.setZoomWidth(scale == 1 ? 0 : -105);
-        view.setZoomHeight(scale == 1 ? 0 : -148.5);
-        const QString pdf = dir.filePath(QStringLiteral("words%1.pdf").arg(qRound(scale * 100)));
-        view.printer()->setOutputFormat(QPrinter::PdfFormat);
-        view.printer()->setOutputFileName(pdf);
-        ASSERT_TRUE(view.print());
-        const QString png = dir.filePath(QStringLiteral("page%1").arg(qRound(scale * 100)));
-        QProcess pdftoppm;
-        ASSERT_EQ(jex::test::runProgram(pdftoppm, QStringLiteral("/usr/bin/pdftoppm"),
-                                        {QStringLiteral("-r"), QStringLiteral("96"), QStringLiteral("-png"),
-                                         QStringLiteral("-singlefile"), pdf, png})
-                      .code,
-                  0);
-        const QImage page(png + QStringLiteral(".png"));
-        ASSERT_FALSE(page.isNull());
+    checkPrinted([](const QImage& page, double scale) {
         for (const Line& line : kLines)
             expectReadsAsOnScreen(page.copy(bandOf(line, QPoint(), scale)), line, scale);
-    }
+    });
 }
 
 TEST(PrintedTextShapingOnScreen, RunsOnAnXvfbDisplay)

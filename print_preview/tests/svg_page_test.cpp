@@ -2,6 +2,7 @@
 #include <printwell/svg_page.h>
 
 #include "print_stream_fixture.h"
+#include "svg_reading.h"
 
 #include <QDomDocument>
 
@@ -52,6 +53,16 @@ TEST(SvgPageTest, InlinesTheImagesItNamesAsDataUris)
     // The page itself does not change.
     EXPECT_EQ(p.data(), svgText("<image xlink:href=\"00000001.png\"/><g><image xlink:href=\"00000001.png\"/></g>"
                                 "<image xlink:href=\"00000002.png\"/><text x=\"1\" y=\"2\"> a  b </text>"));
+}
+
+// The blank between two spans is a word's end, not the file's layout: it stays; a blank with a
+// line break between them goes, as before.
+TEST(SvgPageTest, TheBlankBetweenSpansStays)
+{
+    const SvgPage p = page("<text x=\"1\" y=\"2\"><tspan>a</tspan> <tspan>b</tspan>\n <tspan>c</tspan></text>");
+    QDomDocument doc;
+    ASSERT_TRUE(readSvg(doc, p.flatData()));
+    EXPECT_EQ(doc.documentElement().firstChildElement("text").text(), "a bc");
 }
 
 TEST(SvgPageTest, EmfAndEscpPagesGivePlaceholders)

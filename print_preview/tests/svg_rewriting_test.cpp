@@ -1,4 +1,5 @@
 #include "svg_page_ids.h"
+#include "svg_reading.h"
 #include "svg_rewriting.h"
 
 #include <QDomDocument>
@@ -27,10 +28,11 @@ QString svg(const QString& body)
            "width=\"100\" height=\"100\">" + body + "</svg>";
 }
 
+// The rewritten page as the preview reads it again, the blanks of its texts kept.
 QDomElement rootOf(const QString& text)
 {
     QDomDocument doc;
-    EXPECT_TRUE(doc.setContent(text, false)) << text.toStdString();
+    EXPECT_TRUE(readSvg(doc, text)) << text.toStdString();
     return doc.documentElement();
 }
 
@@ -75,14 +77,18 @@ TEST(SvgRewritingTest, TextsWithoutPositionBecomeOneTextPerSpan)
 {
     const QDomElement root = forRenderer(
         "<g><text x=\"5\" fill=\"red\">lost<tspan x=\"1\" y=\"2\" dx=\"9\">one</tspan>"
-        "<tspan x=\"3\" y=\"4\">two</tspan></text></g>"
+        "<tspan x=\"3\" y=\"4\" font-weight=\"bold\">two</tspan> more</text></g>"
         "<text x=\"1\" y=\"1\"><tspan x=\"7\" y=\"8\">kept</tspan></text>"
         "<a><text><tspan x=\"1\" y=\"1\">in a link</tspan></text></a>");
     const QDomNodeList texts = root.firstChildElement("g").elementsByTagName("text");
     ASSERT_EQ(texts.count(), 2);
-    // The copies stand in reverse order, each with its span's position and content only.
+    // The copies stand in reverse order, each at its span's position with the span, whose look
+    // its characters keep, and what follows it up to the next span.
     EXPECT_EQ(texts.at(0).toElement().attribute("x"), "3");
-    EXPECT_EQ(texts.at(0).toElement().text(), "two");
+    EXPECT_EQ(texts.at(0).toElement().text(), "two more");
+    const QDomElement kept = texts.at(0).toElement().firstChildElement("tspan");
+    EXPECT_EQ(kept.attribute("font-weight"), "bold");
+    EXPECT_FALSE(kept.hasAttribute("x"));
     EXPECT_EQ(texts.at(1).toElement().attribute("y"), "2");
     EXPECT_EQ(texts.at(1).toElement().text(), "one");
     EXPECT_EQ(texts.at(1).toElement().attribute("fill"), "red");
@@ -133,7 +139,7 @@ QStringList spanTexts(const QDomElement& text)
 TEST(SvgRewritingTest, WebViewTextsBecomeOneSpanPerCharacter)
 {
     const QDomElement root = rootOf(normalizeSvgForWebView(svg(
-        "<g style=\"font-size:12pt\"><text x=\"10\" y=\"20\"><tspan x=\"99\" y=\"99\">ab</tspan></text></g>"
+        "<g style=\"font-size:12pt\"><text x=\"10\" y=\"20\">ab</text></g>"
         "<text x=\"5\" y=\"6\">c</text>"
         "<text y=\"7\">e\u0301\U0001F600z</text>")));
     const QDomElement ab = root.firstChildElement("g").firstChildElement("text");
@@ -341,6 +347,234 @@ TEST(SvgRewritingTest, LargerFontsGiveWiderAdvances)
     EXPECT_NEAR(secondX("font-size=\"24px\""), plain * 2, plain * 0.2);
     EXPECT_NEAR(secondX("style=\"font-size: 18pt\""), plain * 2, plain * 0.2);
     EXPECT_GT(secondX("font-weight=\"bold\" font-family=\"'DejaVu Sans', serif\""), 0);
+}
+
+// The placed pieces of a text in document order (a piece is a span with a place and a baseline
+// of its own), each with its place and the look the elements around it give it.
+struct PlacedPiece
+{
+    QString text;
+    double x;
+    QString y;
+    QDomElement element;
+};
+
+std::vector<PlacedPiece> piecesOf(const QDomElement& text)
+{
+    std::vector<PlacedPiece> pieces;
+    const QDomNodeList spans = text.elementsByTagName("tspan");
+    for (int i = 0; i < spans.count(); ++i) {
+        const QDomElement span = spans.at(i).toElement();
+        if (span.hasAttribute("x") && span.hasAttribute("y"))
+            pieces.push_back({span.text(), span.attribute("x").toDouble(), span.attribute("y"), span});
+    }
+    return pieces;
+}
+
+// The value of a property the element takes from itself or the nearest element around it up
+// to its text, empty when none gives it.
+QString inherited(QDomElement e, const QString& name)
+{
+    for (; !e.isNull(); e = e.parentNode().toElement()) {
+        if (e.hasAttribute(name))
+            return e.attribute(name);
+        if (e.tagName() == "text")
+            break;
+    }
+    return QString();
+}
+
+// The advance of the text in DejaVu Sans at 12 pixels, bold when asked, spaced by the pixels
+// between characters.
+double advanceIn(const QString& text, bool bold, double letterSpacing = 0)
+{
+    QFont font(QStringLiteral("DejaVu Sans"));
+    font.setPixelSize(12);
+    font.setBold(bold);
+    return QFontMetricsF(font).horizontalAdvance(text) + letterSpacing * text.size();
+}
+
+// A span keeps its look: its pieces stand inside it. It goes on from where the text before it
+// ended, the blank between two spans counted, measured in its own font; a span with its own
+// place starts there.
+TEST(SvgRewritingTest, WebViewSpansKeepTheirLookAndPlace)
+{
+    const QDomElement root = rootOf(normalizeSvgForWebView(svg(
+        "<text x=\"10\" y=\"20\" font-family=\"DejaVu Sans\" font-size=\"12\">Start plain <tspan font-weight=\"bold\">"
+        "BOLD</tspan> <tspan fill=\"red\">RED</tspan><tspan x=\"800\">FAR</tspan></text>")));
+    const std::vector<PlacedPiece> pieces = piecesOf(root.firstChildElement("text"));
+    QString characters;
+    for (const PlacedPiece& piece : pieces)
+        characters += piece.text;
+    ASSERT_EQ(characters, "Start plain BOLD REDFAR");
+    const double bold = 10 + advanceIn("Start plain ", false);
+    const double red = bold + advanceIn("BOLD", true) + advanceIn(" ", false);
+    struct Expected
+    {
+        int index;
+        double x;
+        const char* weight;
+        const char* fill;
+    } expected[] = {
+        {0, 10, "", ""}, {11, 10 + advanceIn("Start plain", false), "", ""}, {12, bold, "bold", ""},
+        {15, bold + advanceIn("BOL", true), "bold", ""}, {17, red, "", "red"}, {19, red + advanceIn("RE", false), "", "red"},
+        {20, 800, "", ""}, {22, 800 + advanceIn("FA", false), "", ""},
+    };
+    for (const Expected& e : expected) {
+        SCOPED_TRACE(e.index);
+        const PlacedPiece& piece = pieces.at(std::size_t(e.index));
+        EXPECT_NEAR(piece.x, e.x, 0.5) << piece.text.toStdString();
+        EXPECT_EQ(piece.y, "20");
+        EXPECT_EQ(inherited(piece.element, "font-weight"), e.weight);
+        EXPECT_EQ(inherited(piece.element, "fill"), e.fill);
+    }
+}
+
+// Where a span goes when its text is anchored, shifted or moved to another baseline, and what
+// its places do to the text after it: the first character of each line named.
+TEST(SvgRewritingTest, WebViewSpansGoWhereTheirPlacesSay)
+{
+    struct Case
+    {
+        const char* name;
+        const char* content;
+        const char* attributes;
+        int index; // of the piece
+        double x;
+        const char* y;
+    } cases[] = {
+        {"shifted", "ab<tspan dx=\"7\">cd</tspan>e", "", 2, 10 + advanceIn("ab", false) + 7, "20"},
+        {"after the shift", "ab<tspan dx=\"7\">cd</tspan>e", "", 4, 10 + advanceIn("abcd", false) + 7, "20"},
+        {"the text shifted", "ab<tspan>cd</tspan>", "dx=\"3\" dy=\"2\"", 0, 13, "22"},
+        {"a lower baseline", "ab<tspan y=\"40\">cd</tspan>e", "", 4, 10 + advanceIn("abcd", false), "40"},
+        {"a span shifted down", "ab<tspan dy=\"5\">cd</tspan>", "", 2, 10 + advanceIn("ab", false), "25"},
+        {"anchored at its end", "ab<tspan x=\"300\">cd</tspan>", "text-anchor=\"end\"", 2, 300 - advanceIn("cd", false),
+         "20"},
+        {"the first line at its end", "ab<tspan x=\"300\">cd</tspan>", "text-anchor=\"end\"", 0,
+         10 - advanceIn("ab", false), "20"},
+        {"a place with no character", "ab <tspan x=\"300\"> </tspan>cd", "", 3, 10 + advanceIn("ab ", false), "20"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QDomElement root = rootOf(normalizeSvgForWebView(
+            svg(QStringLiteral("<text x=\"10\" y=\"20\" font-family=\"DejaVu Sans\" font-size=\"12\" %1>%2</text>")
+                    .arg(QLatin1String(c.attributes), QLatin1String(c.content)))));
+        const QDomElement text = root.firstChildElement("text");
+        const std::vector<PlacedPiece> pieces = piecesOf(text);
+        ASSERT_GT(pieces.size(), std::size_t(c.index));
+        EXPECT_NEAR(pieces[std::size_t(c.index)].x, c.x, 0.5) << pieces[std::size_t(c.index)].text.toStdString();
+        EXPECT_EQ(pieces[std::size_t(c.index)].y, c.y);
+        // The places are taken: none is left for the engine to apply again.
+        for (const char* name : {"dx", "dy"})
+            EXPECT_TRUE(text.elementsByTagName("tspan").at(0).toElement().attribute(name).isEmpty()) << name;
+        EXPECT_FALSE(text.hasAttribute("dx"));
+        EXPECT_EQ(propertyOf(text, "text-anchor").isEmpty() ? QString("start") : propertyOf(text, "text-anchor"),
+                  "start");
+    }
+}
+
+// Letter and word spacing, given to a text or a span, in pixels, points or ems, in an
+// attribute or a style: each character stands that much further than the one before it.
+TEST(SvgRewritingTest, WebViewTextsKeepTheirSpacing)
+{
+    struct Case
+    {
+        const char* text;
+        const char* content;
+        int index;
+        double x;
+    } cases[] = {
+        {"letter-spacing=\"3\"", "abc", 2, 10 + advanceIn("ab", false, 3)},
+        {"style=\"letter-spacing: 3pt\"", "abc", 2, 10 + advanceIn("ab", false, 4)},
+        {"letter-spacing=\"0.5em\"", "abc", 1, 10 + advanceIn("a", false, 6)},
+        {"letter-spacing=\"-1px\"", "abc", 2, 10 + advanceIn("ab", false, -1)},
+        {"letter-spacing=\"normal\"", "abc", 2, 10 + advanceIn("ab", false)},
+        {"", "a<tspan letter-spacing=\"5\">bc</tspan>d", 3, 10 + advanceIn("abc", false) + 10},
+        {"word-spacing=\"6\"", "a b", 2, 10 + advanceIn("a b", false) - advanceIn("b", false) + 6},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.text) + " " + c.content);
+        const QDomElement root = rootOf(normalizeSvgForWebView(
+            svg(QStringLiteral("<text x=\"10\" y=\"20\" font-family=\"DejaVu Sans\" font-size=\"12\" %1>%2</text>")
+                    .arg(QLatin1String(c.text), QLatin1String(c.content)))));
+        const std::vector<PlacedPiece> pieces = piecesOf(root.firstChildElement("text"));
+        ASSERT_GT(pieces.size(), std::size_t(c.index));
+        EXPECT_NEAR(pieces[std::size_t(c.index)].x, c.x, 0.5);
+    }
+}
+
+// A right-to-left run in a span keeps the span's look in the text of its own that it becomes.
+TEST(SvgRewritingTest, WebViewRightToLeftRunsKeepTheirSpansLook)
+{
+    const QDomElement root = rootOf(normalizeSvgForWebView(svg(
+        "<text x=\"10\" y=\"20\" font-family=\"DejaVu Sans\" font-size=\"12\">ab <tspan id=\"s\" fill=\"red\" "
+        "direction=\"ltr\">\u05e9\u05dc\u05d5\u05dd</tspan></text>")));
+    const QDomElement run = root.firstChildElement("text").nextSiblingElement("text");
+    ASSERT_FALSE(run.isNull());
+    EXPECT_EQ(run.attribute("direction"), "rtl");
+    const QDomElement look = run.firstChildElement("tspan");
+    EXPECT_EQ(look.attribute("fill"), "red");
+    EXPECT_FALSE(look.hasAttribute("id"));
+    EXPECT_FALSE(look.hasAttribute("direction")) << "the run's own direction holds";
+    EXPECT_EQ(look.text(), "\u05e9\u05dc\u05d5\u05dd");
+    EXPECT_NEAR(run.attribute("x").toDouble(), 10 + advanceIn("ab \u05e9\u05dc\u05d5\u05dd", false), 1);
+    // The span whose characters all went is gone from the first text.
+    EXPECT_TRUE(root.firstChildElement("text").elementsByTagName("tspan").count() == 3);
+}
+
+// Texts whose producer placed, turned or stretched characters itself, or that hold more than
+// spans and links, are the engine's to lay out.
+TEST(SvgRewritingTest, WebViewTextsTheEngineMustLayOutStay)
+{
+    const char* const contents[] = {
+        "ab<tspan x=\"1 2\">cd</tspan>", "ab<tspan rotate=\"30\">cd</tspan>", "ab<tspan textLength=\"90\">cd</tspan>",
+        "ab<textPath href=\"#p\">cd</textPath>", "ab<tspan x=\"3mm\">cd</tspan>",
+    };
+    for (const char* content : contents) {
+        SCOPED_TRACE(content);
+        const QString page = svg(QStringLiteral("<text x=\"10\" y=\"20\">%1</text>").arg(QLatin1String(content)));
+        const QDomElement text = rootOf(normalizeSvgForWebView(page)).firstChildElement("text");
+        EXPECT_EQ(text.text(), "abcd");
+        EXPECT_TRUE(piecesOf(text).empty());
+    }
+}
+
+// The blanks between words are the engine's, as the page's reader sees them: one between two
+// spans is kept and counts; unless preserved, blanks after a blank or at either end of a text
+// go. A blank with a line break between spans is the file's layout and goes.
+TEST(SvgRewritingTest, WebViewBlanksAreReadAsTheEngineReadsThem)
+{
+    struct Case
+    {
+        const char* attributes;
+        const char* content;
+        const char* characters;
+    } cases[] = {
+        {"", "<tspan>a</tspan> <tspan>b</tspan>", "a b"},
+        {"", "  a   <tspan> b</tspan>\tc  ", "a b c"},
+        {"xml:space=\"preserve\"", " a <tspan> b</tspan>", " a  b"},
+        {"xml:space=\"preserve\"", "<tspan>a</tspan>\n  <tspan>b</tspan>", "ab"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.content);
+        const QDomElement root = rootOf(normalizeSvgForWebView(
+            svg(QStringLiteral("<text x=\"10\" y=\"20\" font-family=\"DejaVu Sans\" font-size=\"12\" %1>%2</text>")
+                    .arg(QLatin1String(c.attributes), QLatin1String(c.content)))));
+        QString characters;
+        const std::vector<PlacedPiece> pieces = piecesOf(root.firstChildElement("text"));
+        for (const PlacedPiece& piece : pieces)
+            characters += piece.text;
+        EXPECT_EQ(characters, c.characters);
+        EXPECT_NEAR(pieces.back().x, 10 + advanceIn(QString::fromLatin1(c.characters).chopped(1), false), 0.5);
+    }
+}
+
+// The renderer's road keeps a blank between spans too.
+TEST(SvgRewritingTest, TheRenderersTextsKeepTheBlankBetweenSpans)
+{
+    const QDomElement text =
+        forRenderer("<text x=\"1\" y=\"2\"><tspan>a</tspan> <tspan fill=\"red\">b</tspan></text>").firstChildElement("text");
+    EXPECT_EQ(text.text(), "a b");
 }
 
 TEST(SvgPageIdsTest, IdsGetThePageSuffixAndClipReferencesFollow)

@@ -85,6 +85,10 @@ struct Stores {
     // The writers that held a file's lock for the whole wait, by lock file and process: stuck,
     // they are not waited for again.
     std::set<std::pair<QString, qint64>> stuck;
+    // The writers waited for, by lock file and process: that a run waits for one is said once.
+    std::set<std::pair<QString, qint64>> waitedFor;
+    // Why the last flush left a file unwritten.
+    QString unwritten;
 };
 
 // Never destroyed, so that no store writes at the process's end what a flush did not.
@@ -143,8 +147,9 @@ enum class LockVerdict { Free, Held, Refused };
 // stands in its place (a folder, a link), for which it would wait for ever. A writer killed as it
 // put its new file in place (QSaveFile's) left it beside under a name of chance,
 // "HKCU.ini.Ab12Cd": it goes too. With `wait`, a running writer is waited for, a while at most.
-// Why a lock cannot be taken goes to `refusal` where one is given, else it is said.
-LockVerdict judgeLockOf(const QString& file, bool wait, QString* refusal = nullptr) {
+// Why a lock cannot be taken goes to `refusal` where one is given, else it is said; why the
+// file is not written goes to `unwritten` where one is given.
+LockVerdict judgeLockOf(const QString& file, bool wait, QString* refusal = nullptr, QString* unwritten = nullptr) {
     const QString lock = file + QStringLiteral(".lock");
     const QFileInfo written(file);
     const auto leftWith = [&written] {
@@ -156,7 +161,11 @@ LockVerdict judgeLockOf(const QString& file, bool wait, QString* refusal = nullp
     };
     QElapsedTimer waited;
     waited.start();
-    for (bool told = false;;) {
+    const auto notWritten = [unwritten](const QString& why) {
+        if (unwritten)
+            *unwritten = why;
+    };
+    for (;;) {
         const jex::files::LeftLock left = jex::files::takeOverLeftLock(lock, leftWith);
         const QString writer = left.text.process > 0 ? QStringLiteral("another program (process %1)").arg(left.text.process)
                                                      : QStringLiteral("another program");
@@ -178,20 +187,25 @@ LockVerdict judgeLockOf(const QString& file, bool wait, QString* refusal = nullp
             else
                 say(QStringLiteral("The registry's lock \"%1\" cannot be taken: %2; \"%3\" is not written.")
                         .arg(lock, left.text.said, file));
+            notWritten(QStringLiteral("the registry's lock \"%1\" cannot be taken: %2").arg(lock, left.text.said));
             return LockVerdict::Refused;
         case jex::files::LeftLock::Held: {
             const std::pair<QString, qint64> holder(lock, left.text.process);
+            const QString stillWritten =
+                QStringLiteral("the registry's file \"%1\" is still being written by %2: end that program, then try "
+                               "again")
+                    .arg(file, writer);
             if (wait && stores().stuck.count(holder)) {
                 say(QStringLiteral("The registry's file \"%1\" is still being written by %2, which kept it for "
                                    "%3 s before: it is not written; end that program, then try again.")
                         .arg(file, writer)
                         .arg(kWriterWaitMs / 1000));
+                notWritten(stillWritten);
                 return LockVerdict::Held;
             }
-            if (!told)
+            if (stores().waitedFor.insert(holder).second)
                 say(QStringLiteral("The registry's file \"%1\" is being written by %2: waiting until it has done.")
                         .arg(file, writer));
-            told = true;
             if (!wait)
                 return LockVerdict::Held;
             if (waited.elapsed() >= kWriterWaitMs) {
@@ -200,6 +214,7 @@ LockVerdict judgeLockOf(const QString& file, bool wait, QString* refusal = nullp
                                    "written; end that program, then try again.")
                         .arg(file, writer)
                         .arg(kWriterWaitMs / 1000));
+                notWritten(stillWritten);
                 return LockVerdict::Held;
             }
             QThread::msleep(kWriterRetryMs);
@@ -223,20 +238,29 @@ bool existsIn(QSettings& store, const QString& group) {
 bool flush() {
     const std::lock_guard<std::mutex> lock(stores().lock);
     bool ok = true;
+    stores().unwritten.clear();
     for (auto& [file, store] : stores().byFile) {
         if (!store.dirty)
             continue;
         // QSettings would wait for the lock without end: the changes stay, unwritten, for a
         // later flush.
-        if (judgeLockOf(file, true) != LockVerdict::Free) {
+        if (judgeLockOf(file, true, nullptr, &stores().unwritten) != LockVerdict::Free) {
             ok = false;
             continue;
         }
         store.settings->sync();
         store.dirty = false;
-        ok = ok && store.settings->status() == QSettings::NoError;
+        if (store.settings->status() != QSettings::NoError) {
+            ok = false;
+            stores().unwritten = QStringLiteral("the registry's file \"%1\" could not be written").arg(file);
+        }
     }
     return ok;
+}
+
+QString unwrittenReason() {
+    const std::lock_guard<std::mutex> lock(stores().lock);
+    return stores().unwritten;
 }
 
 void setNotices(const std::function<void(const QString&)>& tell) {

@@ -59,6 +59,10 @@ Q_DECL_EXPORT bool removeValue(Root root, const QString& path, const QString& na
 // said; a writer that held the lock for the whole wait is not waited for again. Nothing else
 // writes the files: changes that no flush wrote are lost with the process.
 Q_DECL_EXPORT bool flush();
+// Why the last flush left a file unwritten, and what to do ("the registry's file "..." is still
+// being written by another program (process 12): end that program, then try again"); empty
+// when it wrote every file.
+Q_DECL_EXPORT QString unwrittenReason();
 
 // Where the registry says that it takes over a lock left behind or waits for a writer; Qt's
 // warnings when none is set (an empty function).

@@ -146,6 +146,31 @@ TEST_F(PrintStreams, PiecesArriveOneAtATimeUntilTheEndChunk) {
     EXPECT_TRUE(QString::fromUtf8(document()->pageData(2)).contains(QStringLiteral("two")));
 }
 
+// The folder, with or without its slash, and its first piece's address name one stream, taken
+// from the same pieces by get and by load.
+TEST_F(PrintStreams, TheFolderAndItsFirstPiecesAddressNameOneStream) {
+    PieceServer server;
+    ASSERT_TRUE(server.running());
+    server.put(QStringLiteral("s/00000001.pss"), streamInfo() + streamPage("one") + QByteArray(24, '\0'));
+    run("Map kept {}\n");
+    struct Case {
+        const char* call;
+        const char* path;
+    } cases[] = {
+        {"d.get", "s"}, {"d.get", "s/"}, {"d.get", "s/00000001.pss"},
+        {"kept[\"l\"] = PrintableDocument.load", "s/"}, {"kept[\"l\"] = PrintableDocument.load", "s/00000001.pss"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.call) + " " + c.path);
+        const int before = server.requests().size();
+        run(std::string(c.call) + "(\"" + server.url(QString::fromLatin1(c.path)).toStdString() + "\");\n");
+        const std::string status =
+            "out.report(" + std::string(std::string(c.call) == "d.get" ? "d" : "kept[\"l\"]") + ".status);\n";
+        ASSERT_TRUE(eventually([&] { return run(status) == std::vector<std::string>{"2"}; })) << run(status)[0];
+        EXPECT_EQ(server.requests().mid(before), QStringList{QStringLiteral("/s/00000001.pss")});
+    }
+}
+
 // The piece name follows the query; the server answers the folder's listing, which the
 // decoder rejects: the document fails with "ExtractFailed" and asks for nothing more.
 TEST_F(PrintStreams, AQueryTakesThePieceNameAndARejectedPieceFailsTheDocument) {

@@ -4,13 +4,16 @@
 #include <jexrt/runtime/input_hook.h>
 #include <jexrt/runtime/window_manager.h>
 #include <jexrt/widgets/main_window.h>
+#include <jexrt/widgets/window_placement.h>
 
 #include "widgets_app_support.h"
 
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QGuiApplication>
 #include <QPointer>
+#include <QScreen>
 #include <QTabWidget>
 
 namespace jex::test {
@@ -103,16 +106,44 @@ TEST_F(WindowManagerTest, ClosingUnnecessaryWindowsKeepsThoseWithTabs) {
 
 TEST_F(WindowManagerTest, NewWindowCommandOpensAShownRegisteredWindow) {
     MainWindow* first = make();
+    first->setGeometry(100, 100, 400, 300);
+    first->show();
     first->onMenuFileNewWindow();
     ASSERT_EQ(manager().mainWindows().size(), 2u);
-    MainWindow* opened = manager().mainWindows()[0];
+    MainWindow* opened = manager().mainWindows()[manager().mainWindows()[0] == first ? 1 : 0];
     mMade.push_back(opened);
     EXPECT_NE(opened, first);
     EXPECT_TRUE(opened->isVisible());
     EXPECT_EQ(opened->windowMode(), MainWindow::WindowMode::Normal);
+    // It does not hide the first one exactly, and stays on the screen.
+    EXPECT_NE(opened->frameGeometry().topLeft(), first->frameGeometry().topLeft());
+    EXPECT_TRUE(QGuiApplication::primaryScreen()->availableGeometry().contains(opened->frameGeometry()));
     // Its tab runs the start page, whose actor ends before its window goes, as at the end of a
     // run.
     app().actorManager().shutdown();
+}
+
+// A new window goes a step right of and below the one it comes from, as a window manager
+// cascades windows: moved back into the screen's room where it would leave it, no larger than
+// the room, and at the room's corner where it would hide the other exactly.
+TEST(WindowCascade, ANewWindowGoesAStepOnWithinTheScreensRoom) {
+    const QRect room(0, 30, 1024, 738);
+    struct Case {
+        const char* name;
+        QRect from;
+        QSize frame;
+        QRect expected;
+    } cases[] = {
+        {"in the middle", {100, 100, 400, 300}, {400, 300}, {124, 124, 400, 300}},
+        {"of another size", {100, 100, 400, 300}, {500, 200}, {124, 124, 500, 200}},
+        {"at the right edge", {700, 100, 400, 300}, {400, 300}, {624, 124, 400, 300}},
+        {"at the bottom", {100, 500, 400, 300}, {400, 300}, {124, 468, 400, 300}},
+        {"in the bottom right corner", {624, 468, 400, 300}, {400, 300}, {0, 30, 400, 300}},
+        {"larger than the room", {10, 40, 400, 300}, {2000, 1000}, {0, 30, 1024, 738}},
+        {"above the room", {100, 0, 400, 300}, {400, 300}, {124, 30, 400, 300}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(cascadedFrame(c.from, c.frame, room, 24), c.expected) << c.name;
 }
 
 TEST_F(WindowManagerTest, AnUnknownHolderHasNoActor) {

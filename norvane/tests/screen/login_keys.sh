@@ -51,14 +51,6 @@ typed() {
   send "$4"
   echo "$1_said $(more_lines_with "login page: Could not open $2:" "$count")"
 }
-pages() { lines_with 'Load from file - [^ ]*/login\.jex$'; }
-# Waits thirty seconds at most until more than $1 login pages ran.
-wait_for_pages() {
-  for _ in $(seq 1 300); do
-    [ "$(pages)" -gt "$1" ] && break
-    sleep 0.1
-  done
-}
 # The page's menu button at the band's right end: its $1-th item.
 choose() { choose_menu_item $((x1 - 21)) $((y0 + 22)) "$1"; }
 

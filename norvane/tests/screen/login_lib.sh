@@ -102,6 +102,15 @@ to_field() {
 # The lines of the log that hold $1.
 lines_with() { grep -c -- "$1" "$out/run.log"; }
 
+# How many login pages ran; and a wait, thirty seconds at most, until more than $1 did.
+pages() { lines_with 'Load from file - [^ ]*/login\.jex$'; }
+wait_for_pages() {
+  for _ in $(seq 1 300); do
+    [ "$(pages)" -gt "$1" ] && break
+    sleep 0.1
+  done
+}
+
 # Prints "yes" once the log holds more than $2 lines with $1, "no" after ten seconds.
 more_lines_with() {
   for _ in $(seq 1 100); do

@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # Serves a print stream of one page, a blue rectangle on white, on 127.0.0.1 with Python's HTTP
-# server and shows it in the launcher on the current X display twice: opened by
-# Application.login with TARGET_PSSTAB, and handed over page by page by PrintPreview's
-# previewDirect from a document of a long name that downloads it. Reports one "key value"
-# line each: the server's port, the box of the blue in each and the box of the tab that shows
-# the document handed over; each road's log is kept as ROAD_run.log. Every wait is bounded.
+# server and shows it in the launcher on the current X display three times: opened by
+# Application.login with TARGET_PSSTAB on its folder and on its first piece's address, and
+# handed over page by page by PrintPreview's previewDirect from a document of a long name that
+# downloads it. Reports one "key value" line each: the server's port, the box of the blue in
+# each and the box of the tab that shows the document handed over; each road's log is kept as
+# ROAD_run.log. Every wait is bounded.
 #   print_stream_pages.sh PROGRAM OUT_DIR STREAM_FILE
 set -u
 program=$1 out=$2 stream=$3
@@ -30,6 +31,8 @@ show_road() {
 url="http://127.0.0.1:$port/stream"
 echo "Application.login(\"$url\", Application.TARGET_PSSTAB);" > "$out/login.jex"
 show_road "$out/login.jex" login
+echo "Application.login(\"$url/00000001.pss\", Application.TARGET_PSSTAB);" > "$out/first_piece.jex"
+show_road "$out/first_piece.jex" first_piece
 cat > "$out/direct.jex" <<SCRIPT
 PrintStreamDocument the_quarterly_report_of_the_shop { }
 the_quarterly_report_of_the_shop.get("$url");

@@ -23,6 +23,7 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <ftw.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -76,6 +77,13 @@ protected:
         project = temp.filePath(QStringLiteral("project"));
         ASSERT_TRUE(QDir().mkpath(work));
         writeTree(project, kProject);
+    }
+    // Qt reads names as text and cannot remove a file whose name is none, which some tests make:
+    // the tree goes by its names' bytes, whatever the test left.
+    void TearDown() override {
+        ::nftw(QFile::encodeName(temp.path()).constData(),
+               [](const char* path, const struct stat*, int, struct FTW*) { return ::remove(path); }, 16,
+               FTW_DEPTH | FTW_PHYS);
     }
 
     // The archiver in the work folder, with a known locale and no password from outside.

@@ -16,8 +16,10 @@
 #include <jexrt/runtime/resource_loader.h>
 #include <jexrt/runtime/shell.h>
 #include <jexrt/runtime/start_page.h>
+#include <jexrt/runtime/window_manager.h>
 #include <jexrt/widgets/base_widget.h>
 #include <jexrt/widgets/main_window.h>
+#include <jexrt/widgets/window_placement.h>
 
 #include <jexc/common/source_holder.h>
 #include <jexc/jexconf/parser.h>
@@ -120,10 +122,12 @@ MainWindow& callersWindow(ActorContext& context, std::int64_t target) {
     return *window;
 }
 
+// Placed from the caller's window, or the one last in front when the caller has none.
 MainWindow& newWindow(ActorContext& context) {
-    MainWindow* window = MainWindow::make(context.appContext(), MainWindow::WindowMode::Normal);
-    window->show();
-    return *window;
+    const QWidget* from = context.shell().mainWindow();
+    if (from == nullptr)
+        from = context.appContext().windowManager().lastActiveMainWindow();
+    return *showNewWindow(context.appContext(), from);
 }
 
 BaseWidget* newTab(MainWindow& window) {

@@ -53,13 +53,23 @@ std::unique_ptr<Class> PrintStreamDocumentObject::makeClass(ActorContext& contex
     return cls;
 }
 
+namespace {
+
+// The folder of pieces that an address names: the address of a stream's first piece names the
+// folder that holds it; any other address is the folder's own.
+QString streamFolder(QString url) {
+    static const QString firstPiece = QStringLiteral("00000001.pss");
+    if (url.endsWith(QLatin1Char('/') + firstPiece))
+        url.chop(firstPiece.size());
+    return url;
+}
+
+} // namespace
+
 // Only a folder of pieces, or the name of its first piece, names a print stream.
 Variant PrintableDocumentObject::fncLoad(ActorContext& context, std::vector<Variant>&& args) {
-    QString url = args.empty() ? QString() : args[0].toQString();
-    static const QString firstPiece = QStringLiteral("/00000001.pss");
-    if (url.endsWith(firstPiece))
-        url.chop(firstPiece.size() - 1);
-    else if (!url.endsWith(QLatin1Char('/')))
+    const QString url = streamFolder(args.empty() ? QString() : args[0].toQString());
+    if (!url.endsWith(QLatin1Char('/')))
         throw exceptions::Printing::PrintableDocument::General_FormatNotSupported();
     const Reference::Local<PrintStreamDocumentObject> document =
         context.classManager().get(PrintStreamDocumentObject::spec()).instantiation({}, symbol_t(), symbol_t(), false)
@@ -97,7 +107,7 @@ void PrintStreamDocumentObject::downloadStart(const string_t& url) {
     mDecoder->init();
     mDecoder->setStallTimeout(0);
     mDownloader->reset();
-    QString base = url.q_str();
+    QString base = streamFolder(url.q_str());
     if (!base.endsWith(QLatin1Char('/')) && !base.contains(QLatin1Char('?')))
         base += QLatin1Char('/');
     mDownloader->setBase(string_t(base));

@@ -111,17 +111,28 @@ QString kindOf(const struct stat& info, const QByteArray& path) {
 // do, after the removal failed with `error`: the folder that holds it is what keeps it where the
 // user may not write that folder (whoever owns the thing); in a folder whose sticky bit keeps
 // other users' files, its owner.
+// Whom to ask to remove what this user may not, where `user` may: that user when it is
+// another, and an administrator.
+QString removerOf(uid_t user, const QString& named) {
+    return user == ::geteuid() ? QStringLiteral("an administrator") : named + QStringLiteral(" or an administrator");
+}
+
 QString unremovable(const QString& what, const QByteArray& path, uid_t owner, int error) {
     const QByteArray folder = QFile::encodeName(QFileInfo(QFile::decodeName(path)).absolutePath());
     struct stat holding;
-    if (error == EACCES && ::stat(folder.constData(), &holding) == 0)
-        return QStringLiteral("it is %1 in the folder \"%2\", which this user may not write (%3), so this user may "
-                              "not remove it: remove it as %4 or an administrator, or let this user write the folder, "
-                              "then try again")
-            .arg(what, QFile::decodeName(folder), reason(error), userName(holding.st_uid));
-    return QStringLiteral("it is %1 of %2 that this user may not remove (%3): remove it as its owner or an "
-                          "administrator, then try again")
-        .arg(what, owner == ::geteuid() ? QStringLiteral("this user's own") : userName(owner), reason(error));
+    if (error == EACCES && ::stat(folder.constData(), &holding) == 0) {
+        const QString start = QStringLiteral("it is %1 in the folder \"%2\", which this user may not write (%3), so "
+                                             "this user may not remove it: ")
+                                  .arg(what, QFile::decodeName(folder), reason(error));
+        if (holding.st_uid == ::geteuid())
+            return start + QStringLiteral("let this user write the folder, which is its own, or remove it as an "
+                                          "administrator, then try again");
+        return start + QStringLiteral("remove it as %1, or let this user write the folder, then try again")
+                           .arg(removerOf(holding.st_uid, userName(holding.st_uid)));
+    }
+    return QStringLiteral("it is %1 of %2 that this user may not remove (%3): remove it as %4, then try again")
+        .arg(what, owner == ::geteuid() ? QStringLiteral("this user's own") : userName(owner), reason(error),
+             removerOf(owner, QStringLiteral("its owner")));
 }
 
 void addClause(QString& clauses, const QString& clause) {
@@ -269,9 +280,10 @@ FileLock::Attempt FileLock::tryLock() {
             const uid_t owner = ::fstat(handle, &info) == 0 ? info.st_uid : uid_t(-1);
             const QString said = readText(textOf(handle)).said;
             if (::unlink(path.constData()) != 0) {
+                const int error = errno; // before the user's name is looked up
                 mFailure = QStringLiteral("it is a file of %1 that this user may neither write nor remove (%2): remove "
-                                          "it as its owner or an administrator, then try again")
-                               .arg(userName(owner), reason(errno));
+                                          "it as %3, then try again")
+                               .arg(userName(owner), reason(error), removerOf(owner, QStringLiteral("its owner")));
                 ::close(handle);
                 return Attempt::Refused;
             }

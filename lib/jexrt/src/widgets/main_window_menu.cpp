@@ -15,6 +15,7 @@
 #include <jexrt/widgets/base_widget.h>
 #include <jexrt/widgets/norvane_v_widget.h>
 #include <jexrt/widgets/version_info_dialog.h>
+#include <jexrt/widgets/window_placement.h>
 
 #include <jex/types/assert.h>
 
@@ -97,9 +98,7 @@ void MainWindow::onMenuFileNewTab() {
 }
 
 void MainWindow::onMenuFileNewWindow() {
-    MainWindow* window = make(mContext, WindowMode::Normal);
-    window->show();
-    startStartPageInNewTab(*window);
+    startStartPageInNewTab(*showNewWindow(mContext, this));
 }
 
 void MainWindow::onMenuFileBrowse() {

@@ -1,0 +1,25 @@
+#pragma once
+
+// Where a new window goes and that it takes the keyboard: a display without a window manager
+// puts a new window exactly over the one it was opened from and leaves the keys with that one.
+
+#include <QRect>
+
+class QWidget;
+
+namespace jex {
+
+class AppContext;
+class MainWindow;
+
+// The frame of a window of the outer size `frame` opened from the window whose frame is `from`,
+// as a window manager cascades it: `step` right of and below it, no larger than the screen's
+// room (`room`) and moved back into it where it would leave it; at the room's top left corner
+// when that would put it exactly over the other.
+QRect cascadedFrame(const QRect& from, const QSize& frame, const QRect& room, int step);
+
+// A new window of the normal kind, placed from `from` (when given) as cascadedFrame says, a
+// title bar's height on, shown over the other windows and with the keyboard.
+MainWindow* showNewWindow(AppContext& context, const QWidget* from);
+
+} // namespace jex

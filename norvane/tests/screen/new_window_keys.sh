@@ -1,0 +1,74 @@
+#!/usr/bin/env bash
+# Opens new windows on the current X display where no window manager runs (nothing places a
+# window and nothing gives one the keyboard) and types into each at once with the keys alone,
+# as a user does: the main menu's "New Window", chosen on the login page with a click on its
+# menu button and the keys; then, typed into that window's page, a script whose
+# Application.login opens the login page with TARGET_NEWWINDOW. Reported, one "key value" line
+# each: "first", "menu" and "script", each window's client area "x0 y0 x1 y1" (none when it
+# did not show); and for the roads "menu" and "script", what typed into the window that showed
+# did there: "ROAD_said" (yes when a page said that it could not open what was typed, no after
+# ten seconds), "ROAD_red" (the box of the message's red below the field of that window's page,
+# or none) and "ROAD_focus" (the focus's frames on that page once typed). Every wait is bounded.
+#   new_window_keys.sh PROGRAM OUT_DIR OPENER
+set -u
+program=$1 out=$2 opener=$3
+here=$(cd "$(dirname "$0")" && pwd)
+. "$here/screen_lib.sh"
+
+start_login_page "$program" "$out/first.xwd" band || exit 0
+. "$here/login_lib.sh"
+window_box
+# Where the page's band stands in its window.
+bx=$((x0 - wx)) by=$((y0 - wy))
+seen=$win
+echo "first $wx $wy $((wx + ww - 1)) $((wy + wh - 1))"
+
+# Makes $win the launcher's visible window that shows after those seen (thirty seconds at
+# most) and reports "$1 BOX" of it; ends the walk when none shows.
+take_new_window() {
+  win=""
+  for _ in $(seq 1 300); do
+    win=$(xdotool search --onlyvisible --pid "$pid" 2>/dev/null | grep -vxF "$(printf '%s\n' $seen)" | head -1)
+    [ -n "$win" ] && break
+    sleep 0.1
+  done
+  [ -n "$win" ] || { echo "$1 none"; exit 0; }
+  seen="$seen $win"
+  window_box
+  echo "$1 $wx $wy $((wx + ww - 1)) $((wy + wh - 1))"
+}
+
+# Types ADDRESS at once with the keys alone, into whichever window has them, and sends it with
+# Return; reports ROAD_focus, ROAD_said and ROAD_red of the page in the window $win.
+#   typed ROAD ADDRESS
+typed() {
+  local count
+  count=$(lines_with "login page: Could not open $2:")
+  wait_for_rest
+  xdotool type --delay 2 -- "$2"
+  wait_for_rest
+  dump_screen "$out/$1.xwd"
+  echo "$1_focus $(focused_frames "$out/$1.xwd")"
+  xdotool key Return
+  echo "$1_said $(more_lines_with "login page: Could not open $2:" "$count")"
+  echo "$1_red $(wait_for_red "$out/$1_said.xwd" $((wy + by + 110)) $((wx + bx)) $((wx + ww - 1)) $((wy + by + 200)))"
+}
+
+# The menu button at the band's right end (28 x 28, 8 from the band's top and right end): a
+# click, then the second item by key.
+before=$(pages)
+wait_for_rest
+xdotool mousemove $((x1 - 21)) $((y0 + 22)) click 1
+xdotool key Down Down Return
+wait_for_pages "$before"
+take_new_window menu
+typed menu /nowhere/menu_window.jex
+
+before=$(pages)
+wait_for_rest
+xdotool key ctrl+a BackSpace
+xdotool type --delay 2 -- "$opener"
+xdotool key Return
+wait_for_pages "$before"
+take_new_window script
+typed script /nowhere/script_window.jex
