@@ -224,20 +224,6 @@ bool isTrue(const QString& value) {
 }
 
 TargetCheck checkTarget(const QString& folder, bool force) {
-    // The folder, or the first of those above it that is there, must be a folder to install in.
-    for (QString at = folder;; at = QFileInfo(at).path()) {
-        const QFileInfo there(at);
-        if (there.exists() || there.isSymLink()) {
-            if (there.isDir())
-                break;
-            const QString what = there.isFile() ? QStringLiteral("a file, not a folder") : QStringLiteral("not a folder");
-            if (at == folder)
-                return {TargetCheck::Refuse, QStringLiteral("\"%1\" is %2: choose a folder to install into.").arg(folder, what)};
-            return {TargetCheck::Refuse, QStringLiteral("The folder \"%1\" cannot be made: \"%2\" is %3.").arg(folder, at, what)};
-        }
-        if (QFileInfo(at).path() == at)
-            break;
-    }
     if (!holdsFiles(folder))
         return {};
     if (Manifest().load(removalPath(folder)))

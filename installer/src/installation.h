@@ -28,8 +28,8 @@ struct TargetCheck {
     enum Verdict { Accept, Ask, Refuse, Unfinished } verdict = Accept;
     QString message;
 };
-// An empty or missing folder is taken, unless a file (or anything else that is no folder)
-// stands where it or a folder above it would be. A folder with files is taken only when it holds an
+// An empty or missing folder is taken (folderRefusal has judged whether it can be made and
+// written). A folder with files is taken only when it holds an
 // installation of this installer: without a question when `force`, else after one; any other
 // folder with files is refused, so nothing of a person's own is overwritten or removed. A
 // folder where an installation of this installer was cut off (its record of what it wrote is

@@ -626,8 +626,8 @@ TEST_F(Installation, ADestinationThatIsNoFolderToInstallIntoIsRefusedWithTheReas
         QString destination;
         QByteArray says;
     } cases[] = {
-        {plain, isAFile + ": choose a folder to install into."},
-        {plain + "/norvane", "The folder \"" + plain.toUtf8() + "/norvane\" cannot be made: " + isAFile + "."},
+        {plain, "the installation folder " + isAFile},
+        {plain + "/norvane", "the installation folder \"" + plain.toUtf8() + "/norvane\" cannot be made: " + isAFile},
         {"relative/dest", "the installation folder \"relative/dest\" is not an absolute path"},
         {"", "installer: the destination is empty; give the folder to install into"},
         // No value of a desktop entry holds a control character, a line break least of all; and
