@@ -8,10 +8,9 @@ launcher alone); let go, the answer ends in the session's SessionEnd, whose hand
 status and body. The IDE closed ends with 0.
 One "key value" line per finding.
   ide_async_get.py NORVANE OUT_DIR [SLOWNESS]   (see `Walk.from_arguments`)"""
-import socket
 import threading
 
-from ide_lib import debuggee_of, wait_until, windows_of
+from ide_lib import LoopbackServer, debuggee_of, wait_until, windows_of
 from ide_project import form_script, lay_project
 from ide_screen import STOP_TOOL, Walk, click, closed, cornered, xdotool
 
@@ -19,25 +18,16 @@ DEBUG_TAB = (555, 763)
 ANSWER = b"HTTP/1.1 200 OK\r\nContent-Length: 4\r\nConnection: close\r\n\r\nheld"
 
 
-class HeldServer:
+class HeldServer(LoopbackServer):
     """A server on the loopback address that reads each request and answers it once let go."""
 
     def __init__(self):
-        self.socket = socket.socket(socket.AF_INET, socket.SOCK_STREAM)
-        self.socket.bind(("127.0.0.1", 0))
-        self.socket.listen(8)
-        self.port = self.socket.getsockname()[1]
         self.asked = threading.Event()
         self.go = threading.Event()
-        threading.Thread(target=self.take, daemon=True).start()
+        super().__init__()
 
-    def take(self):
-        while True:
-            try:
-                connection, _ = self.socket.accept()
-            except OSError:
-                return
-            threading.Thread(target=self.answer, args=(connection,), daemon=True).start()
+    def take(self, connection):
+        threading.Thread(target=self.answer, args=(connection,), daemon=True).start()
 
     def answer(self, connection):
         request = b""

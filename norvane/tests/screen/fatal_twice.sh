@@ -3,8 +3,8 @@
 # opens the "Application Error" box; while the box is open, sends another to Qt's thread that
 # reads the X events, which the box needs. Reports one "key value" line each: the window, the
 # box's window, its box and the dark (text) pixels drawn in it, the reader thread, and "ended
-# STATUS" once the launcher has ended ("ended no" when it still ran half a minute later, however
-# loaded the machine). Every wait is bounded.
+# STATUS" once the launcher has ended ("ended running" when it still ran ten seconds later, and
+# was ended). Every wait is bounded.
 #   fatal_twice.sh PROGRAM SCRIPT OUT_DIR DX DY   (the offsets are not used)
 set -u
 program=$1 script=$2 out=$3
@@ -31,14 +31,4 @@ done
 echo "reader ${reader:-none}"
 [ -n "$reader" ] || exit 0
 crash_thread "$reader"
-for _ in $(seq 1 300); do
-  kill -0 "$pid" 2>/dev/null || break
-  sleep 0.1
-done
-if kill -0 "$pid" 2>/dev/null; then
-  echo "ended no"
-  kill -KILL "$pid"
-else
-  wait "$pid"
-  echo "ended $?"
-fi
+wait_for_end ended
