@@ -106,7 +106,7 @@ HRESULT CTamberEventListener::StartListen() {
         rot::Guard::acquire(QStringLiteral("S_TamberExt") + mService + QLatin1Char('_') + mPortId, &taken);
     if (!guard)
         return reportError(taken ? kAlreadyStarted : kCannotStart, kProgId);
-    std::unique_ptr<rot::Registration> registration = rot::Registration::add(runningName(), this);
+    std::unique_ptr<rot::Registration> registration = rot::Registration::add(runningName(), this, mService, mPortId);
     if (!registration)
         return reportError(kCannotStart, kProgId);
     mGuard = std::move(guard);
@@ -137,17 +137,24 @@ HRESULT CTamberEventListener::_FireEvent(const QString& eventName, const QString
     }
     // Taken when a client took it; when every client refused it (none can take events any
     // more), the sender hears that refusal and does not count this listener.
+    // A client that cannot run its handlers now (its program is paused) has the event again
+    // later: then nothing is given to any client yet.
     HRESULT result = S_OK;
     bool taken = sinks.empty();
-    for (ITamberEventListenerEvents* sink : sinks) {
-        const HRESULT hr = sink->TamberExternalEvent(eventName, eventParam);
-        sink->Release();
-        if (!failed(hr))
+    bool pending = false;
+    for (std::size_t i = 0; i < sinks.size(); ++i) {
+        const HRESULT hr = pending ? E_PENDING : sinks[i]->TamberExternalEvent(eventName, eventParam);
+        sinks[i]->Release();
+        // Only the first client's wait holds the event back: a later one's would give it to
+        // the others twice.
+        if (hr == E_PENDING && (i == 0 || pending))
+            pending = true;
+        else if (!failed(hr))
             taken = true;
         else if (!failed(result))
             result = hr;
     }
-    return taken ? S_OK : result;
+    return pending ? E_PENDING : taken ? S_OK : result;
 }
 
 HRESULT CTamberEventListener::Advise(const QUuid& iid, ITamberEventListenerEvents* sink, std::uint32_t* cookie) {

@@ -56,26 +56,17 @@ HRESULT CTamberEventSender::PostExternalEvent(const QString& service, const QStr
 int CTamberEventSender::deliver(bool broadcast, const QString& service, const QString& portId, const QString& eventName,
                                 const QString& eventParam) {
     // Names compare as the texts the listener stored, exactly: a code page that lacks their
-    // characters would make different names one.
-    int taken = 0;
-    for (const QString& name : rot::runningNames()) {
-        ITamberEventListener* listener = rot::getObject(name, kDeliveryTimeoutMs);
-        if (!listener)
-            continue;
-        QString text;
-        std::int32_t listening = 0;
-        // Any failing call (a listener that has gone, a refused call) skips the listener.
-        const bool take = !failed(listener->get_Service(&text)) && text == service &&
-                          (broadcast || (!failed(listener->get_PortId(&text)) && text == portId)) &&
-                          !failed(listener->get_IsListening(&listening)) && listening != 0 &&
-                          !failed(listener->_FireEvent(eventName, eventParam));
-        listener->Release();
-        if (take) {
-            ++taken;
-            if (!broadcast)
-                break;
-        }
+    // characters would make different names one. A directed post goes to the first listener of
+    // the pair; any failing one (gone, refusing, not answering) is skipped.
+    std::vector<QString> names;
+    for (const rot::Listening& listener : rot::listenersOf(service, broadcast ? QString() : portId)) {
+        names.push_back(listener.name);
+        if (!broadcast)
+            break;
     }
+    int taken = 0;
+    for (const rot::FireOutcome& outcome : rot::fireEvent(names, eventName, eventParam, rot::kTakeMs, {}))
+        taken += outcome.fired == rot::Fired::Taken;
     return taken;
 }
 

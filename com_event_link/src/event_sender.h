@@ -2,7 +2,8 @@
 
 // CTamberEventSender: posts a named event with one text to the listeners of a service, to the
 // first of a port or, for the port "*", to all, through the running object table. The post
-// returns after the handlers of every reached listener have run.
+// returns after the handlers of every reached listener have run; a listener that does not take
+// the event within the table's time (rot::kTakeMs) is passed over.
 
 #include "com_object.h"
 
@@ -15,8 +16,6 @@ class CTamberEventSender final : public ITamberEventSender,
                                  public ComObject<CTamberEventSender> {
 public:
     static inline const QString kProgId = QStringLiteral("Merrow.TamberEventSender.1");
-    // The longest a delivery to one listener may take.
-    static constexpr int kDeliveryTimeoutMs = 30000;
 
     HRESULT QueryInterface(const QUuid& iid, void** object) override;
     std::uint32_t AddRef() override { return addRef(); }

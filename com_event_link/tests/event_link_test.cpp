@@ -193,21 +193,27 @@ TEST(EventSender, DoesNotCountAListenerWhoseClientRefusesTheEvent) {
 
 TEST(EventSender, SkipsAndRemovesAnEntryWhoseListenerHasGone) {
     const QString stale = rot::folder() + QStringLiteral("/M_TamberExt0stale");
-    {
+    const QString cutOff = rot::folder() + QStringLiteral("/M_TamberExt1stale");
+    for (const QString& entry : {stale, cutOff}) {
         // A socket file that nobody listens on, as a crashed listener leaves it.
         const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
         sockaddr_un address{};
         address.sun_family = AF_UNIX;
-        const QByteArray path = QFile::encodeName(stale);
+        const QByteArray path = QFile::encodeName(entry);
         std::strncpy(address.sun_path, path.constData(), sizeof address.sun_path - 1);
         ASSERT_EQ(::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
         ::close(fd);
     }
-    ASSERT_TRUE(QFile::exists(stale));
+    // With the words of its service and port beside it; one was cut off before it wrote them.
+    QFile about(stale + QStringLiteral(".about"));
+    ASSERT_TRUE(about.open(QIODevice::WriteOnly) && about.write("Sales\nOther\n") > 0);
+    about.close();
     Listening live("Sales", "Main");
     EXPECT_EQ(post("Sales", "*", "Ping", QStringLiteral("x")), S_OK);
     EXPECT_EQ(live.sink.received, std::vector<std::string>{"Ping=x"});
     EXPECT_FALSE(QFile::exists(stale));
+    EXPECT_FALSE(QFile::exists(stale + QStringLiteral(".about")));
+    EXPECT_FALSE(QFile::exists(cutOff));
 }
 
 TEST(EventLinkTable, ItsFolderIsTheUsersAlone) {

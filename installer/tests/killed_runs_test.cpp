@@ -15,9 +15,9 @@
 
 #include <QDir>
 #include <QDirIterator>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QSet>
@@ -43,9 +43,9 @@ using test::ProgramRun;
 
 const QString kUninstall = "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\{46090D42-12F5-457B-8729-9684B1A1917C}";
 const QStringList kFolders{"first one", "second one", "third one", "fourth one"};
-// Less than the half minute that QSettings waits for a lock file that names no running writer,
-// and far more than a run takes.
-constexpr qint64 kQuietWaitMs = 20000;
+// How many times in a row a run opens a lock that it takes at once, at the most: judged, made
+// again once what stood in its place is cleared away (see runCountingLockOpenings).
+constexpr int kLockOpeningsAtOnce = 4;
 
 // A step of a run, where it is killed, and who takes it: an installation for all users, for
 // one user (one without administrator rights), or either.
@@ -306,6 +306,33 @@ std::vector<Scenario> scenarios() {
     return all;
 }
 
+// The program run in the world, and how many times in a row, at the most, it opened one
+// lock (a path ending in ".lock") for writing without removing it between. A lock taken at once
+// is opened a few times at most (judged, made again once what stood in its place is gone) before
+// its taker removes it; QSettings, waiting without a word for one left behind, opens it again
+// and again, ten times in its half minute.
+// What the run waited for is seen in what it did, whatever the machine's load.
+ProgramRun runCountingLockOpenings(const InstallWorld& world, const QString& program, const QStringList& arguments,
+                                   int* inARow) {
+    const QString list = world.path("lock-trace.txt");
+    QFile::remove(list);
+    const ProgramRun run = world.runTraced(program, arguments, list);
+    QHash<QByteArray, int> opened;
+    *inARow = 0;
+    for (const QByteArray& line : contents(list).split('\n')) {
+        const int blank = line.indexOf(' ');
+        const QByteArray call = line.left(blank), path = line.mid(blank + 1);
+        if (blank < 0 || !path.endsWith(".lock"))
+            continue;
+        if (call == "unlink")
+            opened.remove(path);
+        else if (call == "open")
+            *inARow = std::max(*inARow, ++opened[path]);
+    }
+    QFile::remove(list);
+    return run;
+}
+
 // Runs of installers and maintenance tools in a world of their own, and what they leave.
 class WorldRuns {
 protected:
@@ -442,14 +469,13 @@ TEST_P(KilledRuns, TheNextRunLeavesOneWholeInstallationOrNone) {
     const QStringList notices = finishingNotices(scenario);
     const QString tool = program(scenario.next);
     ASSERT_TRUE(QFileInfo(tool).isExecutable()) << tool.toStdString();
-    QElapsedTimer took;
-    took.start();
-    const ProgramRun next = mWorld.run(tool, arguments(scenario.next));
+    int lockOpenings = 0;
+    const ProgramRun next = runCountingLockOpenings(mWorld, tool, arguments(scenario.next), &lockOpenings);
     ASSERT_TRUE(next.finished);
     ASSERT_EQ(next.exitCode, 0) << next.output.toStdString();
     // A lock left behind holds up no one: QSettings waits half a minute without a word for one
     // it does not take for its holder's.
-    EXPECT_LT(took.elapsed(), kQuietWaitMs) << next.output.toStdString();
+    EXPECT_LE(lockOpenings, kLockOpeningsAtOnce) << next.output.toStdString();
     for (const QString& notice : notices)
         EXPECT_TRUE(next.output.contains(notice)) << notice.toStdString() << "\n" << next.output.toStdString();
     expectNoWriteLeft();
@@ -717,11 +743,10 @@ TEST_P(LeftLocks, AreTakenOverAtOnceOrTheRunEndsAtOnceSayingWhatToDo) {
             << output.toStdString();
         EXPECT_FALSE(QFileInfo::exists(lock) || QFileInfo(lock).isSymLink());
     }
-    QElapsedTimer took;
-    took.start();
-    const ProgramRun run = mWorld.run(program(next), arguments(next));
+    int lockOpenings = 0;
+    const ProgramRun run = runCountingLockOpenings(mWorld, program(next), arguments(next), &lockOpenings);
     ASSERT_TRUE(run.finished);
-    EXPECT_LT(took.elapsed(), kQuietWaitMs) << run.output.toStdString();
+    EXPECT_LE(lockOpenings, kLockOpeningsAtOnce) << run.output.toStdString();
     if (!c.killed) {
         const bool installers = c.lock == LockOf::Installers;
         const QString words = QString::fromUtf8(!installers && c.thing->saidOfRegistry ? c.thing->saidOfRegistry
@@ -795,11 +820,10 @@ TEST(LeftLockInAFolderTheUserMayNotWrite, IsSaidToBeKeptByTheFolder) {
         ASSERT_EQ(::chown(lockPath.constData(), nobody->pw_uid, nobody->pw_gid), 0);
         ASSERT_EQ(::chown(folderPath.constData(), c.uid, c.gid), 0);
         ASSERT_EQ(::chmod(folderPath.constData(), c.mode), 0);
-        QElapsedTimer took;
-        took.start();
-        const ProgramRun refused = world.run(at + "/maintenancetool", {"--silent"});
+        int lockOpenings = 0;
+        const ProgramRun refused = runCountingLockOpenings(world, at + "/maintenancetool", {"--silent"}, &lockOpenings);
         ASSERT_TRUE(refused.finished);
-        EXPECT_LT(took.elapsed(), kQuietWaitMs);
+        EXPECT_LE(lockOpenings, kLockOpeningsAtOnce);
         EXPECT_NE(refused.exitCode, 0) << refused.output.toStdString();
         EXPECT_TRUE(refused.output.contains("the registry's lock \"" + lock + "\" cannot be taken: it is a file in the "
                                             "folder \"" + registry + "\", which this user may not write (Permission "

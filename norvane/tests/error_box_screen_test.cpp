@@ -3,7 +3,8 @@
 // the log holds the error line and no dump has started; the actor's core dump follows once the
 // box is closed, and the window stays for its user to close, which ends the run failed; so with
 // an error that the root's onException raises again. A script that shows no window has only the
-// box: closing it ends the run failed; one that takes up the error shows nothing.
+// box: closing it ends the run failed; one that takes up the error shows nothing. A crash signal
+// gets the "Application Error" box, and a second one while it is open ends the run at once.
 
 #include "screen_run.h"
 
@@ -51,6 +52,28 @@ TEST_F(ErrorBoxScreen, TheBoxComesFirstAndTheDumpFollowsItsClosing) {
     EXPECT_LE(std::abs(box.center().y() - window.center().y()), 60) << run.context;
     EXPECT_GT(run.seen.value(QStringLiteral("errortext")).toInt(), 50) << "its text is drawn: " << run.context;
     expectReportedThenDumpedAndTheWindowStays(run);
+}
+
+// A crash signal opens the "Application Error" box over the window; a second one, on the thread
+// that reads the box's input from the X server, ends the run at once with the first report kept,
+// where that thread waited for the log that the box's report held, and the box froze for ever.
+TEST_F(ErrorBoxScreen, ASecondCrashSignalWhileTheBoxIsOpenEndsTheRunAtOnce) {
+    const ScreenRun run = start(QStringLiteral(SCREEN_FOLDER "/fatal_twice.sh"), QStringLiteral(NORVANE_EXECUTABLE),
+                                QStringLiteral(SCREEN_FOLDER "/fatal_twice.jex"), "0", "0");
+    ASSERT_TRUE(run.finished) << "still running";
+    ASSERT_NE(run.seen.value(QStringLiteral("errorwindow"), QStringLiteral("none")), QStringLiteral("none"))
+        << run.context;
+    const QRect box = run.box(QStringLiteral("errorbox"));
+    EXPECT_GE(box.width(), 150) << run.context;
+    EXPECT_GE(box.height(), 60) << run.context;
+    EXPECT_GT(run.seen.value(QStringLiteral("errortext")).toInt(), 50) << "its text is drawn: " << run.context;
+    ASSERT_NE(run.seen.value(QStringLiteral("reader"), QStringLiteral("none")), QStringLiteral("none")) << run.context;
+    EXPECT_EQ(run.seen.value(QStringLiteral("ended")), QStringLiteral("1")) << run.context;
+    EXPECT_EQ(run.printed.count(QStringLiteral("unhandled structured exception:0xC0000005")), 1) << run.context;
+    EXPECT_TRUE(run.printed.contains(
+        QStringLiteral("SIGSEGV: a further fatal failure while the first one was being reported; the process ends now, "
+                       "the first report stands")))
+        << run.context;
 }
 
 // A handler's error that the root's onException raises again is the one no script handles: its

@@ -63,7 +63,9 @@
 // double click, the Classes tab after a save, F1 on a large class, the search view's replace row
 // and the pane layout kept across a restart. An eleventh, ide/ide_saves.py, saves files that
 // other tools wrote (no byte-order mark, line feeds or CRLF) with Ctrl+S, by Ctrl+F5 and after the
-// designer wrote a form's script anew: each keeps its own form.
+// designer wrote a form's script anew: each keeps its own form. A twelfth, ide/ide_async_get.py,
+// runs a form whose start-up code starts an HttpAsyncSession's GET through the project web server:
+// it goes on while the server holds its answer, which then comes as SessionEnd.
 
 #include "docs_picture.h"
 #include "screen_run.h"
@@ -574,6 +576,23 @@ TEST_F(IdeWalk, StopEndsAProgramInASleepOrARequestAndPauseBreaksIntoTheRequest) 
             EXPECT_EQ(seen("askingPaused"), "yes") << run.context;
         }
     }
+}
+
+// A program started with F5 whose form's start-up code starts an HttpAsyncSession's GET through
+// the IDE's project web server goes on at once, while the server still holds its answer, as run
+// by the launcher alone; the answer then comes as SessionEnd. Before, the GET waited for the
+// whole answer, and the form froze for as long as its server took.
+TEST_F(IdeWalk, AnAsynchronousGetUnderTheDebuggerReturnsAtOnce) {
+    const ScreenRun run = walk("ide_async_get.py", "1280x800x24", 120000);
+    ASSERT_TRUE(run.finished) << "still running\n" << run.context;
+    const auto seen = [&run](const char* key) { return run.seen.value(QString::fromLatin1(key)).toStdString(); };
+    ASSERT_NE(seen("window"), "none") << run.context;
+    ASSERT_EQ(seen("asking"), "yes") << run.context;
+    EXPECT_EQ(seen("serverAsked"), "yes") << run.context;
+    EXPECT_EQ(seen("returnedWhileHeld"), "yes") << run.context;
+    EXPECT_EQ(seen("ended"), "yes") << run.context;
+    EXPECT_EQ(seen("stopped"), "yes") << run.context;
+    EXPECT_EQ(seen("exit"), "0") << run.context;
 }
 
 // The views as a designer uses them: Replace All of 100,000 hits answers at once and Ctrl+Z

@@ -16,38 +16,27 @@ ApartmentServer::ApartmentServer() { tServers.push_back(this); }
 
 ApartmentServer::~ApartmentServer() { tServers.erase(std::remove(tServers.begin(), tServers.end(), this), tServers.end()); }
 
-bool awaitCall(QLocalSocket& socket, bool writing, const QElapsedTimer& clock, int timeoutMs) {
-    std::vector<pollfd> waits;
+int awaitReady(std::vector<pollfd>& waits, int timeoutMs) {
+    const std::size_t own = waits.size();
     std::vector<ApartmentServer::Ready> onReady;
-    for (;;) {
-        if (socket.state() != QLocalSocket::ConnectedState)
-            return false;
-        const int left = static_cast<int>(std::max<qint64>(0, timeoutMs - clock.elapsed()));
-        waits.assign(1, pollfd{static_cast<int>(socket.socketDescriptor()), writing ? short(POLLOUT) : short(POLLIN), 0});
-        onReady.clear();
-        // Once the time is out only an answer already there is taken: calls that keep coming
-        // in must not hold the caller past its time.
-        if (left > 0) {
-            // A call served below may end a registration: each wait is gathered anew.
-            for (ApartmentServer* server : std::vector<ApartmentServer*>(tServers))
-                server->addWaits(waits, onReady);
-        }
-        const int ready = ::poll(waits.data(), static_cast<nfds_t>(waits.size()), left);
-        if (ready < 0) {
-            if (errno == EINTR)
-                continue;
-            return false;
-        }
-        if (waits[0].revents != 0)
-            return true;
-        if (ready == 0)
-            return false;
-        // Each ready place of a registration, once; what one call does (a handler that stops a
-        // listener, a peer that goes away) is looked at by the next round's gathering.
-        for (std::size_t i = 1; i < waits.size(); ++i)
-            if (waits[i].revents != 0)
-                onReady[i - 1](waits[i].revents);
-    }
+    // A call served below may end a registration: each wait is gathered anew.
+    if (timeoutMs != 0)
+        for (ApartmentServer* server : std::vector<ApartmentServer*>(tServers))
+            server->addWaits(waits, onReady);
+    int ready;
+    do
+        ready = ::poll(waits.data(), static_cast<nfds_t>(waits.size()), timeoutMs);
+    while (ready < 0 && errno == EINTR);
+    int mine = 0;
+    for (std::size_t i = 0; i < own && ready > 0; ++i)
+        mine += waits[i].revents != 0;
+    // Each ready place of a registration, once; what one call does (a handler that stops a
+    // listener, a peer that goes away) is looked at by the next round's gathering.
+    for (std::size_t i = own; i < waits.size() && ready > 0; ++i)
+        if (waits[i].revents != 0)
+            onReady[i - own](waits[i].revents);
+    waits.resize(own);
+    return ready < 0 ? -1 : mine;
 }
 
 } // namespace merrow::rot

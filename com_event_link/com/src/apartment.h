@@ -1,13 +1,10 @@
 #pragma once
 
-// A thread's apartment: the registrations it serves, and the wait of a call it makes to an
-// object of another thread or process. While that call waits for its answer, the thread goes on
+// A thread's apartment: the registrations it serves, and the wait of the calls it makes to
+// objects of other threads or processes. While those wait for their answers, the thread goes on
 // answering the calls made to its own registrations, as a single-threaded apartment does: a
 // listener's handler may post back to the application whose post it is handling, and two
 // applications that post to each other at once both get their answers.
-
-#include <QElapsedTimer>
-#include <QLocalSocket>
 
 #include <functional>
 #include <vector>
@@ -33,10 +30,10 @@ protected:
     ApartmentServer& operator=(const ApartmentServer&) = delete;
 };
 
-// Waits until the socket of an outgoing call can write (`writing`) or has bytes to read, and
-// serves this thread's registrations meanwhile. False when `timeoutMs` since `clock` started
-// ran out with nothing for the socket, or its connection ended; an answer that came in while a
-// call to this thread was being served is taken even when that took the time.
-bool awaitCall(QLocalSocket& socket, bool writing, const QElapsedTimer& clock, int timeoutMs);
+// Waits at most `timeoutMs` (-1: no limit) until a descriptor of `waits` is ready, and serves
+// this thread's registrations meanwhile: how many of `waits` are ready (their `revents` set); 0
+// when the time ran out or only a registration was served, -1 when the wait failed. With no
+// time left it serves nothing: calls that keep coming in must not hold the caller past its time.
+int awaitReady(std::vector<pollfd>& waits, int timeoutMs);
 
 } // namespace merrow::rot

@@ -1,8 +1,9 @@
 // The running object table of this platform: listeners stand in it as local sockets of a
-// folder only the user may enter, and senders reach them through stand-ins whose calls are
-// framed requests on such a socket (an int32 operation, texts as a byte length and UTF-16LE
-// units; the answer an int32 result and the value asked for). A call waits for its answer in
-// the calling thread's apartment, which serves the thread's own registrations meanwhile.
+// folder only the user may enter, each with a file beside it that says the service and port id
+// it listens under; senders read those, and fire an event at a listener as a framed request on
+// its socket (an int32 operation, texts as a byte length and UTF-16LE units; the answer an int32
+// result and the value asked for). A call waits for its answer in the calling thread's apartment,
+// which serves the thread's own registrations meanwhile.
 
 #include "apartment.h"
 
@@ -39,7 +40,10 @@ namespace merrow::rot {
 
 namespace {
 
-enum Operation : std::int32_t { kService = 1, kPortId = 2, kIsListening = 3, kFireEvent = 6 };
+// kFireEvent answers once the handlers have run; kFireEventTaking answers kTaken first, as soon as
+// the listener's thread turns to the request, and then again once they have run.
+enum Operation : std::int32_t { kService = 1, kPortId = 2, kIsListening = 3, kFireEvent = 6, kFireEventTaking = 7 };
+constexpr std::int32_t kTaken = 1;
 
 // The longest text a request or an answer may carry: 4096 UTF-16 units.
 constexpr std::int32_t kMaxText = 8192;
@@ -47,6 +51,12 @@ constexpr std::int32_t kMaxText = 8192;
 constexpr int kAnswerWriteMs = 5000;
 // How long a listener that could not take a connection (no descriptor left) waits to try again.
 constexpr int kRetryAcceptMs = 100;
+// How often an event that waits for its listener's paused program is given to it again, and how
+// often a caller's wait asks whether it is stopped.
+constexpr int kRetryPendingMs = 100;
+constexpr int kStopSliceMs = 100;
+// The file beside a registration's socket that names its service and port id.
+const QString kAboutSuffix = QStringLiteral(".about");
 
 void appendInt(QByteArray& bytes, std::int32_t value) {
     char raw[4];
@@ -131,115 +141,6 @@ bool makePrivateFolder(const QByteArray& path) {
            (info.st_mode & 077) == 0;
 }
 
-// The stand-in of a listener of another thread or process.
-class Proxy final : public ITamberEventListener {
-public:
-    Proxy(std::unique_ptr<QLocalSocket> socket, int timeoutMs) : mSocket(std::move(socket)), mTimeoutMs(timeoutMs) {}
-
-    HRESULT QueryInterface(const QUuid& iid, void** object) override {
-        if (!object)
-            return E_POINTER;
-        if (iid == IID_IUnknown || iid == IID_ITamberEventListener) {
-            *object = static_cast<ITamberEventListener*>(this);
-            AddRef();
-            return S_OK;
-        }
-        *object = nullptr;
-        return E_NOINTERFACE;
-    }
-    std::uint32_t AddRef() override { return ++mRefs; }
-    std::uint32_t Release() override {
-        const std::uint32_t left = --mRefs;
-        if (left == 0)
-            delete this;
-        return left;
-    }
-
-    HRESULT get_Service(QString* value) override { return askText(kService, value); }
-    HRESULT get_PortId(QString* value) override { return askText(kPortId, value); }
-    HRESULT get_IsListening(std::int32_t* value) override {
-        QByteArray request;
-        appendInt(request, kIsListening);
-        return call(request, [value](Reader& reader, bool&) {
-            const std::optional<std::int32_t> listening = reader.readInt();
-            if (listening && value)
-                *value = *listening;
-            return listening.has_value();
-        });
-    }
-    HRESULT _FireEvent(const QString& eventName, const QString& eventParam) override {
-        QByteArray request;
-        appendInt(request, kFireEvent);
-        appendText(request, eventName);
-        appendText(request, eventParam);
-        return call(request, [](Reader&, bool&) { return true; });
-    }
-    // Only a sender's calls cross to another process.
-    HRESULT put_Service(const QString&) override { return E_NOTIMPL; }
-    HRESULT put_PortId(const QString&) override { return E_NOTIMPL; }
-    HRESULT StartListen() override { return E_NOTIMPL; }
-    HRESULT StopListen() override { return E_NOTIMPL; }
-
-private:
-    ~Proxy() = default;
-
-    HRESULT askText(Operation operation, QString* value) {
-        QByteArray request;
-        appendInt(request, operation);
-        return call(request, [value](Reader& reader, bool& bad) {
-            const std::optional<QString> text = reader.readText(bad);
-            if (text && value)
-                *value = *text;
-            return text.has_value();
-        });
-    }
-
-    // One round trip: the request, then the answer's result and, on success, its value.
-    template <typename ReadValue>
-    HRESULT call(const QByteArray& request, ReadValue&& readValue) {
-        if (mSocket->state() != QLocalSocket::ConnectedState)
-            return RPC_S_SERVER_UNAVAILABLE;
-        QElapsedTimer clock;
-        clock.start();
-        mSocket->write(request);
-        while (mSocket->bytesToWrite() > 0) {
-            if (!awaitCall(*mSocket, true, clock, mTimeoutMs))
-                return failure(clock);
-            mSocket->waitForBytesWritten(0);
-        }
-        QByteArray answer;
-        for (;;) {
-            Reader reader(answer);
-            bool bad = false;
-            if (const std::optional<std::int32_t> result = reader.readInt()) {
-                if (failed(*result))
-                    return *result;
-                if (readValue(reader, bad))
-                    return *result;
-            }
-            if (bad) {
-                mSocket->abort();
-                return E_FAIL;
-            }
-            if (mSocket->bytesAvailable() == 0) {
-                if (!awaitCall(*mSocket, false, clock, mTimeoutMs))
-                    return failure(clock);
-                mSocket->waitForReadyRead(0);
-            }
-            answer += mSocket->readAll();
-        }
-    }
-    HRESULT failure(const QElapsedTimer& clock) {
-        // The conversation is out of step after a wait that ran out: nothing more goes through.
-        mSocket->abort();
-        return clock.elapsed() >= mTimeoutMs ? HRESULT_ERROR_TIMEOUT : RPC_S_SERVER_UNAVAILABLE;
-    }
-
-    std::unique_ptr<QLocalSocket> mSocket;
-    const int mTimeoutMs;
-    std::atomic<std::uint32_t> mRefs{1};
-};
-
 } // namespace
 
 QString folder() {
@@ -283,7 +184,8 @@ Guard::~Guard() {
 // from its event loop or from the wait of a call that the thread makes meanwhile.
 class Registration::Server final : public QObject, public ApartmentServer {
 public:
-    Server(QString name, ITamberEventListener* object) : mName(std::move(name)), mObject(object) {}
+    Server(QString name, ITamberEventListener* object, QString service, QString portId)
+        : mName(std::move(name)), mObject(object), mService(std::move(service)), mPortId(std::move(portId)) {}
     ~Server() override { unpublish(); }
 
     // Ends the registration. A call being answered keeps the server until its answer is
@@ -306,6 +208,11 @@ public:
         if (static_cast<std::size_t>(mPath.size()) >= sizeof address.sun_path)
             return false;
         std::memcpy(address.sun_path, mPath.constData(), static_cast<std::size_t>(mPath.size()));
+        // What a sender reads stands before anyone can reach the socket.
+        QFile about(QFile::decodeName(mPath) + kAboutSuffix);
+        if (!about.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
+            about.write((mService + QLatin1Char('\n') + mPortId + QLatin1Char('\n')).toUtf8()) < 0 || !about.flush())
+            return false;
         // Not blocking: a wait of this thread's own call may take a connection that the event
         // loop was told of, which then finds none and must not stop there.
         mListening = ::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
@@ -360,6 +267,8 @@ private:
             mListening = -1;
             ::unlink(mPath.constData());
         }
+        if (!mPath.isEmpty())
+            QFile::remove(QFile::decodeName(mPath) + kAboutSuffix);
     }
 
     // Takes every connection waiting; none waiting is no failure.
@@ -395,6 +304,8 @@ private:
             connect(socket, &QLocalSocket::readyRead, this, [this, socket] { serve(socket); });
             connect(socket, &QLocalSocket::disconnected, this, [this, socket] {
                 mPending.remove(socket);
+                mTold.remove(socket);
+                mRetrying.remove(socket);
                 mConnections.erase(std::remove(mConnections.begin(), mConnections.end(), socket), mConnections.end());
                 socket->deleteLater();
             });
@@ -433,13 +344,22 @@ private:
                 std::int32_t listening = 0;
                 appendInt(answer, mObject->get_IsListening(&listening));
                 appendInt(answer, listening);
-            } else if (*operation == kFireEvent) {
+            } else if (*operation == kFireEvent || *operation == kFireEventTaking) {
                 const std::optional<QString> name = reader.readText(bad);
                 const std::optional<QString> param = bad || !name ? std::nullopt : reader.readText(bad);
                 if (!bad && !param) {
                     if (readMore())
                         continue;
                     break;
+                }
+                // Taken: the sender knows from now on that this program answers, however long
+                // its handlers take or its program stays paused.
+                if (!bad && *operation == kFireEventTaking && !mTold.contains(socket)) {
+                    QByteArray taken;
+                    appendInt(taken, kTaken);
+                    socket->write(taken);
+                    socket->flush();
+                    mTold.insert(socket);
                 }
                 if (!bad) {
                     // The sender waits for this answer until every handler has run; a handler
@@ -457,6 +377,14 @@ private:
                         finishIfEnded();
                         return;
                     }
+                    if (hr == E_PENDING) {
+                        // Its program cannot run the handlers now: the request stays first on its
+                        // connection, unanswered, and is given again shortly.
+                        mPending.insert(socket, pending);
+                        retryLater(socket);
+                        return;
+                    }
+                    mTold.remove(socket);
                     appendInt(answer, hr);
                 }
             } else {
@@ -486,14 +414,32 @@ private:
             deleteLater();
     }
 
+    void retryLater(QLocalSocket* socket) {
+        if (mRetrying.contains(socket))
+            return;
+        mRetrying.insert(socket);
+        QTimer::singleShot(kRetryPendingMs, this, [this, alive = QPointer<QLocalSocket>(socket)] {
+            if (!alive)
+                return;
+            mRetrying.remove(alive);
+            serve(alive);
+        });
+    }
+
     const QString mName;
     ITamberEventListener* const mObject;
+    const QString mService;
+    const QString mPortId;
     QByteArray mPath;
     int mListening = -1;
     std::unique_ptr<QSocketNotifier> mNotifier;
     QHash<QLocalSocket*, QByteArray> mPending;
     std::vector<QLocalSocket*> mConnections;
     QSet<QLocalSocket*> mAnsweringOn;
+    // The connections told that their first request is taken, and those whose request waits to
+    // be given again.
+    QSet<QLocalSocket*> mTold;
+    QSet<QLocalSocket*> mRetrying;
     int mAnswering = 0;
     bool mEnded = false;
 };
@@ -502,8 +448,9 @@ Registration::Registration(std::unique_ptr<Server> server) : mServer(std::move(s
 
 Registration::~Registration() { Server::end(std::move(mServer)); }
 
-std::unique_ptr<Registration> Registration::add(const QString& name, ITamberEventListener* object) {
-    auto server = std::make_unique<Server>(name, object);
+std::unique_ptr<Registration> Registration::add(const QString& name, ITamberEventListener* object,
+                                                const QString& service, const QString& portId) {
+    auto server = std::make_unique<Server>(name, object, service, portId);
     if (!server->listen())
         return nullptr;
     return std::unique_ptr<Registration>(new Registration(std::move(server)));
@@ -513,36 +460,169 @@ QStringList runningNames() {
     const QString where = folder();
     if (where.isEmpty())
         return {};
-    return QDir(where).entryList({kListenerPrefix + QLatin1Char('*')}, QDir::System | QDir::Files, QDir::Name);
+    QStringList names;
+    for (const QString& entry : QDir(where).entryList({kListenerPrefix + QLatin1Char('*')}, QDir::System, QDir::Name))
+        if (!entry.endsWith(kAboutSuffix))
+            names << entry;
+    return names;
 }
 
-ITamberEventListener* getObject(const QString& name, int timeoutMs) {
-    {
-        const std::lock_guard<std::mutex> lock(servedLock());
-        const auto found = served().constFind(name);
-        if (found != served().constEnd() && found->thread == QThread::currentThread()) {
-            found->object->AddRef();
-            return found->object;
-        }
+namespace {
+
+// Whether nobody listens on the socket any more: its process ended without revoking it.
+bool nobodyListens(const QString& path) {
+    const QByteArray file = QFile::encodeName(path);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    if (static_cast<std::size_t>(file.size()) >= sizeof address.sun_path)
+        return false;
+    std::memcpy(address.sun_path, file.constData(), static_cast<std::size_t>(file.size()));
+    const int probe = ::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+    const bool refused = probe >= 0 && ::connect(probe, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 &&
+                         errno == ECONNREFUSED;
+    if (probe >= 0)
+        ::close(probe);
+    return refused;
+}
+
+// A registration whose process ended without revoking it: nobody listens on its socket.
+void removeStale(const QString& where, const QString& name) {
+    const QByteArray file = QFile::encodeName(where + QLatin1Char('/') + name);
+    struct stat info {};
+    if (::lstat(file.constData(), &info) == 0 && S_ISSOCK(info.st_mode)) {
+        ::unlink(file.constData());
+        QFile::remove(where + QLatin1Char('/') + name + kAboutSuffix);
     }
+}
+
+} // namespace
+
+std::vector<Listening> listenersOf(const QString& service, const QString& portId) {
+    std::vector<Listening> found;
     const QString where = folder();
-    if (where.isEmpty())
-        return nullptr;
-    const QString path = where + QLatin1Char('/') + name;
-    auto socket = std::make_unique<QLocalSocket>();
-    socket->connectToServer(path);
-    if (!socket->waitForConnected(timeoutMs)) {
-        const QLocalSocket::LocalSocketError error = socket->error();
-        // Nobody listens on it any more: its process has ended without revoking it.
-        if (error == QLocalSocket::ConnectionRefusedError || error == QLocalSocket::ServerNotFoundError) {
-            struct stat info {};
-            const QByteArray file = QFile::encodeName(path);
-            if (::lstat(file.constData(), &info) == 0 && S_ISSOCK(info.st_mode))
-                ::unlink(file.constData());
+    for (const QString& name : runningNames()) {
+        QFile about(where + QLatin1Char('/') + name + kAboutSuffix);
+        if (!about.open(QIODevice::ReadOnly)) {
+            // Not one of a listener that lives: one that was cut off before it said what it is.
+            if (nobodyListens(where + QLatin1Char('/') + name))
+                removeStale(where, name);
+            continue;
         }
-        return nullptr;
+        const QStringList lines = QString::fromUtf8(about.read(4 * kMaxText)).split(QLatin1Char('\n'));
+        if (lines.size() < 2 || lines[0] != service || (!portId.isEmpty() && lines[1] != portId))
+            continue;
+        found.push_back(Listening{name, lines[0], lines[1]});
     }
-    return new Proxy(std::move(socket), timeoutMs);
+    return found;
+}
+
+std::vector<FireOutcome> fireEvent(const std::vector<QString>& names, const QString& eventName, const QString& param,
+                                   int takeMs, const std::function<bool()>& stopped) {
+    std::vector<FireOutcome> outcomes(names.size());
+    struct Call {
+        std::size_t index;
+        std::unique_ptr<QLocalSocket> socket;
+        QByteArray answer;
+        bool taken = false;
+        bool open = true;
+    };
+    std::vector<Call> calls;
+    std::vector<std::pair<std::size_t, ITamberEventListener*>> own;
+    QByteArray request;
+    appendInt(request, kFireEventTaking);
+    appendText(request, eventName);
+    appendText(request, param);
+    QElapsedTimer clock;
+    clock.start();
+    const QString where = folder();
+    const auto left = [&] { return static_cast<int>(std::max<qint64>(0, takeMs - clock.elapsed())); };
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        {
+            const std::lock_guard<std::mutex> lock(servedLock());
+            const auto found = served().constFind(names[i]);
+            if (found != served().constEnd() && found->thread == QThread::currentThread()) {
+                found->object->AddRef();
+                own.emplace_back(i, found->object);
+                continue;
+            }
+        }
+        if (where.isEmpty())
+            continue;
+        auto socket = std::make_unique<QLocalSocket>();
+        socket->connectToServer(where + QLatin1Char('/') + names[i]);
+        if (!socket->waitForConnected(left())) {
+            const QLocalSocket::LocalSocketError error = socket->error();
+            if (error == QLocalSocket::ConnectionRefusedError || error == QLocalSocket::ServerNotFoundError)
+                removeStale(where, names[i]);
+            else if (error == QLocalSocket::SocketTimeoutError)
+                outcomes[i].fired = Fired::NotAnswering;
+            continue;
+        }
+        socket->write(request);
+        socket->flush();
+        calls.push_back(Call{i, std::move(socket), QByteArray()});
+    }
+    // This thread's own listeners, directly, while the others have their requests already.
+    for (const auto& [i, object] : own) {
+        const HRESULT hr = object->_FireEvent(eventName, param);
+        object->Release();
+        outcomes[i] = FireOutcome{failed(hr) ? Fired::Refused : Fired::Taken, hr};
+    }
+    std::vector<pollfd> waits;
+    std::vector<Call*> waited;
+    for (;;) {
+        waits.clear();
+        waited.clear();
+        int timeout = kStopSliceMs;
+        for (Call& call : calls) {
+            if (!call.open)
+                continue;
+            if (!call.taken && clock.elapsed() >= takeMs) {
+                call.socket->abort();
+                call.open = false;
+                outcomes[call.index].fired = Fired::NotAnswering;
+                continue;
+            }
+            if (!call.taken)
+                timeout = std::min(timeout, left());
+            const short events = call.socket->bytesToWrite() > 0 ? short(POLLIN | POLLOUT) : short(POLLIN);
+            waits.push_back(pollfd{static_cast<int>(call.socket->socketDescriptor()), events, 0});
+            waited.push_back(&call);
+        }
+        if (waited.empty())
+            break;
+        if (stopped && stopped()) {
+            for (Call* call : waited)
+                outcomes[call->index].fired = Fired::Stopped;
+            break;
+        }
+        if (awaitReady(waits, timeout) < 0)
+            break;
+        for (std::size_t k = 0; k < waited.size(); ++k) {
+            Call& call = *waited[k];
+            if (waits[k].revents == 0)
+                continue;
+            if ((waits[k].revents & POLLOUT) != 0)
+                call.socket->waitForBytesWritten(0);
+            if ((waits[k].revents & ~POLLOUT) != 0)
+                call.socket->waitForReadyRead(0);
+            call.answer += call.socket->readAll();
+            Reader reader(call.answer);
+            for (std::optional<std::int32_t> value = reader.readInt(); value && call.open; value = reader.readInt()) {
+                if (!call.taken && *value == kTaken) {
+                    call.taken = true;
+                    continue;
+                }
+                outcomes[call.index] = FireOutcome{failed(*value) ? Fired::Refused : Fired::Taken, *value};
+                call.open = false;
+            }
+            call.answer.remove(0, reader.consumed());
+            // Its process ended before its answer came.
+            if (call.open && call.socket->state() != QLocalSocket::ConnectedState)
+                call.open = false;
+        }
+    }
+    return outcomes;
 }
 
 } // namespace merrow::rot

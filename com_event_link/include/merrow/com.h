@@ -12,7 +12,9 @@
 
 #include <QtGlobal>
 
+#include <functional>
 #include <memory>
+#include <vector>
 
 namespace merrow::com {
 
@@ -53,10 +55,12 @@ private:
 
 // A registration in the table: the object is served under the name on a local socket of the
 // folder, to peers of the same user only, on the thread that registered it (while that thread
-// runs its event loop). Revoked when destroyed.
+// runs its event loop); the service and port id it listens under stand beside it, for senders
+// to read without asking it. Revoked when destroyed.
 class Q_DECL_EXPORT Registration {
 public:
-    static std::unique_ptr<Registration> add(const QString& name, ITamberEventListener* object);
+    static std::unique_ptr<Registration> add(const QString& name, ITamberEventListener* object, const QString& service,
+                                             const QString& portId);
     ~Registration();
     Registration(const Registration&) = delete;
     Registration& operator=(const Registration&) = delete;
@@ -70,9 +74,40 @@ private:
 // The names standing in the table, in the folder's order.
 Q_DECL_EXPORT QStringList runningNames();
 
-// The object standing under the name, with one reference for the caller: the object itself
-// when this thread serves it, else a stand-in whose every call is one round trip of at most
-// `timeoutMs`. Null for a name that nobody serves any more; its socket file is removed.
-Q_DECL_EXPORT ITamberEventListener* getObject(const QString& name, int timeoutMs);
+// A registration as the table shows it: its name, and the service and port id it listens under.
+struct Listening {
+    QString name;
+    QString service;
+    QString portId;
+};
+// The registrations listening under the service (compared exactly) and, unless `portId` is
+// empty, the port id, in the folder's order; read from the table alone, so that a listener of
+// another service is never asked anything.
+Q_DECL_EXPORT std::vector<Listening> listenersOf(const QString& service, const QString& portId);
+
+// The longest a listener may take to take an event: it takes one as soon as its thread turns to
+// it, whether its handlers then run at once, run long, or wait for its paused program to go on.
+constexpr int kTakeMs = 30000;
+
+// What became of an event fired at one registration.
+enum class Fired {
+    Taken,        // its handlers have run
+    Refused,      // its object answered the failure `hr` (its client takes no more events, say)
+    Gone,         // nobody serves the name any more, or its process ended before its answer
+    NotAnswering, // it did not take the event within the time: its program is stopped or hangs
+    Stopped,      // the caller's stop came first
+};
+struct FireOutcome {
+    Fired fired = Fired::Gone;
+    HRESULT hr = S_OK;
+};
+// Fires the event at each of the registrations (names of listenersOf) and waits until each has
+// run its handlers, however long they take, or did not take it within `takeMs`: every request
+// goes out before any answer is waited for, so that one that does not take it holds up no
+// other. Meanwhile this thread serves its own registrations, and `stopped` (asked every tenth
+// of a second) ends the wait. A registration of this thread is called directly.
+Q_DECL_EXPORT std::vector<FireOutcome> fireEvent(const std::vector<QString>& names, const QString& eventName,
+                                                 const QString& param, int takeMs,
+                                                 const std::function<bool()>& stopped);
 
 } // namespace merrow::rot

@@ -33,6 +33,9 @@ constexpr HRESULT RPC_E_DISCONNECTED = static_cast<HRESULT>(0x80010108u);
 constexpr HRESULT RPC_S_SERVER_UNAVAILABLE = static_cast<HRESULT>(0x800706BAu);
 // The answer of an object of another process did not come in time (ERROR_TIMEOUT as an HRESULT).
 constexpr HRESULT HRESULT_ERROR_TIMEOUT = static_cast<HRESULT>(0x800705B4u);
+// A listener's client that cannot run its handlers now (its program is paused in a debugger):
+// the event waits for it, and is given to it again once it can.
+constexpr HRESULT E_PENDING = static_cast<HRESULT>(0x8000000Au);
 // A failure of the module: 0x80040000 plus the message id of its catalogue.
 constexpr HRESULT moduleError(int messageId) { return static_cast<HRESULT>(0x80040000u + unsigned(messageId)); }
 constexpr bool failed(HRESULT hr) { return hr < 0; }

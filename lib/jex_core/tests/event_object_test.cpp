@@ -5,6 +5,7 @@
 #include <jex_core/objects/event_object.h>
 
 #include "core_script_support.h"
+#include "support/log_capture.h"
 
 #include <jexrt/exceptions/sys_errors.h>
 #include <jexrt/interfaces/event_series.h>
@@ -130,6 +131,41 @@ TEST_F(QueuedEvents, PassingOnAQueuedEventQueuesItAgain) {
     EXPECT_EQ(lines,
               (std::vector<std::string>{"\"panel handles Click from button\"", "\"outer handles Click from button\""}));
     EXPECT_FALSE(context().engine().executePostedEvent());
+}
+
+// An object made with new is connected to no object of the tree: its events are not delivered,
+// at once or from the queue, and the log says so once for the object in a W line that names
+// it, the event and what connects it; appended to an object of the tree, it takes them.
+TEST_F(QueuedEvents, AnObjectMadeWithNewIsToldUnconnectedOnceAndTakesItsEventsOnceAppended) {
+    LogRecorder log(true, [](LogLevel level, LogType) { return level == LogLevel::Warning; });
+    const auto said = [&log] { return log.find(LogLevel::Warning, LogType::Event, QStringLiteral("is not delivered")); };
+    const std::string classes =
+        "namespace T {\n"
+        "  class Poker extends JEX::Common::Core::Object { function OnPoke(e) { Keep.sink.report(\"poked \" + name); } }\n"
+        "  class Keep {\n"
+        "    static property p { get { return v; } set(x) { v = x; } var v = null; }\n"
+        "    static property sink { get { return s; } set(x) { s = x; } var s = null; }\n"
+        "  }\n"
+        "}\n";
+    EXPECT_EQ(run(classes + "T::Keep.sink = out; T::Keep.p = new T::Poker();\n"
+                            "out.report(T::Keep.p.postEvent(new Event(\"Poke\"), true));\n"
+                            "T::Keep.p.postEvent(new Event(\"Poke\"), true);\n"
+                            "T::Keep.p.postEvent(new Event(\"Poke\"), false);\n"
+                            "new T::Poker().postEvent(new Event(\"Tap\"), true);\n"),
+              (std::vector<std::string>{"null"}));
+    drain();
+    EXPECT_EQ(lines, (std::vector<std::string>{"null"})) << "no handler ran";
+    const std::vector<QString> first = said();
+    ASSERT_EQ(first.size(), 1u) << "once for the object, not for each event nor for one that has no handler";
+    for (const char* part : {"'Poke'", "(T::Poker)", "made with new", "append"})
+        EXPECT_TRUE(first.front().contains(QLatin1String(part))) << part << ": " << first.front().toStdString();
+    EXPECT_EQ(run("//.append(T::Keep.p, \"poker\");\n"
+                  "T::Keep.p.postEvent(new Event(\"Poke\"), true);\n"
+                  "T::Keep.p.postEvent(new Event(\"Poke\"), false);\n"),
+              (std::vector<std::string>{"\"poked poker\""}));
+    drain();
+    EXPECT_EQ(lines, (std::vector<std::string>{"\"poked poker\"", "\"poked poker\""}));
+    EXPECT_EQ(said().size(), 1u);
 }
 
 class CompatQueuedEvents : public QueuedEvents {

@@ -6,6 +6,7 @@
 #include <jex_core/objects/http_async_session_object.h>
 
 #include "core_script_support.h"
+#include "support/log_capture.h"
 #include "loopback_http_server.h"
 #include "resident_memory.h"
 
@@ -188,6 +189,35 @@ TEST_F(HttpAsyncScript, RepliesPastTheSizeLimitStopThereAndEndTheRequest) {
         // The limit, the reply's buffer and what the two kernels' socket buffers hold.
         EXPECT_LT(sent, 64'000'000);
     }
+}
+
+// A session made with new and kept in a static property is connected to no object of the tree:
+// the ends of its requests are not delivered, which the log says once for the session in a W line
+// that names it, SessionEnd and what connects it; appended to the root, it takes its events.
+TEST_F(HttpAsyncScript, ASessionMadeWithNewIsToldUnconnectedOnceAndTakesItsEventsOnceAppended) {
+    LogRecorder log(true, [](LogLevel level, LogType) { return level == LogLevel::Warning; });
+    const auto said = [&log] { return log.find(LogLevel::Warning, LogType::Event, QStringLiteral("is not delivered")); };
+    runHere("namespace T { class Keep { static property s { get { return v; } set(x) { v = x; } var v = null; } } }\n"
+            "T::Keep.s = new T::Session(); T::Keep.s.sink = out;\n"
+            "T::Keep.s.get(\"first\", \"/one\"); T::Keep.s.get(\"second\", \"/two\");\n");
+    // Both ends come to the session's watchdog, which reports them.
+    QElapsedTimer clock;
+    clock.start();
+    while (evaluate("T::Keep.s.sessions") != "0" && clock.elapsed() < 10000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    while (context().engine().executePostedEvent()) {
+    }
+    ASSERT_EQ(evaluate("T::Keep.s.sessions"), "0");
+    ASSERT_EQ(server.received.size(), 2u);
+    const std::vector<QString> first = said();
+    ASSERT_EQ(first.size(), 1u);
+    for (const char* part : {"'SessionEnd'", "(T::Session)", "made with new", "append"})
+        EXPECT_TRUE(first.front().contains(QLatin1String(part))) << part << ": " << first.front().toStdString();
+    run("//.append(T::Keep.s, \"kept\"); T::Keep.s.get(\"third\", \"/three\");\n",
+        server.url(QStringLiteral("/app/main.jex")));
+    waitForLines(1);
+    EXPECT_EQ(lines, (std::vector<std::string>{"\"third\" 200 \"\" 200 \"GET /three\""}));
+    EXPECT_EQ(said().size(), 1u);
 }
 
 TEST_F(HttpAsyncScript, RequestObjectsPostOnceAndRelativeUrlsResolveAgainstTheSource) {

@@ -10,6 +10,8 @@
 #include "outside_address.h"
 #include "private_home.h"
 #include "registered_core_actor.h"
+#include "resident_memory.h"
+#include "support/address_sanitizer.h"
 #include "support/slow_python_peer.h"
 #include "tls_support.h"
 
@@ -20,6 +22,7 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QProcess>
 #include <QSslConfiguration>
 #include <QTimer>
 #include <QWebSocket>
@@ -338,6 +341,81 @@ TEST_F(WebSocketScript, AListenerHandsEachClientToTheScriptAsAChild) {
     for (std::size_t i = 2; i < expected; ++i) {
         EXPECT_EQ(lines[i].rfind("\"srv_socket_", 0), 0u) << lines[i];
         EXPECT_EQ(lines[i].substr(lines[i].size() - 5), " true") << lines[i];
+    }
+}
+
+// 32 MiB of text in one message.
+const char* const kThirtyTwoMiB = "var m = \"0123456789abcdef\"; while (m.length < 33554432) m = m + m;\n";
+
+// A client in /usr/bin/python3 that opens a WebSocket to the port and then never reads.
+QProcess* neverReadingClient(QObject& owner, quint16 port) {
+    auto* client = new QProcess(&owner);
+    client->start(QStringLiteral("/usr/bin/python3"),
+                  {QStringLiteral("-c"),
+                   QStringLiteral("import socket, sys, time\n"
+                                  "c = socket.create_connection(('127.0.0.1', int(sys.argv[1])))\n"
+                                  "c.setsockopt(socket.SOL_SOCKET, socket.SO_RCVBUF, 65536)\n"
+                                  "c.sendall(b'GET / HTTP/1.1\\r\\nHost: 127.0.0.1\\r\\nUpgrade: websocket\\r\\n'\n"
+                                  "          b'Connection: Upgrade\\r\\nSec-WebSocket-Key: dGhlIHNhbXBsZSBub25jZQ==\\r\\n'\n"
+                                  "          b'Sec-WebSocket-Version: 13\\r\\n\\r\\n')\n"
+                                  "time.sleep(3600)\n"),
+                   QString::number(port)});
+    return client;
+}
+
+// A message written to a peer that does not read is held once while it waits, as a TcpSocket
+// holds it: its UTF-8 and a window of frames, for a client and for a connection a listener
+// accepted. (QWebSocket's own send held it three times at its peak.) The memory is judged where
+// the allocator is the system's.
+TEST_F(WebSocketScript, AMessageThePeerDoesNotTakeIsHeldOnce) {
+    for (const bool accepted : {false, true}) {
+        SCOPED_TRACE(accepted ? "accepted by a listener" : "a client");
+        std::optional<bench::PeakGrowth> growth;
+        double held = -1;
+        onReport = [&] {
+            if (lines.back() == "\"writing\"")
+                growth.emplace();
+            else if (lines.back() == "\"held\"" && growth)
+                held = growth->mib();
+        };
+        const std::string write = "  try { w.write(s); } catch (x) { out.report(x.code, x.subCode); }\n";
+        const std::string timedOut = codes(exceptions::Net::Socket::General_OperationTimeOut());
+        if (!accepted) {
+            SlowPythonPeer peer(SlowPythonPeer::Kind::WebSocket, -1);
+            ASSERT_NE(peer.port, 0);
+            EXPECT_EQ(run(std::string(kThirtyTwoMiB) + "var s = m; var w = new JEX::Common::Net::WebSocket();\n"
+                          "out.report(w.open(\"ws://127.0.0.1:" + std::to_string(peer.port) + "/\", 0, 5));\n"
+                          "w.writeTimeout = 2; out.report(\"writing\");\n" + write + "out.report(\"held\");\n"),
+                      (std::vector<std::string>{"true", "\"writing\"", timedOut, "\"held\""}));
+        } else {
+            run(std::string(kThirtyTwoMiB) +
+                "namespace T {\n"
+                "  class Keep { static property text { get { return t; } set(v) { t = v; } var t = null; } }\n"
+                "  class Writer extends JEX::Common::Net::WebSocketListener {\n"
+                "    property sink { get { return k; } set(v) { k = v; } var k = null; }\n"
+                "    function OnAccept(e) {\n"
+                "      var w = e.socket; var s = Keep.text; w.writeTimeout = 2; sink.report(\"writing\");\n"
+                "      try { w.write(s); } catch (x) { sink.report(x.code, x.subCode); }\n"
+                "      sink.report(\"held\");\n"
+                "    }\n"
+                "  }\n"
+                "}\n"
+                "T::Keep.text = m; T::Writer srv; srv.sink = out; out.report(srv.start(0)); out.report(srv.port);\n");
+            ASSERT_EQ(lines.size(), 2u);
+            const QObject scope;
+            neverReadingClient(const_cast<QObject&>(scope), quint16(values.back().front().toInteger()));
+            QElapsedTimer clock;
+            clock.start();
+            while (lines.size() < 5 && clock.elapsed() < 20000)
+                QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+            EXPECT_EQ(std::vector<std::string>(lines.begin() + 2, lines.end()),
+                      (std::vector<std::string>{"\"writing\"", timedOut, "\"held\""}));
+        }
+        onReport = nullptr;
+        if (!kAddressSanitizer) {
+            EXPECT_GT(held, 0.0);
+            EXPECT_LT(held, 48.0) << "MiB held for a message of 32 MiB";
+        }
     }
 }
 

@@ -6,14 +6,28 @@
 
 #include "installed_runtime.h"
 
+#include <jexrt/runtime/debug_client.h>
+#include <jexrt/runtime/debug_protocol.h>
+
 #include <gtest/gtest.h>
 
+#include <QDeadlineTimer>
+#include <QEventLoop>
+#include <QFile>
+#include <QHostAddress>
+#include <QJsonArray>
+#include <QJsonObject>
 #include <QString>
 #include <QStringList>
+#include <QTcpServer>
+#include <QTimer>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
+
+#include <signal.h>
 
 namespace jex::test {
 namespace {
@@ -382,6 +396,182 @@ TEST_F(EventLinkApplications, EveryTextTheReferenceAllowsArrivesInEveryLocaleAnd
             EXPECT_EQ(lines(listener.printed()), lines(received)) << what << ": " << listener.log().toStdString();
         }
     }
+}
+
+// A listener of the service $1 on the port $2: Ping prints what came and marks it in the file
+// handled_PARAM.txt beside the applications; End ends it.
+const char* const kMarkingListener = R"(
+namespace T {
+    class Marking extends JEX::Option::Windows::EventListener {
+        function OnPing(e) {
+            var f = new FileSystem().open("handled_" + e.param + ".txt", 2);
+            f.write("handled");
+            f.close();
+            print("got ", e.param);
+        }
+        function OnEnd(e) { _quit(); }
+    }
+}
+T::Marking listener;
+listener.start("$1", "$2");
+print("ready");
+)";
+
+// Posts Ping with $4 to the service $1 on the port $2 ("*": all) and prints what the post gave
+// and whether the handler's mark was there when it returned, or the error that came out of it.
+const char* const kMarkingSender = R"(
+try {
+    var taken = EventSender.postExternalEvent("$1", "$2", "Ping", "$3");
+    print("posted ", taken, " ", new FileSystem().exists("handled_$3.txt"));
+} catch (e) {
+    print("failed ", e.message);
+}
+_quit();
+)";
+
+// A listener of the service Slow whose Ping handler takes longer than the bound (35 s) and then
+// marks it as the marking listener does.
+const char* const kSlowListener = R"(
+namespace T {
+    class Slow extends JEX::Option::Windows::EventListener {
+        function OnPing(e) {
+            Application.sleep(35);
+            var f = new FileSystem().open("handled_" + e.param + ".txt", 2);
+            f.write("handled");
+            f.close();
+            print("got ", e.param);
+            _quit();
+        }
+    }
+}
+T::Slow listener;
+listener.start("Slow", "P");
+print("ready");
+)";
+
+// Ends a stopped (SIGSTOP) application once the test is done with it.
+struct Frozen {
+    explicit Frozen(Application& application) : pid(application.process().processId()) { ::kill(pid, SIGSTOP); }
+    ~Frozen() { ::kill(pid, SIGCONT); }
+    const qint64 pid;
+};
+
+// Two applications frozen (SIGSTOP) with their listeners standing: one of another service and
+// one of the same service on another port. A directed post to a third, healthy listener never
+// asks the frozen ones and is taken at once; a broadcast to the service has the healthy listener
+// take it and its handler run, and then names the frozen listener that did not take it within
+// the bound, with the error the reference lists. Meanwhile a post to a listener whose handler
+// takes longer than the bound returns true once that handler has run. (Before, every post asked
+// each listener in turn: the frozen ones held it for 30 s each and it ended with a bare COM
+// code, where the healthy listener never got its event, and so did the post to the slow one.)
+TEST_F(EventLinkApplications, AFrozenApplicationHoldsUpNoPostToAnother) {
+    Application slow(script(QStringLiteral("slow.jex"), QString::fromUtf8(kSlowListener)));
+    Application other(script(QStringLiteral("other.jex"), QString::fromUtf8(kMarkingListener),
+                             {QStringLiteral("Elsewhere"), QStringLiteral("P1")}));
+    Application stuck(script(QStringLiteral("stuck.jex"), QString::fromUtf8(kMarkingListener),
+                             {QStringLiteral("Shop"), QStringLiteral("Stuck")}));
+    Application open(script(QStringLiteral("open.jex"), QString::fromUtf8(kMarkingListener),
+                            {QStringLiteral("Shop"), QStringLiteral("Open")}));
+    for (Application* listener : {&other, &stuck, &open, &slow})
+        ASSERT_TRUE(awaitPrinted(*listener, QStringLiteral("ready"))) << listener->log().toStdString();
+    const Frozen frozenOther(other), frozenStuck(stuck);
+
+    Application direct(script(QStringLiteral("direct.jex"), QString::fromUtf8(kMarkingSender),
+                              {QStringLiteral("Shop"), QStringLiteral("Open"), QStringLiteral("direct")}));
+    EXPECT_EQ(awaitEnd(direct), 0) << direct.log().toStdString();
+    EXPECT_EQ(lines(direct.printed()), "posted true true") << direct.log().toStdString();
+
+    // The bound is 30 s: the broadcast's end comes then, the healthy listener's event at once;
+    // the slow handler's end after 35 s.
+    Application toSlow(script(QStringLiteral("to_slow.jex"), QString::fromUtf8(kMarkingSender),
+                              {QStringLiteral("Slow"), QStringLiteral("P"), QStringLiteral("slowly")}));
+    Application everyone(script(QStringLiteral("everyone.jex"), QString::fromUtf8(kMarkingSender),
+                                {QStringLiteral("Shop"), QStringLiteral("*"), QStringLiteral("everyone")}));
+    EXPECT_TRUE(awaitPrinted(open, QStringLiteral("got everyone"))) << open.log().toStdString();
+    EXPECT_EQ(awaitEnd(everyone, 120000), 0) << everyone.log().toStdString();
+    EXPECT_EQ(lines(everyone.printed()), "failed ExternalEvent_ListenerNotAnswering(Shop, Stuck, 30)")
+        << everyone.log().toStdString();
+    EXPECT_EQ(lines(open.printed()), lines({QStringLiteral("ready"), QStringLiteral("got direct"),
+                                            QStringLiteral("got everyone")}))
+        << open.log().toStdString();
+    EXPECT_EQ(awaitEnd(toSlow, 120000), 0) << toSlow.log().toStdString();
+    EXPECT_EQ(lines(toSlow.printed()), "posted true true") << toSlow.log().toStdString() << slow.log().toStdString();
+}
+
+// A post to a program paused in the IDE's debugger waits until its handler has run: the event
+// waits, unhandled, while the program stays paused, and once it goes on the handler runs and
+// the post returns true with the handler's mark there. (Before, the post returned true at once,
+// before the handler had run.)
+TEST_F(EventLinkApplications, APostToAPausedProgramWaitsUntilItsHandlerHasRun) {
+    QTcpServer probe;
+    ASSERT_TRUE(probe.listen(QHostAddress::LocalHost));
+    const quint16 port = probe.serverPort();
+    probe.close();
+    const QProcessEnvironment env = InstalledRuntime::shared().environment();
+    QProcess paused;
+    paused.setProcessEnvironment(env);
+    paused.setProcessChannelMode(QProcess::MergedChannels);
+    paused.setWorkingDirectory(InstalledRuntime::shared().path(QString()));
+    QByteArray pausedOutput;
+    QObject::connect(&paused, &QProcess::readyReadStandardOutput, [&] { pausedOutput += paused.readAll(); });
+    paused.start(InstalledRuntime::shared().launcher(),
+                 {QStringLiteral("-debug"), QString::number(port), QStringLiteral("-waitIDE"), QStringLiteral("-proxy"),
+                  QStringLiteral("http://127.0.0.1:9/"), QStringLiteral("-logLevel"), QStringLiteral("i"),
+                  script(QStringLiteral("paused.jex"), QString::fromUtf8(kMarkingListener),
+                         {QStringLiteral("Debugged"), QStringLiteral("P")})});
+    ASSERT_TRUE(paused.waitForStarted(60000));
+    const QString pausedScript = InstalledRuntime::shared().path(QStringLiteral("paused.jex"));
+    const auto pumpUntil = [&](const std::function<bool()>& done, int limitMs = 60000) {
+        QDeadlineTimer deadline(limitMs);
+        while (!done() && !deadline.hasExpired() && paused.state() == QProcess::Running) {
+            QEventLoop loop;
+            QTimer::singleShot(20, &loop, &QEventLoop::quit);
+            loop.exec();
+        }
+        return done();
+    };
+    // The IDE's way in: the process's token once it listens, then its pauses.
+    const auto token = [&] {
+        qputenv("XDG_RUNTIME_DIR", env.value(QStringLiteral("XDG_RUNTIME_DIR")).toLocal8Bit());
+        QFile file(jex::debugger::loginTokenPath(port));
+        qunsetenv("XDG_RUNTIME_DIR");
+        return file.open(QIODevice::ReadOnly) ? QString::fromLatin1(file.readAll()) : QString();
+    };
+    ASSERT_TRUE(pumpUntil([&] { return !token().isEmpty(); })) << pausedOutput.toStdString();
+    jex::DebugClient client;
+    QStringList events;
+    QList<int> pausedAt;
+    QObject::connect(&client, &jex::DebugClient::fireEvent, &client,
+                     [&](const jex::symbol_t& name, const QJsonObject& params) {
+                         events << name.str().q_str();
+                         if (name.str().q_str() == QLatin1String("actorPaused"))
+                             pausedAt << params.value(QStringLiteral("line")).toInt();
+                     });
+    client.setLoginKey(jex::string_t(token()));
+    // Paused at the breakpoint on the script's last line, print("ready"): its listener stands.
+    const QJsonObject breakPoints{
+        {QStringLiteral("breakPoints"),
+         QJsonArray{QJsonObject{{QStringLiteral("resourceId"), QUrl::fromLocalFile(pausedScript).toString()},
+                                {QStringLiteral("lines"), QJsonArray{14}}}}}};
+    ASSERT_TRUE(client.connect(QUrl(QStringLiteral("ws://127.0.0.1:%1").arg(port)), breakPoints));
+    ASSERT_TRUE(pumpUntil([&] { return pausedAt.size() == 2; })) << events.join(' ').toStdString() << pausedOutput.toStdString();
+    ASSERT_EQ(pausedAt.back(), 14) << pausedOutput.toStdString();
+    ASSERT_FALSE(pausedOutput.contains(" ready\n"));
+
+    Application sender(script(QStringLiteral("to_paused.jex"), QString::fromUtf8(kMarkingSender),
+                              {QStringLiteral("Debugged"), QStringLiteral("P"), QStringLiteral("while_paused")}));
+    // The event has come to the paused program and waits there; the post waits with it.
+    ASSERT_TRUE(pumpUntil([&] { return pausedOutput.contains("the event Ping waits until the paused program goes on"); }))
+        << pausedOutput.toStdString() << sender.log().toStdString();
+    EXPECT_TRUE(sender.running()) << sender.log().toStdString();
+    EXPECT_TRUE(sender.printed().isEmpty()) << sender.log().toStdString();
+    client.pauseOrResume();
+    EXPECT_EQ(awaitEnd(sender), 0) << sender.log().toStdString();
+    EXPECT_EQ(lines(sender.printed()), "posted true true") << sender.log().toStdString() << pausedOutput.toStdString();
+    EXPECT_TRUE(pumpUntil([&] { return pausedOutput.contains(" got while_paused\n"); })) << pausedOutput.toStdString();
+    EXPECT_TRUE(pausedOutput.contains(" ready\n")) << pausedOutput.toStdString();
+    client.terminate();
+    pumpUntil([&] { return paused.state() == QProcess::NotRunning; });
 }
 
 } // namespace

@@ -29,6 +29,8 @@ TEST(WindowsErrors, FactoriesCarryTheFamilyNumbersAndFilledKeys) {
         {Invoker_MessageQueueAlreadyExist(), 2, 3, "Invoker_MessageQueueAlreadyExist"},
         {ExternalEvent_ParameterTooLong(), 3, 4, "ExternalEvent_ParameterTooLong"},
         {ExternalEvent_ListenerAlreadyExists(), 3, 7, "ExternalEvent_ListenerAlreadyExists"},
+        {ExternalEvent_ListenerNotAnswering(string_t(u"Sales"), string_t(u"Main"), 30), 3, 8,
+         "ExternalEvent_ListenerNotAnswering(Sales, Main, 30)"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(text(c.error.category().str()), "JEX::Option::Windows") << c.key;

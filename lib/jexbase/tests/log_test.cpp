@@ -476,6 +476,53 @@ TEST(LogDeathTest, FatalSinkReceivesTextEndingInLineEndAndAStack) {
         ::testing::ExitedWithCode(42), "");
 }
 
+// While a fatal entry is reported (its sink holds it, as a box waiting for the user does), what
+// another thread logs is dropped rather than waited for, and a fatal entry of another thread ends
+// the process at once, saying so on stderr: nothing waits for the log the first report holds.
+// (An alarm ends a child that waits after all.)
+TEST(LogDeathTest, AFatalEntryWhileAnotherIsReportedEndsTheProcessAtOnce) {
+    EXPECT_EXIT(
+        {
+            ::alarm(60);
+            Log::setLogLevel(LogLevel::Verbose);
+            static std::promise<void> reporting;
+            class HoldingSink : public CaptureSink {
+            public:
+                void write(std::chrono::steady_clock::time_point, LogLevel level, LogType, const QString&,
+                           const std::vector<void*>*) override {
+                    if (level < LogLevel::Fatal)
+                        return;
+                    reporting.set_value();
+                    for (;;)
+                        ::pause();
+                }
+            };
+            static HoldingSink sink;
+            Log::addLogger(&sink);
+            std::thread first([] { Log::f(LogType::App, u"first"); });
+            first.detach();
+            reporting.get_future().wait();
+            Log::w(LogType::App, u"meanwhile");
+            Log::flush();
+            std::fputs("went on\n", stderr);
+            Log::f(LogType::App, u"second");
+        },
+        ::testing::ExitedWithCode(1),
+        "went on\n\nA fatal failure of another thread: a further fatal failure while the first one was being "
+        "reported; the process ends now, the first report stands\n");
+}
+
+// The first fatal failure claimed by a crash handler reports itself; any later one on any
+// thread ends the process at once.
+TEST(LogDeathTest, AClaimAfterTheFirstEndsTheProcessAtOnce) {
+    EXPECT_EXIT(
+        {
+            Log::claimFatal("SIGSEGV");
+            std::thread([] { Log::claimFatal("SIGBUS"); }).join();
+        },
+        ::testing::ExitedWithCode(1), "^\nSIGBUS: a further fatal failure");
+}
+
 // ---------------------------------------------------------------- assertions
 
 TEST(AssertDeathTest, AssertionLineThroughStreamLogger) {

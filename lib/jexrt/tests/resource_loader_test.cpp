@@ -20,6 +20,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QTemporaryDir>
 
 #include <fcntl.h>
@@ -328,6 +330,41 @@ TEST_F(ResourceLoaderDebugLog, AResponseThroughTheInternalWebServerIsLoggedOnce)
     EXPECT_EQ(log.requests.size(), 1u);
     EXPECT_EQ(log.sent.size(), 1u);
     EXPECT_EQ(log.responses.size(), 1u);
+}
+
+// A GET through the internal web server is as asynchronous as any: its future comes at once
+// while the server holds its answer. One whose server does not run (its port refuses) goes
+// straight to its host, asynchronously as well, and so does a load that waits for it.
+TEST_F(ResourceLoaderDebugLog, AGetThroughTheInternalWebServerIsAsynchronousWhetherTheServerRunsOrNot) {
+    LoopbackHttpServer origin;
+    {
+        LoopbackHttpServer internal([](const HttpExchange&) { return HttpAnswer{200, {}, {}, 0, true}; });
+        ResourceLoader::SetupInternalProxySettings(internal.url());
+        loader::Future held = loader().loadAsync(origin.url(QStringLiteral("/a")), loader::Verb::Get);
+        ASSERT_TRUE(held.isAsync());
+        EXPECT_FALSE(held.update());
+        QElapsedTimer clock;
+        clock.start();
+        while (internal.held.empty() && clock.elapsed() < 10000)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        EXPECT_EQ(internal.held.size(), 1u) << "the request reached the internal server";
+        EXPECT_FALSE(held.update()) << "its answer is held";
+        EXPECT_TRUE(origin.received.empty());
+    }
+    jex::test::RefusingPort refusing;
+    ASSERT_NE(refusing.port(), 0);
+    ResourceLoader::SetupInternalProxySettings(QUrl(QStringLiteral("http://127.0.0.1:%1/").arg(refusing.port())));
+    loader::Future straight = loader().loadAsync(origin.url(QStringLiteral("/b")), loader::Verb::Get);
+    ASSERT_TRUE(straight.isAsync());
+    QElapsedTimer clock;
+    clock.start();
+    while (!straight.update() && clock.elapsed() < 10000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    EXPECT_EQ(straight.get({}).statusCode(), 200);
+    EXPECT_EQ(loader().load(origin.url(QStringLiteral("/c")), loader::Verb::Get).statusCode(), 200);
+    ASSERT_EQ(origin.received.size(), 2u);
+    EXPECT_EQ(origin.received[0].target, "/b");
+    EXPECT_EQ(origin.received[1].target, "/c");
 }
 
 TEST(ResourceLoaderDebugLogOff, AnActorThatIsNotDebuggedReportsNothing) {

@@ -41,6 +41,29 @@ def free_port():
         return probe.getsockname()[1]
 
 
+class LoopbackServer:
+    """A server on the loopback address that hands each connection it takes to `take`, on a
+    thread of its own."""
+
+    def __init__(self):
+        self.socket = socket.socket(socket.AF_INET, socket.SOCK_STREAM)
+        self.socket.bind(("127.0.0.1", 0))
+        self.socket.listen(8)
+        self.port = self.socket.getsockname()[1]
+        threading.Thread(target=self.accept, daemon=True).start()
+
+    def accept(self):
+        while True:
+            try:
+                connection, _ = self.socket.accept()
+            except OSError:
+                return
+            self.take(connection)
+
+    def take(self, connection):
+        raise NotImplementedError
+
+
 class Output:
     """The lines a process writes, read on a thread of their own."""
 

@@ -9,12 +9,10 @@ have ended, with nothing of the script after the wait run; the status line says 
 program that did not answer. The IDE closed ends with 0.
 One "key value" line per finding.
   ide_waits.py NORVANE OUT_DIR [SLOWNESS]   (see `Walk.from_arguments`)"""
-import socket
 import subprocess
-import threading
 import time
 
-from ide_lib import debuggee_of, wait_until, windows_of
+from ide_lib import LoopbackServer, debuggee_of, wait_until, windows_of
 from ide_project import form_script, lay_project
 from ide_screen import STOP_TOOL, Walk, click, closed, cornered, dark_pixels, shift, xdotool
 
@@ -28,24 +26,15 @@ def waiting(wait):
     return form_script([], '\t\tprint("waiting");\n\t\t%s\n\t\tprint("after");\n' % wait)
 
 
-class SilentServer:
+class SilentServer(LoopbackServer):
     """A server on the loopback address that takes every connection and never answers."""
 
     def __init__(self):
-        self.socket = socket.socket(socket.AF_INET, socket.SOCK_STREAM)
-        self.socket.bind(("127.0.0.1", 0))
-        self.socket.listen(8)
-        self.port = self.socket.getsockname()[1]
         self.held = []
-        threading.Thread(target=self.take, daemon=True).start()
+        super().__init__()
 
-    def take(self):
-        while True:
-            try:
-                connection, _ = self.socket.accept()
-            except OSError:
-                return
-            self.held.append(connection)
+    def take(self, connection):
+        self.held.append(connection)
 
 
 def click_now(at):

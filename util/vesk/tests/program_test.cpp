@@ -4,6 +4,7 @@
 #include "archiver_params.h"
 #include "command_line.h"
 
+#include "support/address_sanitizer.h"
 #include "support/files.h"
 #include "support/process.h"
 #include "support/qt_app.h"
@@ -603,14 +604,20 @@ TEST_F(VeskProgramTest, ALargeFilePacksAndExtractsInMemoryBoundedBelowItsSize) {
                 args << QStringLiteral("-k") << QString::fromLatin1(password);
             const MeasuredRun run = measured(args);
             ASSERT_EQ(run.code, ExitSuccess) << what;
-            EXPECT_LT(run.peakKiB, 40 * 1024) << what;
+            // The sanitizer's allocator keeps freed blocks resident: only the system's shows
+            // what the program holds.
+            if (!test::kAddressSanitizer) {
+                EXPECT_LT(run.peakKiB, 40 * 1024) << what;
+            }
             QDir(inWork("out")).removeRecursively();
             QStringList extract{QStringLiteral("-x"), QStringLiteral("-o"), QStringLiteral("out"), QStringLiteral("big.vesk")};
             if (*password)
                 extract << QStringLiteral("-k") << QString::fromLatin1(password);
             const MeasuredRun extracted = measured(extract);
             ASSERT_EQ(extracted.code, ExitSuccess) << what;
-            EXPECT_LT(extracted.peakKiB, 40 * 1024) << "extracting, " << what;
+            if (!test::kAddressSanitizer) {
+                EXPECT_LT(extracted.peakKiB, 40 * 1024) << "extracting, " << what;
+            }
             EXPECT_TRUE(readTree(inWork("out")) == tree) << what;
             if (!*password && havePeers()) {
                 for (const auto& [peerName, peerTree] : extractedByPeers("big.vesk"))

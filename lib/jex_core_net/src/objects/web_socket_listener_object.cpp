@@ -52,7 +52,7 @@ void WebSocketListenerObject::performOnAccept() {
     // The server does not own its pending connections: each socket object owns its own.
     for (const auto& server : mServers)
         while (QWebSocket* socket = server->nextPendingConnection())
-            acceptSocket(WebSocketObject::fromQWebSocket(context(), socket));
+            acceptSocket(WebSocketObject::fromQWebSocket(context(), socket, *server));
 }
 
 } // namespace jex::objects::net

@@ -2,6 +2,7 @@
 // with its message queue, its nested waits and its certificate policy.
 
 #include <jex_core/objects/web_socket_object.h>
+#include "objects/web_socket_send_queue.h"
 #include <jex_core/net_class_specs.h>
 
 #include <jex_core/declaration_text.h>
@@ -44,9 +45,9 @@ const auto kError = qOverload<QAbstractSocket::SocketError>(&QWebSocket::error);
 } // namespace
 
 WebSocketObject::WebSocketObject(ActorContext& context, const Class& cls, const symbol_t& subType,
-                                 QWebSocket* socket)
+                                 QWebSocket* socket, QObject* server)
     : SocketObject(context, cls, subType),
-      mSocket(socket ? socket : new QWebSocket(QString(), QWebSocketProtocol::Version13)) {
+      mSocket(socket ? socket : new QWebSocket(QString(), QWebSocketProtocol::Version13)), mServer(server) {
     QObject::connect(mSocket, &QWebSocket::textMessageReceived, [this, &context](const QString& message) {
         runInContext(context, [&] { performOnTextMessageReceived(message); });
     });
@@ -60,12 +61,14 @@ WebSocketObject::WebSocketObject(ActorContext& context, const Class& cls, const 
 
 WebSocketObject::~WebSocketObject() {
     // What a write that timed out left is dropped with the connection: the log says so.
-    if (mSocket && mSocket->isValid() && mSocket->bytesToWrite() > 0)
+    const qint64 unsent = mSendQueue ? mSendQueue->waiting() : mSocket ? mSocket->bytesToWrite() : 0;
+    if (mSocket && mSocket->isValid() && unsent > 0)
         Log::w(LogType::ClsLib, [&](QTextStream& s) {
-            s << "WebSocket: " << mSocket->bytesToWrite() << " bytes that the script wrote to "
+            s << "WebSocket: " << unsent << " bytes that the script wrote to "
               << mSocket->peerAddress().toString() << ":" << mSocket->peerPort()
               << " were not sent: the peer took no more before the socket went";
         });
+    mSendQueue.reset();
     delete mSocket.data();
 }
 
@@ -85,9 +88,23 @@ std::unique_ptr<Class> WebSocketObject::makeClass(ActorContext& context) {
     return cls;
 }
 
-Reference::Local<IJEXObject> WebSocketObject::fromQWebSocket(ActorContext& context, QWebSocket* socket) {
+Reference::Local<IJEXObject> WebSocketObject::fromQWebSocket(ActorContext& context, QWebSocket* socket,
+                                                             QObject& server) {
     const Class& cls = Class::getClassFromSpec(context, spec());
-    return Reference::Local<IJEXObject>(Reference::Local<WebSocketObject>::make(context, cls, symbol_t(), socket));
+    return Reference::Local<IJEXObject>(
+        Reference::Local<WebSocketObject>::make(context, cls, symbol_t(), socket, &server));
+}
+
+WebSocketSendQueue* WebSocketObject::sendQueue() {
+    if (!mSendQueue && isConnected()) {
+        // A client's socket is its connection's child; an accepted one the server's.
+        if (QAbstractSocket* wire = WebSocketSendQueue::wireOf(*mSocket, mServer ? *mServer : *mSocket)) {
+            mSendQueue = std::make_unique<WebSocketSendQueue>(*wire, !mServer);
+            WebSocketSendQueue* const queue = mSendQueue.get();
+            QObject::connect(wire, &QAbstractSocket::bytesWritten, mSocket, [queue] { queue->feed(); });
+        }
+    }
+    return mSendQueue.get();
 }
 
 std::int64_t WebSocketObject::bufferSize() const { return mSocket ? mSocket->readBufferSize() : 0; }
@@ -153,6 +170,7 @@ Variant WebSocketObject::fncOpen(std::vector<Variant>&& args) {
     const QUrl url(args[0].toQString(), QUrl::TolerantMode);
     network_setup::ensure();
     mTlsRefusal.clear();
+    mSendQueue.reset();
     if (NetworkServices* const services = network_services::get())
         mSocket->setProxy(services->connectionProxy(QNetworkProxyQuery(url, QNetworkProxyQuery::UrlRequest)));
     bool ended = false;
@@ -176,6 +194,17 @@ Variant WebSocketObject::fncOpen(std::vector<Variant>&& args) {
 Variant WebSocketObject::fncClose(std::vector<Variant>&& args) {
     QWebSocket& socket = connected();
     const int timeout = timeoutArgument(args, 0);
+    // What is queued goes out before the closing frame, which Qt writes at once.
+    if (mSendQueue && mSendQueue->holds())
+        wait(
+            timeout,
+            [&](QObject* scope, const std::function<void()>& quit) {
+                QObject::connect(mSocket, &QWebSocket::bytesWritten, scope, [this, quit] {
+                    if (!mSendQueue->holds())
+                        quit();
+                });
+            },
+            [&] { return !mSendQueue->holds() || !isConnected(); });
     bool ended = false;
     socket.close(QWebSocketProtocol::CloseCodeNormal, QString());
     wait(
@@ -241,6 +270,14 @@ Variant WebSocketObject::fncReadLine(std::vector<Variant>&&) {
 Variant WebSocketObject::fncWrite(std::vector<Variant>&& args) {
     QWebSocket& socket = connected();
     Primitive value = std::move(args[0]).toPrimitive();
+    const bool text = value.isString() || value.isNativeString();
+    // The message as it goes out, held once: the text's UTF-8, or the binary shared with the
+    // script.
+    const QByteArray payload =
+        text ? value.toQString().toUtf8() : QByteArray(*core::StreamObject::writerParamToBinary(context(), std::move(value)));
+    value = Primitive();
+    WebSocketSendQueue* const queue = sendQueue();
+    const auto gone = [&] { return queue ? queue->waiting() == 0 : mSocket->bytesToWrite() == 0; };
     // The write is done once the whole message has gone out, not at the first bytes of it: a
     // script that ends then has sent it whole.
     bool written = false;
@@ -248,18 +285,17 @@ Variant WebSocketObject::fncWrite(std::vector<Variant>&& args) {
     wait(
         mWriteTimeout > 0 ? milliseconds(mWriteTimeout) : -1,
         [&](QObject* scope, const std::function<void()>& quit) {
-            QObject::connect(mSocket, &QWebSocket::bytesWritten, scope, [this, &written, quit] {
-                if (mSocket->bytesToWrite() > 0)
+            QObject::connect(mSocket, &QWebSocket::bytesWritten, scope, [&written, &gone, quit] {
+                if (!gone())
                     return;
                 written = true;
                 quit();
             });
-            if (value.isString() || value.isNativeString())
-                sent = socket.sendTextMessage(value.toQString());
+            if (queue)
+                queue->append(payload, text);
+            // Where the connection's socket is not known, QWebSocket sends it as it does.
             else
-                sent = socket.sendBinaryMessage(*core::StreamObject::writerParamToBinary(context(), std::move(value)));
-            // The connection holds its own copy of the message from now on.
-            value = Primitive();
+                sent = text ? socket.sendTextMessage(QString::fromUtf8(payload)) : socket.sendBinaryMessage(payload);
         },
         [&] { return written || sent == -1 || !isConnected(); });
     if (sent == -1)

@@ -26,10 +26,10 @@ SpreadSheet& SpreadSheet::operator=(const SpreadSheet& other) {
         // A copied cell leaves behind the cells that refer to it; the copy has the same places.
         for (auto& [row, cells] : mCells) {
             const CellRow& original = other.mCells.at(row);
-            for (std::size_t c = 0; c < cells.size(); ++c) {
-                if (const SpreadCellLinks* links = original[c].links(); links && !links->affectTo.empty())
-                    cells[c].makeLinks().affectTo = links->affectTo;
-            }
+            cells.each([&original](std::int64_t c, SpreadCell& cell) {
+                if (const SpreadCellLinks* links = original.find(c)->links(); links && !links->affectTo.empty())
+                    cell.makeLinks().affectTo = links->affectTo;
+            });
         }
         mSelectedRanges = other.mSelectedRanges;
         mMerges = other.mMerges;
@@ -144,12 +144,7 @@ void SpreadSheet::forgetStoredRows(std::int64_t first) const {
 SpreadCell* SpreadSheet::cell(std::int64_t row, std::int64_t column) {
     if (row < 0 || row >= mMaxRows || column < 0 || column >= mMaxColumns)
         return nullptr;
-    CellRow& cells = madeRow(row);
-    if (std::int64_t(cells.size()) <= column) {
-        for (std::int64_t c = std::int64_t(cells.size()); c <= column; ++c)
-            cells.emplace_back(freshLock(row, c));
-    }
-    return &cells[std::size_t(column)];
+    return &madeRow(row).make(column, [this, row](std::int64_t c) { return freshLock(row, c); });
 }
 
 bool SpreadSheet::isMaterialised(std::int64_t row, std::int64_t column) const {
@@ -160,7 +155,7 @@ const SpreadCell* SpreadSheet::storedCell(std::int64_t row, std::int64_t column)
     if (row < 0 || row >= mMaxRows || column < 0 || column >= mMaxColumns)
         return nullptr;
     const CellRow* cells = storedRow(row);
-    return cells && std::int64_t(cells->size()) > column ? &(*cells)[std::size_t(column)] : nullptr;
+    return cells ? cells->find(column) : nullptr;
 }
 
 const SpreadCell* SpreadSheet::cellRef(std::int64_t row, std::int64_t column) const {
@@ -169,9 +164,9 @@ const SpreadCell* SpreadSheet::cellRef(std::int64_t row, std::int64_t column) co
     if (row < 0 || row >= mMaxRows || column < 0 || column >= mMaxColumns)
         return nullptr;
     const CellRow* cells = storedRow(row);
-    if (!cells || std::int64_t(cells->size()) <= column)
-        return freshLock(row, column) ? &locked : &unlocked;
-    return &(*cells)[std::size_t(column)];
+    if (const SpreadCell* stored = cells ? cells->find(column) : nullptr)
+        return stored;
+    return freshLock(row, column) ? &locked : &unlocked;
 }
 
 SpreadLine* SpreadSheet::editRow(std::int64_t row) {
@@ -321,25 +316,23 @@ void SpreadSheet::each(const SpreadRangeArray& ranges, const std::function<void(
 
 void SpreadSheet::eachMadeCell(const std::function<void(const SpreadIndex&)>& fn) const {
     for (const auto& [row, cells] : mCells)
-        for (std::int64_t column = 0; column < std::int64_t(cells.size()) && column < mMaxColumns; ++column)
-            fn(SpreadIndex(row + 1, column + 1));
+        cells.each(0, mMaxColumns - 1,
+                   [&fn, row = row](std::int64_t column, const SpreadCell&) { fn(SpreadIndex(row + 1, column + 1)); });
 }
 
 void SpreadSheet::eachMadeCellOfLine(bool rows, std::int64_t line, std::int64_t first, std::int64_t last,
                                      const std::function<void(std::int64_t, const SpreadCell&)>& fn) const {
     first = std::max<std::int64_t>(first, 0);
     if (rows) {
-        const CellRow* cells = line >= 0 && line < mMaxRows ? storedRow(line) : nullptr;
-        const std::int64_t end = cells ? std::min({last + 1, std::int64_t(cells->size()), mMaxColumns}) : 0;
-        for (std::int64_t column = first; column < end; ++column)
-            fn(column, (*cells)[std::size_t(column)]);
+        if (const CellRow* cells = line >= 0 && line < mMaxRows ? storedRow(line) : nullptr)
+            cells->each(first, std::min(last, mMaxColumns - 1), fn);
         return;
     }
     if (line < 0 || line >= mMaxColumns)
         return;
     for (auto it = mCells.lower_bound(first); it != mCells.end() && it->first <= last && it->first < mMaxRows; ++it)
-        if (line < std::int64_t(it->second.size()))
-            fn(it->first, it->second[std::size_t(line)]);
+        if (const SpreadCell* cell = it->second.find(line))
+            fn(it->first, *cell);
 }
 
 void SpreadSheet::eachRow(const SpreadRange& range, const std::function<void(const SpreadIndex&)>& fn) const {
@@ -352,9 +345,9 @@ void SpreadSheet::eachColumn(const SpreadRange& range, const std::function<void(
 
 namespace {
 
-template <typename Cells> bool hasData(const Cells& cells) {
-    return std::any_of(cells.begin(), cells.end(), [](const SpreadCell& cell) { return !cell.isEmpty(); });
-}
+bool holdsData(std::int64_t, const SpreadCell& cell) { return !cell.isEmpty(); }
+
+bool hasData(const SpreadCellRow& cells) { return cells.any(0, INT64_MAX, holdsData); }
 
 } // namespace
 
@@ -378,13 +371,13 @@ std::int64_t SpreadSheet::lastDataRow(bool visibleOnly) const {
 std::int64_t SpreadSheet::firstDataColumn(bool visibleOnly) const {
     std::int64_t first = -1;
     for (const auto& [row, cells] : mCells) {
-        const std::int64_t end = first < 0 ? std::int64_t(cells.size()) : std::min<std::int64_t>(first, cells.size());
-        for (std::int64_t c = 0; c < end; ++c) {
-            if (!cells[std::size_t(c)].isEmpty() && (!visibleOnly || column(c)->visible())) {
-                first = c;
-                break;
-            }
-        }
+        const std::int64_t end = first < 0 ? INT64_MAX : first - 1;
+        cells.any(0, end, [&](std::int64_t c, const SpreadCell& cell) {
+            if (cell.isEmpty() || (visibleOnly && !column(c)->visible()))
+                return false;
+            first = c;
+            return true;
+        });
     }
     return first;
 }
@@ -392,12 +385,10 @@ std::int64_t SpreadSheet::firstDataColumn(bool visibleOnly) const {
 std::int64_t SpreadSheet::lastDataColumn(bool visibleOnly) const {
     std::int64_t last = -1;
     for (const auto& [row, cells] : mCells) {
-        for (std::int64_t c = std::int64_t(cells.size()) - 1; c > last; --c) {
-            if (!cells[std::size_t(c)].isEmpty() && (!visibleOnly || column(c)->visible())) {
-                last = c;
-                break;
-            }
-        }
+        const std::int64_t found = cells.lastOf(last + 1, INT64_MAX, [&](std::int64_t c, const SpreadCell& cell) {
+            return !cell.isEmpty() && (!visibleOnly || column(c)->visible());
+        });
+        last = std::max(last, found);
     }
     return last;
 }
@@ -432,10 +423,8 @@ void SpreadSheet::changeStrongHolder(const IJEXObject& holder) {
     mEvenRowStyle.changeStrongHolder(holder);
     mRows.forEach([&holder](SpreadLine& line) { line.changeStrongHolder(holder); });
     mColumns.forEach([&holder](SpreadLine& line) { line.changeStrongHolder(holder); });
-    for (auto& [row, cells] : mCells) {
-        for (SpreadCell& cell : cells)
-            cell.changeStrongHolder(holder);
-    }
+    for (auto& [row, cells] : mCells)
+        cells.each([&holder](std::int64_t, SpreadCell& cell) { cell.changeStrongHolder(holder); });
     emptyCaches();
 }
 

@@ -204,9 +204,7 @@ void SpreadSheet::saveExcel(IJEXExcelSheetObject& sheet) const {
     }
 
     for (const auto& [i, cells] : mCells) {
-        for (std::size_t c = 0; c < cells.size(); ++c) {
-            const std::int64_t j = std::int64_t(c);
-            const SpreadCell& stored = cells[c];
+        cells.each([&, i = i](std::int64_t j, const SpreadCell& stored) {
             // A cell that looks as its row or its column does shows that line's format.
             const SpreadStyle style = generateCellStyle(i, j, MergeAll);
             ExcelFormat format;
@@ -230,7 +228,7 @@ void SpreadSheet::saveExcel(IJEXExcelSheetObject& sheet) const {
             } else {
                 sheet.setCellData(i + 1, j + 1, core::ExcelSheet::primitiveToQVariant(value), format);
             }
-        }
+        });
     }
     for (const SpreadRange& range : mMerges)
         sheet.mergeCells(range.row1(), range.column1(), range.row2(), range.column2());

@@ -53,26 +53,24 @@ void SpreadSheet::eachStoredCell(const SpreadRange& range,
     const SpreadRange area = coveredRange(range);
     if (area.row1() < 1)
         return;
-    for (auto it = mCells.lower_bound(area.row1() - 1); it != mCells.end() && it->first < area.row2(); ++it) {
-        CellRow& cells = it->second;
-        const std::size_t end = std::min<std::size_t>(cells.size(), std::size_t(area.column2()));
-        for (std::size_t c = std::size_t(area.column1() - 1); c < end; ++c)
-            visit(SpreadIndex(it->first + 1, std::int64_t(c) + 1), cells[c]);
-    }
+    for (auto it = mCells.lower_bound(area.row1() - 1); it != mCells.end() && it->first < area.row2(); ++it)
+        it->second.each(area.column1() - 1, area.column2() - 1, [&visit, row = it->first](std::int64_t c, SpreadCell& cell) {
+            visit(SpreadIndex(row + 1, c + 1), cell);
+        });
 }
 
 void SpreadSheet::eachWideDependent(const SpreadRange& zone, const std::function<void(const SpreadIndex&)>& visit) const {
     if (!mHasWideReferences)
         return;
     for (const auto& [row, cells] : mCells) {
-        for (std::size_t c = 0; c < cells.size(); ++c) {
-            const SpreadRangeArray& references = cells[c].referRanges();
+        cells.each([&, row = row](std::int64_t c, const SpreadCell& cell) {
+            const SpreadRangeArray& references = cell.referRanges();
             const bool covers = std::any_of(references.begin(), references.end(), [&](const SpreadRange& reference) {
                 return isWideReference(reference) && coveredRange(reference).intersect(zone);
             });
             if (covers)
-                visit(SpreadIndex(row + 1, std::int64_t(c) + 1));
-        }
+                visit(SpreadIndex(row + 1, c + 1));
+        });
     }
 }
 
@@ -329,10 +327,11 @@ void SpreadSheet::updateDependency(const std::vector<SpreadIndex>& cells, const 
     for (const auto& [row, stored] : mCells) {
         if (!mHasWideReferences)
             break;
-        for (std::size_t c = 0; c < stored.size(); ++c)
-            for (const SpreadRange& reference : stored[c].referRanges())
+        stored.each([&, row = row](std::int64_t c, const SpreadCell& cell) {
+            for (const SpreadRange& reference : cell.referRanges())
                 if (isWideReference(reference))
-                    wideReferences.emplace_back(coveredRange(reference), SpreadIndex(row + 1, std::int64_t(c) + 1));
+                    wideReferences.emplace_back(coveredRange(reference), SpreadIndex(row + 1, c + 1));
+        });
     }
     static const std::set<SpreadIndex> none;
     std::vector<Frame> stack;

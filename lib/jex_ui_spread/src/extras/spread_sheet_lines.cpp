@@ -87,11 +87,9 @@ bool SpreadSheet::changeLines(bool rows, std::int64_t first, std::int64_t count,
 
     const LineShift change{rows, first + 1, count};
     const auto eachAffected = [&](const std::function<void(std::int64_t, std::int64_t, SpreadCell&)>& visit) {
-        for (auto it = rows ? mCells.lower_bound(first) : mCells.begin(); it != mCells.end(); ++it) {
-            CellRow& cells = it->second;
-            for (std::size_t c = rows ? 0 : std::size_t(first); c < cells.size(); ++c)
-                visit(it->first, std::int64_t(c), cells[c]);
-        }
+        for (auto it = rows ? mCells.lower_bound(first) : mCells.begin(); it != mCells.end(); ++it)
+            it->second.each(rows ? 0 : first, INT64_MAX,
+                            [&visit, r = it->first](std::int64_t c, SpreadCell& cell) { visit(r, c, cell); });
     };
 
     // The cells the moving and deleted formulas refer to list them at their old places: each
@@ -106,14 +104,13 @@ bool SpreadSheet::changeLines(bool rows, std::int64_t first, std::int64_t count,
                 const auto found = mCells.find(r);
                 if (found == mCells.end())
                     continue;
-                const std::size_t end = std::min<std::size_t>(found->second.size(), std::size_t(area.column2()));
-                for (std::size_t c = std::size_t(area.column1() - 1); c < end; ++c) {
-                    SpreadCellLinks* links = found->second[c].links();
+                found->second.each(area.column1() - 1, area.column2() - 1, [&](std::int64_t, SpreadCell& cell) {
+                    SpreadCellLinks* links = cell.links();
                     if (!links || links->visitWalk == rewriting)
-                        continue;
+                        return;
                     links->visitWalk = rewriting;
                     linesRewriteDependents(links->affectTo, change);
-                }
+                });
             }
         }
     });
@@ -171,12 +168,19 @@ bool SpreadSheet::changeLines(bool rows, std::int64_t first, std::int64_t count,
     } else {
         const std::int64_t end = inserting ? first : std::min(first + n, lines);
         for (auto& [r, cells] : mCells) {
-            if (std::int64_t(cells.size()) <= first)
+            if (cells.extent() <= first)
                 continue;
-            if (inserting)
-                cells.insert(cells.begin() + first, std::size_t(n), SpreadCell(mRows[r].defaultLockValue()));
-            else
-                cells.erase(cells.begin() + first, cells.begin() + std::min<std::int64_t>(end, cells.size()));
+            if (!inserting) {
+                cells.eraseColumns(first, end);
+                continue;
+            }
+            // The new cells of a row that goes on across them take the row's lock default,
+            // which a position where no cell stands would not give under a locked sheet.
+            const bool lock = mRows[r].defaultLockValue();
+            cells.insertColumns(first, n, lock);
+            if (!lock && mDefaultLock)
+                for (std::int64_t c = first; c < first + n; ++c)
+                    cells.make(c, [](std::int64_t) { return false; });
         }
         if (inserting) {
             mColumns.insert(first, n, SpreadLine(m_defaultColumnWidth, mDefaultLock));
@@ -198,15 +202,14 @@ bool SpreadSheet::changeLines(bool rows, std::int64_t first, std::int64_t count,
     // The moved formulas, at their new places.
     const std::int64_t movedFirst = inserting ? first + n : first;
     for (auto it = rows ? mCells.lower_bound(movedFirst) : mCells.begin(); it != mCells.end(); ++it) {
-        CellRow& cells = it->second;
-        for (std::size_t c = rows ? 0 : std::size_t(movedFirst); c < cells.size(); ++c) {
-            SpreadCellLinks* links = cells[c].links();
+        it->second.each(rows ? 0 : movedFirst, INT64_MAX, [&](std::int64_t, SpreadCell& cell) {
+            SpreadCellLinks* links = cell.links();
             if (!links || !links->parsed.valid())
-                continue;
+                return;
             links->parsed.insertDelete(rows ? change.at : 0, rows ? 0 : change.at, rows ? count : 0,
                                        rows ? 0 : count, MAX_ROWS, MAX_COLUMNS);
-            refreshFormula(cells[c]);
-        }
+            refreshFormula(cell);
+        });
     }
 
     // Ranges that spanned the insertion now cover the new cells too: those formulas are among the

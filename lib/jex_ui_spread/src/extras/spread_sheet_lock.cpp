@@ -74,10 +74,10 @@ SpreadSheet::RowColumnCellIndices SpreadSheet::getLockedIndices() const {
             locked.columns.insert(c + 1);
     }
     for (const auto& [r, cells] : mCells) {
-        for (std::int64_t c = 0; c < std::int64_t(cells.size()); ++c) {
+        cells.each([&, r = r](std::int64_t c, const SpreadCell&) {
             if (isLocked(r, c, true))
                 locked.cells.emplace(r + 1, c + 1);
-        }
+        });
     }
     return locked;
 }
@@ -96,12 +96,10 @@ void SpreadSheet::setLinesDefaultLock(bool rows, std::int64_t first, std::int64_
             lines.edit(i).setDefaultLockValue(lock);
     if (rows) {
         for (auto found = mCells.lower_bound(first); found != mCells.end() && found->first <= last; ++found)
-            for (SpreadCell& cell : found->second)
-                cell.setLock(lock);
+            found->second.each([lock](std::int64_t, SpreadCell& cell) { cell.setLock(lock); });
     } else {
         for (auto& [r, cells] : mCells)
-            for (std::int64_t c = first; c <= std::min<std::int64_t>(last, std::int64_t(cells.size()) - 1); ++c)
-                cells[std::size_t(c)].setLock(lock);
+            cells.each(first, last, [lock](std::int64_t, SpreadCell& cell) { cell.setLock(lock); });
     }
     if (lock)
         return;

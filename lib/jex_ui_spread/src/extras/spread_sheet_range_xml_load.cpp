@@ -66,15 +66,14 @@ void SpreadSheet::RangeXmlLoad::begin(Group group) {
         for (auto it = mSheet.mCells.lower_bound(d.row1() - 1); it != mSheet.mCells.end() && it->first < d.row2();
              ++it) {
             const std::int64_t r = it->first;
-            const std::int64_t end = std::min<std::int64_t>(d.column2(), std::int64_t(it->second.size()));
-            for (std::int64_t c = std::max<std::int64_t>(d.column1() - 1, 0); c < end; ++c) {
+            it->second.each(d.column1() - 1, d.column2() - 1, [&](std::int64_t c, const SpreadCell& cell) {
                 if (mSkip.cells.count(SpreadIndex(r + 1, c + 1)))
-                    continue;
+                    return;
                 if (!valuesOnly)
                     mSheet.resetCell(r, c);
-                else if (it->second[std::size_t(c)].isFormula())
+                else if (cell.isFormula())
                     mSheet.installFormula(r, c, string_t(), false);
-            }
+            });
         }
         return;
     }

@@ -11,7 +11,8 @@
 #include <QBuffer>
 
 #include <algorithm>
-#include <set>
+#include <map>
+#include <vector>
 
 namespace jex::objects::spread {
 
@@ -109,33 +110,40 @@ void SpreadSheet::saveCellsToXml(QXmlStreamWriter& writer, QBuffer& buffer, cons
     // document's reader gives such a position its lock from the lines it reads: there it holds
     // nothing at all, and only the rows with cells or merges are looked at.
     const bool document = body == XmlBody::Document;
-    std::set<std::int64_t> mergeRows;
+    // The columns of the merges that begin in each row.
+    std::map<std::int64_t, std::vector<std::int64_t>> mergeHeads;
     for (const SpreadRange& merge : mMerges) {
         if (merge.column1() >= left && merge.column1() <= right)
-            mergeRows.insert(merge.row1());
+            mergeHeads[merge.row1()].push_back(merge.column1());
     }
     bool lockedColumn = false;
     for (std::int64_t j = left; j <= right && !lockedColumn && !document; ++j)
         lockedColumn = mColumns[j - 1].defaultLockValue();
     auto made = mCells.lower_bound(top - 1);
-    auto merged = mergeRows.lower_bound(top);
+    auto merged = mergeHeads.lower_bound(top);
     const auto nextRow = [&](std::int64_t i) {
         if (!document)
             return i;
         while (made != mCells.end() && made->first < i - 1)
             ++made;
-        while (merged != mergeRows.end() && *merged < i)
+        while (merged != mergeHeads.end() && merged->first < i)
             ++merged;
         return std::min(made == mCells.end() ? bottom + 1 : made->first + 1,
-                        merged == mergeRows.end() ? bottom + 1 : *merged);
+                        merged == mergeHeads.end() ? bottom + 1 : merged->first);
     };
+    // A document's row visits only its made cells and the merges that begin in it, whatever
+    // column they stand in.
+    std::vector<std::int64_t> visited;
     for (std::int64_t i = nextRow(top); i <= bottom && left <= right; i = nextRow(i + 1)) {
         const auto stored = mCells.find(i - 1);
-        const std::int64_t madeColumns = stored == mCells.end() ? 0 : std::int64_t(stored->second.size());
-        const bool plainLine = document || (!mRows[i - 1].defaultLockValue() && !mergeRows.count(i));
+        const CellRow* cells = stored == mCells.end() ? nullptr : &stored->second;
+        const auto heads = mergeHeads.find(i);
+        const bool mergesBegin = heads != mergeHeads.end();
+        const bool plainLine = document || (!mRows[i - 1].defaultLockValue() && !mergesBegin);
         if (!document)
             writer.writeCharacters(kRangeXmlSpace);
-        if (plainLine && !lockedColumn && madeColumns < left && !mergeRows.count(i))
+        if (plainLine && !lockedColumn && !mergesBegin &&
+            !(cells && cells->any(left - 1, right - 1, [](std::int64_t, const SpreadCell&) { return true; })))
             continue;
         const qint64 lineStart = buffer.pos();
         if (document)
@@ -143,16 +151,16 @@ void SpreadSheet::saveCellsToXml(QXmlStreamWriter& writer, QBuffer& buffer, cons
         writer.writeStartElement(kRangeCellLine);
         writer.writeAttribute(kRangePos, QString::number(i));
         bool stayed = false;
-        for (std::int64_t j = left; j <= right; ++j) {
+        const auto position = [&](std::int64_t j) {
             std::int64_t colspan = 1, rowspan = 1;
             const std::uint8_t joined = mMerges.getInfo(i - 1, j - 1);
             const bool heads = joined != 0 && !(joined & (SpreadMerge::MergedTop | SpreadMerge::MergedLeft));
-            const bool unmade = j > madeColumns;
-            if (document && !heads && (unmade || bare(*cellRef(i - 1, j - 1), freshLock(i - 1, j - 1))))
-                continue;
+            const SpreadCell* own = cells ? cells->find(j - 1) : nullptr;
+            if (document && !heads && (!own || bare(*own, freshLock(i - 1, j - 1))))
+                return;
             writer.writeCharacters(kRangeXmlSpace);
-            if (plainLine && unmade && !heads && !mColumns[j - 1].defaultLockValue())
-                continue;
+            if (plainLine && !own && !heads && !mColumns[j - 1].defaultLockValue())
+                return;
             if (heads) {
                 rowspan = mMerges.getBottomRow(i - 1, j - 1) - (i - 1) + 1;
                 colspan = mMerges.getRightColumn(i - 1, j - 1) - (j - 1) + 1;
@@ -172,6 +180,21 @@ void SpreadSheet::saveCellsToXml(QXmlStreamWriter& writer, QBuffer& buffer, cons
                 stayed = true;
             else
                 cutRangeXmlBack(buffer, start);
+        };
+        if (!document) {
+            for (std::int64_t j = left; j <= right; ++j)
+                position(j);
+        } else {
+            visited.clear();
+            if (cells)
+                cells->each(left - 1, right - 1, [&visited](std::int64_t c, const SpreadCell&) { visited.push_back(c + 1); });
+            if (mergesBegin) {
+                visited.insert(visited.end(), heads->second.begin(), heads->second.end());
+                std::sort(visited.begin(), visited.end());
+                visited.erase(std::unique(visited.begin(), visited.end()), visited.end());
+            }
+            for (const std::int64_t j : visited)
+                position(j);
         }
         writer.writeEndElement();
         if (!stayed)

@@ -12,10 +12,8 @@ void SpreadSheet::setDefaultLock(bool value) {
     mRows.forEach([value](SpreadLine& line) { line.setDefaultLockValue(value); });
     mColumns.forEach([value](SpreadLine& line) { line.setDefaultLockValue(value); });
     // Positions not made yet take the lines' lock default when they are.
-    for (auto& [row, cells] : mCells) {
-        for (SpreadCell& cell : cells)
-            cell.setLock(value);
-    }
+    for (auto& [row, cells] : mCells)
+        cells.each([value](std::int64_t, SpreadCell& cell) { cell.setLock(value); });
 }
 
 const QPixmap& SpreadSheet::getImage(std::int64_t id) const {

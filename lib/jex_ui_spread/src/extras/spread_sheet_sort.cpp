@@ -108,20 +108,20 @@ std::vector<std::int64_t> SpreadSheet::heldLines(bool byRow, std::int64_t first,
     for (std::int64_t n = lines.find(first, 1, differs); n >= 0 && n <= last;
          n = n < last ? lines.find(n + 1, 1, differs) : -1)
         own.push_back(n);
-    // A row's cells are made from its first column up to the last one asked for.
+    // A line counts when a cell is made in it from the first column (row) sorted or a key on.
     std::vector<std::int64_t> filled;
     if (byRow) {
         std::int64_t from = across1;
         for (const auto& key : keys)
             from = std::min(from, key.first);
         for (auto it = mCells.lower_bound(first); it != mCells.end() && it->first <= last; ++it)
-            if (std::int64_t(it->second.size()) > from)
+            if (it->second.extent() > from)
                 filled.push_back(it->first);
     } else {
         std::int64_t widest = 0;
         const auto widen = [&](std::int64_t top, std::int64_t bottom) {
             for (auto it = mCells.lower_bound(top); it != mCells.end() && it->first <= bottom; ++it)
-                widest = std::max<std::int64_t>(widest, std::int64_t(it->second.size()));
+                widest = std::max(widest, it->second.extent());
         };
         widen(across1, across2);
         for (const auto& key : keys)

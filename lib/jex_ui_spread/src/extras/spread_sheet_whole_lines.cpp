@@ -148,12 +148,10 @@ bool SpreadSheet::clearLines(bool rows, std::int64_t first, std::int64_t last, s
         const std::int64_t r = it->first;
         if (rows && r > last)
             break;
-        const std::int64_t from = rows ? 0 : first;
-        const std::int64_t to = std::min<std::int64_t>(rows ? mMaxColumns - 1 : last, it->second.size() - 1);
-        for (std::int64_t c = from; c <= to; ++c) {
+        it->second.each(rows ? 0 : first, rows ? mMaxColumns - 1 : last, [&](std::int64_t c, const SpreadCell&) {
             if (!keep.cells.count(SpreadIndex(r + 1, c + 1)))
                 clearLineCell(r, c, valuesOnly, rows ? mColumns[c].defaultLockValue() : mRows[r].defaultLockValue());
-        }
+        });
     }
     emptyCaches();
     return true;

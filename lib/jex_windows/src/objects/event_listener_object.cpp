@@ -45,6 +45,16 @@ merrow::HRESULT ListenerEvents::QueryInterface(const QUuid& iid, void** object) 
 }
 
 merrow::HRESULT ListenerEvents::TamberExternalEvent(const QString& eventName, const QString& eventParam) {
+    // A paused program has the event again once it goes on: its sender waits for the handler.
+    if (mOwner.paused()) {
+        if (!toldPaused)
+            Log::i(LogType::ClsLib, [&](QTextStream& s) {
+                s << "EventListener: the event " << eventName << " waits until the paused program goes on";
+            });
+        toldPaused = true;
+        return merrow::E_PENDING;
+    }
+    toldPaused = false;
     // An event that no handler will take is not answered as received: its sender goes on as
     // if this application had gone.
     return mOwner.fireEvent(string_t(eventName), string_t(eventParam)) ? merrow::S_OK : merrow::RPC_E_DISCONNECTED;
@@ -187,6 +197,11 @@ Variant EventListenerObject::fncStop(std::vector<Variant>&&) {
         exceptions::Windows::throwComError(string_t(u"StopListen"), stopped);
     release();
     return Variant();
+}
+
+bool EventListenerObject::paused() const {
+    ActorContext& ctx = context();
+    return ctx.hasServices() && ctx.engine().holdsSends();
 }
 
 bool EventListenerObject::fireEvent(const string_t& eventName, const string_t& param) {

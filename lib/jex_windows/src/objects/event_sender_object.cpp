@@ -14,9 +14,10 @@
 #include <jexrt/runtime/api_info.h>
 #include <jexrt/runtime/class.h>
 #include <jexrt/runtime/class_spec.h>
+#include <jexrt/runtime/engine.h>
 #include <jexrt/runtime/member_spec.h>
 
-#include <optional>
+#include <vector>
 
 namespace jex::objects::windows {
 
@@ -26,38 +27,10 @@ using core::sym;
 
 namespace {
 
-// A listener of the table, released when the walk leaves it.
-struct Held {
-    merrow::ITamberEventListener* listener;
-    ~Held() { listener->Release(); }
-};
-
 // A listener whose application takes no more events (its script stopped at an error, it is
 // ending, its process has gone since the table listed it) is passed over, as an entry that
 // nobody serves is.
 bool gone(merrow::HRESULT hr) { return hr == merrow::RPC_E_DISCONNECTED || hr == merrow::RPC_S_SERVER_UNAVAILABLE; }
-
-// After a call on a listener: what a handler of this actor let out while the call waited comes
-// out first, then the call's own failure. True when the call succeeded.
-bool settle(ActorContext& context, merrow::HRESULT hr) {
-    context.checkAndRethrowException();
-    if (merrow::failed(hr) && !gone(hr))
-        exceptions::Windows::throwComError(string_t(u"FireEvent"), hr);
-    return !merrow::failed(hr);
-}
-
-std::optional<QString> readText(ActorContext& context, merrow::ITamberEventListener& listener,
-                                merrow::HRESULT (merrow::ITamberEventListener::*get)(QString*)) {
-    QString text;
-    if (!settle(context, (listener.*get)(&text)))
-        return std::nullopt;
-    return text;
-}
-
-bool listening(ActorContext& context, merrow::ITamberEventListener& listener) {
-    std::int32_t value = 0;
-    return settle(context, listener.get_IsListening(&value)) && value != 0;
-}
 
 } // namespace
 
@@ -102,25 +75,46 @@ Variant EventSenderObject::fncPostExternalEvent(ActorContext& context, std::vect
 
 bool EventSenderObject::postComEvent(ActorContext& context, bool broadcast, const string_t& service,
                                      const string_t& portId, const string_t& eventName, const string_t& param) {
+    using namespace exceptions::Windows;
+    // The listeners of the service (and port) are read from the table: no other is asked.
+    std::vector<merrow::rot::Listening> targets = merrow::rot::listenersOf(service.q_str(), broadcast ? QString() : portId.q_str());
+    if (!broadcast && targets.size() > 1)
+        targets.resize(1);
+    std::vector<QString> names;
+    for (const merrow::rot::Listening& target : targets)
+        names.push_back(target.name);
+    const std::vector<merrow::rot::FireOutcome> outcomes =
+        merrow::rot::fireEvent(names, eventName.q_str(), param.q_str(), merrow::rot::kTakeMs,
+                               [&context] { return context.engine().isAborted(); });
+    // What a handler of this actor let out while the post waited comes out first; then, once
+    // every other listener has had the event, one that did not take it or that failed.
+    context.checkAndRethrowException();
     int taken = 0;
-    for (const QString& name : merrow::rot::runningNames()) {
-        // An entry nobody serves any more is skipped (and removed by the table).
-        merrow::ITamberEventListener* found = merrow::rot::getObject(name, kDeliveryTimeoutMs);
-        if (!found)
-            continue;
-        const Held held{found};
-        if (readText(context, *found, &merrow::ITamberEventListener::get_Service) != service.q_str())
-            continue;
-        if (!broadcast && readText(context, *found, &merrow::ITamberEventListener::get_PortId) != portId.q_str())
-            continue;
-        if (!listening(context, *found))
-            continue;
-        if (!settle(context, found->_FireEvent(eventName.q_str(), param.q_str())))
-            continue;
-        ++taken;
-        if (!broadcast)
+    const merrow::rot::Listening* silent = nullptr;
+    merrow::HRESULT refused = merrow::S_OK;
+    for (std::size_t i = 0; i < outcomes.size(); ++i) {
+        switch (outcomes[i].fired) {
+        case merrow::rot::Fired::Taken:
+            ++taken;
             break;
+        case merrow::rot::Fired::Refused:
+            if (!gone(outcomes[i].hr) && !merrow::failed(refused))
+                refused = outcomes[i].hr;
+            break;
+        case merrow::rot::Fired::NotAnswering:
+            if (!silent)
+                silent = &targets[i];
+            break;
+        case merrow::rot::Fired::Gone:
+        case merrow::rot::Fired::Stopped:
+            break;
+        }
     }
+    if (silent)
+        throw ExternalEvent_ListenerNotAnswering(string_t(silent->service), string_t(silent->portId),
+                                                 merrow::rot::kTakeMs / 1000);
+    if (merrow::failed(refused))
+        throwComError(string_t(u"FireEvent"), refused);
     return taken > 0;
 }
 

@@ -22,6 +22,8 @@ public:
 
     // The connection's cookie; 0 while not connected.
     std::uint32_t cookie = 0;
+    // Whether the log said that the event given now waits for the paused program.
+    bool toldPaused = false;
 
 private:
     EventListenerObject& mOwner;

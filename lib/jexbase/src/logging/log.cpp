@@ -9,6 +9,11 @@
 #include <exception>
 #include <mutex>
 
+#include <cstring>
+
+#include <sys/types.h>
+#include <unistd.h>
+
 namespace jex {
 
 // Read lock-free by Log::getLogLevel, so a message filtered out by its level costs one
@@ -41,8 +46,45 @@ void updateEffectiveLevels() {
 
 // Serialises all output and guards the sink list. Recursive, so that a sink or writer
 // that logs again on the same thread does not deadlock.
-std::recursive_mutex gLoggerMutex;
+std::recursive_timed_mutex gLoggerMutex;
 std::vector<ILogger*> gLoggers;
+
+// The thread that reports the process's fatal failure (0 while none does), and whether its
+// entry is being written.
+std::atomic<pid_t> gFatalThread{0};
+std::atomic<bool> gFatalWriting{false};
+
+void writeToStandardError(const char* text) noexcept {
+    for (std::size_t left = std::strlen(text); left > 0;) {
+        const ssize_t written = ::write(STDERR_FILENO, text, left);
+        if (written <= 0)
+            return;
+        text += written;
+        left -= std::size_t(written);
+    }
+}
+
+[[noreturn]] void endAtOnce(const char* what) noexcept {
+    writeToStandardError("\n");
+    writeToStandardError(what);
+    writeToStandardError(": a further fatal failure while the first one was being reported; the process ends now, "
+                         "the first report stands\n");
+    ::_exit(1);
+}
+
+bool anotherThreadReportsFatal() noexcept {
+    const pid_t reporting = gFatalThread.load();
+    return reporting != 0 && reporting != ::gettid();
+}
+
+// Takes the log's lock, unless another thread's fatal report holds it: that thread keeps it
+// until the process ends, and nothing written meanwhile would be seen.
+bool lockLog(std::unique_lock<std::recursive_timed_mutex>& lock) {
+    while (!lock.try_lock_for(std::chrono::milliseconds(20)))
+        if (anotherThreadReportsFatal())
+            return false;
+    return true;
+}
 
 // Indexes rather than iterators: a sink may add or remove sinks from inside its own
 // write on this thread.
@@ -97,16 +139,25 @@ void Log::write(LogLevel level, LogType type, const Writer& writer, const Stack*
     if (level < getLogLevel(type))
         return;
 
+    const bool fatal = level >= LogLevel::Fatal;
+    if (fatal) {
+        pid_t none = 0;
+        if (!gFatalThread.compare_exchange_strong(none, ::gettid()) && none != ::gettid())
+            endAtOnce("A fatal failure of another thread");
+        if (gFatalWriting.exchange(true))
+            endAtOnce("A fatal failure while its report was made");
+    }
     // Never released on the fatal path: the process ends holding it, so no other thread
     // can write after the final flush.
-    std::unique_lock<std::recursive_mutex> lock(gLoggerMutex);
+    std::unique_lock<std::recursive_timed_mutex> lock(gLoggerMutex, std::defer_lock);
+    if (!lockLog(lock))
+        return;
     const bool wanted = std::any_of(gLoggers.begin(), gLoggers.end(),
                                     [&](const ILogger* l) { return l->isWritable(level, type); });
     if (!wanted)
         return;
 
     const TimePoint now = std::chrono::steady_clock::now();
-    const bool fatal = level >= LogLevel::Fatal;
     QString text;
     Stack captured;
     {
@@ -140,22 +191,30 @@ void Log::write(LogLevel level, LogType type, const Writer& writer, const Stack*
     }
 }
 
+void Log::claimFatal(const char* what) noexcept {
+    pid_t none = 0;
+    if (!gFatalThread.compare_exchange_strong(none, ::gettid()))
+        endAtOnce(what);
+}
+
 void Log::flush() {
-    std::lock_guard<std::recursive_mutex> lock(gLoggerMutex);
-    forEachLogger([](ILogger* l) { l->flush(); });
+    std::unique_lock<std::recursive_timed_mutex> lock(gLoggerMutex, std::defer_lock);
+    if (lockLog(lock))
+        forEachLogger([](ILogger* l) { l->flush(); });
 }
 
 void Log::addLogger(ILogger* logger) {
     if (!logger)
         return;
-    std::lock_guard<std::recursive_mutex> lock(gLoggerMutex);
-    if (std::find(gLoggers.begin(), gLoggers.end(), logger) == gLoggers.end())
+    std::unique_lock<std::recursive_timed_mutex> lock(gLoggerMutex, std::defer_lock);
+    if (lockLog(lock) && std::find(gLoggers.begin(), gLoggers.end(), logger) == gLoggers.end())
         gLoggers.push_back(logger);
 }
 
 void Log::removeLogger(ILogger* logger) {
-    std::lock_guard<std::recursive_mutex> lock(gLoggerMutex);
-    gLoggers.erase(std::remove(gLoggers.begin(), gLoggers.end(), logger), gLoggers.end());
+    std::unique_lock<std::recursive_timed_mutex> lock(gLoggerMutex, std::defer_lock);
+    if (lockLog(lock))
+        gLoggers.erase(std::remove(gLoggers.begin(), gLoggers.end(), logger), gLoggers.end());
 }
 
 void Log::setLogLevel(LogLevel level) {

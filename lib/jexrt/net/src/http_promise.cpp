@@ -100,6 +100,11 @@ bool HttpAsyncPromise::update() {
     return mReply->isFinished() && mReply->bytesAvailable() == 0;
 }
 
+bool HttpAsyncPromise::connectionRefused() const {
+    return mTransportError == QNetworkReply::ConnectionRefusedError ||
+           (mReply && mReply->isFinished() && mReply->error() == QNetworkReply::ConnectionRefusedError);
+}
+
 void HttpAsyncPromise::abort() {
     if (mReply)
         mReply->abort();

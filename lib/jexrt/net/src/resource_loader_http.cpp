@@ -3,6 +3,7 @@
 
 #include "http_access_manager.h"
 #include "http_source.h"
+#include "through_server_promise.h"
 
 #include <jexrt/exceptions/sys_errors.h>
 #include <jexrt/runtime/actor_context.h>
@@ -48,16 +49,10 @@ Future HttpSource::load(Request&& request) {
         });
         Request viaServer = request;
         viaServer.setInternalProxy(internal);
-        std::unique_ptr<HttpAsyncPromise> promise = startHttp(std::move(viaServer));
-        try {
-            // Taking the response has put it in the debugger's network log already.
-            return Future(promise->get());
-        } catch (const jex_exception&) {
-            // Only a server that is not running lets the request go straight to its host.
-            if (promise->transportError() != QNetworkReply::ConnectionRefusedError)
-                throw;
-            Log::v(LogType::Runtime, u"ResourceLoader::load use fallback to normal connection");
-        }
+        // Only a server that is not running lets the request go straight to its host.
+        return Future(std::make_unique<ThroughServerPromise>(
+            startHttp(std::move(viaServer)),
+            [this, direct = std::move(request)]() mutable { return startHttp(std::move(direct)); }));
     }
     return Future(startHttp(std::move(request)));
 }

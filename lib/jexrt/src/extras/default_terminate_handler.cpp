@@ -149,6 +149,7 @@ bool DefaultTerminateHandler::isLoggingEnabled() {
 
 void DefaultTerminateHandler::terminate_handler() {
     debuggerOutput("\n!!! DefaultTerminateHandler::terminate_handler!!! \n");
+    Log::claimFatal("std::terminate");
     // A further std::terminate on the way out goes to the handler that was there before.
     if (s_current_terminate_handler)
         s_current_terminate_handler->reset();
@@ -161,6 +162,9 @@ void DefaultTerminateHandler::terminate_handler() {
 
 void DefaultTerminateHandler::unhandled_se_handler(int signo, siginfo_t* info, void* context) {
     debuggerOutput("\n!!! DefaultTerminateHandler::unhandled_se_handler!!! \n");
+    // First of all, touching nothing that the first failure's report may hold: a second
+    // signal ends the process here.
+    Log::claimFatal(signo == SIGSEGV ? "SIGSEGV" : signo == SIGBUS ? "SIGBUS" : signo == SIGFPE ? "SIGFPE" : "SIGILL");
     if (s_current_terminate_handler)
         s_current_terminate_handler->reset();
     InputHook::dispose();

@@ -86,10 +86,11 @@ void FatalLogHandler::write(std::chrono::steady_clock::time_point, LogLevel, Log
         QCoreApplication::translate(kFatalLogContext, "An application error occurred. Exit %1.").arg(productName());
     const QString details = detailsText(scriptStackOfThisThread(), stack);
 
-    if (!canShowModalDialog()) {
-        writeReport(title, instruction, text, details);
+    // On stderr also where the box shows it: a further failure while the box is open ends the
+    // process at once, and the report stays.
+    writeReport(title, instruction, text, details);
+    if (!canShowModalDialog())
         ::_exit(1);
-    }
     // A kept dump: the log ends the process through std::terminate and abort, and the
     // operating system keeps the core.
     if (showDialog(title, instruction, text, details))

@@ -98,7 +98,7 @@ EventModel sendModel(const IJEXObject::LocalReference& target) {
 // event made is from the target. A send that nothing would see ends as it would with the
 // event, which is not made.
 bool raiseGoesOn(const IJEXObject::LocalReference& target, const symbol_t& eventName, EventModel model) {
-    return target && target->isValidEventSender() &&
+    return target && target->context().engine().senderConnected(target, eventName) &&
            (model != EventModel::Send ||
             target->context().engine().sendIsHeard(target, eventName, Engine::SenderCheck::Done));
 }
@@ -110,7 +110,7 @@ IJEXObject::EventResult IJEXObject::issueEvent(const LocalReference& event, Even
     if (ev == nullptr)
         throw exceptions::SYS::Script_NonPostableEvent();
     const LocalReference from = ev->eventFrom();
-    if (!from || !from->isValidEventSender())
+    if (!from || !from->context().engine().senderConnected(from, ev->eventName()))
         return {false, Variant()};
     return deliver(event, *ev, from, model);
 }
@@ -181,7 +181,7 @@ bool EventSeries::senderIsValid() {
     const std::uint64_t tree = objects::builtin::SimpleObject::linkGeneration();
     if (mSenderValid && tree == mSenderValidAt)
         return true;
-    const bool valid = mFrom->isValidEventSender();
+    const bool valid = mFrom->context().engine().senderConnected(mFrom, mEventName);
     mSenderValid = valid && mSenderTracked;
     mSenderValidAt = tree;
     return valid;

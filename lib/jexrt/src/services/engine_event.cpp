@@ -7,6 +7,7 @@
 #include <jexrt/objects/builtin_function_object.h>
 #include <jexrt/objects/builtin_simple_object.h>
 #include <jexrt/runtime/actor_context.h>
+#include <jexrt/runtime/class.h>
 #include <jexrt/runtime/debug_interface.h>
 #include <jexrt/runtime/object_manager.h>
 #include <jexrt/vm/name_cache.h>
@@ -275,7 +276,7 @@ Engine::EventResult Engine::sendEventObject(const Reference::Local<IJEXObject>& 
     if (isAborted())
         return {false, Variant()};
     if (mSendsHeld) {
-        if (check == SenderCheck::Needed && !from->isValidEventSender())
+        if (check == SenderCheck::Needed && !senderConnected(from, ev.eventName()))
             return {false, Variant()};
         if (ev.getAllSpecialEventProperty().empty()) {
             const std::pair<Handle::Id, symbol_t> bare(from.handleId(), ev.eventName());
@@ -352,7 +353,7 @@ Engine::EventResult Engine::handleEvent(const Reference::Local<IJEXObject>& even
 Engine::EventResult Engine::handleEvent(const Reference::Local<IJEXObject>& event, IJEXEventObject& ev,
                                         const Reference::Local<IJEXObject>& from, EventModel model,
                                         SenderCheck check, HandlerMemo* memo) {
-    if (!from || (check == SenderCheck::Needed && !from->isValidEventSender()))
+    if (!from || (check == SenderCheck::Needed && !senderConnected(from, ev.eventName())))
         return {false, Variant()};
 
     // The walk's first object: the sender, or for an event issued again the parent of the
@@ -468,6 +469,29 @@ void Engine::keepUnheard(std::uint64_t sender, const symbol_t& eventName) const 
              mEventHookChanges};
 }
 
+bool Engine::senderConnected(const Reference::Local<IJEXObject>& from, const symbol_t& eventName) const {
+    if (from->isValidEventSender())
+        return true;
+    // Only the drop of an event that a handler a script wrote on the object itself would have
+    // taken loses anything; a handler above it could not be reached anyway.
+    const std::uint64_t serial = from.handleId().id();
+    const auto scriptHandler = [&](const symbol_t& name) {
+        const Invocable found = findInvocable(from, name, -1);
+        return found.first && (found.first.member()->scriptBody() || vm::asScriptFunction(found.second.get()));
+    };
+    if (mUndeliveredSaid.count(serial) || !(scriptHandler(eventHandlerName(eventName)) || scriptHandler(kOnEvent())))
+        return false;
+    mUndeliveredSaid.insert(serial);
+    Log::w(LogType::Event, [&](QTextStream& s) {
+        s << "The event '" << eventName.str().q_str() << "' of the object '" << from->makePathName(false).q_str()
+          << "' (" << from->cls().name().str().q_str()
+          << ") is not delivered, nor any other of its events while it is not connected to the root object: an "
+             "object made with new is connected once it is appended to an object of the tree under the root (for "
+             "example //.append(object, \"name\")), and an object declared in place is connected from the start";
+    });
+    return false;
+}
+
 // Asked before every send of a widget, heard or not: a send not in the table is told at once.
 bool Engine::sendIsKnownUnheard(std::uint64_t sender, const symbol_t& eventName) const {
     return knownUnheard(sender, eventName) && !sendsAreLogged() &&
@@ -480,7 +504,7 @@ bool Engine::sendIsHeard(const Reference::Local<IJEXObject>& from, const symbol_
                          SenderCheck check) const {
     if (sendsAreLogged() || any(context().options(), ContextOptions::DebuggingEnabled))
         return true;
-    if (isAborted() || !from || (check == SenderCheck::Needed && !from->isValidEventSender()))
+    if (isAborted() || !from || (check == SenderCheck::Needed && !senderConnected(from, eventName)))
         return false;
     vm::NameCache& names = context().nameCache();
     const bool keeps = !context().isCompatMode();

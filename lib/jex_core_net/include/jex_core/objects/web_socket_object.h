@@ -14,8 +14,11 @@
 
 #include <deque>
 #include <functional>
+#include <memory>
 
 namespace jex::objects::net {
+
+class WebSocketSendQueue;
 
 class WebSocketObject : public SocketObject {
 public:
@@ -23,14 +26,16 @@ public:
     // cannot fill the actor's memory with messages the script does not read.
     static constexpr qint64 kMaxQueuedBytes = qint64(64) << 20;
 
-    // Without a connection the object makes its own, unconnected one.
-    WebSocketObject(ActorContext& context, const Class& cls, const symbol_t& subType, QWebSocket* socket);
+    // Without a connection the object makes its own, unconnected one; an accepted one comes
+    // with the server that accepted it (which holds its TCP socket).
+    WebSocketObject(ActorContext& context, const Class& cls, const symbol_t& subType, QWebSocket* socket,
+                    QObject* server = nullptr);
     ~WebSocketObject() override;
 
     static const ClassSpec& spec();
     static std::unique_ptr<Class> makeClass(ActorContext& context);
-    // A socket object that owns an accepted connection.
-    static Reference::Local<IJEXObject> fromQWebSocket(ActorContext& context, QWebSocket* socket);
+    // A socket object that owns a connection the server accepted.
+    static Reference::Local<IJEXObject> fromQWebSocket(ActorContext& context, QWebSocket* socket, QObject& server);
 
     std::int64_t bufferSize() const override;
     void setBufferSize(std::int64_t size) override;
@@ -71,7 +76,12 @@ private:
     void wait(int ms, const std::function<void(QObject* scope, const std::function<void()>& quit)>& arm,
               const std::function<bool()>& done, const std::function<void()>& onTimeout = {});
 
+    // The queue of the messages written, once the connection's TCP socket is known.
+    WebSocketSendQueue* sendQueue();
+
     QPointer<QWebSocket> mSocket;
+    QPointer<QObject> mServer;
+    std::unique_ptr<WebSocketSendQueue> mSendQueue;
     QString mTlsRefusal; // the words of a refused handshake, by the rule of every request's
     std::deque<Message> mMessages;
     qint64 mQueuedBytes = 0;

@@ -14,6 +14,7 @@
 // untouched otherwise.
 
 #include <jex_ui_spread/extras/spread_cell.h>
+#include <jex_ui_spread/extras/spread_cell_row.h>
 #include <jex_ui_spread/extras/spread_header.h>
 #include <jex_ui_spread/extras/spread_index.h>
 #include <jex_ui_spread/extras/spread_line.h>
@@ -42,7 +43,6 @@
 
 #include <array>
 #include <cstdint>
-#include <deque>
 #include <functional>
 #include <list>
 #include <map>
@@ -714,9 +714,7 @@ private:
         std::vector<PaintOverflowColumn> paintOverflowColumns;
     };
     using SizeList = std::list<CellContentSizeCacheLine>;
-    // One row's made cells from column 0 up to the last one asked for; a deque keeps the
-    // cells in place as the row grows.
-    using CellRow = std::deque<SpreadCell>;
+    using CellRow = SpreadCellRow;
 
     // The stored cells of a row, null when it has none. Each row reached is remembered in a
     // row index of pages made as rows are reached, so that a recalculation's look-ups, which

@@ -36,6 +36,8 @@ public:
     // that nothing caught (yet: one that waits to come out of a call). A handler's error is reported as that of any handler of the actor,
     // or, when the actor's code waits in a call meanwhile, comes out of that call.
     bool fireEvent(const string_t& eventName, const string_t& param);
+    // Whether its program is paused in a debugger, which runs no handler until it goes on.
+    bool paused() const;
 
 private:
     Variant fncStart(std::vector<Variant>&& args);

@@ -18,9 +18,6 @@ namespace jex::objects::windows {
 
 class EventSenderObject : public builtin::SimpleObject {
 public:
-    // The longest a delivery to one listener may take.
-    static constexpr int kDeliveryTimeoutMs = 30000;
-
     EventSenderObject(ActorContext& context, const Class& cls, const symbol_t& name);
     ~EventSenderObject() override;
 

@@ -101,6 +101,13 @@ public:
     [[noreturn]] static void f(LogType type, const Writer& writer, const Stack* stack = nullptr);
     [[noreturn]] static void f(LogType type, const string_t& text, const Stack* stack = nullptr);
     [[noreturn]] static void f(LogType type, const char16_t* text, const Stack* stack = nullptr);
+    // The process's first fatal failure reports itself through the log, which it holds until
+    // the process ends (its report may wait for the user in a box). A fatal failure after it,
+    // on any thread (a second crash signal, say, on the thread that reads the box's input), says
+    // `what` in one line on stderr and ends the process at once, never waiting for the log: the
+    // first report stands. Meanwhile what other threads log is dropped rather than waited for.
+    // A crash handler claims first, before it reports; safe in a signal handler.
+    static void claimFatal(const char* what) noexcept;
 
     // A writer given as a lambda is only wrapped into a Writer when its line passes the
     // level: hot paths log at Debug and Verbose and almost always write nothing.

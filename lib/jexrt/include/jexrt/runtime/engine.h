@@ -403,6 +403,12 @@ public:
     // small table; false says nothing. The sender is named by its handle's serial, which no
     // other object ever has, so a widget may ask before it looks its object up.
     bool sendIsKnownUnheard(std::uint64_t sender, const symbol_t& eventName) const;
+    // Whether events raised from `from` may be delivered: its isValidEventSender. Events of
+    // an object that is not connected to the root are dropped, as is every event of an object
+    // made with `new` until it is appended to an object of the tree; when `from` has a handler
+    // of its own for the event (OnEvent or On<name>), the drop is said once for the object in
+    // a W line naming it, the event and what connects it.
+    bool senderConnected(const Reference::Local<IJEXObject>& from, const symbol_t& eventName) const;
     // Runs the oldest queued event that still lives; false when none ran. Only while no
     // script code runs on the actor, and not while sends are held.
     bool executePostedEvent();
@@ -595,6 +601,9 @@ private:
     // stop: the abort is the debugger's.
     bool mStopped = false;
     std::vector<std::pair<Handle::Id, symbol_t>> mHeldBareSends;
+    // The objects whose dropped events senderConnected has said (by handle serial, which no
+    // other object ever has).
+    mutable std::unordered_set<std::uint64_t> mUndeliveredSaid;
     // Where each hook is kept, so that removing one by id finds its key's list.
     std::unordered_map<event_hook_id_t, reflect::Key> mEventHookKeys;
     std::unordered_map<reflect::Key, HookList, reflect::Key::Hash> mEventHooksByKey;

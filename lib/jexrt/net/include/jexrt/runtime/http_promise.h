@@ -55,8 +55,8 @@ public:
     // come (a failure on the way, such as the size limit, is what `get` then throws), and the
     // time limit has a timer of its own.
     void whenSettled(QObject* receiver, std::function<void()> settled) override;
-    // The reply's error when it ended without any HTTP status; NoError otherwise.
-    QNetworkReply::NetworkError transportError() const noexcept { return mTransportError; }
+    // Whether the reply has ended because the server's port refused the connection.
+    bool connectionRefused() const;
 
 private:
     // The bytes that arrived into the body, decoded when the response is compressed; past the
