@@ -119,14 +119,30 @@ QString GridWindow::shownTextOf(std::int32_t col, std::int32_t row) const {
     return c ? shownText(lookOf(col, row).type, c->text, c->comboSel) : QString();
 }
 
+QString GridWindow::exportedText(std::int32_t col, std::int32_t row, bool unformatted, bool checkFalse) const {
+    const Cell* c = findCell(col, row);
+    const QString value = c ? c->text : QString();
+    if (unformatted)
+        return value;
+    switch (lookOf(col, row).type.type) {
+    case SS_TYPE_CHECKBOX_CODE:
+        return value == QLatin1String("1") ? QStringLiteral("True") : checkFalse ? QStringLiteral("False") : QString();
+    case SS_TYPE_BUTTON_CODE:
+    case SS_TYPE_PICTURE_CODE:
+        return value;
+    default:
+        return shownTextOf(col, row);
+    }
+}
+
 QString GridWindow::dataValue(std::int32_t col, std::int32_t row, const QString& text) const {
     // Only the kinds that show their values otherwise read a shown text back; a script's text
-    // is never cut to the length or the case a user's typing is.
+    // is never cut to the length or the case a user's typing is, nor held to the kind's range.
     const SS_CELLTYPE type = lookOf(col, row).type;
     if (!isNumericCellType(type.type) && type.type != SS_TYPE_DATE_CODE && type.type != SS_TYPE_TIME_CODE)
         return text;
     QString value;
-    return valueOfText(type, text, value, twoDigitYearMax) ? value : text;
+    return valueOfText(type, text, value, twoDigitYearMax, false) ? value : text;
 }
 
 void GridWindow::actOnCell(std::int32_t col, std::int32_t row, bool press, bool key) {

@@ -844,11 +844,11 @@ void GridWindow::paintSheet() {
     p.setPen(Qt::black);
     for (const std::int32_t c : cols) {
         const SS_RECT r = cellRect(c, 0);
-        p.drawText(QRect(r.left, r.top, r.right - r.left, r.bottom - r.top), Qt::AlignCenter, headerLabel(true, c));
+        p.drawText(QRect(r.left, r.top, r.right - r.left, r.bottom - r.top), Qt::AlignCenter, headerText(true, c));
     }
     for (const std::int32_t row : rows) {
         const SS_RECT r = cellRect(0, row);
-        p.drawText(QRect(r.left, r.top, r.right - r.left, r.bottom - r.top), Qt::AlignCenter, headerLabel(false, row));
+        p.drawText(QRect(r.left, r.top, r.right - r.left, r.bottom - r.top), Qt::AlignCenter, headerText(false, row));
     }
     // Each shown cell's text and borders, then each span's across its whole rectangle.
     for (int ri = 0; ri < rows.size(); ++ri)
@@ -1100,6 +1100,11 @@ QString GridWindow::headerLabel(bool column, std::int32_t line) const {
     for (std::int32_t k = n; k > 0; k = (k - 1) / 26)
         letters.prepend(QChar(u'A' + char16_t((k - 1) % 26)));
     return letters;
+}
+
+QString GridWindow::headerText(bool column, std::int32_t line) const {
+    const Cell* own = column ? findCell(line, 0) : findCell(0, line);
+    return own && !own->text.isEmpty() ? own->text : headerLabel(column, line);
 }
 
 std::uint16_t GridWindow::cursorKindAt(const QPoint& point) const {

@@ -283,6 +283,10 @@ public:
     void chooseComboItem(std::int32_t col, std::int32_t row, std::int32_t item);
     // The text the cell shows: its value formatted as its kind says.
     QString shownTextOf(std::int32_t col, std::int32_t row) const;
+    // The text an export writes of the cell: what it shows, or its value when `unformatted`.
+    // A check box writes "True" when ticked and otherwise "False" when `checkFalse`, else
+    // nothing; a button or picture cell, which shows no data, writes its value.
+    QString exportedText(std::int32_t col, std::int32_t row, bool unformatted, bool checkFalse) const;
     // A text written into the cell as its data: read as its kind reads a shown text, or kept
     // as it is when the kind cannot read it.
     QString dataValue(std::int32_t col, std::int32_t row, const QString& text) const;
@@ -351,6 +355,8 @@ public:
     std::int32_t selStart = 0, selEnd = 0;
     // The header label of a column or row as the header display and starting numbers say.
     QString headerLabel(bool column, std::int32_t line) const;
+    // What the header of a column or row shows: the header cell's own text, else its label.
+    QString headerText(bool column, std::int32_t line) const;
 
     // --- cursors: by the kind bits 1 (cells) to 512 (a drag in progress), each 0 for the kind's
     // own, -1 an arrow, -2 and -3 the resize cursors, else a cursor of SSLoadCursorFromFile ---

@@ -260,6 +260,15 @@ Q_DECL_EXPORT std::int32_t SSGetData(SS_HWND hwnd, std::int32_t col, std::int32_
     return answerText(g->shownTextOf(col, row), buffer);
 }
 
+Q_DECL_EXPORT std::int32_t SSGetExportData(SS_HWND hwnd, std::int32_t col, std::int32_t row, std::int32_t flags,
+                                           char16_t* buffer) {
+    logCall("SSGetExportData", col, row, flags);
+    const GridWindow* g = gridOf(hwnd);
+    if (!g || !validCell(*g, col, row))
+        return 0;
+    return answerText(g->exportedText(col, row, flags & 4, flags & 32), buffer);
+}
+
 // The value of a plain cell is its text.
 Q_DECL_EXPORT int SSSetValue(SS_HWND hwnd, std::int32_t col, std::int32_t row, const char16_t* text) {
     logCall("SSSetValue", col, row, text);
