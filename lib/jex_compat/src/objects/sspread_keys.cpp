@@ -133,7 +133,9 @@ bool SSpreadBaseObject::filterKeydownEvent(std::uint64_t key, std::int64_t, bool
 void SSpreadBaseObject::deleteSelection() {
     const SpreadLibrary* l = lib();
     SS_HWND w = window();
-    if (l->SSGetEditMode(w))
+    // Nor where the user does not edit: the read and row-selection modes.
+    const std::uint16_t mode = operationMode();
+    if (l->SSGetEditMode(w) || (mode != 0 && mode != 2))
         return;
     std::int16_t count = 0;
     if (SS_SELBLOCK* blocks = l->SSGetMultiSelBlocks(w, &count)) {

@@ -122,9 +122,13 @@ QString GridWindow::shownTextOf(std::int32_t col, std::int32_t row) const {
 QString GridWindow::exportedText(std::int32_t col, std::int32_t row, bool unformatted, bool checkFalse) const {
     const Cell* c = findCell(col, row);
     const QString value = c ? c->text : QString();
+    const SS_CELLTYPE type = lookOf(col, row).type;
+    // What the sheet masks no export shows.
+    if (passwordCell(type))
+        return passwordMask(value);
     if (unformatted)
         return value;
-    switch (lookOf(col, row).type.type) {
+    switch (type.type) {
     case SS_TYPE_CHECKBOX_CODE:
         return value == QLatin1String("1") ? QStringLiteral("True") : checkFalse ? QStringLiteral("False") : QString();
     case SS_TYPE_BUTTON_CODE:
@@ -154,6 +158,10 @@ void GridWindow::actOnCell(std::int32_t col, std::int32_t row, bool press, bool 
             notify(SS_MSG_EDITERROR_LOCKED, {col, row});
         return;
     }
+    // Where the user does not edit, only a push button, which changes no value, acts.
+    const bool pushButton = type.type == SS_TYPE_BUTTON_CODE && type.button.buttonType != 1;
+    if (!userEdits() && !pushButton)
+        return;
     const auto command = [this](std::uint32_t code) { send(SS_WM_COMMAND, std::uint64_t(code) << 16, 0); };
     const auto changeTo = [&](const QString& value) {
         cell(col, row).text = value;
@@ -207,7 +215,7 @@ void GridWindow::actOnCell(std::int32_t col, std::int32_t row, bool press, bool 
 void GridWindow::openComboList(std::int32_t col, std::int32_t row) {
     const SS_CELLTYPE type = lookOf(col, row).type;
     const QStringList items = comboItems(type);
-    if ((mComboList && mComboList->isVisible()) || items.isEmpty() || protectedCell(col, row))
+    if ((mComboList && mComboList->isVisible()) || items.isEmpty() || protectedCell(col, row) || !userEdits())
         return;
     notify(SS_MSG_COMBODROPDOWN, {col, row});
     auto* list = new ComboList(*this, col, row);

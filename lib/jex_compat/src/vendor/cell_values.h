@@ -39,6 +39,11 @@ bool shownRed(const SS_CELLTYPE& type, const QString& value);
 bool valueOfText(const SS_CELLTYPE& type, const QString& text, QString& value, std::int16_t twoDigitYearMax,
                  bool bounded = true);
 
+// Whether the cell's text shows as masking characters (an edit cell's password style), and the
+// mask of a text: one "*" a character, a character outside the BMP one too.
+bool passwordCell(const SS_CELLTYPE& type);
+QString passwordMask(const QString& text);
+
 // Whether a typed character can be part of a text the kind takes.
 bool kindTakesCharacter(const SS_CELLTYPE& type, QChar c);
 

@@ -458,8 +458,12 @@ void GridWindow::post(std::uint32_t msg, std::uint64_t wParam, const SS_NOTIFY& 
 std::int64_t GridWindow::handle(std::uint32_t msg, std::uint64_t wParam, std::int64_t lParam) {
     std::int32_t col = 0, row = 0;
     const int x = std::uint16_t(lParam & 0xFFFF), y = std::uint16_t((lParam >> 16) & 0xFFFF);
-    if (msg == SS_WM_LBUTTONDOWN) {
+    // The second press of a double click is a press too.
+    if (msg == SS_WM_LBUTTONDOWN || msg == SS_WM_LBUTTONDBLCLK) {
         mPressedHeaderCol = 0;
+        // A press on a header's edge drags it.
+        if (startResize(QPoint(x, y)))
+            return 0;
         if (cellAt(x, y, col, row) && col > 0 && row > 0) {
             moveActiveOnto(col, row);
             // A drag from here selects a block; a check box, button or combo box acts.
@@ -472,16 +476,33 @@ std::int64_t GridWindow::handle(std::uint32_t msg, std::uint64_t wParam, std::in
         } else if (row == 0 && col > 0) {
             mPressedHeaderCol = col;
         }
+        if (msg == SS_WM_LBUTTONDBLCLK && row > 0 && col > 0 && activeCol == col && activeRow == row &&
+            typedCell(col, row)) {
+            // A double click on a cell edits it, from the text it shows.
+            const Cell* c = findCell(col, row);
+            startEdit(c ? shownText(lookOf(col, row).type, c->text, c->comboSel) : QString());
+        }
+        // A double click on a column header sizes it to its text when clicks size.
+        if (msg == SS_WM_LBUTTONDBLCLK && userColAction == 3 && row == 0 && col > 0 && col <= maxCols)
+            autoSizeColumn(col);
     } else if (msg == SS_WM_LBUTTONUP) {
+        if (mResize.line != 0) {
+            endResize();
+            return 0;
+        }
         if (mPressedCol > 0)
             actOnCell(mPressedCol, mPressedRow, false, false);
-        // A header dragged onto another column's header moves the column when moves are allowed.
+        // A header dragged onto another column's header moves the column when moves are allowed;
+        // released where it was pressed, it sorts the rows by its column when clicks sort.
         const std::int32_t from = mPressedHeaderCol;
         mPressedHeaderCol = 0;
-        if (from > 0 && options.value(kAllowColMove) && cellAt(x, y, col, row) && row == 0 && col > 0 && col != from) {
+        const bool onHeader = from > 0 && cellAt(x, y, col, row) && row == 0 && col > 0;
+        if (onHeader && options.value(kAllowColMove) && col != from) {
             SS_NOTIFY record{12, {from, 0, col}};
             send(SS_MSG_COLMOVE, 0, std::int64_t(reinterpret_cast<std::intptr_t>(&record)));
             moveColumn(from, col);
+        } else if (onHeader && col == from && (userColAction == 1 || userColAction == 2)) {
+            userSort(col);
         }
     } else if (msg == SS_WM_KEYDOWN) {
         const bool ctrl = mKeyModifiers & Qt::ControlModifier;
@@ -510,7 +531,11 @@ std::int64_t GridWindow::handle(std::uint32_t msg, std::uint64_t wParam, std::in
                 actOnCell(activeCol, activeRow, true, true);
             break;
         case 0x0D:
-            endEdit(true);
+            // Enter ends editing and moves on as EditEnterAction says.
+            if (editMode) {
+                endEdit(true);
+                enterMove();
+            }
             break;
         case 0x1B:
             endEdit(false);
@@ -530,6 +555,8 @@ std::int64_t GridWindow::handle(std::uint32_t msg, std::uint64_t wParam, std::in
                 // A character outside the BMP goes whole.
                 const int n = editText.size();
                 editText.chop(n >= 2 && editText.at(n - 1).isLowSurrogate() && editText.at(n - 2).isHighSurrogate() ? 2 : 1);
+                if (n > 0)
+                    notify(SS_MSG_EDITCHANGE, {activeCol, activeRow});
                 update();
             }
             break;
@@ -546,6 +573,10 @@ std::int64_t GridWindow::handle(std::uint32_t msg, std::uint64_t wParam, std::in
                 startEdit(QString());
                 if (editMode) {
                     editText += QChar(ch);
+                    // The text changes once a character is whole: a high surrogate waits for
+                    // its pair.
+                    if (!QChar::isHighSurrogate(ch))
+                        notify(SS_MSG_EDITCHANGE, {activeCol, activeRow});
                     update();
                 }
             }
@@ -786,6 +817,7 @@ void GridWindow::paintSheet() {
         if (area.right > headerWidth && area.bottom > headerHeight && area.left < shownWidth && area.top < shownHeight)
             mShownSpans.push_back(span);
     }
+    addShownMerges(cols, rows);
     const auto inShownSpan = [this](std::int32_t col, std::int32_t row) {
         for (const ShownSpan& s : mShownSpans)
             if (col >= s.col && col <= s.col2 && row >= s.row && row <= s.row2)
@@ -845,6 +877,17 @@ void GridWindow::paintSheet() {
     for (const std::int32_t c : cols) {
         const SS_RECT r = cellRect(c, 0);
         p.drawText(QRect(r.left, r.top, r.right - r.left, r.bottom - r.top), Qt::AlignCenter, headerText(true, c));
+        // The arrow of a sorted column, when clicks sort with an indicator: up ascending, down
+        // descending, at the header's right end.
+        const std::int16_t sorted = sortIndicators.value(c, 0);
+        if (userColAction == 1 && (sorted == 1 || sorted == 2) && r.right - r.left > 16) {
+            const int mid = (r.top + r.bottom) / 2, right = r.right - 6;
+            const QPoint up[] = {{right - 8, mid + 3}, {right, mid + 3}, {right - 4, mid - 3}};
+            const QPoint down[] = {{right - 8, mid - 3}, {right, mid - 3}, {right - 4, mid + 3}};
+            p.setBrush(Qt::black);
+            p.drawPolygon(sorted == 1 ? up : down, 3);
+            p.setBrush(Qt::NoBrush);
+        }
     }
     for (const std::int32_t row : rows) {
         const SS_RECT r = cellRect(0, row);
@@ -883,7 +926,10 @@ void GridWindow::paintContent(QPainter& p, std::int32_t col, std::int32_t row, c
     const Cell* c = findCell(col, row);
     const bool edited = editMode && col == activeCol && row == activeRow;
     if (edited || !paintKind(p, col, row, r, look)) {
-        const QString text = edited ? editText : c ? shownText(look.type, c->text, c->comboSel) : QString();
+        QString text = edited ? editText : c ? shownText(look.type, c->text, c->comboSel) : QString();
+        // A password shows masked, also while it is typed.
+        if (passwordCell(look.type))
+            text = passwordMask(text);
         if (!text.isEmpty()) {
             p.setFont(mLooks.font(look.ownFont ? look.font : sheetFont));
             // Negative numbers of a kind that shows them red, unless the cell has a colour.
@@ -1006,7 +1052,9 @@ void GridWindow::keyReleaseEvent(QKeyEvent* event) {
 }
 
 void GridWindow::mouseMoveEvent(QMouseEvent* event) {
-    if (event->buttons() & Qt::LeftButton)
+    if (mResize.line != 0)
+        resizeTo(event->pos());
+    else if (event->buttons() & Qt::LeftButton)
         dragTo(event->pos());
     send(SS_WM_SETCURSOR, std::uint64_t(reinterpret_cast<std::uintptr_t>(this)), 1);
 }
@@ -1040,7 +1088,7 @@ void GridWindow::moveActiveOnto(std::int32_t col, std::int32_t row) {
 }
 
 void GridWindow::startEdit(const QString& text) {
-    if (editMode || !typedCell(activeCol, activeRow))
+    if (editMode || !typedCell(activeCol, activeRow) || !userEdits())
         return;
     if (protectedCell(activeCol, activeRow)) {
         notify(SS_MSG_EDITERROR_LOCKED, {activeCol, activeRow});
@@ -1111,15 +1159,15 @@ std::uint16_t GridWindow::cursorKindAt(const QPoint& point) const {
     std::int32_t col = 0, row = 0;
     if (!cellAt(point.x(), point.y(), col, row) || col > maxCols || row > maxRows)
         return 16; // the gray area past the sheet
-    if (row == 0 && col > 0) {
-        // Near a column's right edge the header resizes it.
-        const SS_RECT r = cellRect(col, 0);
-        return r.right - point.x() <= 3 ? 2 : 64;
-    }
-    if (col == 0 && row > 0) {
-        const SS_RECT r = cellRect(0, row);
-        return r.bottom - point.y() <= 3 ? 4 : 128;
-    }
+    // Near an edge the user may drag, the header resizes its line.
+    bool rows = false;
+    std::int32_t line = 0;
+    if (resizeEdgeAt(point, rows, line))
+        return rows ? 4 : 2;
+    if (row == 0 && col > 0)
+        return 64;
+    if (col == 0 && row > 0)
+        return 128;
     if (col > 0 && row > 0) {
         const Cell* c = findCell(col, row);
         if (c && c->locked && options.value(0))

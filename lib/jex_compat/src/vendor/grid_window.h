@@ -285,7 +285,8 @@ public:
     QString shownTextOf(std::int32_t col, std::int32_t row) const;
     // The text an export writes of the cell: what it shows, or its value when `unformatted`.
     // A check box writes "True" when ticked and otherwise "False" when `checkFalse`, else
-    // nothing; a button or picture cell, which shows no data, writes its value.
+    // nothing; a button or picture cell, which shows no data, writes its value; a password
+    // writes its mask either way.
     QString exportedText(std::int32_t col, std::int32_t row, bool unformatted, bool checkFalse) const;
     // A text written into the cell as its data: read as its kind reads a shown text, or kept
     // as it is when the kind cannot read it.
@@ -353,6 +354,23 @@ public:
     QHash<std::int32_t, std::int16_t> userResizeCols, userResizeRows;
     // The text selected in the cell being edited, as positions in editText.
     std::int32_t selStart = 0, selEnd = 0;
+    // --- what the user may do with the mouse and keys ---
+    // Whether the user edits cells and changes what they hold: not in the modes that only read
+    // (1) or select rows (3 to 5).
+    bool userEdits() const { return operationMode == 0 || operationMode == 2; }
+    // Whether the user may drag the line's header edge: the line's own setting (1 on, 2 off),
+    // else the sheet's (UserResize: 1 columns, 2 rows).
+    bool lineResizable(bool rows, std::int32_t line) const;
+    // The line whose header edge lies under the point and may be dragged; false for none.
+    bool resizeEdgeAt(const QPoint& point, bool& rows, std::int32_t& line) const;
+    // A click on a column header sorts the rows by it (UserColAction 1 and 2): ascending, or
+    // descending when it is sorted ascending already, with the sort notifications around it.
+    void userSort(std::int32_t col);
+    // A double click on a column header sizes it to its longest text (UserColAction 3).
+    void autoSizeColumn(std::int32_t col);
+    // Where Enter moves the active cell from the cell it ended editing (EditEnterAction).
+    void enterMove();
+
     // The header label of a column or row as the header display and starting numbers say.
     QString headerLabel(bool column, std::int32_t line) const;
     // What the header of a column or row shows: the header cell's own text, else its label.
@@ -466,8 +484,24 @@ private:
     // The modifiers of the key being handled.
     Qt::KeyboardModifiers mKeyModifiers;
     QPointer<QWidget> mComboList;
-    // The header column a press began on, for a column move; 0 when none.
+    // The header column a press began on, for a column move or a sort; 0 when none.
     std::int32_t mPressedHeaderCol = 0;
+    // The header edge being dragged: its line (0 for none), whether a row's, and where the drag
+    // began with the line's size then.
+    struct Resize {
+        std::int32_t line = 0;
+        bool rows = false;
+        int from = 0;
+        int size = 0;
+    } mResize;
+    // The drag of a header edge: started by a press on it, following the pointer, reported on
+    // the release.
+    bool startResize(const QPoint& point);
+    void resizeTo(const QPoint& point);
+    void endResize();
+    // The runs of equal cells that merged columns and rows show as one (ColMerge, RowMerge), as
+    // spans for a paint: those reaching into the lines shown.
+    void addShownMerges(const QVector<std::int32_t>& cols, const QVector<std::int32_t>& rows);
     SS_HOOKPROC mBefore = nullptr;
     SS_AFTERPROC mAfter = nullptr;
     void* mHookData = nullptr;

@@ -45,6 +45,17 @@ enum : std::uint32_t {
     SS_MSG_EDITERROR_LOCKED = 1284,
     // A combo box's selected item changed, its list opened, its list closed (lParam: a record of
     // column, row and, for the closing, a 16-bit 1 when the selection changed).
+    // A column's width or a row's height the user dragged changed (lParam: a record of the
+    // first and the last line).
+    SS_MSG_COLWIDTHCHANGE = 1295,
+    SS_MSG_ROWHEIGHTCHANGE = 1296,
+    // The text of the cell being edited changed as the user typed (lParam: a record of column,
+    // row).
+    SS_MSG_EDITCHANGE = 1313,
+    // A click on a column header sorts the rows by it: first a record of the column and its
+    // sort indicator before the sort, then, sorted, lParam the column itself.
+    SS_MSG_BEFOREUSERSORT = 1314,
+    SS_MSG_AFTERUSERSORT = 1315,
     SS_MSG_COMBOSELCHANGE = 1303,
     SS_MSG_COMBODROPDOWN = 1304,
     SS_MSG_COMBOCLOSEUP = 1305,
