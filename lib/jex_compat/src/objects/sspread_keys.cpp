@@ -176,7 +176,9 @@ bool SSpreadBaseObject::onKey(bool press, std::uint64_t wParam, std::int64_t lPa
         const auto* root = dynamic_cast<const ui::RootObject*>(context().rootObject().get());
         const bool altFirst = root && root->keyPriority() == 1;
         const auto alt = [&] { return performAltKey(std::int64_t(key), mods); };
-        const auto tab = [&] { return performTabKey(std::int64_t(key), mods); };
+        // With ProcessTab the grid takes Tab and Shift+Tab to move between its cells.
+        const bool gridTab = key == Qt::Key_Tab && lib()->SSGetBool(window(), kSpreadProcessTab);
+        const auto tab = [&] { return !gridTab && performTabKey(std::int64_t(key), mods); };
         if (altFirst ? (alt() || tab()) : (tab() || alt()))
             return true;
     }

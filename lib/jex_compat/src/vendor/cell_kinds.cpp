@@ -10,6 +10,7 @@
 #include <jex_compat/vendor/cell_alignment.h>
 
 #include <QApplication>
+#include <QImage>
 #include <QKeyEvent>
 #include <QListWidget>
 #include <QPainter>
@@ -249,8 +250,37 @@ void GridWindow::chooseComboItem(std::int32_t col, std::int32_t row, std::int32_
     notify(SS_MSG_CHANGE, {col, row});
 }
 
+namespace {
+
+// The picture in the area: stretched to it, or fitted keeping its shape, or at its own size,
+// in the middle or at the top left.
+void drawPicture(QPainter& p, const QImage& picture, const QRect& area, bool stretch, bool keepScale, bool centre) {
+    if (picture.isNull() || area.isEmpty())
+        return;
+    QSize size = picture.size();
+    if (stretch)
+        size = keepScale ? picture.size().scaled(area.size(), Qt::KeepAspectRatio) : area.size();
+    const QPoint at = centre || stretch ? area.topLeft() + QPoint((area.width() - size.width()) / 2,
+                                                                  (area.height() - size.height()) / 2)
+                                        : area.topLeft();
+    p.save();
+    p.setClipRect(area);
+    p.drawImage(QRect(at, size), picture);
+    p.restore();
+}
+
+} // namespace
+
 bool GridWindow::paintKind(QPainter& p, std::int32_t col, std::int32_t row, const SS_RECT& r, const Look& look) {
     const std::int32_t kind = look.type.type;
+    if (kind == SS_TYPE_PICTURE_CODE) {
+        // The picture a cell of the kind was given (its handle's flag set).
+        const auto* picture = static_cast<const QImage*>(look.type.text.picture);
+        if (picture && (look.type.style & 0x800))
+            drawPicture(p, *picture, QRect(r.left + 1, r.top + 1, r.right - r.left - 2, r.bottom - r.top - 2),
+                        look.type.style & 0x02, look.type.style & 0x04, (look.type.style & 0x220000) == 0x220000);
+        return true;
+    }
     if (kind != SS_TYPE_CHECKBOX_CODE && kind != SS_TYPE_BUTTON_CODE && kind != SS_TYPE_COMBOBOX)
         return false;
     const Cell* c = findCell(col, row);
@@ -285,8 +315,40 @@ bool GridWindow::paintKind(QPainter& p, std::int32_t col, std::int32_t row, cons
                           (look.type.button.buttonType == 1 && value == QLatin1String("1"));
         button.state = QStyle::State_Enabled | QStyle::State_Raised | (down ? QStyle::State_Sunken | QStyle::State_On : QStyle::State_None);
         button.rect = area;
-        button.text = shownText(look.type, value, -1);
+        // The picture (the pressed one while down) beside the text, where its alignment puts it:
+        // below, above, left or right of it.
+        const SS_TYPE_BUTTON& b = look.type.button;
+        const auto* picture = static_cast<const QImage*>(down && b.pictureDown && b.pictureDownType == 6 ? b.pictureDown
+                                                         : b.pictureType == 6 ? b.picture
+                                                                              : nullptr);
+        button.text = picture ? QString() : shownText(look.type, value, -1);
+        // The button's own colours: face, shadow, highlight and text.
+        const SS_COLORREF* colors = look.type.button.colors;
+        for (const auto& [role, index] : {std::pair{QPalette::Button, 0}, std::pair{QPalette::Dark, 2},
+                                          std::pair{QPalette::Shadow, 2}, std::pair{QPalette::Light, 3},
+                                          std::pair{QPalette::ButtonText, 4}})
+            button.palette.setColor(role, colorOf(colors[index], button.palette.color(role)));
         s->drawControl(QStyle::CE_PushButton, &button, &p, this);
+        if (picture) {
+            const QString text = shownText(look.type, value, -1);
+            const QRect inside = area.adjusted(3, 3, -3, -3);
+            const std::int32_t st = look.type.style;
+            const int pictureSide = st & 0x02 ? 1 : st & 0x08 ? 2 : st & 0x10 ? 3 : 0;
+            const int textExtent = text.isEmpty() ? 0 : pictureSide <= 1 ? p.fontMetrics().height()
+                                                                         : p.fontMetrics().horizontalAdvance(text) + 4;
+            QRect pictureArea = inside, textArea = inside;
+            switch (pictureSide) {
+            case 1: pictureArea.setBottom(inside.bottom() - textExtent); textArea.setTop(pictureArea.bottom() + 1); break;
+            case 2: pictureArea.setRight(inside.right() - textExtent); textArea.setLeft(pictureArea.right() + 1); break;
+            case 3: pictureArea.setLeft(inside.left() + textExtent); textArea.setRight(pictureArea.left() - 1); break;
+            default: pictureArea.setTop(inside.top() + textExtent); textArea.setBottom(pictureArea.top() - 1); break;
+            }
+            drawPicture(p, *picture, pictureArea, false, false, true);
+            if (!text.isEmpty()) {
+                p.setPen(colorOf(b.colors[4], Qt::black));
+                p.drawText(textArea, Qt::AlignCenter, text);
+            }
+        }
     } else {
         QStyleOptionComboBox combo;
         combo.initFrom(this);

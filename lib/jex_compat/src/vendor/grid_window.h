@@ -233,8 +233,23 @@ public:
     // the lines inserted inside it and shrinks by those deleted from it; it goes with its anchor.
     // The active cell and the selected blocks move with their lines.
     void shiftLines(bool rows, std::int32_t first, std::int32_t last, bool insert);
-    // The option that lets a header drag move a column.
-    static constexpr std::int16_t kAllowColMove = 35;
+    // The option that lets a header drag move a column, and those that show the header row
+    // (the column headers) and the header column.
+    static constexpr std::int16_t kAllowColMove = 35, kColHeadersShow = 3, kRowHeadersShow = 4;
+    // The options of the user's moves and edits: kept within the data's rows and columns, edit
+    // mode kept on while moving, typed formulas, the arrows leaving an edit, the clipboard's
+    // keys, a text selected as editing starts, a long text running over empty neighbours.
+    static constexpr std::int16_t kRestrictRows = 1, kRestrictCols = 2, kEditModePermanent = 13,
+                                  kAllowUserFormulas = 12, kArrowsExitEditMode = 19, kEditModeReplace = 22,
+                                  kAllowMultiBlocks = 26, kAutoClipboard = 25, kAllowCellOverflow = 27;
+    // The notification that a formula the user typed was taken.
+    static constexpr std::uint32_t kUserFormulaEntered = 56;
+    // The grid type's lines: horizontal, vertical, solid (else dotted).
+    static constexpr std::int16_t kGridHorizontal = 1, kGridVertical = 2, kGridSolid = 4;
+    // The style bits of the texts' settings: static texts that wrap, raise, sink or underline
+    // after "&", edit cells of several lines, and texts ending in "..." when too long.
+    static constexpr std::int32_t kStaticWordWrap = 0x40, kStaticShadow = 0x80, kStaticPrefix = 0x100,
+                                  kStaticShadowIn = 0x200, kEditMultiLine = 0x04, kEllipses = 0x800000;
 
     // The block (-1 ends for whole lines) copied, moved or swapped to the destination.
     enum class Transfer { Copy, Move, Swap };
@@ -249,6 +264,9 @@ public:
                    const SS_SORTKEY* keys, int count);
     // Every cell's text and formula gone; the cells keep their other settings.
     void clearTexts();
+    // A cell's data changed, by the user or a script: ChangeMade reads true until set false.
+    static constexpr std::int16_t kChangeMade = 30;
+    void cellsChanged() { options.insert(kChangeMade, 1); }
     // Whether a formula may have come into a cell since the sheet last held none: writing a
     // value recalculates a sheet only when one may have, so a sheet of plain values writes at
     // once however large it is.
@@ -410,6 +428,9 @@ private:
     // The background (which 0) or text colour (1) a cell shows: its look's, else the row's
     // alternating colour.
     SS_COLORREF shownColor(SS_COLORREF own, std::int32_t row, int which) const;
+    // The same for a cell of the sheet: its look's, else the selection's text colour for a
+    // selected cell, the locked cells' for a locked cell of a protected sheet, else the row's.
+    SS_COLORREF cellColor(const Look& look, std::int32_t col, std::int32_t row, int which) const;
     // Draws the sides (left, top, right, bottom) of a cell's rectangle that have a border.
     void paintBorders(QPainter& p, const SS_RECT& r, const std::int16_t (&styles)[4], const SS_COLORREF (&colors)[4]);
     // Draws the cell's text in the look, aligned as its type says, and the look's borders on the
@@ -476,6 +497,9 @@ private:
     int mWheelRemainder = 0;
     // The cell a drag started on; 0 for none.
     std::int32_t mDragCol = 0, mDragRow = 0;
+    // The blocks selected before a drag that adds one (Ctrl under AllowMultiBlocks); -1 when the
+    // drag's block replaces them.
+    int mDragKeptBlocks = -1;
     bool mDragSelected = false;
     QPoint mDragPoint;
     QTimer* mDragTimer = nullptr;

@@ -77,6 +77,7 @@ int setCells(SS_HWND hwnd, std::int32_t col, std::int32_t row, std::int32_t col2
         }
     if (what == Write::Formula && !value.isEmpty())
         g->formulasWritten();
+    g->cellsChanged();
     g->update();
     // A formula written is calculated at once; with AutoCalc on, so is every cell that reads
     // the cells written.
@@ -91,9 +92,9 @@ int setCells(SS_HWND hwnd, std::int32_t col, std::int32_t row, std::int32_t col2
     return 1;
 }
 
-// Block text: the values of plain cells are their texts, so both kinds share one form.
+// Block text: the texts the cells show, or their values.
 char16_t* clipOut(const char* name, SS_HWND hwnd, std::int32_t col, std::int32_t row, std::int32_t col2,
-                                  std::int32_t row2, std::int64_t* length) {
+                  std::int32_t row2, std::int64_t* length, bool shown) {
     logCall(name, col, row, col2, row2);
     GridWindow* g = gridOf(hwnd);
     if (!g || !length || col < 1 || row < 1 || col2 < col || row2 < row || col2 > g->maxCols || row2 > g->maxRows)
@@ -102,7 +103,7 @@ char16_t* clipOut(const char* name, SS_HWND hwnd, std::int32_t col, std::int32_t
     for (std::int32_t r = row; r <= row2; ++r) {
         for (std::int32_t c = col; c <= col2; ++c) {
             if (const GridWindow::Cell* cell = g->findCell(c, r))
-                text += cell->text;
+                text += shown ? g->shownTextOf(c, r) : cell->text;
             if (c < col2)
                 text += u'\t';
         }
@@ -115,8 +116,9 @@ char16_t* clipOut(const char* name, SS_HWND hwnd, std::int32_t col, std::int32_t
     return block;
 }
 
+// Texts are read as each cell's kind reads what it shows; values are taken as they are.
 int clipIn(const char* name, SS_HWND hwnd, std::int32_t col, std::int32_t row, std::int32_t col2, std::int32_t row2,
-                           const char16_t* text, std::int64_t length) {
+           const char16_t* text, std::int64_t length, bool shown) {
     logCall(name, col, row, col2, row2, length);
     GridWindow* g = gridOf(hwnd);
     if (!g || !text || length < 0 || col < 1 || row < 1 || col2 < col || row2 < row || col2 > g->maxCols ||
@@ -127,8 +129,11 @@ int clipIn(const char* name, SS_HWND hwnd, std::int32_t col, std::int32_t row, s
     for (std::int32_t r = row; r <= row2 && r - row < lines.size(); ++r) {
         const QStringList cells = lines[r - row].split(u'\t');
         for (std::int32_t c = col; c <= col2 && c - col < cells.size(); ++c)
-            g->cell(c, r).text = cells[c - col];
+            g->cell(c, r).text = shown ? g->dataValue(c, r, cells[c - col]) : cells[c - col];
     }
+    g->cellsChanged();
+    if (g->options.value(SS_BOOL_AUTOCALC) && g->mayHoldFormulas())
+        jex::vendor::recalculateSheet(*g);
     g->update();
     return 1;
 }
@@ -418,22 +423,22 @@ Q_DECL_EXPORT std::int32_t SSGetFormulaLen(SS_HWND hwnd, std::int32_t col, std::
 
 Q_DECL_EXPORT char16_t* SSClipOut(SS_HWND hwnd, std::int32_t col, std::int32_t row, std::int32_t col2,
                                   std::int32_t row2, std::int64_t* length) {
-    return clipOut("SSClipOut", hwnd, col, row, col2, row2, length);
+    return clipOut("SSClipOut", hwnd, col, row, col2, row2, length, true);
 }
 
 Q_DECL_EXPORT char16_t* SSClipValueOut(SS_HWND hwnd, std::int32_t col, std::int32_t row, std::int32_t col2,
                                        std::int32_t row2, std::int64_t* length) {
-    return clipOut("SSClipValueOut", hwnd, col, row, col2, row2, length);
+    return clipOut("SSClipValueOut", hwnd, col, row, col2, row2, length, false);
 }
 
 Q_DECL_EXPORT int SSClipIn(SS_HWND hwnd, std::int32_t col, std::int32_t row, std::int32_t col2, std::int32_t row2,
                            const char16_t* text, std::int64_t length) {
-    return clipIn("SSClipIn", hwnd, col, row, col2, row2, text, length);
+    return clipIn("SSClipIn", hwnd, col, row, col2, row2, text, length, true);
 }
 
 Q_DECL_EXPORT int SSClipValueIn(SS_HWND hwnd, std::int32_t col, std::int32_t row, std::int32_t col2,
                                 std::int32_t row2, const char16_t* text, std::int64_t length) {
-    return clipIn("SSClipValueIn", hwnd, col, row, col2, row2, text, length);
+    return clipIn("SSClipValueIn", hwnd, col, row, col2, row2, text, length, false);
 }
 
 Q_DECL_EXPORT void SSFree(void* block) {
