@@ -106,6 +106,21 @@ void GridWindow::autoSizeColumn(std::int32_t col) {
     notify(SS_MSG_COLWIDTHCHANGE, {col, col});
 }
 
+void GridWindow::reportRowMove(std::int32_t from, std::int32_t to) {
+    std::int32_t dataCols = 0, dataRows = 0;
+    dataExtent(dataCols, dataRows);
+    bool full = dataCols > 0;
+    for (std::int32_t col = 1; full && col <= dataCols; ++col) {
+        const Cell* c = findCell(col, from);
+        full = c && !c->text.isEmpty();
+    }
+    // The records' places: row, new row, 0, row changed, new row is last, all cells have data,
+    // row was last.
+    notify(kLeaveRow, {from, to, 0, mRowChanged ? 1 : 0, to >= dataRows ? 1 : 0, full ? 1 : 0, from >= dataRows ? 1 : 0});
+    mRowChanged = false;
+    notify(kEnterRow, {to, to >= dataRows ? 1 : 0});
+}
+
 void GridWindow::enterMove() {
     switch (editEnterAction) {
     case 1: step(0, -1); break;

@@ -497,7 +497,7 @@ std::int64_t GridWindow::handle(std::uint32_t msg, std::uint64_t wParam, std::in
             typedCell(col, row)) {
             // A double click on a cell edits it, from the text it shows.
             const Cell* c = findCell(col, row);
-            startEdit(c ? shownText(lookOf(col, row).type, c->text, c->comboSel) : QString());
+            startEdit(c ? shownText(lookOf(col, row).type, c->text, c->comboSel) : QString(), kEditByMouse);
         }
         // A double click on a column header sizes it to its text when clicks size.
         if (msg == SS_WM_LBUTTONDBLCLK && userColAction == 3 && row == 0 && col > 0 && col <= maxCols)
@@ -636,8 +636,11 @@ std::int64_t GridWindow::handle(std::uint32_t msg, std::uint64_t wParam, std::in
         const auto* record = reinterpret_cast<const SS_NOTIFY*>(static_cast<std::intptr_t>(lParam));
         if (!record || record->size < 16)
             return 0;
+        const std::int32_t leftRow = activeRow;
         activeCol = record->values[2];
         activeRow = record->values[3];
+        if (activeRow != leftRow)
+            reportRowMove(leftRow, activeRow);
         // The view follows the active cell.
         ensureShown(activeCol, activeRow);
         // With EditModePermanent the cell moved to is edited at once.
@@ -1234,7 +1237,13 @@ void GridWindow::step(std::int32_t cols, std::int32_t rows) {
         if (rows != 0)
             row = rows > 0 ? anchorRow + spanRows - 1 : anchorRow;
     }
-    moveActiveOnto(std::clamp(col + cols, 1, std::max(1, maxCols)), std::clamp(row + rows, 1, std::max(1, maxRows)));
+    const std::int32_t toCol = col + cols, toRow = row + rows;
+    // A step past the sheet's last (or before its first) cell advances out of it instead.
+    if (toCol > maxCols || toRow > maxRows || toCol < 1 || toRow < 1) {
+        const bool next = toCol > maxCols || toRow > maxRows;
+        send(SS_WM_COMMAND, std::uint64_t(next ? SS_CMD_ADVANCENEXT : SS_CMD_ADVANCEPREV) << 16, 0);
+    }
+    moveActiveOnto(std::clamp(toCol, 1, std::max(1, maxCols)), std::clamp(toRow, 1, std::max(1, maxRows)));
 }
 
 void GridWindow::moveActiveOnto(std::int32_t col, std::int32_t row) {
@@ -1252,13 +1261,14 @@ void GridWindow::moveActiveOnto(std::int32_t col, std::int32_t row) {
     moveActive(anchorCol, anchorRow);
 }
 
-void GridWindow::startEdit(const QString& text) {
+void GridWindow::startEdit(const QString& text, std::int32_t userAction) {
     if (editMode || !typedCell(activeCol, activeRow) || !userEdits())
         return;
     if (protectedCell(activeCol, activeRow)) {
         notify(SS_MSG_EDITERROR_LOCKED, {activeCol, activeRow});
         return;
     }
+    notify(kBeforeEditMode, {activeCol, activeRow, userAction});
     editMode = true;
     editText = text;
     selStart = selEnd = std::int32_t(text.size());

@@ -266,7 +266,10 @@ public:
     void clearTexts();
     // A cell's data changed, by the user or a script: ChangeMade reads true until set false.
     static constexpr std::int16_t kChangeMade = 30;
-    void cellsChanged() { options.insert(kChangeMade, 1); }
+    void cellsChanged() {
+        options.insert(kChangeMade, 1);
+        mRowChanged = true;
+    }
     // Whether a formula may have come into a cell since the sheet last held none: writing a
     // value recalculates a sheet only when one may have, so a sheet of plain values writes at
     // once however large it is.
@@ -293,7 +296,16 @@ public:
     bool typedCell(std::int32_t col, std::int32_t row) const;
     // Starts editing with the text; nothing when already editing, and a protected cell's
     // locked-cell notification instead.
-    void startEdit(const QString& text);
+    void startEdit(const QString& text, std::int32_t userAction = kEditByKeyboard);
+    // How an edit starts, as the notification before it tells: the keyboard, the mouse, a script.
+    static constexpr std::int32_t kEditByKeyboard = 0, kEditByMouse = 1, kEditByCode = 2;
+    static constexpr std::uint32_t kBeforeEditMode = 1320, kLeaveRow = 1292, kEnterRow = 1294;
+    // The active cell went to another row: the row left and the row entered are reported, the
+    // former with whether its cells changed while it was active, whether all its cells hold data
+    // and whether each was the last row that holds data.
+    void reportRowMove(std::int32_t from, std::int32_t to);
+    // Whether a cell of the active row changed since the row became active.
+    bool mRowChanged = false;
     // Ends editing: the typed text goes to the cell when `keep` and the cell's kind takes it,
     // reporting a change; a text the kind refuses is reported, and the cell keeps its value.
     void endEdit(bool keep);

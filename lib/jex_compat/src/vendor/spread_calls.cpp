@@ -690,7 +690,7 @@ Q_DECL_EXPORT int SSSetEditMode(SS_HWND hwnd, int on) {
     // Leaving edit mode keeps what was typed.
     if (on) {
         const GridWindow::Cell* c = g->findCell(g->activeCol, g->activeRow);
-        g->startEdit(c ? c->text : QString());
+        g->startEdit(c ? c->text : QString(), GridWindow::kEditByCode);
     } else {
         g->endEdit(true);
     }
