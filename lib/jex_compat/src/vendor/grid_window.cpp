@@ -486,8 +486,13 @@ std::int64_t GridWindow::handle(std::uint32_t msg, std::uint64_t wParam, std::in
             // With Ctrl (the message's flag 8) and AllowMultiBlocks the blocks stay and the cell
             // is one more.
             mDragKeptBlocks = (wParam & 8) && options.value(kAllowMultiBlocks) ? int(selection.size()) : -1;
-            if (mDragKeptBlocks >= 0)
+            if (mDragKeptBlocks >= 0) {
                 dragTo(QPoint(x, y));
+            } else if (!selection.isEmpty()) {
+                // Any other press leaves the active cell alone selected.
+                selection.clear();
+                update();
+            }
             if (activeCol == col && activeRow == row)
                 actOnCell(col, row, true, false);
         } else if (row == 0 && col > 0) {
@@ -1175,6 +1180,17 @@ std::uint64_t virtualKey(const QKeyEvent& event) {
 }
 
 } // namespace
+
+bool GridWindow::event(QEvent* event) {
+    if (event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if ((key == Qt::Key_Tab || key == Qt::Key_Backtab) && options.value(kProcessTab)) {
+            keyPressEvent(static_cast<QKeyEvent*>(event));
+            return true;
+        }
+    }
+    return QWidget::event(event);
+}
 
 // A key press is its key-down message, then the character it types; a release its key-up.
 void GridWindow::keyPressEvent(QKeyEvent* event) {

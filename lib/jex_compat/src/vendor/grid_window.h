@@ -241,7 +241,8 @@ public:
     // keys, a text selected as editing starts, a long text running over empty neighbours.
     static constexpr std::int16_t kRestrictRows = 1, kRestrictCols = 2, kEditModePermanent = 13,
                                   kAllowUserFormulas = 12, kArrowsExitEditMode = 19, kEditModeReplace = 22,
-                                  kAllowMultiBlocks = 26, kAutoClipboard = 25, kAllowCellOverflow = 27;
+                                  kAllowMultiBlocks = 26, kAutoClipboard = 25, kAllowCellOverflow = 27,
+                                  kProcessTab = 18;
     // The notification that a formula the user typed was taken.
     static constexpr std::uint32_t kUserFormulaEntered = 56;
     // The grid type's lines: horizontal, vertical, solid (else dotted).
@@ -416,6 +417,9 @@ public:
     QCursor cursorOf(std::uint16_t kind) const;
 
 protected:
+    // With ProcessTab, Tab and Shift+Tab reach the grid's key handling as every other key,
+    // instead of moving the focus.
+    bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
