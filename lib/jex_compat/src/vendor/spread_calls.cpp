@@ -499,13 +499,11 @@ Q_DECL_EXPORT int SSSetBool(SS_HWND hwnd, std::int16_t option, int value) {
     const int old = g->options.value(option, 0);
     g->options.insert(option, value != 0);
     // Drawing again shows what changed while it was off; the scroll bars show as their options
-    // say at once.
-    if (option == SS_BOOL_REDRAW && value)
-        g->update();
-    if (option >= GridWindow::kHorizontalBar && option <= GridWindow::kBarsMaxAlign) {
+    // say at once, and the sheet as any other option changed says.
+    if (option >= GridWindow::kHorizontalBar && option <= GridWindow::kBarsMaxAlign)
         g->updateScrollBars();
+    if ((option == SS_BOOL_REDRAW && value) || (old != (value != 0) && g->options.value(SS_BOOL_REDRAW, 0)))
         g->update();
-    }
     return old;
 }
 
@@ -547,6 +545,7 @@ Q_DECL_EXPORT int SSSetColor(SS_HWND hwnd, std::int32_t col, std::int32_t row, S
         if (fore != GridWindow::kKeepColor)
             l.fore = fore;
     });
+    g->update();
     return 1;
 }
 
@@ -621,6 +620,7 @@ Q_DECL_EXPORT int SSSetShadowColor(SS_HWND hwnd, SS_COLORREF face, SS_COLORREF t
     g->shadow[1] = text;
     g->shadow[2] = shadow;
     g->shadow[3] = highlight;
+    g->update();
     return 1;
 }
 
