@@ -54,10 +54,6 @@ protected:
         ASSERT_EQ(run(std::string(kRecordingSink) + kLineSink + kShownSheet + "out.report(f.s.GetText(2, 2), f.s.GetText(3, 2), f.s.GetText(4, 2));\n"),
                   std::vector<std::string>{"\"1,234,567.13\" \"25.6%\" \"12/25/1899\""});
     }
-    QByteArray written() {
-        const binary_t bytes = object("sink")->property(sym(u"received"), -1).get().toBinary();
-        return bytes.empty() ? QByteArray() : *bytes;
-    }
     QByteArray lines() { return object("lines")->property(sym(u"text"), -1).get().toString().q_str().toUtf8(); }
     QString saved(const QByteArray& bytes, const QString& name) {
         const QString path = mFolder.filePath(name);

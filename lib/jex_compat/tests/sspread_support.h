@@ -180,6 +180,12 @@ protected:
         qputenv("TMPDIR", mOldTemp);
     }
     std::size_t leftFiles() const { return std::size_t(QDir(mTemp.path()).entryList(QDir::Files).size()); }
+    // What the sink of kRecordingSink received last, and how many writes it took.
+    QByteArray written() {
+        const binary_t bytes = object("sink")->property(sym(u"received"), -1).get().toBinary();
+        return bytes.empty() ? QByteArray() : *bytes;
+    }
+    std::int64_t writes() { return object("sink")->property(sym(u"calls"), -1).get().toInteger(); }
 
     QTemporaryDir mTemp;
     QByteArray mOldTemp;

@@ -29,10 +29,6 @@ protected:
         ASSERT_TRUE(mFolder.isValid());
         ASSERT_EQ(run(kRecordingSink), std::vector<std::string>{});
     }
-    QByteArray written() {
-        const binary_t bytes = object("sink")->property(sym(u"received"), -1).get().toBinary();
-        return bytes.empty() ? QByteArray() : *bytes;
-    }
     QString saved(const QByteArray& bytes, const QString& name) {
         const QString path = mFolder.filePath(name);
         QFile file(path);

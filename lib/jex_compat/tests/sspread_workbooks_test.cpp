@@ -61,11 +61,6 @@ protected:
         return path.toStdString();
     }
     // What the last save handed to the writer, and how many times it was called.
-    QByteArray written() {
-        const binary_t bytes = object("sink")->property(sym(u"received"), -1).get().toBinary();
-        return bytes.empty() ? QByteArray() : *bytes;
-    }
-    std::int64_t writes() { return object("sink")->property(sym(u"calls"), -1).get().toInteger(); }
     std::int32_t rowPixels(std::int32_t row) {
         std::int32_t pixels = -1;
         SSGetRowHeightInPixels(hwnd(), row, &pixels);

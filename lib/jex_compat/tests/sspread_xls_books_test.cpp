@@ -33,11 +33,6 @@ protected:
                       "  for (var i = 0; i < l.length; i++) t = t + \"[\" + l[i].value + \"]\"; return t; }\n"),
                   std::vector<std::string>{});
     }
-    QByteArray written() {
-        const binary_t bytes = object("sink")->property(sym(u"received"), -1).get().toBinary();
-        return bytes.empty() ? QByteArray() : *bytes;
-    }
-    std::int64_t writes() { return object("sink")->property(sym(u"calls"), -1).get().toInteger(); }
     QString saved(const QByteArray& bytes, const QString& name) {
         const QString path = mBooks.filePath(name);
         QFile file(path);
