@@ -8,15 +8,11 @@
 #include "calc_books.h"
 #include "excel_peer.h"
 
-#include <QFile>
 #include <QFileInfo>
-#include <QProcess>
-#include <QProcessEnvironment>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <string>
 #include <vector>
 
@@ -55,27 +51,11 @@ protected:
                   std::vector<std::string>{"\"1,234,567.13\" \"25.6%\" \"12/25/1899\""});
     }
     QByteArray lines() { return object("lines")->property(sym(u"text"), -1).get().toString().q_str().toUtf8(); }
-    QString saved(const QByteArray& bytes, const QString& name) {
-        const QString path = mFolder.filePath(name);
-        QFile file(path);
-        EXPECT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        file.write(bytes);
-        return path;
-    }
     // The file as LibreOffice reads it with the import filter named, its first sheet as
     // comma-separated text of the cells as LibreOffice shows them.
     std::string calcShows(const QString& soffice, const QString& file, const QString& filter) {
-        QProcess calc;
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
-        calc.setProcessEnvironment(environment);
-        const ProgramRun run = runProgram(
-            calc, soffice,
-            {QStringLiteral("-env:UserInstallation=file://") + mFolder.filePath(QStringLiteral("profile")),
-             QStringLiteral("--headless"), QStringLiteral("--infilter=") + filter, QStringLiteral("--convert-to"),
-             QStringLiteral("csv:Text - txt - csv (StarCalc):44,34,76,1,,0,false,true,true"), QStringLiteral("--outdir"),
-             mFolder.path(), file},
-            std::chrono::minutes(2));
+        const ProgramRun run = convertedByCalc(
+            soffice, mFolder, file, QStringLiteral("csv:Text - txt - csv (StarCalc):44,34,76,1,,0,false,true,true"), filter);
         EXPECT_EQ(run.code, 0) << run.err.toStdString();
         return QString::fromUtf8(fileBytes(mFolder.filePath(QFileInfo(file).completeBaseName() + QStringLiteral(".csv"))))
             .toStdString();
@@ -116,7 +96,7 @@ TEST_F(SpreadShownExports, LibreOfficeReadsWhatTheCellsShow) {
     for (const auto& c : cases) {
         ASSERT_EQ(run(std::string(c.script) + "\n"), std::vector<std::string>{}) << c.name;
         const QByteArray bytes = std::string(c.name).rfind(">>", 0) == 0 ? lines() : written();
-        EXPECT_EQ(calcShows(soffice, saved(bytes, QString::fromLatin1(c.file)), c.filter), c.shown) << c.name;
+        EXPECT_EQ(calcShows(soffice, savedIn(mFolder, bytes, QString::fromLatin1(c.file)), c.filter), c.shown) << c.name;
     }
     EXPECT_EQ(leftFiles(), 0u);
 }
@@ -170,11 +150,11 @@ TEST_F(SpreadShownExports, ASheetAddedToAnExcelBookKeepsItsNumberFormats) {
     if (soffice.isEmpty())
         GTEST_SKIP() << "LibreOffice (soffice) is not installed";
     ASSERT_EQ(run("f.s.ExportToExcel(sink, \"First\");\n"), std::vector<std::string>{});
-    const QString book = saved(written(), QStringLiteral("book.xls"));
+    const QString book = savedIn(mFolder, written(), QStringLiteral("book.xls"));
     ASSERT_EQ(run("f.s.SetText(1, 2, \"Jones\"); f.s.ExportToExcelEx(sink, \"Second\", 0, \"" + book.toStdString() +
                   "\");\n"),
               std::vector<std::string>{});
-    saved(written(), QStringLiteral("both.xls"));
+    savedIn(mFolder, written(), QStringLiteral("both.xls"));
     const ProgramRun converted = convertedByCalc(soffice, mFolder, mFolder.filePath(QStringLiteral("both.xls")),
                                                  kCalcCsvAllSheets);
     ASSERT_EQ(converted.code, 0) << converted.err.toStdString();

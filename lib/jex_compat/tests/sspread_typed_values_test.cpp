@@ -29,13 +29,6 @@ protected:
         ASSERT_TRUE(mFolder.isValid());
         ASSERT_EQ(run(kRecordingSink), std::vector<std::string>{});
     }
-    QString saved(const QByteArray& bytes, const QString& name) {
-        const QString path = mFolder.filePath(name);
-        QFile file(path);
-        EXPECT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        file.write(bytes);
-        return path;
-    }
     // The book's first sheet as LibreOffice shows it, comma-separated.
     std::string calcShows(const QString& soffice, const QString& book) {
         const ProgramRun run = convertedByCalc(soffice, mFolder, book, kCalcCsvAllSheets);
@@ -54,7 +47,7 @@ TEST_F(SpreadTypedValues, AWorkbooksPercentAndExponentShowAsLibreOfficeShowsThem
     const QString soffice = sofficeProgram();
     if (soffice.isEmpty())
         GTEST_SKIP() << "LibreOffice (soffice) is not installed";
-    const QString peer = saved(openpyxl("wb = openpyxl.Workbook(); ws = wb.active\n"
+    const QString peer = savedIn(mFolder, openpyxl("wb = openpyxl.Workbook(); ws = wb.active\n"
                                         "ws['A1'] = 0.256; ws['A1'].number_format = '0.0%'\n"
                                         "ws['B1'] = 125000.0; ws['B1'].number_format = '0.00E+00'\n"
                                         "wb.save(dst)\n")
@@ -68,7 +61,7 @@ TEST_F(SpreadTypedValues, AWorkbooksPercentAndExponentShowAsLibreOfficeShowsThem
                   "f.s.Col = 2; out.report(f.s.GetText(2, 1), f.s.Value, f.s.CellType);\n"),
               (std::vector<std::string>{"\"25.6%\" \"0.256\" 14", "\"1.25E+05\" \"125000\" 15"}));
     ASSERT_EQ(run("f.s.SaveExcel2007File(sink, \"\", 0);\n"), std::vector<std::string>{});
-    EXPECT_EQ(calcShows(soffice, saved(written(), QStringLiteral("back.xlsx"))), "25.6%,1.25E+05\n");
+    EXPECT_EQ(calcShows(soffice, savedIn(mFolder, written(), QStringLiteral("back.xlsx"))), "25.6%,1.25E+05\n");
 }
 
 // A script writes a date before 1900 into a date cell as it writes any other: the cell holds
@@ -89,10 +82,10 @@ TEST_F(SpreadTypedValues, DatesBeforeNineteenHundredAreDatesBothWays) {
     ASSERT_EQ(run("f.s.ClearRange(1, 4, 1, 4, true);\n"), std::vector<std::string>{});
     const std::string shown = "1899/12/30\n1850/02/28\n1900/03/01\n";
     ASSERT_EQ(run("f.s.ExportToExcel(sink, \"Days\");\n"), std::vector<std::string>{});
-    const QString xls = saved(written(), QStringLiteral("older.xls"));
+    const QString xls = savedIn(mFolder, written(), QStringLiteral("older.xls"));
     EXPECT_EQ(calcShows(soffice, xls), shown);
     ASSERT_EQ(run("f.s.SaveExcel2007File(sink, \"\", 0);\n"), std::vector<std::string>{});
-    const QString xlsx = saved(written(), QStringLiteral("workbook.xlsx"));
+    const QString xlsx = savedIn(mFolder, written(), QStringLiteral("workbook.xlsx"));
     EXPECT_EQ(calcShows(soffice, xlsx), shown);
     const std::string read = "for (var i = 1; i <= 3; i++) { f.s.Col = 1; f.s.Row = i; out.report(f.s.Value); }\n";
     const std::vector<std::string> values = {"\"18991230\"", "\"18500228\"", "\"19000301\""};
