@@ -118,8 +118,10 @@ const Member kMembers[] = {
      "f.s.ChangeMade = false; f.s.SetText(1, 1, \"x\"); out.report(f.s.ChangeMade); f.s.ChangeMade = false; out.report(f.s.ChangeMade);",
      {"true", "false"}},
     {"Clip", Acts,
-     "f.s.Col = 1; f.s.Row = 1; f.s.Col2 = 2; f.s.Row2 = 2; f.s.Clip = \"a\\tb\\r\\nc\\td\"; out.report(f.s.GetText(2, 2), f.s.Clip);",
-     {"\"d\" \"a\tb\r\nc\td\r\n\""}},
+     "f.s.Col = 1; f.s.Row = 1; f.s.Col2 = 2; f.s.Row2 = 2; f.s.Clip = \"a\\tb\\r\\nc\\tdd\"; out.report(f.s.GetText(2, 2), f.s.Clip);"
+     // A password shows masked there too.
+     " f.s.Col = 2; f.s.TypeEditPassword = true; f.s.Col = 1; out.report(f.s.GetText(2, 1), f.s.Clip);",
+     {"\"dd\" \"a\tb\r\nc\tdd\r\n\"", "\"b\" \"a\t*\r\nc\tdd\r\n\""}},
     {"ClipboardOptions", Kept,
      "f.s.ClipboardOptions = 5; out.report(f.s.ClipboardOptions);",
      {"5"}},

@@ -21,6 +21,8 @@ using jex::vendor::GridWindow;
 using jex::vendor::gridOf;
 using jex::vendor::logCall;
 using jex::vendor::logLibraryCall;
+using jex::vendor::passwordCell;
+using jex::vendor::passwordMask;
 
 namespace {
 
@@ -102,8 +104,11 @@ char16_t* clipOut(const char* name, SS_HWND hwnd, std::int32_t col, std::int32_t
     QString text;
     for (std::int32_t r = row; r <= row2; ++r) {
         for (std::int32_t c = col; c <= col2; ++c) {
+            // A password's shown text is its mask, on the user's copy as on the script's.
             if (const GridWindow::Cell* cell = g->findCell(c, r))
-                text += shown ? g->shownTextOf(c, r) : cell->text;
+                text += !shown                               ? cell->text
+                        : passwordCell(g->lookOf(c, r).type) ? passwordMask(cell->text)
+                                                             : g->shownTextOf(c, r);
             if (c < col2)
                 text += u'\t';
         }
