@@ -9,8 +9,12 @@
 #include "objects/sspread_members.h"
 
 #include <QFile>
+#include <QApplication>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QListWidget>
+#include <QMouseEvent>
 #include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
@@ -1178,6 +1182,198 @@ TEST_F(SpreadUserOptions, TheKeysAndClicksActAsTheOptionsSay) {
         events();
         EXPECT_EQ(run(std::string(c.report) + "\n"), c.reported) << c.name;
     }
+}
+
+// A sheet whose class handles every event of the reference page, each reporting its name, its
+// number and the values the page says it carries.
+class SpreadReferenceEvents : public SpreadUserOptions {
+protected:
+    std::string sheetForm() const override {
+        const std::vector<std::string> row = {"Row", "RowWasLast", "RowChanged", "AllCellsHaveData", "NewRow", "NewRowIsLast"};
+        const std::vector<std::string> cell = {"Col", "Row"};
+        const std::vector<std::string> move = {"Col", "Row", "NewCol", "NewRow"};
+        const std::vector<std::string> block = {"BlockCol", "BlockRow", "BlockCol2", "BlockRow2"};
+        return spreadFormWith(
+            spreadHandler("Advance", {"AdvanceNext"}) + spreadHandler("AfterColMove", {"Col", "ColDest"}) +
+            spreadHandler("AfterLeaveCell", move) + spreadHandler("AfterLeaveRow", row) +
+            spreadHandler("AfterRowMove", {"Row", "RowDest"}) + spreadHandler("AfterUserSort", {"Col"}) +
+            spreadHandler("BeforeColMove", {"Col", "ColDest"}) + spreadHandler("BeforeEditMode", {"Col", "Row", "UserAction"}) +
+            spreadHandler("BeforeRowMove", {"Row", "RowDest"}) + spreadHandler("BeforeUserSort", {"Col", "State"}) +
+            spreadHandler("BlockSelected", block) + spreadHandler("ButtonClicked", {"Col", "Row", "ButtonDown"}) +
+            spreadHandler("Change", cell) + spreadHandler("CircularFormula", cell) + spreadHandler("Clicked", cell) +
+            spreadHandler("ColWidthChange", {"Col1", "Col2"}) + spreadHandler("ComboCloseUp", {"Col", "Row", "SelChange"}) +
+            spreadHandler("ComboDropDown", cell) + spreadHandler("ComboSelChange", cell) +
+            spreadHandler("DoubleClicked", cell) +
+            spreadHandler("DragDropBlock", {"Col", "Row", "Col2", "Row2", "NewCol", "NewRow", "NewCol2", "NewRow2"}) +
+            spreadHandler("EditChange", cell) + spreadHandler("EditError", {"Col", "Row", "EditError"}) +
+            spreadHandler("EditModeOff", {"Col", "Row", "ChangeMade"}) + spreadHandler("EditModeOn", cell) +
+            spreadHandler("EnterRow", {"Row", "RowIsLast"}) + spreadHandler("LButtonUp", cell) +
+            spreadHandler("LeaveCell", move) + spreadHandler("LeaveRow", row) + spreadHandler("RButtonUp", cell) +
+            spreadHandler("RClicked", cell) + spreadHandler("RDoubleClicked", cell) +
+            spreadHandler("RowHeightChange", {"Row1", "Row2"}) +
+            spreadHandler("SelChange", {"BlockCol", "BlockRow", "BlockCol2", "BlockRow2", "CurCol", "CurRow"}) +
+            spreadHandler("TopLeftChange", {"OldLeft", "OldTop", "NewLeft", "NewTop"}) +
+            spreadHandler("UserFormulaEntered", cell));
+    }
+    // The left button held from one point to another.
+    void drag(QPoint from, QPoint to) {
+        QTest::mousePress(&grid(), Qt::LeftButton, Qt::NoModifier, from);
+        QMouseEvent moved(QEvent::MouseMove, to, grid().mapToGlobal(to), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(&grid(), &moved);
+        QTest::mouseRelease(&grid(), Qt::LeftButton, Qt::NoModifier, to);
+    }
+    SS_RECT rect(std::int32_t col, std::int32_t row) {
+        SS_RECT r{};
+        EXPECT_TRUE(SSGetCellRect(hwnd(), col, row, &r));
+        return r;
+    }
+};
+
+// Each event of the reference page, brought about as a user or an author would: it comes with
+// the values the page gives, and those the page says never come stay away. The table holds
+// every event of the page.
+TEST_F(SpreadReferenceEvents, EachComesAsTheReferenceSays) {
+    static_cast<QWidget*>(hwnd())->resize(400, 300);
+    struct Case {
+        const char* event;
+        const char* setup;
+        std::function<void()> act;
+        std::vector<std::string> reported; // the lines of that event
+    };
+    const auto script = [this](const char* source) {
+        return [this, source] { EXPECT_EQ(run(std::string(source) + "\n"), std::vector<std::string>{}) << source; };
+    };
+    const auto click = [this](std::int32_t col, std::int32_t row, Qt::MouseButton button = Qt::LeftButton) {
+        return [this, col, row, button] { QTest::mouseClick(&grid(), button, Qt::NoModifier, middle(col, row)); };
+    };
+    const auto doubleClick = [this](std::int32_t col, std::int32_t row, Qt::MouseButton button = Qt::LeftButton) {
+        return [this, col, row, button] {
+            QTest::mousePress(&grid(), button, Qt::NoModifier, middle(col, row));
+            QTest::mouseRelease(&grid(), button, Qt::NoModifier, middle(col, row));
+            QTest::mouseDClick(&grid(), button, Qt::NoModifier, middle(col, row));
+            QTest::mouseRelease(&grid(), button, Qt::NoModifier, middle(col, row));
+        };
+    };
+    const auto typed = [this](const char* keys) {
+        return [this, keys] {
+            type(keys);
+            key(Qt::Key_Return);
+        };
+    };
+    const auto headerDrag = [this](std::int32_t from, std::int32_t to, bool rows) {
+        return [this, from, to, rows] {
+            drag(rows ? middle(0, from) : middle(from, 0), rows ? middle(0, to) : middle(to, 0));
+        };
+    };
+    const auto comboChoice = [this] {
+        key(Qt::Key_Space);
+        QListWidget* list = nullptr;
+        ASSERT_TRUE(QTest::qWaitFor([&] { return (list = grid().findChild<QListWidget*>()) != nullptr && list->isVisible(); }, 5000));
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, list->visualItemRect(list->item(1)).center());
+    };
+    const char* const sortable = "f.s.UserColAction = $UserColActionSort; f.s.SetText(1, 1, \"b\"); f.s.SetText(1, 2, \"a\");";
+    const char* const combo = "f.s.Col = 1; f.s.Row = 1; f.s.CellType = $CellTypeComboBox; f.s.TypeComboBoxList = \"a\\tb\";";
+    const Case cases[] = {
+        {"Advance", "f.s.MaxCols = 3; f.s.MaxRows = 3; f.s.SetActiveCell(3, 3);", [this] { key(Qt::Key_Right); },
+         {"\"Advance\" 2021 1"}},
+        {"Advance", "", [this] { key(Qt::Key_Up); }, {"\"Advance\" 2021 0"}},
+        {"BeforeColMove", "f.s.AllowColMove = true;", headerDrag(1, 3, false), {"\"BeforeColMove\" 2022 1 3"}},
+        {"AfterColMove", "f.s.AllowColMove = true;", headerDrag(1, 3, false), {"\"AfterColMove\" 2047 1 3"}},
+        {"LeaveCell", "", script("f.s.SetActiveCell(2, 1);"), {"\"LeaveCell\" 2040 1 1 2 1"}},
+        {"AfterLeaveCell", "", script("f.s.SetActiveCell(2, 1);"), {"\"AfterLeaveCell\" 2050 1 1 2 1"}},
+        {"LeaveRow", "f.s.SetText(1, 1, \"a\");", script("f.s.SetActiveCell(1, 2);"), {"\"LeaveRow\" 2041 1 1 1 1 2 1"}},
+        {"AfterLeaveRow", "f.s.SetText(1, 1, \"a\");", script("f.s.SetActiveCell(1, 2);"),
+         {"\"AfterLeaveRow\" 2051 1 1 1 1 2 1"}},
+        {"EnterRow", "f.s.SetText(1, 3, \"a\");", click(1, 2), {"\"EnterRow\" 2039 2 0"}},
+        {"BeforeRowMove", "f.s.AllowRowMove = true;", headerDrag(1, 3, true), {}},
+        {"AfterRowMove", "f.s.AllowRowMove = true;", headerDrag(1, 3, true), {}},
+        {"DragDropBlock", "f.s.AllowDragDrop = true; f.s.SetSelection(1, 1, 2, 2);",
+         [this] { drag(middle(1, 1), middle(4, 4)); }, {}},
+        {"BeforeUserSort", sortable, click(1, 0), {"\"BeforeUserSort\" 2025 1 0"}},
+        {"AfterUserSort", sortable, click(1, 0), {"\"AfterUserSort\" 2049 1"}},
+        {"BeforeEditMode", "", [this] { type("a"); }, {"\"BeforeEditMode\" 2023 1 1 0"}},
+        {"BeforeEditMode", "", doubleClick(2, 2), {"\"BeforeEditMode\" 2023 2 2 1"}},
+        {"BeforeEditMode", "", script("f.s.EditMode = true;"), {"\"BeforeEditMode\" 2023 1 1 2"}},
+        {"BlockSelected", "", [this] { drag(middle(1, 1), middle(2, 3)); }, {"\"BlockSelected\" 2026 1 1 2 3"}},
+        {"SelChange", "", [this] { drag(middle(1, 1), middle(2, 3)); }, {"\"SelChange\" 2044 1 1 2 3 2 3"}},
+        {"ButtonClicked", "f.s.Col = 2; f.s.Row = 2; f.s.CellType = $CellTypeButton;", click(2, 2),
+         {"\"ButtonClicked\" 2027 2 2 1", "\"ButtonClicked\" 2027 2 2 0"}},
+        {"Change", "", typed("a"), {"\"Change\" 11 1 1"}},
+        {"EditChange", "", typed("ab"), {"\"EditChange\" 2035 1 1", "\"EditChange\" 2035 1 1"}},
+        {"EditModeOn", "", typed("a"), {"\"EditModeOn\" 2038 1 1"}},
+        {"EditModeOff", "", typed("a"), {"\"EditModeOff\" 2037 1 1 1"}},
+        {"EditError", "f.s.Col = 1; f.s.Row = 1; f.s.Lock = true; f.s.Protect = true;", [this] { type("a"); },
+         {"\"EditError\" 2036 1 1 1"}},
+        {"EditError", "f.s.Col = 1; f.s.Row = 1; f.s.CellType = $CellTypePic; f.s.TypePicMask = \"999\";", typed("1"),
+         {"\"EditError\" 2036 1 1 5"}},
+        {"CircularFormula", "", script("f.s.Col = 1; f.s.Row = 1; f.s.Formula = \"A1+1\";"),
+         {"\"CircularFormula\" 2029 1 1"}},
+        {"UserFormulaEntered", "f.s.AllowUserFormulas = true;", typed("=1+2"), {"\"UserFormulaEntered\" 2046 1 1"}},
+        {"Clicked", "", click(2, 3), {"\"Clicked\" 22 2 3"}},
+        {"LButtonUp", "", click(2, 3), {"\"LButtonUp\" 49 2 3"}},
+        {"DoubleClicked", "", doubleClick(2, 3), {"\"DoubleClicked\" 36 2 3"}},
+        {"RClicked", "", click(2, 3, Qt::RightButton), {"\"RClicked\" 35 2 3"}},
+        {"RButtonUp", "", click(2, 3, Qt::RightButton), {"\"RButtonUp\" 48 2 3"}},
+        {"RDoubleClicked", "", doubleClick(2, 3, Qt::RightButton), {"\"RDoubleClicked\" 2042 2 3"}},
+        {"ColWidthChange", "f.s.UserResize = $UserResizeColumns;",
+         [this] {
+             const SS_RECT h = rect(1, 0);
+             const int y = (h.top + h.bottom) / 2;
+             drag(QPoint(h.right - 1, y), QPoint(h.right + 30, y));
+         },
+         {"\"ColWidthChange\" 2030 1 1"}},
+        {"RowHeightChange", "f.s.UserResize = $UserResizeRows;",
+         [this] {
+             const SS_RECT h = rect(0, 1);
+             const int x = (h.left + h.right) / 2;
+             drag(QPoint(x, h.bottom - 1), QPoint(x, h.bottom + 20));
+         },
+         {"\"RowHeightChange\" 2043 1 1"}},
+        {"ComboDropDown", combo, comboChoice, {"\"ComboDropDown\" 2032 1 1"}},
+        {"ComboSelChange", combo, comboChoice, {"\"ComboSelChange\" 2033 1 1"}},
+        {"ComboCloseUp", combo, comboChoice, {"\"ComboCloseUp\" 2031 1 1 1"}},
+        {"TopLeftChange", "", script("f.s.TopRow = 5;"), {"\"TopLeftChange\" 2045 1 1 1 5"}},
+    };
+    QSet<QString> tabled;
+    for (const Case& c : cases) {
+        ASSERT_EQ(run(std::string("f.s.Reset(); f.s.SetActiveCell(1, 1); ") + c.setup + "\n"), std::vector<std::string>{})
+            << c.event;
+        events();
+        const std::string name = std::string("\"") + c.event + "\" ";
+        std::vector<std::string> seen;
+        for (const std::string& line : reportsOf(c.act))
+            if (line.rfind(name, 0) == 0)
+                seen.push_back(line);
+        EXPECT_EQ(seen, c.reported) << c.event;
+        tabled << QString::fromLatin1(c.event);
+    }
+    // The page's events, those it says never come without a row that brings them.
+    QFile texts(QStringLiteral(REFERENCE_TEXTS "/compat.json"));
+    ASSERT_TRUE(texts.open(QIODevice::ReadOnly));
+    const QJsonArray rows = QJsonDocument::fromJson(texts.readAll())
+                                .object()
+                                .value(QStringLiteral("JEX::Compatible::V51::Extension5::SSpreadBase"))
+                                .toObject()
+                                .value(QStringLiteral("tables"))
+                                .toArray()
+                                .at(0)
+                                .toObject()
+                                .value(QStringLiteral("rows"))
+                                .toArray();
+    QSet<QString> listed, never;
+    for (const QJsonValue& r : rows) {
+        const QString event = r.toArray().at(0).toString().remove(QLatin1Char('`'));
+        listed << event;
+        if (r.toArray().at(2).toString().startsWith(QStringLiteral("Never")))
+            never << event;
+    }
+    EXPECT_EQ(tabled, listed);
+    EXPECT_EQ(listed.size(), 36);
+    QSet<QString> silent;
+    for (const Case& c : cases)
+        if (c.reported.empty())
+            silent << QString::fromLatin1(c.event);
+    EXPECT_EQ(silent, never);
 }
 
 } // namespace
