@@ -30,6 +30,17 @@ namespace {
 
 enum Acting { Acts, Kept };
 
+// The control's page of the reference texts: its members' texts and its tables.
+QJsonObject referencePage() {
+    QFile texts(QStringLiteral(REFERENCE_TEXTS "/compat.json"));
+    if (!texts.open(QIODevice::ReadOnly))
+        return {};
+    return QJsonDocument::fromJson(texts.readAll())
+        .object()
+        .value(QStringLiteral("JEX::Compatible::V51::Extension5::SSpreadBase"))
+        .toObject();
+}
+
 struct Member {
     const char* name;
     Acting acting;
@@ -1064,10 +1075,8 @@ TEST(SpreadReferenceTable, HoldsEveryMemberOnceAndTheReferencesKeptOnes) {
             kept << QString::fromLatin1(m.name);
     }
     EXPECT_EQ(tabled, declared);
-    QFile texts(QStringLiteral(REFERENCE_TEXTS "/compat.json"));
-    ASSERT_TRUE(texts.open(QIODevice::ReadOnly));
-    const QJsonObject control =
-        QJsonDocument::fromJson(texts.readAll()).object().value(QStringLiteral("JEX::Compatible::V51::Extension5::SSpreadBase")).toObject();
+    const QJsonObject control = referencePage();
+    ASSERT_FALSE(control.isEmpty());
     QSet<QString> marked;
     for (const char* group : {"properties", "methods", "operators"}) {
         const QJsonObject members = control.value(QLatin1String(group)).toObject();
@@ -1348,18 +1357,8 @@ TEST_F(SpreadReferenceEvents, EachComesAsTheReferenceSays) {
         tabled << QString::fromLatin1(c.event);
     }
     // The page's events, those it says never come without a row that brings them.
-    QFile texts(QStringLiteral(REFERENCE_TEXTS "/compat.json"));
-    ASSERT_TRUE(texts.open(QIODevice::ReadOnly));
-    const QJsonArray rows = QJsonDocument::fromJson(texts.readAll())
-                                .object()
-                                .value(QStringLiteral("JEX::Compatible::V51::Extension5::SSpreadBase"))
-                                .toObject()
-                                .value(QStringLiteral("tables"))
-                                .toArray()
-                                .at(0)
-                                .toObject()
-                                .value(QStringLiteral("rows"))
-                                .toArray();
+    const QJsonArray rows =
+        referencePage().value(QStringLiteral("tables")).toArray().at(0).toObject().value(QStringLiteral("rows")).toArray();
     QSet<QString> listed, never;
     for (const QJsonValue& r : rows) {
         const QString event = r.toArray().at(0).toString().remove(QLatin1Char('`'));
