@@ -1,6 +1,7 @@
 // The compatible print document: its paper formats, its title, its pages read back as SVG, the
 // overlay laid over every page (drawn and compared pixel by pixel) and the end of its run.
 
+#include "converter_peer.h"
 #include "cups_pdf_support.h"
 #include "printed_sheet_support.h"
 #include "standard_controls_support.h"
@@ -21,6 +22,7 @@
 #include <QFile>
 #include <QImage>
 #include <QRegularExpression>
+#include <QTextCodec>
 
 namespace jex::test {
 namespace {
@@ -96,18 +98,52 @@ TEST_F(CompatDoc, ShowPageRendersNumberedPagesThatReadBackUntilTheRunIsFinished)
     EXPECT_EQ(shortenedErrors(run("d.GetPageFile(0);")), std::vector<std::string>{"! PKG-7"});
 }
 
-TEST_F(CompatDoc, APageReaderIsTheScriptsFileOverATemporaryFileHoldingThePage) {
+// The reader is the compatibility archive's own File class, as an application of that
+// generation gets it: over a temporary file holding the page, read from its start.
+TEST_F(CompatDoc, APageReaderIsTheArchivesFileOverATemporaryFileHoldingThePage) {
     const std::vector<std::string> seen =
-        run(kCompatFileClass + "out.report(d.GetPageReader(1)); d.ShowPage(); var r = d.GetPageReader(1);\n"
-                               "out.report(r.source.position, r.source.pathName);\n");
-    ASSERT_EQ(seen.size(), 3u) << seen[0];
+        run(archiveScript("runtime_file.jex") +
+            "out.report(d.GetPageReader(1)); d.ShowPage(); var r = d.GetPageReader(1);\n"
+            "out.report(r.className, r.position, r.pathName); var bytes = r.read(); out.report(r.isEof, bytes.length > 100);\n");
+    ASSERT_EQ(seen.size(), 4u) << seen[0];
     EXPECT_EQ(seen[0], "null");
-    ASSERT_EQ(seen[2].rfind("0 \"", 0), 0u) << seen[2];
-    QFile file(QString::fromStdString(seen[2].substr(3, seen[2].size() - 4)));
+    const std::string prefix = "\"JEX::Compatible::V51::Runtime::File\" 0 \"";
+    ASSERT_EQ(seen[2].rfind(prefix, 0), 0u) << seen[2];
+    EXPECT_EQ(seen[3], "1 1");
+    QFile file(QString::fromStdString(seen[2].substr(prefix.size(), seen[2].size() - prefix.size() - 1)));
     ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << seen[2];
     const QByteArray page = file.readAll();
     EXPECT_TRUE(page.startsWith("<?xml version='1.0' encoding='Shift_JIS'")) << page.left(80).toStdString();
     EXPECT_TRUE(page.contains("<svg")) << page.left(200).toStdString();
+}
+
+// A page declares Shift-JIS: what that cannot hold is one character reference, a character
+// outside the BMP one reference and no pair of halves, and the reader's file holds the bytes
+// of Shift-JIS, which an XML reader (Python's, given the file's bytes as Shift-JIS) reads back
+// to the label's text.
+TEST_F(CompatDoc, APageHoldsWhatShiftJisCannotAsOneReferenceACharacter) {
+    ASSERT_EQ(run(standardControls() + archiveScript("runtime_file.jex") +
+                  "T::D p { JEX::Compatible::V51::Standard::Label l { x = 100; y = 100; width = 300; height = 40; } }\n"
+                  "p.l.Value = \"\U0001F600 \u8ACB\u6C42 \u00E9 a<b\";\n"),
+              std::vector<std::string>{});
+    const std::vector<std::string> seen = run("p.ShowPage(); out.report(p.GetPageFile(1));\n"
+                                              "var r = p.GetPageReader(1); out.report(r.pathName);\n");
+    ASSERT_EQ(seen.size(), 3u);
+    const std::string& svg = seen[1];
+    // The label's runs of one font each, as the page draws them.
+    for (const char* run : {">&#x1f600; </text>", ">\u8ACB\u6C42</text>", ">&#xe9; a&lt;b</text>"})
+        EXPECT_NE(svg.find(run), std::string::npos) << run << " in " << svg;
+    EXPECT_EQ(svg.find("&#xd83d;"), std::string::npos) << svg;
+    EXPECT_EQ(svg.find("&#xde00;"), std::string::npos) << svg;
+    QFile file(QString::fromStdString(seen[2].substr(1, seen[2].size() - 2)));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << seen[2];
+    const QByteArray bytes = file.readAll();
+    EXPECT_TRUE(bytes.contains(QTextCodec::codecForName("Shift-JIS")->fromUnicode(QStringLiteral("\u8ACB\u6C42"))));
+    EXPECT_EQ(QString::fromUtf8(pythonBytes("'|'.join(t.text for t in __import__('xml.etree.ElementTree').etree."
+                                            "ElementTree.fromstring(d.decode('shift_jis')).iter("
+                                            "'{http://www.w3.org/2000/svg}text') if t.text).encode('utf-8')",
+                                            bytes)),
+              QStringLiteral("\U0001F600 |\u8ACB\u6C42|\u00E9 a<b"));
 }
 
 // The marker the run draws for the overlay never stays: the overlay's own elements take its

@@ -26,14 +26,18 @@ TEST_F(SpreadKeys, TypingEditsTheActiveCellAndReturnKeepsTheText) {
                   QTest::keyClicks(&frame(), "ab");
                   QTest::keyClick(&frame(), Qt::Key_Return);
               }),
-              (std::vector<std::string>{"\"EditModeOn\" 2038 1 1", "\"EditModeOff\" 2037 1 1 1", "\"Change\" 11 1 1"}));
+              (std::vector<std::string>{"\"BeforeEditMode\" 2023 1 1 0", "\"EditModeOn\" 2038 1 1",
+                                        "\"EditModeOff\" 2037 1 1 1", "\"Change\" 11 1 1"}));
     EXPECT_EQ(run("f.s.Col = 1; f.s.Row = 1; out.report(f.s.Text);\n"), std::vector<std::string>{"\"ab\""});
     // Escape drops what was typed; an arrow keeps it and moves on.
     keys(Qt::Key_X);
     EXPECT_EQ(keys(Qt::Key_Escape), (std::vector<std::string>{"\"EditModeOff\" 2037 1 1 0"}));
     QTest::keyClicks(&frame(), "c");
+    // Moved to another row, the row left and its follow-up are reported too.
     EXPECT_EQ(keys(Qt::Key_Down), (std::vector<std::string>{"\"EditModeOff\" 2037 1 1 1", "\"Change\" 11 1 1",
-                                                            "\"LeaveCell\" 2040 1 1 1 2", "\"AfterLeaveCell\" 2050 1 1 1 2"}));
+                                                            "\"LeaveCell\" 2040 1 1 1 2", "\"LeaveRow\" 2041 1 1 1 1 2 1",
+                                                            "\"AfterLeaveCell\" 2050 1 1 1 2",
+                                                            "\"AfterLeaveRow\" 2051 1 1 1 1 2 1"}));
     EXPECT_EQ(run("f.s.Col = 1; f.s.Row = 1; out.report(f.s.Text, f.s.ActiveRow);\n"),
               std::vector<std::string>{"\"c\" 2"});
 }
@@ -51,7 +55,7 @@ TEST_F(SpreadKeys, KeysTheGridDoesNotKeepBecomeKeyEvents) {
         {Qt::Key_F5, Qt::NoModifier, {"\"KeyDown\" \"F5\" false false", "\"KeyUp\" \"F5\""}},
         {Qt::Key_Insert, Qt::NoModifier, {"\"KeyDown\" \"INSERT\" false false", "\"KeyUp\" \"INSERT\""}},
         // The number pad's decimal point is left to the grid.
-        {Qt::Key_Period, Qt::KeypadModifier, {"\"EditModeOn\" 2038 1 1"}},
+        {Qt::Key_Period, Qt::KeypadModifier, {"\"BeforeEditMode\" 2023 1 1 0", "\"EditModeOn\" 2038 1 1"}},
         // The focus handling takes the press of Shift+Tab; its release is a key event.
         {Qt::Key_Tab, Qt::ShiftModifier, {"\"KeyDown\" \"SHIFT\" true false", "\"KeyUp\" \"TAB\"", "\"KeyUp\" \"SHIFT\""}},
     };

@@ -84,9 +84,11 @@ TEST_F(SpreadLayer, BlockTextComesWithItsLengthAndGoesInByIt) {
 }
 
 TEST_F(SpreadLayer, TheHookSeesEveryMessageAndMayWithholdOne) {
+    // The move to another row reports the row left and the row entered within the leave
+    // notification's handling.
     ASSERT_TRUE(SSSetActiveCell(w, 2, 3));
-    EXPECT_EQ(seen.before, std::vector<std::uint32_t>{SS_MSG_LEAVECELL});
-    EXPECT_EQ(seen.after, std::vector<std::uint32_t>{SS_MSG_LEAVECELL});
+    EXPECT_EQ(seen.before, (std::vector<std::uint32_t>{SS_MSG_LEAVECELL, 1292, 1294}));
+    EXPECT_EQ(seen.after, (std::vector<std::uint32_t>{1292, 1294, SS_MSG_LEAVECELL}));
     std::int32_t col = 0, row = 0;
     ASSERT_TRUE(SSGetActiveCell(w, &col, &row));
     EXPECT_EQ(std::make_pair(col, row), std::make_pair(2, 3));
@@ -95,7 +97,7 @@ TEST_F(SpreadLayer, TheHookSeesEveryMessageAndMayWithholdOne) {
     ASSERT_TRUE(SSSetActiveCell(w, 4, 4));
     ASSERT_TRUE(SSGetActiveCell(w, &col, &row));
     EXPECT_EQ(std::make_pair(col, row), std::make_pair(2, 3));
-    EXPECT_EQ(seen.after.size(), 1u);
+    EXPECT_EQ(seen.after.size(), 3u);
     SS_NOTIFY record{16, {2, 3, 4, 4}};
     EXPECT_EQ(SSSendMessage(w, SS_MSG_LEAVECELL, 0, std::int64_t(reinterpret_cast<std::intptr_t>(&record))), 7);
     // The last message of a destroyed window still passes.

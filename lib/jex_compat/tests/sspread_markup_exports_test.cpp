@@ -45,11 +45,6 @@ protected:
         ASSERT_EQ(SSSetData(hwnd(), 2, 1, u"x"), 1);
         ASSERT_EQ(SSSetData(hwnd(), 1, 2, u"line\nbreak"), 1);
     }
-    QByteArray written() {
-        const binary_t bytes = object("sink")->property(sym(u"received"), -1).get().toBinary();
-        return bytes.empty() ? QByteArray() : *bytes;
-    }
-    std::int64_t writes() { return object("sink")->property(sym(u"calls"), -1).get().toInteger(); }
 };
 
 TEST_F(SpreadMarkupExports, HtmlPagesHoldTheCellsAsATable) {

@@ -36,7 +36,8 @@ TEST_F(SpreadOnScreen, AClickAtACellMovesTheActiveCellAndRaisesTheClicksEvents) 
     const QPoint at((target.left + target.right) / 2, (target.top + target.bottom) / 2);
     QTest::mouseClick(&grid(), Qt::LeftButton, Qt::NoModifier, at);
     EXPECT_EQ(events(), (std::vector<std::string>{"\"Clicked\" 22 3 4", "\"LeaveCell\" 2040 1 1 3 4",
-                                                  "\"LButtonUp\" 49 3 4", "\"AfterLeaveCell\" 2050 1 1 3 4"}));
+                                                  "\"LeaveRow\" 2041 1 1 0 0 4 1", "\"LButtonUp\" 49 3 4",
+                                                  "\"AfterLeaveCell\" 2050 1 1 3 4", "\"AfterLeaveRow\" 2051 1 1 0 0 4 1"}));
     EXPECT_EQ(run("out.report(f.s.ActiveCol, f.s.ActiveRow);\n"), std::vector<std::string>{"3 4"});
     const QImage after = shownAsPainted(grid());
     ASSERT_FALSE(after.isNull());
@@ -87,10 +88,12 @@ TEST_F(SpreadOnScreen, TypingFillsTheActiveCellAndArrowKeysMoveTheFrame) {
     ASSERT_FALSE(moved.isNull());
     EXPECT_TRUE(framed(moved, below));
     EXPECT_FALSE(framed(moved, right));
-    EXPECT_EQ(events(), (std::vector<std::string>{"\"EditModeOn\" 2038 1 1", "\"EditModeOff\" 2037 1 1 1",
-                                                  "\"Change\" 11 1 1", "\"LeaveCell\" 2040 1 1 2 1",
-                                                  "\"AfterLeaveCell\" 2050 1 1 2 1", "\"LeaveCell\" 2040 2 1 2 2",
-                                                  "\"AfterLeaveCell\" 2050 2 1 2 2"}));
+    EXPECT_EQ(events(), (std::vector<std::string>{"\"BeforeEditMode\" 2023 1 1 0", "\"EditModeOn\" 2038 1 1",
+                                                  "\"EditModeOff\" 2037 1 1 1", "\"Change\" 11 1 1",
+                                                  "\"LeaveCell\" 2040 1 1 2 1", "\"AfterLeaveCell\" 2050 1 1 2 1",
+                                                  "\"LeaveCell\" 2040 2 1 2 2", "\"LeaveRow\" 2041 1 1 1 1 2 1",
+                                                  "\"AfterLeaveCell\" 2050 2 1 2 2",
+                                                  "\"AfterLeaveRow\" 2051 1 1 1 1 2 1"}));
 }
 
 // A click on a covered cell of a span frames the span and types into its anchor, whose text the

@@ -348,8 +348,9 @@ TEST_F(SpreadScript, NotificationsBecomeEventsInTheirOrder) {
     SSSendMessage(hwnd(), SS_MSG_CHANGE, 0, 0);
     ASSERT_TRUE(SSSetActiveCell(hwnd(), 3, 2));
     EXPECT_EQ(events(), (std::vector<std::string>{"\"Change\" 11 4 6", "\"Advance\" 2021 1",
-                                                 "\"LeaveCell\" 2040 1 1 3 2",
-                                                 "\"AfterLeaveCell\" 2050 1 1 3 2"}));
+                                                 "\"LeaveCell\" 2040 1 1 3 2", "\"LeaveRow\" 2041 1 1 0 0 2 1",
+                                                 "\"AfterLeaveCell\" 2050 1 1 3 2",
+                                                 "\"AfterLeaveRow\" 2051 1 1 0 0 2 1"}));
     EXPECT_EQ(run("out.report(f.s.ActiveCol, f.s.ActiveRow);\n"), std::vector<std::string>{"3 2"});
 }
 

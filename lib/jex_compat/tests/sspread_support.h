@@ -53,12 +53,22 @@ inline std::string spreadHandler(const std::string& event, const std::vector<std
     return "    function On" + event + "(e) { " + body + "); }\n";
 }
 
-inline const std::string kSpreadForm =
-    "namespace JEX::Compatible::V51::System { mixin class GenericEventHookDropped { } }\n"
-    "import \"plugin://jex_compat/Standard/Prepare\";\n"
-    "import \"plugin://jex_compat/Extension5/Prepare\";\n"
-    "namespace T {\n"
-    "  class Sheet extends JEX::Compatible::V51::Extension5::SSpreadBase {\n" +
+// The form of a sheet of the class T::Sheet whose event handlers are those given.
+inline std::string spreadFormWith(const std::string& handlers) {
+    return "namespace JEX::Compatible::V51::System { mixin class GenericEventHookDropped { } }\n"
+           "import \"plugin://jex_compat/Standard/Prepare\";\n"
+           "import \"plugin://jex_compat/Extension5/Prepare\";\n"
+           "namespace T {\n"
+           "  class Sheet extends JEX::Compatible::V51::Extension5::SSpreadBase {\n" +
+           handlers +
+           "  }\n"
+           "}\n"
+           "JEX::Common::UI::Form f { x = 0; y = 0; width = 400; height = 300;\n"
+           "  T::Sheet s { x = 0; y = 0; width = 400; height = 300; }\n"
+           "}\n";
+}
+
+inline const std::string kSpreadForm = spreadFormWith(
     spreadHandler("Clicked", {"Col", "Row"}) + spreadHandler("LButtonUp", {"Col", "Row"}) +
     spreadHandler("Change", {"Col", "Row"}) + spreadHandler("LeaveCell", {"Col", "Row", "NewCol", "NewRow"}) +
     spreadHandler("AfterLeaveCell", {"Col", "Row", "NewCol", "NewRow"}) + spreadHandler("Advance", {"AdvanceNext"}) +
@@ -77,12 +87,7 @@ inline const std::string kSpreadForm =
     spreadHandler("TopLeftChange", {"OldLeft", "OldTop", "NewLeft", "NewTop"}) +
     spreadHandler("EditModeOn", {"Col", "Row"}) + spreadHandler("EditModeOff", {"Col", "Row", "ChangeMade"}) +
     "    function OnKeyDown(e) { root.out.report(\"KeyDown\", e.key, e.shiftKey, e.ctrlKey); }\n"
-    "    function OnKeyUp(e) { root.out.report(\"KeyUp\", e.key); }\n"
-    "  }\n"
-    "}\n"
-    "JEX::Common::UI::Form f { x = 0; y = 0; width = 400; height = 300;\n"
-    "  T::Sheet s { x = 0; y = 0; width = 400; height = 300; }\n"
-    "}\n";
+    "    function OnKeyUp(e) { root.out.report(\"KeyUp\", e.key); }\n");
 
 // Texts for the errors and warnings of the control, for a locale.
 inline std::string spreadMessages(const std::string& locale) {
@@ -103,12 +108,14 @@ protected:
     explicit SpreadScript(ContextOptions options = ContextOptions::None) : CompatWindowScript(options) {}
 
     void SetUp() override {
-        ASSERT_EQ(run(kSpreadForm + spreadMessages(context().localeManager().locale().name().toStdString())),
+        ASSERT_EQ(run(sheetForm() + spreadMessages(context().localeManager().locale().name().toStdString())),
                   std::vector<std::string>{});
         SSCallLogClear();
         SSCallLogEnable(1);
     }
     void TearDown() override { SSCallLogEnable(0); }
+    // The form the test's sheet stands on.
+    virtual std::string sheetForm() const { return kSpreadForm; }
 
     objects::compatible::SSpreadBaseObject& sheet() {
         return dynamic_cast<objects::compatible::SSpreadBaseObject&>(*object("f.s"));
@@ -180,6 +187,12 @@ protected:
         qputenv("TMPDIR", mOldTemp);
     }
     std::size_t leftFiles() const { return std::size_t(QDir(mTemp.path()).entryList(QDir::Files).size()); }
+    // What the sink of kRecordingSink received last, and how many writes it took.
+    QByteArray written() {
+        const binary_t bytes = object("sink")->property(sym(u"received"), -1).get().toBinary();
+        return bytes.empty() ? QByteArray() : *bytes;
+    }
+    std::int64_t writes() { return object("sink")->property(sym(u"calls"), -1).get().toInteger(); }
 
     QTemporaryDir mTemp;
     QByteArray mOldTemp;

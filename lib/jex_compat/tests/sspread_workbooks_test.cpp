@@ -61,11 +61,6 @@ protected:
         return path.toStdString();
     }
     // What the last save handed to the writer, and how many times it was called.
-    QByteArray written() {
-        const binary_t bytes = object("sink")->property(sym(u"received"), -1).get().toBinary();
-        return bytes.empty() ? QByteArray() : *bytes;
-    }
-    std::int64_t writes() { return object("sink")->property(sym(u"calls"), -1).get().toInteger(); }
     std::int32_t rowPixels(std::int32_t row) {
         std::int32_t pixels = -1;
         SSGetRowHeightInPixels(hwnd(), row, &pixels);
@@ -236,8 +231,9 @@ TEST_F(SpreadWorkbooks, PeerFormatsKeepTheirValuesThroughTheSheet) {
                  "wb.save(dst)\n")
             .file);
     ASSERT_EQ(run("f.s.OpenExcel2007File(\"" + book + "\", \"\", 0, 0);\n"), std::vector<std::string>{});
-    // Number formats open as number cells of their decimals and separator, the date as a date
-    // cell of year, month, day and its separator holding its digits, the time as a time cell.
+    // Number formats open as number cells of their decimals and separator (an exponent's as a
+    // scientific cell, which shows it as LibreOffice does), the date as a date cell of year,
+    // month, day and its separator holding its digits, the time as a time cell.
     const struct {
         std::int32_t row, type;
         std::int16_t decimals;
@@ -245,7 +241,7 @@ TEST_F(SpreadWorkbooks, PeerFormatsKeepTheirValuesThroughTheSheet) {
     } numbers[] = {{1, SS_TYPE_NUMBER_CODE, 2, 1},
                    {2, SS_TYPE_NUMBER_CODE, 2, 1},
                    {3, SS_TYPE_NUMBER_CODE, 2, 1},
-                   {5, SS_TYPE_NUMBER_CODE, 1, 0}};
+                   {5, SS_TYPE_SCIENTIFIC_CODE, 1, 0}};
     for (const auto& n : numbers) {
         SS_CELLTYPE kind{};
         ASSERT_EQ(SSGetCellType(hwnd(), 1, n.row, &kind), 1);

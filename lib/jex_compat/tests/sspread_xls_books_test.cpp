@@ -33,18 +33,6 @@ protected:
                       "  for (var i = 0; i < l.length; i++) t = t + \"[\" + l[i].value + \"]\"; return t; }\n"),
                   std::vector<std::string>{});
     }
-    QByteArray written() {
-        const binary_t bytes = object("sink")->property(sym(u"received"), -1).get().toBinary();
-        return bytes.empty() ? QByteArray() : *bytes;
-    }
-    std::int64_t writes() { return object("sink")->property(sym(u"calls"), -1).get().toInteger(); }
-    QString saved(const QByteArray& bytes, const QString& name) {
-        const QString path = mBooks.filePath(name);
-        QFile file(path);
-        EXPECT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        file.write(bytes);
-        return path;
-    }
     // The book's sheets as LibreOffice shows them, as comma-separated text (UTF-8, texts
     // quoted), one file a sheet named after the book and the sheet.
     std::string calcShows(const QString& soffice, const QString& book, const QString& sheet) {
@@ -80,7 +68,7 @@ TEST_F(SpreadXlsBooks, LibreOfficeReadsTheBookTheControlWrites) {
     ASSERT_EQ(run("f.s.ExportToExcel(sink, \"Data\");\n"), std::vector<std::string>{});
     // A compound file, as the format is.
     ASSERT_TRUE(written().startsWith(QByteArray::fromHex("D0CF11E0A1B11AE1")));
-    const QString book = saved(written(), QStringLiteral("control.xls"));
+    const QString book = savedIn(mBooks, written(), QStringLiteral("control.xls"));
     const std::string shown = calcShows(soffice, book, QStringLiteral("Data"));
     // A boolean of the format shows as its number in LibreOffice, as one of LibreOffice's own.
     EXPECT_EQ(shown.substr(0, shown.find('\n', shown.find("-1,234.50"))),
@@ -97,7 +85,7 @@ TEST_F(SpreadXlsBooks, LibreOfficeReadsTheBookTheControlWrites) {
               "=A2*2 =SUM(A2:B2)");
     // The whole book names its sheet as the control does.
     ASSERT_EQ(run("f.s.ExportExcelBook(sink);\n"), std::vector<std::string>{});
-    const std::string whole = calcShows(soffice, saved(written(), QStringLiteral("whole.xls")), QStringLiteral("Sheet1"));
+    const std::string whole = calcShows(soffice, savedIn(mBooks, written(), QStringLiteral("whole.xls")), QStringLiteral("Sheet1"));
     EXPECT_EQ(whole.substr(0, whole.find('\n')), "\"name\",\"a, b\",\"\u65E5\u672C\",\"\U0001F600\"");
     EXPECT_EQ(leftFiles(), 0u);
 }
@@ -118,7 +106,7 @@ TEST_F(SpreadXlsBooks, TheControlReadsTheBookLibreOfficeWrites) {
                                        "wb.save(dst)\n")
                                   .file;
     ASSERT_FALSE(source.isEmpty());
-    const QString xlsx = saved(source, QStringLiteral("peer.xlsx"));
+    const QString xlsx = savedIn(mBooks, source, QStringLiteral("peer.xlsx"));
     const ProgramRun converted = convertedByCalc(soffice, mBooks, xlsx, QStringLiteral("xls"));
     ASSERT_EQ(converted.code, 0) << converted.err.toStdString();
     const std::string book = "\"" + mBooks.filePath(QStringLiteral("peer.xls")).toStdString() + "\"";
@@ -153,7 +141,7 @@ TEST_F(SpreadXlsBooks, WhatTheFormatCannotHoldIsRefusedWithItsReason) {
     EXPECT_EQ(log.find(LogLevel::Warning, LogType::ClsLib, QStringLiteral("ExportToExcel: ")).size(), 2u);
     EXPECT_EQ(writes(), 0);
     // A workbook of the newer format is not taken for one of the older.
-    const QString xlsx = saved(openpyxl("wb = openpyxl.Workbook(); wb.active['A1'] = 'x'; wb.save(dst)\n").file,
+    const QString xlsx = savedIn(mBooks, openpyxl("wb = openpyxl.Workbook(); wb.active['A1'] = 'x'; wb.save(dst)\n").file,
                                QStringLiteral("newer.xlsx"));
     const std::string import = "f.s.ImportExcelSheet(\"" + xlsx.toStdString() + "\", 0);";
     expectErrors({{import.c_str(), "call s.ImportExcelSheet"}});
@@ -171,7 +159,7 @@ TEST_F(SpreadXlsBooks, WhatTheFormatCannotHoldIsRefusedWithItsReason) {
                   {written().left(600), "the compound file is damaged"},
                   {QByteArray(3000, 'x'), "the file is no compound file"}};
     for (const auto& b : broken) {
-        const std::string list = "f.s.GetExcelSheetList(\"" + saved(b.bytes, QStringLiteral("broken.xls")).toStdString() + "\");";
+        const std::string list = "f.s.GetExcelSheetList(\"" + savedIn(mBooks, b.bytes, QStringLiteral("broken.xls")).toStdString() + "\");";
         expectErrors({{list.c_str(), "call s.GetExcelSheetList"}});
         const std::vector<QString> said = log.find(LogLevel::Warning, LogType::ClsLib, QStringLiteral("GetExcelSheetList: "));
         ASSERT_FALSE(said.empty());

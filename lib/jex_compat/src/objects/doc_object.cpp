@@ -10,6 +10,7 @@
 #include <jex_ui/objects/root_object.h>
 
 #include <jex_core/declaration_text.h>
+#include <jex_core/xml_declared_encoding.h>
 
 #include <jexrt/exceptions/sys_errors.h>
 #include <jexrt/runtime/actor_context.h>
@@ -22,6 +23,8 @@
 #include <QPainter>
 #include <QPrinterInfo>
 #include <QRegularExpression>
+
+#include <optional>
 
 namespace jex::objects::compatible {
 
@@ -178,22 +181,30 @@ void DocObject::convertSvg(QDomDocument& dom, PrintInfo& info) {
         insertion.appendChild(dom.importNode(e, true));
 }
 
-Primitive DocObject::getSvgString(std::int64_t page) const {
+QByteArray DocObject::pageBytes(std::int64_t page) const {
     const Reference::Local<PrintFormDocumentObject> doc = document();
     if (!doc || page < 1 || page > doc->pageCount())
         ExceptionObject::throwException(context(), string_t(u"PKG"), 7, {}, {}, {}, {});
-    const QByteArray bytes = doc->pageData(page);
-    if (subType() == Primitive::Type::String)
-        return Primitive::String(string_t(QString::fromUtf8(bytes)));
+    return doc->pageData(page);
+}
+
+QDomDocument DocObject::declaredPage(std::int64_t page) const {
     QDomDocument dom;
-    dom.setContent(bytes, false);
+    dom.setContent(pageBytes(page), false);
     static const QRegularExpression encoding(QStringLiteral("encoding=['\"][^'\"]+['\"]"));
     for (QDomNode node = dom.firstChild(); !node.isNull(); node = node.nextSibling())
         if (node.isProcessingInstruction()) {
             QDomProcessingInstruction instruction = node.toProcessingInstruction();
             instruction.setData(instruction.data().replace(encoding, QStringLiteral("encoding='Shift_JIS'")));
         }
-    return Primitive::NativeString(string_t(QString::fromUtf8(dom.toByteArray(1))).toStdString());
+    return dom;
+}
+
+Primitive DocObject::getSvgString(std::int64_t page) const {
+    if (subType() == Primitive::Type::String)
+        return Primitive::String(string_t(QString::fromUtf8(pageBytes(page))));
+    // What Shift-JIS cannot hold is written as references, a character outside the BMP as one.
+    return Primitive::NativeString(string_t(core::xml::declaredText(declaredPage(page))).toStdString());
 }
 
 bool DocObject::finishForReading() {
@@ -215,7 +226,15 @@ Variant DocObject::fncGetPageReader(Args&& args) {
     // No page yet: no file, which the declared file type takes as null.
     if (!finishForReading())
         return Variant(Primitive::Null());
-    Primitive text = getSvgString(args.empty() ? 0 : args[0].toInteger());
+    // The file holds the page in the encoding it declares, so that what reads the file reads
+    // the characters the page was written with.
+    const std::int64_t page = args.empty() ? 0 : args[0].toInteger();
+    const std::optional<QByteArray> bytes = subType() == Primitive::Type::String
+                                                ? std::optional<QByteArray>(pageBytes(page))
+                                                : core::xml::declaredBytes(declaredPage(page), "Doc.GetPageReader");
+    if (!bytes)
+        return Variant(Primitive::Null());
+    Primitive text = Primitive::Binary(bytes->constData(), std::size_t(bytes->size()));
     const Method::Accessor create = IJEXObject::staticMethod(
         context(), qname_t::fromString(string_t(u"JEX::Common::Core::FileSystem")), sym(u"createTempFile"), -1);
     std::vector<Variant> prefix;

@@ -292,14 +292,16 @@ std::int64_t SSpreadBaseObject::getDataRowCnt() const {
 bool SSpreadBaseObject::getCell(std::int64_t row, std::int64_t column, string_t& value) const {
     if (!lib())
         return false;
+    // What the sheet shows, as its exports write it: a check box as "True" or "False".
+    constexpr std::int32_t kCheckBoxFalse = 32;
     const auto col = std::int32_t(column + 1), r = std::int32_t(row + 1);
-    const std::int32_t length = lib()->SSGetValue(window(), col, r, nullptr);
+    const std::int32_t length = lib()->SSGetExportData(window(), col, r, kCheckBoxFalse, nullptr);
     if (length == 0)
         return true;
     if (length < 0)
         return false;
     std::vector<char16_t> buffer(std::size_t(length) + 1, u'\0');
-    if (lib()->SSGetValue(window(), col, r, buffer.data()) != length)
+    if (lib()->SSGetExportData(window(), col, r, kCheckBoxFalse, buffer.data()) != length)
         return false;
     value = string_t(QString::fromUtf16(buffer.data(), length));
     return true;

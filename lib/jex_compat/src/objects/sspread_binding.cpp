@@ -8,10 +8,12 @@
 #include "objects/sspread_cell_type_props.h"
 #include "objects/sspread_binding_values.h"
 #include "objects/sspread_members.h"
+#include "objects/sspread_number_values.h"
 #include "objects/sspread_sheet_binding.h"
 #include "widgets/spread_library.h"
 
 #include <jexrt/exceptions/sys_errors.h>
+#include <jexrt/runtime/type_estimator.h>
 
 #include <QHash>
 
@@ -104,13 +106,10 @@ struct SpreadBinding {
                         },
                         [cols](IJEXObject* o, Variant&& v) {
                             const SpreadLibrary* l = spreadOf(o).lib();
-                            // A size that is no whole number is refused as a negative one is,
-                            // never read as 0.
-                            bool whole = v.isInteger() || v.isNumber();
-                            const std::int64_t size = whole ? v.toInteger() : v.toString().q_str().trimmed().toLongLong(&whole);
-                            const auto n = std::int32_t(std::clamp<std::int64_t>(size, -1, std::numeric_limits<std::int32_t>::max()));
-                            if (l && !(whole && (cols ? l->SSSetMaxCols(spreadOf(o).window(), n)
-                                                      : l->SSSetMaxRows(spreadOf(o).window(), n))))
+                            // A negative size is refused with the warning a text that is no
+                            // number gets.
+                            const auto n = std::int32_t(std::clamp<std::int64_t>(v.toInteger(), -1, std::numeric_limits<std::int32_t>::max()));
+                            if (l && !(cols ? l->SSSetMaxCols(spreadOf(o).window(), n) : l->SSSetMaxRows(spreadOf(o).window(), n)))
                                 spreadOf(o).warning_setprop(cols ? u"MaxCols" : u"MaxRows", v.toString(), string_t());
                         },
                         TypeInfo::Integer()});
@@ -453,16 +452,36 @@ std::unique_ptr<Class> SSpreadBaseObject::makeClass(ActorContext& context) {
         const auto found = built.constFind(p.name);
         if (found == built.constEnd() || (!p.readOnly && !found->set))
             spreadUnbound(p.name);
-        cls->registerMemberProperty(symbol_t(string_t(p.name)), 8, found->get, p.readOnly ? Property::Setter() : found->set,
-                                    found->type, NodeType::Normal);
+        Property::Setter set = p.readOnly ? Property::Setter() : found->set;
+        // A number property takes its value as written (its declaration casts nothing), so that
+        // a text that is no number is refused instead of taken for 0; the rest is cast here.
+        if (set && spreadNumberType(p.type))
+            set = [set, name = p.name, nullable = spreadNullableType(p.type),
+                   type = TypeInfo::fromStringLiteral(p.type, std::char_traits<char16_t>::length(p.type))](
+                      IJEXObject* o, Variant&& v) {
+                if (spreadNoNumber(v, nullable)) {
+                    spreadOf(o).warning_setprop(utf16(name), spreadRefusedText(v), string_t());
+                    return;
+                }
+                set(o, TypeEstimator::Estimate(spreadOf(o).context(), std::move(v), type, TypeEstimator::Config::None));
+            };
+        cls->registerMemberProperty(symbol_t(string_t(p.name)), 8, found->get, std::move(set), found->type,
+                                    NodeType::Normal);
     }
     static const auto handlers = SpreadBinding::methods();
     for (const SpreadMethod& m : spreadMethods()) {
         const auto found = handlers.constFind(m.name);
         if (found == handlers.constEnd())
             spreadUnbound(m.name);
-        // Without its grid (a window closed under it) the control does nothing.
-        Method::Invoker invoke = [handler = *found](IJEXObject* o, std::vector<Variant>&& args) {
+        // Without its grid (a window closed under it) the control does nothing; nor with an
+        // argument that is no number where one is declared.
+        Method::Invoker invoke = [handler = *found, numbers = spreadNumberParameters(m),
+                                  name = m.name](IJEXObject* o, std::vector<Variant>&& args) {
+            for (std::size_t i = 0; i < args.size() && i < numbers.size(); ++i)
+                if (numbers[i] && spreadNoNumber(args[i], false)) {
+                    spreadOf(o).warning_setprop(utf16(name), spreadRefusedText(args[i]), string_t());
+                    return Variant();
+                }
             return spreadOf(o).lib() ? handler(spreadOf(o), std::move(args)) : Variant();
         };
         cls->registerMemberMethod(symbol_t(string_t(m.name)), 8, std::move(invoke), NodeType::Normal);

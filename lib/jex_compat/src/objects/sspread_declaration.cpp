@@ -4,6 +4,7 @@
 #include <jex_compat/objects/sspread_base_object.h>
 
 #include "objects/sspread_members.h"
+#include "objects/sspread_number_values.h"
 
 #include <jexrt/runtime/class_spec.h>
 
@@ -239,9 +240,9 @@ const ClassSpec& SSpreadBaseObject::spec() {
         for (const SpreadProperty& p : spreadProperties()) {
             PropertyModifier access = p.readOnly ? PropertyModifier::Readable
                                                  : PropertyModifier::Readable | PropertyModifier::Writable;
-            // The sheet's sizes reach their setters as written, so that a text that is no number
-            // is refused, as a negative size is, instead of taken for 0.
-            if (p.name == QLatin1String("MaxCols") || p.name == QLatin1String("MaxRows"))
+            // Numbers reach their setters as written, so that a text that is no number is refused
+            // instead of taken for 0.
+            if (!p.readOnly && spreadNumberType(p.type))
                 access = access | PropertyModifier::DisableSetterTypeCast;
             properties.emplace_back(api, symbol_t(string_t(p.name)), access,
                                     TypeInfo::fromStringLiteral(p.type, std::char_traits<char16_t>::length(p.type)),

@@ -133,7 +133,9 @@ bool SSpreadBaseObject::filterKeydownEvent(std::uint64_t key, std::int64_t, bool
 void SSpreadBaseObject::deleteSelection() {
     const SpreadLibrary* l = lib();
     SS_HWND w = window();
-    if (l->SSGetEditMode(w))
+    // Nor where the user does not edit: the read and row-selection modes.
+    const std::uint16_t mode = operationMode();
+    if (l->SSGetEditMode(w) || (mode != 0 && mode != 2))
         return;
     std::int16_t count = 0;
     if (SS_SELBLOCK* blocks = l->SSGetMultiSelBlocks(w, &count)) {
@@ -174,7 +176,9 @@ bool SSpreadBaseObject::onKey(bool press, std::uint64_t wParam, std::int64_t lPa
         const auto* root = dynamic_cast<const ui::RootObject*>(context().rootObject().get());
         const bool altFirst = root && root->keyPriority() == 1;
         const auto alt = [&] { return performAltKey(std::int64_t(key), mods); };
-        const auto tab = [&] { return performTabKey(std::int64_t(key), mods); };
+        // With ProcessTab the grid takes Tab and Shift+Tab to move between its cells.
+        const bool gridTab = key == Qt::Key_Tab && lib()->SSGetBool(window(), kSpreadProcessTab);
+        const auto tab = [&] { return !gridTab && performTabKey(std::int64_t(key), mods); };
         if (altFirst ? (alt() || tab()) : (tab() || alt()))
             return true;
     }

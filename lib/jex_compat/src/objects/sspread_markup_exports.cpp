@@ -37,12 +37,12 @@ Variant SSpreadBaseObject::exportMarkup(const std::vector<Variant>& args, const 
     }
     case Markup::Xml: {
         const QString root = args[first + 1].toString().q_str(), collection = args[first + 2].toString().q_str();
-        const int formatted = args[first + 3].toInteger() == 1 ? 1 : 0;
+        const int unformatted = args[first + 3].toInteger() == 1 ? 1 : 0;
         const auto* rootText = spreadText(root);
         const auto* collectionText = spreadText(collection);
         done = range ? l->SSExportRangeToXML(window(), col, row, col2, row2, path, rootText, collectionText,
-                                             formatted, nullptr)
-                     : l->SSExportToXML(window(), path, rootText, collectionText, formatted, nullptr);
+                                             unformatted, nullptr)
+                     : l->SSExportToXML(window(), path, rootText, collectionText, unformatted, nullptr);
         break;
     }
     }

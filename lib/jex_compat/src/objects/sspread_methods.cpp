@@ -62,7 +62,8 @@ Variant SSpreadBaseObject::setValue(const char16_t* method, const std::vector<Va
 }
 
 Variant SSpreadBaseObject::fncSetText(std::vector<Variant>&& args) {
-    const string_t text = args[2].toString();
+    // Null clears the cell, as the empty text does.
+    const string_t text = args[2].isNull() ? string_t() : args[2].toString();
     return setValue(u"SetText", args, reinterpret_cast<const char16_t*>(text.q_str().utf16()),
                     &SpreadLibrary::SSSetData, &SpreadLibrary::SSSetDataRange);
 }

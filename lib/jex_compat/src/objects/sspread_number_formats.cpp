@@ -10,6 +10,7 @@
 #include <jex_ui_spread/extras/spread_formatter.h>
 #include <jex_ui_spread/extras/spread_number_format_spelling.h>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -128,7 +129,16 @@ SS_CELLTYPE SSpreadBaseObject::cellTypeOfNumberFormat(const string_t& excelForma
         if (!sections.empty() && sections[0].type == SpreadFormatter::FormatType::Number) {
             const auto& s = sections[0];
             const double limit = std::pow(10.0, s.integerDigits);
-            if (code.contains(QChar(0x00A5)))
+            const auto has = [&s](Kind kind) {
+                return std::any_of(s.tokens.begin(), s.tokens.end(), [kind](const auto& t) { return t.kind == kind; });
+            };
+            // A percent and a scientific number are kinds of their own, whose ranges are their
+            // kinds' (a percent's value is a hundredth of what it shows).
+            if (has(Kind::Percent))
+                l->SSSetTypePercentEx(w, &record, 0, s.decimalDigits, -9999.99, 9999.99, u".", 0, 0, 0, 0, 1.1);
+            else if (has(Kind::Exponent))
+                l->SSSetTypeScientific(w, &record, 0, s.decimalDigits, -1.7e308, 1.7e308, u".");
+            else if (code.contains(QChar(0x00A5)))
                 l->SSSetTypeCurrencyEx(w, &record, 0, s.decimalDigits, 1 - limit, limit - 1, s.thousandsSeparator, 1,
                                        u".", u",", u"\u00A5", 0, 0, 0, 0, 0, 1.1);
             else

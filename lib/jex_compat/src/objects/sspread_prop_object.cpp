@@ -3,6 +3,8 @@
 #include <jex_compat/objects/sspread_prop_object.h>
 #include <jex_compat/objects/sspread_base_object.h>
 
+#include "objects/sspread_number_values.h"
+
 #include <jex_core/declaration_text.h>
 
 #include <jexrt/runtime/class_spec.h>
@@ -104,8 +106,18 @@ Variant SSpreadPropObject::value() const {
 
 void SSpreadPropObject::setValue(const Variant& value) {
     const Reference::Local<SSpreadBaseObject> spread = mSpread.toLocal().cast<SSpreadBaseObject>();
-    if (const IndexedAccessors* a = indexedAccessors(mPropertyName); spread && a)
-        a->set(*spread, mIndex, value);
+    const IndexedAccessors* a = indexedAccessors(mPropertyName);
+    if (!spread || !a)
+        return;
+    // Every holder but the pictures' holds a number: a text that is no number is refused, never
+    // taken for 0 (a width of 0 would hide the column).
+    if (a->get && spreadNoNumber(value, false)) {
+        const QString member = mPropertyName.str().q_str();
+        spread->warning_setprop(reinterpret_cast<const char16_t*>(member.utf16()), spreadRefusedText(value),
+                                string_t(QStringLiteral("(%1)").arg(mIndex)));
+        return;
+    }
+    a->set(*spread, mIndex, value);
 }
 
 } // namespace jex::objects::compatible

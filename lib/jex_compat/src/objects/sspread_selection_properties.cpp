@@ -16,16 +16,34 @@ constexpr std::uint32_t kSelectedIndex = 2, kIsSelected = 3, kSelectedCount = 4,
 
 } // namespace
 
+namespace {
+
+// The first block selected, its corners in order; false when none is (the active cell alone is
+// no block).
+bool firstSelectedBlock(const SpreadLibrary& l, SS_HWND w, SS_SELBLOCK& block) {
+    std::int16_t count = 0;
+    SS_SELBLOCK* blocks = l.SSGetMultiSelBlocks(w, &count);
+    if (!blocks)
+        return false;
+    const SS_SELBLOCK b = blocks[0];
+    l.SSFree(blocks);
+    block = {std::min(b.col, b.col2), std::min(b.row, b.row2), std::max(b.col, b.col2), std::max(b.row, b.row2)};
+    return count > 0;
+}
+
+} // namespace
+
 bool SSpreadBaseObject::getIsBlockSelected() const {
-    std::int32_t c = 0, r = 0, c2 = 0, r2 = 0;
-    return sheetLibrary(u"IsBlockSelected", nullptr).SSGetSelectBlock(window(), &c, &r, &c2, &r2) != 0;
+    SS_SELBLOCK b{};
+    return firstSelectedBlock(sheetLibrary(u"IsBlockSelected", nullptr), window(), b);
 }
 
 std::int64_t SSpreadBaseObject::getSelBlock(int which) const {
     static const char16_t* const names[] = {u"SelBlockCol", u"SelBlockRow", u"SelBlockCol2", u"SelBlockRow2"};
-    std::int32_t v[4] = {};
-    if (!sheetLibrary(names[which], nullptr).SSGetSelectBlock(window(), &v[0], &v[1], &v[2], &v[3]))
+    SS_SELBLOCK b{};
+    if (!firstSelectedBlock(sheetLibrary(names[which], nullptr), window(), b))
         return 0;
+    const std::int32_t v[4] = {b.col, b.row, b.col2, b.row2};
     return v[which];
 }
 
@@ -44,8 +62,8 @@ std::int64_t SSpreadBaseObject::getSelectionCount() const {
             l.SSFree(blocks);
             return count;
         } else {
-            std::int32_t c = 0, r = 0, c2 = 0, r2 = 0;
-            return l.SSGetSelectBlock(w, &c, &r, &c2, &r2) ? 1 : 0;
+            SS_SELBLOCK b{};
+            return firstSelectedBlock(l, w, b) ? 1 : 0;
         }
     case 3: return l.SSSelModeSendMessage(w, kSelectedIndex, 0, 0, 0) >= 0 ? 1 : 0;
     case 4:

@@ -1,8 +1,10 @@
 // The library's own format of a sheet or a block: its cells' texts, formulas, colours, borders,
-// locks and tags, and a sheet's row, column and sheet-wide colours and borders (cell types and
-// fonts are not carried), read back only by the library itself.
+// fonts, kinds, locks, tags and notes, and a sheet's row, column and sheet-wide looks; a block's
+// cells carry the looks they show, their lines' among them. Read back only by the library
+// itself; the pictures of picture and button kinds are the process's own and stay behind.
 
 #include "call_log.h"
+#include "cell_type_records.h"
 #include "grid_window.h"
 
 #include <jex_compat/vendor/spread_api.h>
@@ -18,26 +20,39 @@
 using jex::vendor::GridWindow;
 using jex::vendor::gridOf;
 using jex::vendor::logCall;
+using jex::vendor::readCellType;
+using jex::vendor::writeCellType;
 
 namespace {
 
 constexpr quint32 kMagic = 0x4E565353; // "NVSS"
-// Version 2 adds the lines' and the sheet's looks after the cells; version 1 bytes still load.
-constexpr quint16 kVersion = 2;
+// Version 2 adds the lines' and the sheet's looks after the cells, version 3 every look's font
+// and kind and the cells' notes and chosen items; earlier bytes still load.
+constexpr quint16 kVersion = 3;
 
 void writeBorders(QDataStream& out, const GridWindow::Look& c) {
     for (int s = 0; s < 4; ++s)
         out << qint16(c.borderStyles[s]) << quint32(c.borderColors[s]);
 }
 
+void writeFontAndKind(QDataStream& out, const GridWindow::Look& look) {
+    out << look.ownFont;
+    out.writeRawData(reinterpret_cast<const char*>(&look.font), int(sizeof(look.font)));
+    out << look.ownType;
+    writeCellType(out, look.type);
+}
+
 void writeCell(QDataStream& out, const GridWindow::Cell& c) {
     out << c.text << c.formula << quint32(c.back) << quint32(c.fore) << c.locked << c.tag;
     writeBorders(out, c);
+    writeFontAndKind(out, c);
+    out << c.note << qint32(c.comboSel);
 }
 
 void writeLook(QDataStream& out, const GridWindow::Look& look) {
     out << quint32(look.back) << quint32(look.fore);
     writeBorders(out, look);
+    writeFontAndKind(out, look);
 }
 
 bool readBorders(QDataStream& in, GridWindow::Look& c) {
@@ -51,20 +66,40 @@ bool readBorders(QDataStream& in, GridWindow::Look& c) {
     return in.status() == QDataStream::Ok;
 }
 
-bool readCell(QDataStream& in, GridWindow::Cell& c) {
+bool readFontAndKind(QDataStream& in, GridWindow::Look& look) {
+    SS_FONT font{};
+    in >> look.ownFont;
+    if (in.readRawData(reinterpret_cast<char*>(&font), int(sizeof(font))) != int(sizeof(font)))
+        return false;
+    font.face[31] = u'\0';
+    look.font = font;
+    in >> look.ownType;
+    return in.status() == QDataStream::Ok && readCellType(in, look.type);
+}
+
+bool readCell(QDataStream& in, GridWindow::Cell& c, quint16 version) {
     quint32 back = 0, fore = 0;
     in >> c.text >> c.formula >> back >> fore >> c.locked >> c.tag;
     c.back = back;
     c.fore = fore;
-    return readBorders(in, c);
+    if (!readBorders(in, c))
+        return false;
+    if (version < 3)
+        return true;
+    qint32 comboSel = -1;
+    if (!readFontAndKind(in, c))
+        return false;
+    in >> c.note >> comboSel;
+    c.comboSel = comboSel;
+    return in.status() == QDataStream::Ok;
 }
 
-bool readLook(QDataStream& in, GridWindow::Look& look) {
+bool readLook(QDataStream& in, GridWindow::Look& look, quint16 version) {
     quint32 back = 0, fore = 0;
     in >> back >> fore;
     look.back = back;
     look.fore = fore;
-    return readBorders(in, look);
+    return readBorders(in, look) && (version < 3 || readFontAndKind(in, look));
 }
 
 // The lines' looks of a sheet (a block carries none), then the sheet's.
@@ -86,7 +121,7 @@ struct LineLooks {
     GridWindow::Look sheet;
 };
 
-bool readLineLooks(QDataStream& in, qint32 maxCols, qint32 maxRows, LineLooks& looks) {
+bool readLineLooks(QDataStream& in, qint32 maxCols, qint32 maxRows, LineLooks& looks, quint16 version) {
     for (const bool rows : {true, false}) {
         qint32 count = 0;
         in >> count;
@@ -96,12 +131,12 @@ bool readLineLooks(QDataStream& in, qint32 maxCols, qint32 maxRows, LineLooks& l
             qint32 line = 0;
             GridWindow::Look look;
             in >> line;
-            if (!readLook(in, look) || line < 1 || line > (rows ? maxRows : maxCols))
+            if (!readLook(in, look, version) || line < 1 || line > (rows ? maxRows : maxCols))
                 return false;
             (rows ? looks.rows : looks.cols).insert(line, look);
         }
     }
-    return readLook(in, looks.sheet);
+    return readLook(in, looks.sheet, version);
 }
 
 // The cells of the block (1-based, inclusive) relative to its corner.
@@ -120,7 +155,14 @@ void* saveBlock(const GridWindow& g, std::int32_t col, std::int32_t row, std::in
         for (std::int32_t c = col; c <= col2; ++c)
             if (const GridWindow::Cell* cell = g.findCell(c, r)) {
                 out << qint32(c - col) << qint32(r - row);
-                writeCell(out, *cell);
+                if (sheet) {
+                    writeCell(out, *cell);
+                    continue;
+                }
+                // A block takes along the look each cell shows, its lines' and the sheet's too.
+                GridWindow::Cell shown = *cell;
+                static_cast<GridWindow::Look&>(shown) = g.lookOf(c, r);
+                writeCell(out, shown);
             }
     writeLineLooks(out, g, sheet);
     void* block = std::malloc(std::size_t(std::max(bytes.size(), 1)));
@@ -155,12 +197,12 @@ int loadSheet(GridWindow* g, const void* bytes, std::int64_t size) {
         qint32 c = 0, r = 0;
         in >> c >> r;
         GridWindow::Cell cell;
-        if (!readCell(in, cell) || c < 0 || r < 0 || c >= maxCols || r >= maxRows)
+        if (!readCell(in, cell, version) || c < 0 || r < 0 || c >= maxCols || r >= maxRows)
             return 0;
         cells.insert(GridWindow::cellKey(c + 1, r + 1), cell);
     }
     LineLooks looks;
-    if (version >= 2 && !readLineLooks(in, maxCols, maxRows, looks))
+    if (version >= 2 && !readLineLooks(in, maxCols, maxRows, looks, version))
         return 0;
     g->maxCols = maxCols;
     g->maxRows = maxRows;
@@ -223,7 +265,7 @@ Q_DECL_EXPORT int SSLoadBlockFromBuffer(SS_HWND hwnd, std::int32_t col, std::int
         qint32 c = 0, r = 0;
         in >> c >> r;
         GridWindow::Cell cell;
-        if (!readCell(in, cell))
+        if (!readCell(in, cell, version))
             return 0;
         if (c >= 0 && r >= 0 && c < cols && r < rows)
             cells.insert(GridWindow::cellKey(col + c, row + r), cell);

@@ -10,6 +10,7 @@
 #include <jex_compat/vendor/cell_alignment.h>
 
 #include <QApplication>
+#include <QImage>
 #include <QKeyEvent>
 #include <QListWidget>
 #include <QPainter>
@@ -119,14 +120,34 @@ QString GridWindow::shownTextOf(std::int32_t col, std::int32_t row) const {
     return c ? shownText(lookOf(col, row).type, c->text, c->comboSel) : QString();
 }
 
+QString GridWindow::exportedText(std::int32_t col, std::int32_t row, bool unformatted, bool checkFalse) const {
+    const Cell* c = findCell(col, row);
+    const QString value = c ? c->text : QString();
+    const SS_CELLTYPE type = lookOf(col, row).type;
+    // What the sheet masks no export shows.
+    if (passwordCell(type))
+        return passwordMask(value);
+    if (unformatted)
+        return value;
+    switch (type.type) {
+    case SS_TYPE_CHECKBOX_CODE:
+        return value == QLatin1String("1") ? QStringLiteral("True") : checkFalse ? QStringLiteral("False") : QString();
+    case SS_TYPE_BUTTON_CODE:
+    case SS_TYPE_PICTURE_CODE:
+        return value;
+    default:
+        return shownTextOf(col, row);
+    }
+}
+
 QString GridWindow::dataValue(std::int32_t col, std::int32_t row, const QString& text) const {
     // Only the kinds that show their values otherwise read a shown text back; a script's text
-    // is never cut to the length or the case a user's typing is.
+    // is never cut to the length or the case a user's typing is, nor held to the kind's range.
     const SS_CELLTYPE type = lookOf(col, row).type;
     if (!isNumericCellType(type.type) && type.type != SS_TYPE_DATE_CODE && type.type != SS_TYPE_TIME_CODE)
         return text;
     QString value;
-    return valueOfText(type, text, value, twoDigitYearMax) ? value : text;
+    return valueOfText(type, text, value, twoDigitYearMax, false) ? value : text;
 }
 
 void GridWindow::actOnCell(std::int32_t col, std::int32_t row, bool press, bool key) {
@@ -138,6 +159,10 @@ void GridWindow::actOnCell(std::int32_t col, std::int32_t row, bool press, bool 
             notify(SS_MSG_EDITERROR_LOCKED, {col, row});
         return;
     }
+    // Where the user does not edit, only a push button, which changes no value, acts.
+    const bool pushButton = type.type == SS_TYPE_BUTTON_CODE && type.button.buttonType != 1;
+    if (!userEdits() && !pushButton)
+        return;
     const auto command = [this](std::uint32_t code) { send(SS_WM_COMMAND, std::uint64_t(code) << 16, 0); };
     const auto changeTo = [&](const QString& value) {
         cell(col, row).text = value;
@@ -191,7 +216,7 @@ void GridWindow::actOnCell(std::int32_t col, std::int32_t row, bool press, bool 
 void GridWindow::openComboList(std::int32_t col, std::int32_t row) {
     const SS_CELLTYPE type = lookOf(col, row).type;
     const QStringList items = comboItems(type);
-    if ((mComboList && mComboList->isVisible()) || items.isEmpty() || protectedCell(col, row))
+    if ((mComboList && mComboList->isVisible()) || items.isEmpty() || protectedCell(col, row) || !userEdits())
         return;
     notify(SS_MSG_COMBODROPDOWN, {col, row});
     auto* list = new ComboList(*this, col, row);
@@ -225,8 +250,37 @@ void GridWindow::chooseComboItem(std::int32_t col, std::int32_t row, std::int32_
     notify(SS_MSG_CHANGE, {col, row});
 }
 
+namespace {
+
+// The picture in the area: stretched to it, or fitted keeping its shape, or at its own size,
+// in the middle or at the top left.
+void drawPicture(QPainter& p, const QImage& picture, const QRect& area, bool stretch, bool keepScale, bool centre) {
+    if (picture.isNull() || area.isEmpty())
+        return;
+    QSize size = picture.size();
+    if (stretch)
+        size = keepScale ? picture.size().scaled(area.size(), Qt::KeepAspectRatio) : area.size();
+    const QPoint at = centre || stretch ? area.topLeft() + QPoint((area.width() - size.width()) / 2,
+                                                                  (area.height() - size.height()) / 2)
+                                        : area.topLeft();
+    p.save();
+    p.setClipRect(area);
+    p.drawImage(QRect(at, size), picture);
+    p.restore();
+}
+
+} // namespace
+
 bool GridWindow::paintKind(QPainter& p, std::int32_t col, std::int32_t row, const SS_RECT& r, const Look& look) {
     const std::int32_t kind = look.type.type;
+    if (kind == SS_TYPE_PICTURE_CODE) {
+        // The picture a cell of the kind was given (its handle's flag set).
+        const auto* picture = static_cast<const QImage*>(look.type.text.picture);
+        if (picture && (look.type.style & 0x800))
+            drawPicture(p, *picture, QRect(r.left + 1, r.top + 1, r.right - r.left - 2, r.bottom - r.top - 2),
+                        look.type.style & 0x02, look.type.style & 0x04, (look.type.style & 0x220000) == 0x220000);
+        return true;
+    }
     if (kind != SS_TYPE_CHECKBOX_CODE && kind != SS_TYPE_BUTTON_CODE && kind != SS_TYPE_COMBOBOX)
         return false;
     const Cell* c = findCell(col, row);
@@ -261,8 +315,40 @@ bool GridWindow::paintKind(QPainter& p, std::int32_t col, std::int32_t row, cons
                           (look.type.button.buttonType == 1 && value == QLatin1String("1"));
         button.state = QStyle::State_Enabled | QStyle::State_Raised | (down ? QStyle::State_Sunken | QStyle::State_On : QStyle::State_None);
         button.rect = area;
-        button.text = shownText(look.type, value, -1);
+        // The picture (the pressed one while down) beside the text, where its alignment puts it:
+        // below, above, left or right of it.
+        const SS_TYPE_BUTTON& b = look.type.button;
+        const auto* picture = static_cast<const QImage*>(down && b.pictureDown && b.pictureDownType == 6 ? b.pictureDown
+                                                         : b.pictureType == 6 ? b.picture
+                                                                              : nullptr);
+        button.text = picture ? QString() : shownText(look.type, value, -1);
+        // The button's own colours: face, shadow, highlight and text.
+        const SS_COLORREF* colors = look.type.button.colors;
+        for (const auto& [role, index] : {std::pair{QPalette::Button, 0}, std::pair{QPalette::Dark, 2},
+                                          std::pair{QPalette::Shadow, 2}, std::pair{QPalette::Light, 3},
+                                          std::pair{QPalette::ButtonText, 4}})
+            button.palette.setColor(role, colorOf(colors[index], button.palette.color(role)));
         s->drawControl(QStyle::CE_PushButton, &button, &p, this);
+        if (picture) {
+            const QString text = shownText(look.type, value, -1);
+            const QRect inside = area.adjusted(3, 3, -3, -3);
+            const std::int32_t st = look.type.style;
+            const int pictureSide = st & 0x02 ? 1 : st & 0x08 ? 2 : st & 0x10 ? 3 : 0;
+            const int textExtent = text.isEmpty() ? 0 : pictureSide <= 1 ? p.fontMetrics().height()
+                                                                         : p.fontMetrics().horizontalAdvance(text) + 4;
+            QRect pictureArea = inside, textArea = inside;
+            switch (pictureSide) {
+            case 1: pictureArea.setBottom(inside.bottom() - textExtent); textArea.setTop(pictureArea.bottom() + 1); break;
+            case 2: pictureArea.setRight(inside.right() - textExtent); textArea.setLeft(pictureArea.right() + 1); break;
+            case 3: pictureArea.setLeft(inside.left() + textExtent); textArea.setRight(pictureArea.left() - 1); break;
+            default: pictureArea.setTop(inside.top() + textExtent); textArea.setBottom(pictureArea.top() - 1); break;
+            }
+            drawPicture(p, *picture, pictureArea, false, false, true);
+            if (!text.isEmpty()) {
+                p.setPen(colorOf(b.colors[4], Qt::black));
+                p.drawText(textArea, Qt::AlignCenter, text);
+            }
+        }
     } else {
         QStyleOptionComboBox combo;
         combo.initFrom(this);

@@ -2,12 +2,12 @@
 // the cells' records. Texts a record names are kept once per distinct text for the process.
 
 #include "call_log.h"
+#include "cell_type_records.h"
 #include "grid_window.h"
 #include "locale_table.h"
 
 #include <jex_compat/vendor/spread_api.h>
 
-#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -16,19 +16,12 @@
 
 using jex::vendor::GridWindow;
 using jex::vendor::gridOf;
+using jex::vendor::keptItems;
+using jex::vendor::keptText;
 using jex::vendor::localeCharacter;
 using jex::vendor::logCall;
 
 namespace {
-
-// The library's copy of a text; null stays null.
-const char16_t* keptText(const char16_t* text) {
-    if (!text)
-        return nullptr;
-    static QSet<QString> texts;
-    const auto it = texts.insert(QString::fromUtf16(text));
-    return reinterpret_cast<const char16_t*>(it->utf16());
-}
 
 // A fresh record of the kind, or null when there is no window or record.
 SS_CELLTYPE* start(SS_HWND hwnd, SS_CELLTYPE* record, std::int32_t type, std::int32_t style) {
@@ -206,9 +199,7 @@ Q_DECL_EXPORT SS_CELLTYPE* SSSetTypeComboBoxEx(SS_HWND hwnd, SS_CELLTYPE* record
     // The items one after the other, each with its NUL, kept whole for the process.
     if (items && *items) {
         const QStringList list = QString::fromUtf16(items).split(u'\t');
-        static QSet<QString> packedItems;
-        const QString packed = list.join(QChar(u'\0')) + QChar(u'\0');
-        record->items = reinterpret_cast<const char16_t*>(packedItems.insert(packed)->utf16());
+        record->items = keptItems(list);
         record->count = std::int32_t(list.size());
     }
     record->combo = {maxDrop, maxEditLen, width, autoSearch};

@@ -455,7 +455,8 @@ bool shownRed(const SS_CELLTYPE& type, const QString& value) {
     return isNumericCellType(type.type) && (type.style & 0x10000000) && valueNumber(value, v) && v < 0;
 }
 
-bool valueOfText(const SS_CELLTYPE& type, const QString& text, QString& value, std::int16_t twoDigitYearMax) {
+bool valueOfText(const SS_CELLTYPE& type, const QString& text, QString& value, std::int16_t twoDigitYearMax,
+                 bool bounded) {
     if (text.isEmpty()) {
         value.clear();
         return true;
@@ -466,7 +467,7 @@ bool valueOfText(const SS_CELLTYPE& type, const QString& text, QString& value, s
     case SS_TYPE_PERCENT_CODE:
     case SS_TYPE_SCIENTIFIC_CODE: {
         double v = 0;
-        if (!numberOfShown(type, text, v) || v < type.number.min || v > type.number.max)
+        if (!numberOfShown(type, text, v) || (bounded && (v < type.number.min || v > type.number.max)))
             return false;
         value = numberText(v);
         return true;
@@ -477,7 +478,7 @@ bool valueOfText(const SS_CELLTYPE& type, const QString& text, QString& value, s
             return false;
         const QDate low(type.date.min.year, type.date.min.month, type.date.min.day);
         const QDate high(type.date.max.year, type.date.max.month, type.date.max.day);
-        if ((low.isValid() && date < low) || (high.isValid() && date > high))
+        if (bounded && ((low.isValid() && date < low) || (high.isValid() && date > high)))
             return false;
         value = valueOfDate(date);
         return true;
@@ -488,7 +489,7 @@ bool valueOfText(const SS_CELLTYPE& type, const QString& text, QString& value, s
             return false;
         const QTime low(type.time.min.hour, type.time.min.minute, type.time.min.second);
         const QTime high(type.time.max.hour, type.time.max.minute, type.time.max.second);
-        if ((low.isValid() && time < low) || (high.isValid() && time > high))
+        if (bounded && ((low.isValid() && time < low) || (high.isValid() && time > high)))
             return false;
         value = valueOfTime(time);
         return true;
@@ -514,6 +515,14 @@ bool valueOfText(const SS_CELLTYPE& type, const QString& text, QString& value, s
         value = text;
         return true;
     }
+}
+
+bool passwordCell(const SS_CELLTYPE& type) {
+    return type.type == SS_TYPE_EDIT_CODE && (type.style & 0x20);
+}
+
+QString passwordMask(const QString& text) {
+    return QString(int(text.toUcs4().size()), QLatin1Char('*'));
 }
 
 bool kindTakesCharacter(const SS_CELLTYPE& type, QChar c) {

@@ -33,9 +33,16 @@ bool shownRed(const SS_CELLTYPE& type, const QString& value);
 
 // The value that a text written or typed into a cell of the type gives, in the form it shows
 // or in the value's own form; false for a text the kind refuses (no number, no real date or
-// time, outside the kind's range, not matching its mask). Two-digit years up to
+// time, not matching its mask, and, when `bounded`, outside the kind's range: the range bounds
+// what a user types, while a script writes any value of the kind). Two-digit years up to
 // `twoDigitYearMax` mod 100 are of its century, the others of the one before.
-bool valueOfText(const SS_CELLTYPE& type, const QString& text, QString& value, std::int16_t twoDigitYearMax);
+bool valueOfText(const SS_CELLTYPE& type, const QString& text, QString& value, std::int16_t twoDigitYearMax,
+                 bool bounded = true);
+
+// Whether the cell's text shows as masking characters (an edit cell's password style), and the
+// mask of a text: one "*" a character, a character outside the BMP one too.
+bool passwordCell(const SS_CELLTYPE& type);
+QString passwordMask(const QString& text);
 
 // Whether a typed character can be part of a text the kind takes.
 bool kindTakesCharacter(const SS_CELLTYPE& type, QChar c);

@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QMouseEvent>
 #include <QScrollBar>
+#include <QStyle>
 #include <QTimer>
 #include <QWheelEvent>
 
@@ -104,6 +105,12 @@ void GridWindow::updateScrollBars() {
         }
         bar.setPageStep(std::max(1, fit));
         bar.setValue(top);
+        // The bar's own colour, where set: vertical first, then horizontal.
+        QPalette palette = bar.style()->standardPalette();
+        if (scrollBarColors[i] <= 0xFFFFFF)
+            for (const QPalette::ColorRole role : {QPalette::Button, QPalette::Window, QPalette::Base})
+                palette.setColor(role, colorOf(scrollBarColors[i], palette.color(role)));
+        bar.setPalette(palette);
         bar.setVisible(rows ? vertical : horizontal);
     }
     mBarsUpdating = false;
@@ -229,12 +236,17 @@ void GridWindow::dragTo(const QPoint& point) {
     row = std::clamp(row, 1, std::max(1, maxRows));
     const SS_SELBLOCK block{std::min(mDragCol, col), std::min(mDragRow, row), std::max(mDragCol, col),
                             std::max(mDragRow, row)};
-    const bool single = block.col == block.col2 && block.row == block.row2;
-    const bool same = selection.size() == 1 && selection[0].col == block.col && selection[0].row == block.row &&
-                      selection[0].col2 == block.col2 && selection[0].row2 == block.row2;
-    if (single ? selection.isEmpty() : same)
+    // A drag begun with Ctrl under AllowMultiBlocks adds its block to those selected before;
+    // it then keeps its one cell as a block too.
+    const bool adding = mDragKeptBlocks >= 0;
+    const int kept = adding ? std::min(mDragKeptBlocks, int(selection.size())) : 0;
+    const bool single = block.col == block.col2 && block.row == block.row2 && !adding;
+    const bool same = selection.size() == kept + 1 && selection[kept].col == block.col &&
+                      selection[kept].row == block.row && selection[kept].col2 == block.col2 &&
+                      selection[kept].row2 == block.row2;
+    if (single ? selection.size() == kept : same)
         return;
-    selection.clear();
+    selection.resize(kept);
     if (!single)
         selection.append(block);
     mDragSelected = !single;
@@ -247,6 +259,7 @@ void GridWindow::endDrag() {
         mDragTimer->stop();
     const bool dragged = mDragCol > 0 && mDragSelected;
     mDragCol = mDragRow = 0;
+    mDragKeptBlocks = -1;
     mDragSelected = false;
     if (dragged)
         send(SS_WM_COMMAND, std::uint64_t(54) << 16, 0);

@@ -6,11 +6,13 @@
 #include "formula_engine.h"
 #include "text_alignment.h"
 
+#include <QFontMetrics>
 #include <QKeyEvent>
 #include <QMetaObject>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
+#include <QToolTip>
 #include <QSet>
 
 #include <algorithm>
@@ -146,7 +148,11 @@ void GridWindow::resetSheet() {
     tipDelay = 500;
     tipBack = 0xE1FFFF;
     tipFore = 0;
-    std::fill(std::begin(shadow), std::end(shadow), SS_COLORREF(0));
+    // The headers' face, text, dark and light edges: the system's colours until set.
+    shadow[0] = 0x8000000F;
+    shadow[1] = 0x80000012;
+    shadow[2] = 0x80000010;
+    shadow[3] = 0x80000014;
     sheetFont = SS_FONT{};
     sheetFont.height = 12;
     rowHeights.clear();
@@ -156,20 +162,26 @@ void GridWindow::resetSheet() {
     sortIndicators.clear();
     frozenCols = frozenRows = 0;
     appearance = 1;
-    gridType = 3;
+    gridType = kGridHorizontal | kGridVertical | kGridSolid;
     colMerges.clear();
     rowMerges.clear();
     lockBack = kDefaultBack;
     lockFore = kDefaultFore;
     options.clear();
     options.insert(SS_BOOL_REDRAW, 1);
+    options.insert(kColHeadersShow, 1);
+    options.insert(kRowHeadersShow, 1);
+    // The arrows leave a cell being edited, and Ctrl+C, Ctrl+X and Ctrl+V reach the clipboard.
+    options.insert(kArrowsExitEditMode, 1);
+    options.insert(kAutoClipboard, 1);
     // Formulas calculate as their cells change; both scroll bars show, reaching the sheet's
     // last line, which they stop at the window's edge.
     options.insert(SS_BOOL_AUTOCALC, 1);
     for (const std::int16_t option : {kHorizontalBar, kVerticalBar, kBarsToMax, kBarsMaxAlign})
         options.insert(option, 1);
     mMayHoldFormulas = false;
-    highlightStyle = appearanceStyle = backColorStyle = 0;
+    highlightStyle = 1;
+    appearanceStyle = backColorStyle = 0;
     operationMode = 0;
     topCol = topRow = 1;
     prevTopCol = prevTopRow = 1;
@@ -458,8 +470,12 @@ void GridWindow::post(std::uint32_t msg, std::uint64_t wParam, const SS_NOTIFY& 
 std::int64_t GridWindow::handle(std::uint32_t msg, std::uint64_t wParam, std::int64_t lParam) {
     std::int32_t col = 0, row = 0;
     const int x = std::uint16_t(lParam & 0xFFFF), y = std::uint16_t((lParam >> 16) & 0xFFFF);
-    if (msg == SS_WM_LBUTTONDOWN) {
+    // The second press of a double click is a press too.
+    if (msg == SS_WM_LBUTTONDOWN || msg == SS_WM_LBUTTONDBLCLK) {
         mPressedHeaderCol = 0;
+        // A press on a header's edge drags it.
+        if (startResize(QPoint(x, y)))
+            return 0;
         if (cellAt(x, y, col, row) && col > 0 && row > 0) {
             moveActiveOnto(col, row);
             // A drag from here selects a block; a check box, button or combo box acts.
@@ -467,27 +483,67 @@ std::int64_t GridWindow::handle(std::uint32_t msg, std::uint64_t wParam, std::in
             mDragRow = activeRow;
             mDragSelected = false;
             mDragPoint = QPoint(x, y);
+            // With Ctrl (the message's flag 8) and AllowMultiBlocks the blocks stay and the cell
+            // is one more.
+            mDragKeptBlocks = (wParam & 8) && options.value(kAllowMultiBlocks) ? int(selection.size()) : -1;
+            if (mDragKeptBlocks >= 0) {
+                dragTo(QPoint(x, y));
+            } else if (!selection.isEmpty()) {
+                // Any other press leaves the active cell alone selected.
+                selection.clear();
+                update();
+            }
             if (activeCol == col && activeRow == row)
                 actOnCell(col, row, true, false);
         } else if (row == 0 && col > 0) {
             mPressedHeaderCol = col;
         }
+        if (msg == SS_WM_LBUTTONDBLCLK && row > 0 && col > 0 && activeCol == col && activeRow == row &&
+            typedCell(col, row)) {
+            // A double click on a cell edits it, from the text it shows.
+            const Cell* c = findCell(col, row);
+            startEdit(c ? shownText(lookOf(col, row).type, c->text, c->comboSel) : QString(), kEditByMouse);
+        }
+        // A double click on a column header sizes it to its text when clicks size.
+        if (msg == SS_WM_LBUTTONDBLCLK && userColAction == 3 && row == 0 && col > 0 && col <= maxCols)
+            autoSizeColumn(col);
     } else if (msg == SS_WM_LBUTTONUP) {
+        if (mResize.line != 0) {
+            endResize();
+            return 0;
+        }
         if (mPressedCol > 0)
             actOnCell(mPressedCol, mPressedRow, false, false);
-        // A header dragged onto another column's header moves the column when moves are allowed.
+        // A header dragged onto another column's header moves the column when moves are allowed;
+        // released where it was pressed, it sorts the rows by its column when clicks sort.
         const std::int32_t from = mPressedHeaderCol;
         mPressedHeaderCol = 0;
-        if (from > 0 && options.value(kAllowColMove) && cellAt(x, y, col, row) && row == 0 && col > 0 && col != from) {
+        const bool onHeader = from > 0 && cellAt(x, y, col, row) && row == 0 && col > 0;
+        if (onHeader && options.value(kAllowColMove) && col != from) {
             SS_NOTIFY record{12, {from, 0, col}};
             send(SS_MSG_COLMOVE, 0, std::int64_t(reinterpret_cast<std::intptr_t>(&record)));
             moveColumn(from, col);
+        } else if (onHeader && col == from && (userColAction == 1 || userColAction == 2)) {
+            userSort(col);
         }
     } else if (msg == SS_WM_KEYDOWN) {
-        const bool ctrl = mKeyModifiers & Qt::ControlModifier;
+        const bool ctrl = mKeyModifiers & Qt::ControlModifier, shift = mKeyModifiers & Qt::ShiftModifier;
+        // The clipboard's keys: Ctrl+C or Ctrl+Insert copy the selection, Ctrl+X or Shift+Delete
+        // cut it and Ctrl+V or Shift+Insert paste at the active cell, where the user edits.
+        if (options.value(kAutoClipboard) && !editMode) {
+            if (ctrl && (wParam == 0x43 || wParam == 0x2D))
+                return SSClipboardCopy(this);
+            if (userEdits() && ((ctrl && wParam == 0x58) || (shift && wParam == 0x2E)))
+                return SSClipboardCut(this);
+            if (userEdits() && ((ctrl && wParam == 0x56) || (shift && wParam == 0x2D)))
+                return SSClipboardPaste(this);
+        }
         switch (wParam) {
         case 0x25: case 0x26: case 0x27: case 0x28: case 0x09: {
-            // Arrows and Tab end editing and move one cell.
+            // Arrows and Tab end editing and move one cell; without ArrowsExitEditMode the
+            // arrows keep to the cell being edited.
+            if (editMode && wParam != 0x09 && !options.value(kArrowsExitEditMode))
+                break;
             endEdit(true);
             const std::int32_t dc = wParam == 0x25 ? -1 : wParam == 0x27 || wParam == 0x09 ? 1 : 0;
             step(dc, wParam == 0x26 ? -1 : wParam == 0x28 ? 1 : 0);
@@ -510,7 +566,11 @@ std::int64_t GridWindow::handle(std::uint32_t msg, std::uint64_t wParam, std::in
                 actOnCell(activeCol, activeRow, true, true);
             break;
         case 0x0D:
-            endEdit(true);
+            // Enter ends editing and moves on as EditEnterAction says.
+            if (editMode) {
+                endEdit(true);
+                enterMove();
+            }
             break;
         case 0x1B:
             endEdit(false);
@@ -527,9 +587,17 @@ std::int64_t GridWindow::handle(std::uint32_t msg, std::uint64_t wParam, std::in
             break;
         case 0x08:
             if (editMode) {
-                // A character outside the BMP goes whole.
                 const int n = editText.size();
-                editText.chop(n >= 2 && editText.at(n - 1).isLowSurrogate() && editText.at(n - 2).isHighSurrogate() ? 2 : 1);
+                if (selEnd > selStart) {
+                    // The selected text goes.
+                    editText.remove(selStart, selEnd - selStart);
+                } else {
+                    // A character outside the BMP goes whole.
+                    editText.chop(n >= 2 && editText.at(n - 1).isLowSurrogate() && editText.at(n - 2).isHighSurrogate() ? 2 : 1);
+                }
+                selStart = selEnd = std::int32_t(editText.size());
+                if (n > 0)
+                    notify(SS_MSG_EDITCHANGE, {activeCol, activeRow});
                 update();
             }
             break;
@@ -545,7 +613,15 @@ std::int64_t GridWindow::handle(std::uint32_t msg, std::uint64_t wParam, std::in
                 // Typing into a cell not being edited replaces its text.
                 startEdit(QString());
                 if (editMode) {
+                    // What is typed takes the place of the selected text.
+                    if (selEnd > selStart)
+                        editText.remove(selStart, selEnd - selStart);
                     editText += QChar(ch);
+                    selStart = selEnd = std::int32_t(editText.size());
+                    // The text changes once a character is whole: a high surrogate waits for
+                    // its pair.
+                    if (!QChar::isHighSurrogate(ch))
+                        notify(SS_MSG_EDITCHANGE, {activeCol, activeRow});
                     update();
                 }
             }
@@ -565,10 +641,18 @@ std::int64_t GridWindow::handle(std::uint32_t msg, std::uint64_t wParam, std::in
         const auto* record = reinterpret_cast<const SS_NOTIFY*>(static_cast<std::intptr_t>(lParam));
         if (!record || record->size < 16)
             return 0;
+        const std::int32_t leftRow = activeRow;
         activeCol = record->values[2];
         activeRow = record->values[3];
+        if (activeRow != leftRow)
+            reportRowMove(leftRow, activeRow);
         // The view follows the active cell.
         ensureShown(activeCol, activeRow);
+        // With EditModePermanent the cell moved to is edited at once.
+        if (options.value(kEditModePermanent) && typedCell(activeCol, activeRow)) {
+            const Cell* c = findCell(activeCol, activeRow);
+            startEdit(c ? shownText(lookOf(activeCol, activeRow).type, c->text, c->comboSel) : QString());
+        }
         update();
     }
     return 0;
@@ -671,6 +755,9 @@ int GridWindow::rowHeightPx(std::int32_t row) const {
 }
 
 int GridWindow::linePx(bool rows, std::int32_t line) const {
+    // The header row and column take no room while they do not show.
+    if (line == 0 && !options.value(rows ? kColHeadersShow : kRowHeadersShow))
+        return 0;
     if (rows)
         return rowHeightPx(line);
     return hiddenCols.contains(line) ? 0 : colWidthPx(line);
@@ -761,7 +848,7 @@ void GridWindow::paintSheet() {
     if (shownWidth < width() && shownHeight < height())
         p.fillRect(QRect(shownWidth, shownHeight, width() - shownWidth, height() - shownHeight), colorOf(grayArea[0], QColor(0xC0, 0xC0, 0xC0)));
     p.setClipRect(QRect(0, 0, shownWidth, shownHeight));
-    const QColor header(0xE0, 0xE0, 0xE0);
+    const QColor header = colorOf(shadow[0], QColor(0xE0, 0xE0, 0xE0));
     // The grid lines' colour, a value naming no RGB colour the standard gray.
     const QColor line = colorOf(gridColor, QColor(0xC0, 0xC0, 0xC0));
     const int headerWidth = linePx(false, 0), headerHeight = linePx(true, 0);
@@ -786,6 +873,7 @@ void GridWindow::paintSheet() {
         if (area.right > headerWidth && area.bottom > headerHeight && area.left < shownWidth && area.top < shownHeight)
             mShownSpans.push_back(span);
     }
+    addShownMerges(cols, rows);
     const auto inShownSpan = [this](std::int32_t col, std::int32_t row) {
         for (const ShownSpan& s : mShownSpans)
             if (col >= s.col && col <= s.col2 && row >= s.row && row <= s.row2)
@@ -803,22 +891,38 @@ void GridWindow::paintSheet() {
     // The cells' backgrounds under the grid lines, which stay drawn over them.
     for (int ri = 0; ri < rows.size(); ++ri)
         for (int ci = 0; ci < cols.size(); ++ci)
-            if (const SS_COLORREF back = shownColor(shownLook(ri, ci).back, rows[ri], 0);
+            if (const SS_COLORREF back = cellColor(shownLook(ri, ci), cols[ci], rows[ri], 0);
                 back <= 0xFFFFFF && !inShownSpan(cols[ci], rows[ri])) {
                 const SS_RECT r = cellRect(cols[ci], rows[ri]);
                 p.fillRect(QRect(r.left, r.top, r.right - r.left, r.bottom - r.top), colorOf(back, Qt::white));
             }
-    p.setPen(line);
-    p.drawLine(headerWidth - 1, 0, headerWidth - 1, shownHeight);
+    // The headers' edges, in their dark colour, then the cells' grid lines as the grid type
+    // says: horizontal, vertical, solid or dotted.
+    const QColor headerEdge = colorOf(shadow[2], line);
+    p.setPen(headerEdge);
+    if (headerWidth > 0)
+        p.drawLine(headerWidth - 1, 0, headerWidth - 1, shownHeight);
+    if (headerHeight > 0)
+        p.drawLine(0, headerHeight - 1, shownWidth, headerHeight - 1);
     for (const std::int32_t c : cols) {
         const SS_RECT r = cellRect(c, 0);
-        p.drawLine(r.right - 1, 0, r.right - 1, shownHeight);
+        p.drawLine(r.right - 1, 0, r.right - 1, headerHeight - 1);
     }
-    p.drawLine(0, headerHeight - 1, shownWidth, headerHeight - 1);
     for (const std::int32_t row : rows) {
         const SS_RECT r = cellRect(0, row);
-        p.drawLine(0, r.bottom - 1, shownWidth, r.bottom - 1);
+        p.drawLine(0, r.bottom - 1, headerWidth - 1, r.bottom - 1);
     }
+    p.setPen(QPen(line, 1, gridType & kGridSolid ? Qt::SolidLine : Qt::DotLine));
+    if (gridType & kGridVertical)
+        for (const std::int32_t c : cols) {
+            const SS_RECT r = cellRect(c, 0);
+            p.drawLine(r.right - 1, headerHeight, r.right - 1, shownHeight);
+        }
+    if (gridType & kGridHorizontal)
+        for (const std::int32_t row : rows) {
+            const SS_RECT r = cellRect(0, row);
+            p.drawLine(headerWidth, r.bottom - 1, shownWidth, r.bottom - 1);
+        }
     // A span scrolled partly out of view stays off the headers and the frozen lines.
     const auto clipSpan = [&](const ShownSpan& s) {
         const int left = s.col > frozenCols ? headerWidth + linesPx(false, 1, frozenCols) : headerWidth;
@@ -830,7 +934,7 @@ void GridWindow::paintSheet() {
     for (const ShownSpan& s : mShownSpans) {
         clipSpan(s);
         const SS_RECT r = blockRect(s.col, s.row, s.col2, s.row2);
-        const SS_COLORREF back = shownColor(lookOf(s.col, s.row).back, s.row, 0);
+        const SS_COLORREF back = cellColor(lookOf(s.col, s.row), s.col, s.row, 0);
         p.fillRect(QRect(r.left, r.top, r.right - r.left - 1, r.bottom - r.top - 1), colorOf(back, Qt::white));
     }
     p.setClipRect(QRect(0, 0, shownWidth, shownHeight));
@@ -838,17 +942,29 @@ void GridWindow::paintSheet() {
     for (const SS_SELBLOCK& b : selection) {
         const SS_RECT r = blockRect(b.col == -1 ? 1 : std::min(b.col, b.col2), b.row == -1 ? 1 : std::min(b.row, b.row2),
                                     b.col == -1 ? maxCols : std::max(b.col, b.col2), b.row == -1 ? maxRows : std::max(b.row, b.row2));
-        p.fillRect(QRect(QPoint(r.left, r.top), QPoint(r.right - 2, r.bottom - 2)), QColor(0xCC, 0xDD, 0xFF));
+        p.fillRect(QRect(QPoint(r.left, r.top), QPoint(r.right - 2, r.bottom - 2)),
+                   colorOf(selColors[0], QColor(0xCC, 0xDD, 0xFF)));
     }
     // The headers' labels: column letters and row numbers.
-    p.setPen(Qt::black);
+    p.setPen(colorOf(shadow[1], Qt::black));
     for (const std::int32_t c : cols) {
         const SS_RECT r = cellRect(c, 0);
-        p.drawText(QRect(r.left, r.top, r.right - r.left, r.bottom - r.top), Qt::AlignCenter, headerLabel(true, c));
+        p.drawText(QRect(r.left, r.top, r.right - r.left, r.bottom - r.top), Qt::AlignCenter, headerText(true, c));
+        // The arrow of a sorted column, when clicks sort with an indicator: up ascending, down
+        // descending, at the header's right end.
+        const std::int16_t sorted = sortIndicators.value(c, 0);
+        if (userColAction == 1 && (sorted == 1 || sorted == 2) && r.right - r.left > 16) {
+            const int mid = (r.top + r.bottom) / 2, right = r.right - 6;
+            const QPoint up[] = {{right - 8, mid + 3}, {right, mid + 3}, {right - 4, mid - 3}};
+            const QPoint down[] = {{right - 8, mid - 3}, {right, mid - 3}, {right - 4, mid + 3}};
+            p.setBrush(colorOf(shadow[1], Qt::black));
+            p.drawPolygon(sorted == 1 ? up : down, 3);
+            p.setBrush(Qt::NoBrush);
+        }
     }
     for (const std::int32_t row : rows) {
         const SS_RECT r = cellRect(0, row);
-        p.drawText(QRect(r.left, r.top, r.right - r.left, r.bottom - r.top), Qt::AlignCenter, headerLabel(false, row));
+        p.drawText(QRect(r.left, r.top, r.right - r.left, r.bottom - r.top), Qt::AlignCenter, headerText(false, row));
     }
     // Each shown cell's text and borders, then each span's across its whole rectangle.
     for (int ri = 0; ri < rows.size(); ++ri)
@@ -873,6 +989,8 @@ void GridWindow::paintSheet() {
     const SS_RECT a = spanAt(activeCol, activeRow, anchorCol, anchorRow, spanCols, spanRows)
                           ? blockRect(anchorCol, anchorRow, anchorCol + spanCols - 1, anchorRow + spanRows - 1)
                           : cellRect(activeCol, activeRow);
+    if (highlightStyle == 0)
+        return;
     p.setPen(QPen(Qt::black, 2));
     p.drawRect(QRect(a.left + 1, a.top + 1, a.right - a.left - 2, a.bottom - a.top - 2));
 }
@@ -882,21 +1000,99 @@ void GridWindow::paintContent(QPainter& p, std::int32_t col, std::int32_t row, c
         return;
     const Cell* c = findCell(col, row);
     const bool edited = editMode && col == activeCol && row == activeRow;
+    const SS_CELLTYPE& type = look.type;
+    const std::int32_t style = type.style;
+    const bool statics = type.type == SS_TYPE_STATICTEXT_CODE;
+    // A static text raised or sunken like a header, in the headers' edge colours.
+    if (statics && (style & (kStaticShadow | kStaticShadowIn))) {
+        const bool raised = style & kStaticShadow;
+        const QColor light = colorOf(shadow[3], Qt::white), dark = colorOf(shadow[2], Qt::darkGray);
+        p.setPen(raised ? light : dark);
+        p.drawLine(r.left, r.top, r.right - 2, r.top);
+        p.drawLine(r.left, r.top, r.left, r.bottom - 2);
+        p.setPen(raised ? dark : light);
+        p.drawLine(r.left, r.bottom - 2, r.right - 2, r.bottom - 2);
+        p.drawLine(r.right - 2, r.top, r.right - 2, r.bottom - 2);
+    }
     if (edited || !paintKind(p, col, row, r, look)) {
-        const QString text = edited ? editText : c ? shownText(look.type, c->text, c->comboSel) : QString();
+        QString text = edited ? editText : c ? shownText(type, c->text, c->comboSel) : QString();
+        // A password shows masked, also while it is typed.
+        if (passwordCell(type))
+            text = passwordMask(text);
         if (!text.isEmpty()) {
             p.setFont(mLooks.font(look.ownFont ? look.font : sheetFont));
             // Negative numbers of a kind that shows them red, unless the cell has a colour.
-            const SS_COLORREF fore = !edited && c && look.fore == kDefaultFore && shownRed(look.type, c->text)
+            const SS_COLORREF fore = !edited && c && look.fore == kDefaultFore && shownRed(type, c->text)
                                          ? SS_COLORREF(0x0000FF)
-                                         : shownColor(look.fore, row, 1);
+                                         : cellColor(look, col, row, 1);
             p.setPen(mLooks.pen(fore, 0));
             // Clear of the grid lines on the right and bottom edges, two pixels in from the sides.
-            p.drawText(QRect(r.left + 2, r.top + 1, r.right - r.left - 4, r.bottom - r.top - 2),
-                       textAlignment(look.type), text);
+            QRect area(r.left + 2, r.top + 1, r.right - r.left - 4, r.bottom - r.top - 2);
+            const bool wrapped = (statics && (style & kStaticWordWrap)) ||
+                                 (type.type == SS_TYPE_EDIT_CODE && (style & kEditMultiLine));
+            int flags = int(textAlignment(type)) | (wrapped ? Qt::TextWordWrap : 0);
+            if (statics && (style & kStaticPrefix))
+                flags |= Qt::TextShowMnemonic;
+            // Turned as its orientation says: down, up or upside down, or its characters
+            // stacked one a line.
+            const int orient = (style >> 24) & 0x0F;
+            p.save();
+            if (orient == 2 || orient == 3 || orient == 4) {
+                const QPointF middle = QRectF(area).center();
+                p.translate(middle);
+                p.rotate(orient == 2 ? 90 : orient == 3 ? -90 : 180);
+                const QSizeF size = orient == 4 ? QSizeF(area.size()) : QSizeF(area.height(), area.width());
+                area = QRectF(QPointF(-size.width() / 2, -size.height() / 2), size).toRect();
+            } else if (orient == 1 || orient == 5) {
+                const QVector<uint> characters = text.toUcs4();
+                QStringList stacked;
+                for (const uint ch : characters)
+                    stacked << QString::fromUcs4(&ch, 1);
+                text = stacked.join(QLatin1Char('\n'));
+            }
+            // A text too long for the cell ends in "...", or, with AllowCellOverflow, runs on
+            // over the empty cells on its right when it stands left.
+            const int needed = QFontMetrics(p.font()).horizontalAdvance(text);
+            if ((style & kEllipses) && !wrapped && orient == 0) {
+                text = QFontMetrics(p.font()).elidedText(text, Qt::ElideRight, area.width());
+            } else if (options.value(kAllowCellOverflow) && !wrapped && orient == 0 && !edited &&
+                       !(flags & (Qt::AlignRight | Qt::AlignHCenter))) {
+                std::int32_t anchorCol = 0, anchorRow = 0, spanCols = 0, spanRows = 0;
+                for (std::int32_t next = col + 1; area.width() < needed && next <= maxCols; ++next) {
+                    const Cell* n = findCell(next, row);
+                    if ((n && !n->text.isEmpty()) || spanAt(next, row, anchorCol, anchorRow, spanCols, spanRows))
+                        break;
+                    area.setRight(cellRect(next, row).right - 3);
+                }
+            }
+            p.drawText(area, flags, text);
+            p.restore();
         }
     }
     paintBorders(p, r, look.borderStyles, look.borderColors);
+    // A cell with a note shows its mark in the top right corner.
+    if (c && !c->note.isEmpty() && r.right - r.left > 8 && r.bottom - r.top > 8) {
+        const QPoint mark[] = {{r.right - 7, r.top + 1}, {r.right - 2, r.top + 1}, {r.right - 2, r.top + 6}};
+        p.save();
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor(0xFF, 0, 0));
+        p.drawPolygon(mark, 3);
+        p.restore();
+    }
+}
+
+SS_COLORREF GridWindow::cellColor(const Look& look, std::int32_t col, std::int32_t row, int which) const {
+    const SS_COLORREF own = which == 0 ? look.back : look.fore;
+    if (own != (which == 0 ? kDefaultBack : kDefaultFore))
+        return own;
+    // Selected cells show the selection's text colour, locked cells of a protected sheet the
+    // locked ones, where set.
+    if (which == 1 && selColors[1] != kDefaultBack && selected(col, row))
+        return selColors[1];
+    const SS_COLORREF locked = which == 0 ? lockBack : lockFore;
+    if (locked != (which == 0 ? kDefaultBack : kDefaultFore) && protectedCell(col, row))
+        return locked;
+    return shownColor(own, row, which);
 }
 
 SS_COLORREF GridWindow::shownColor(SS_COLORREF own, std::int32_t row, int which) const {
@@ -926,9 +1122,14 @@ void GridWindow::paintBorders(QPainter& p, const SS_RECT& r, const std::int16_t 
 }
 
 // The buttons' messages: left, then right; wParam flags the left (1) or right (2) button down.
+// The buttons' messages carry the keys held as the window system's do: Shift 4, Ctrl 8.
+static std::uint64_t heldKeys(const QMouseEvent& event) {
+    return (event.modifiers() & Qt::ShiftModifier ? 4 : 0) | (event.modifiers() & Qt::ControlModifier ? 8 : 0);
+}
+
 void GridWindow::mousePressEvent(QMouseEvent* event) {
     if (event->button() == Qt::LeftButton)
-        send(SS_WM_LBUTTONDOWN, 1, pointParam(event->pos()));
+        send(SS_WM_LBUTTONDOWN, 1 | heldKeys(*event), pointParam(event->pos()));
     else if (event->button() == Qt::RightButton)
         send(SS_WM_RBUTTONDOWN, 2, pointParam(event->pos()));
 }
@@ -980,6 +1181,17 @@ std::uint64_t virtualKey(const QKeyEvent& event) {
 
 } // namespace
 
+bool GridWindow::event(QEvent* event) {
+    if (event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if ((key == Qt::Key_Tab || key == Qt::Key_Backtab) && options.value(kProcessTab)) {
+            keyPressEvent(static_cast<QKeyEvent*>(event));
+            return true;
+        }
+    }
+    return QWidget::event(event);
+}
+
 // A key press is its key-down message, then the character it types; a release its key-up.
 void GridWindow::keyPressEvent(QKeyEvent* event) {
     const std::uint64_t vk = virtualKey(*event);
@@ -1006,8 +1218,17 @@ void GridWindow::keyReleaseEvent(QKeyEvent* event) {
 }
 
 void GridWindow::mouseMoveEvent(QMouseEvent* event) {
-    if (event->buttons() & Qt::LeftButton)
+    if (mResize.line != 0)
+        resizeTo(event->pos());
+    else if (event->buttons() & Qt::LeftButton)
         dragTo(event->pos());
+    // A cell's note shows beside the pointer over it.
+    std::int32_t col = 0, row = 0;
+    const Cell* c = cellAt(event->x(), event->y(), col, row) && col > 0 && row > 0 ? findCell(col, row) : nullptr;
+    if (c && !c->note.isEmpty())
+        QToolTip::showText(event->globalPos(), c->note, this);
+    else if (QToolTip::isVisible())
+        QToolTip::hideText();
     send(SS_WM_SETCURSOR, std::uint64_t(reinterpret_cast<std::uintptr_t>(this)), 1);
 }
 
@@ -1016,6 +1237,8 @@ void GridWindow::enterEvent(QEvent*) {
 }
 
 void GridWindow::notify(std::uint32_t msg, std::initializer_list<std::int32_t> values) {
+    if (msg == SS_MSG_CHANGE)
+        cellsChanged();
     SS_NOTIFY record{std::uint32_t(values.size() * 4), {}};
     std::copy(values.begin(), values.end(), record.values);
     send(msg, 0, std::int64_t(reinterpret_cast<std::intptr_t>(&record)));
@@ -1030,25 +1253,44 @@ void GridWindow::step(std::int32_t cols, std::int32_t rows) {
         if (rows != 0)
             row = rows > 0 ? anchorRow + spanRows - 1 : anchorRow;
     }
-    moveActiveOnto(std::clamp(col + cols, 1, std::max(1, maxCols)), std::clamp(row + rows, 1, std::max(1, maxRows)));
+    const std::int32_t toCol = col + cols, toRow = row + rows;
+    // A step past the sheet's last (or before its first) cell advances out of it instead.
+    if (toCol > maxCols || toRow > maxRows || toCol < 1 || toRow < 1) {
+        const bool next = toCol > maxCols || toRow > maxRows;
+        send(SS_WM_COMMAND, std::uint64_t(next ? SS_CMD_ADVANCENEXT : SS_CMD_ADVANCEPREV) << 16, 0);
+    }
+    moveActiveOnto(std::clamp(toCol, 1, std::max(1, maxCols)), std::clamp(toRow, 1, std::max(1, maxRows)));
 }
 
 void GridWindow::moveActiveOnto(std::int32_t col, std::int32_t row) {
+    // RestrictRows and RestrictCols keep the user within the lines that hold data.
+    if (options.value(kRestrictRows) || options.value(kRestrictCols)) {
+        std::int32_t dataCols = 0, dataRows = 0;
+        dataExtent(dataCols, dataRows);
+        if (options.value(kRestrictRows))
+            row = std::min(row, std::max(dataRows, 1));
+        if (options.value(kRestrictCols))
+            col = std::min(col, std::max(dataCols, 1));
+    }
     std::int32_t anchorCol = col, anchorRow = row, spanCols = 1, spanRows = 1;
     spanAt(col, row, anchorCol, anchorRow, spanCols, spanRows);
     moveActive(anchorCol, anchorRow);
 }
 
-void GridWindow::startEdit(const QString& text) {
-    if (editMode || !typedCell(activeCol, activeRow))
+void GridWindow::startEdit(const QString& text, std::int32_t userAction) {
+    if (editMode || !typedCell(activeCol, activeRow) || !userEdits())
         return;
     if (protectedCell(activeCol, activeRow)) {
         notify(SS_MSG_EDITERROR_LOCKED, {activeCol, activeRow});
         return;
     }
+    notify(kBeforeEditMode, {activeCol, activeRow, userAction});
     editMode = true;
     editText = text;
     selStart = selEnd = std::int32_t(text.size());
+    // With EditModeReplace the text starts selected, so that typing replaces it.
+    if (options.value(kEditModeReplace))
+        selStart = 0;
     notify(SS_MSG_EDITMODEON, {activeCol, activeRow});
     update();
 }
@@ -1057,6 +1299,18 @@ void GridWindow::endEdit(bool keep) {
     if (!editMode)
         return;
     editMode = false;
+    // With AllowUserFormulas a text beginning with "=" that a plain cell takes is its formula.
+    if (keep && options.value(kAllowUserFormulas) && editText.startsWith(u'=') && editText.size() > 1 &&
+        lookOf(activeCol, activeRow).type.type == SS_TYPE_EDIT_CODE) {
+        const QString formula = editText.mid(1);
+        editText.clear();
+        SSSetFormula(this, activeCol, activeRow, reinterpret_cast<const char16_t*>(formula.utf16()), 1);
+        notify(SS_MSG_EDITMODEOFF, {activeCol, activeRow, 1});
+        send(SS_WM_COMMAND, std::uint64_t(kUserFormulaEntered) << 16, 0);
+        notify(SS_MSG_CHANGE, {activeCol, activeRow});
+        update();
+        return;
+    }
     const Cell* c = findCell(activeCol, activeRow);
     // The text as the cell's kind reads it; a text the kind refuses leaves the value as it was.
     QString value;
@@ -1102,19 +1356,24 @@ QString GridWindow::headerLabel(bool column, std::int32_t line) const {
     return letters;
 }
 
+QString GridWindow::headerText(bool column, std::int32_t line) const {
+    const Cell* own = column ? findCell(line, 0) : findCell(0, line);
+    return own && !own->text.isEmpty() ? own->text : headerLabel(column, line);
+}
+
 std::uint16_t GridWindow::cursorKindAt(const QPoint& point) const {
     std::int32_t col = 0, row = 0;
     if (!cellAt(point.x(), point.y(), col, row) || col > maxCols || row > maxRows)
         return 16; // the gray area past the sheet
-    if (row == 0 && col > 0) {
-        // Near a column's right edge the header resizes it.
-        const SS_RECT r = cellRect(col, 0);
-        return r.right - point.x() <= 3 ? 2 : 64;
-    }
-    if (col == 0 && row > 0) {
-        const SS_RECT r = cellRect(0, row);
-        return r.bottom - point.y() <= 3 ? 4 : 128;
-    }
+    // Near an edge the user may drag, the header resizes its line.
+    bool rows = false;
+    std::int32_t line = 0;
+    if (resizeEdgeAt(point, rows, line))
+        return rows ? 4 : 2;
+    if (row == 0 && col > 0)
+        return 64;
+    if (col == 0 && row > 0)
+        return 128;
     if (col > 0 && row > 0) {
         const Cell* c = findCell(col, row);
         if (c && c->locked && options.value(0))

@@ -233,8 +233,24 @@ public:
     // the lines inserted inside it and shrinks by those deleted from it; it goes with its anchor.
     // The active cell and the selected blocks move with their lines.
     void shiftLines(bool rows, std::int32_t first, std::int32_t last, bool insert);
-    // The option that lets a header drag move a column.
-    static constexpr std::int16_t kAllowColMove = 35;
+    // The option that lets a header drag move a column, and those that show the header row
+    // (the column headers) and the header column.
+    static constexpr std::int16_t kAllowColMove = 35, kColHeadersShow = 3, kRowHeadersShow = 4;
+    // The options of the user's moves and edits: kept within the data's rows and columns, edit
+    // mode kept on while moving, typed formulas, the arrows leaving an edit, the clipboard's
+    // keys, a text selected as editing starts, a long text running over empty neighbours.
+    static constexpr std::int16_t kRestrictRows = 1, kRestrictCols = 2, kEditModePermanent = 13,
+                                  kAllowUserFormulas = 12, kArrowsExitEditMode = 19, kEditModeReplace = 22,
+                                  kAllowMultiBlocks = 26, kAutoClipboard = 25, kAllowCellOverflow = 27,
+                                  kProcessTab = 18;
+    // The notification that a formula the user typed was taken.
+    static constexpr std::uint32_t kUserFormulaEntered = 56;
+    // The grid type's lines: horizontal, vertical, solid (else dotted).
+    static constexpr std::int16_t kGridHorizontal = 1, kGridVertical = 2, kGridSolid = 4;
+    // The style bits of the texts' settings: static texts that wrap, raise, sink or underline
+    // after "&", edit cells of several lines, and texts ending in "..." when too long.
+    static constexpr std::int32_t kStaticWordWrap = 0x40, kStaticShadow = 0x80, kStaticPrefix = 0x100,
+                                  kStaticShadowIn = 0x200, kEditMultiLine = 0x04, kEllipses = 0x800000;
 
     // The block (-1 ends for whole lines) copied, moved or swapped to the destination.
     enum class Transfer { Copy, Move, Swap };
@@ -249,6 +265,12 @@ public:
                    const SS_SORTKEY* keys, int count);
     // Every cell's text and formula gone; the cells keep their other settings.
     void clearTexts();
+    // A cell's data changed, by the user or a script: ChangeMade reads true until set false.
+    static constexpr std::int16_t kChangeMade = 30;
+    void cellsChanged() {
+        options.insert(kChangeMade, 1);
+        mRowChanged = true;
+    }
     // Whether a formula may have come into a cell since the sheet last held none: writing a
     // value recalculates a sheet only when one may have, so a sheet of plain values writes at
     // once however large it is.
@@ -275,7 +297,16 @@ public:
     bool typedCell(std::int32_t col, std::int32_t row) const;
     // Starts editing with the text; nothing when already editing, and a protected cell's
     // locked-cell notification instead.
-    void startEdit(const QString& text);
+    void startEdit(const QString& text, std::int32_t userAction = kEditByKeyboard);
+    // How an edit starts, as the notification before it tells: the keyboard, the mouse, a script.
+    static constexpr std::int32_t kEditByKeyboard = 0, kEditByMouse = 1, kEditByCode = 2;
+    static constexpr std::uint32_t kBeforeEditMode = 1320, kLeaveRow = 1292, kEnterRow = 1294;
+    // The active cell went to another row: the row left and the row entered are reported, the
+    // former with whether its cells changed while it was active, whether all its cells hold data
+    // and whether each was the last row that holds data.
+    void reportRowMove(std::int32_t from, std::int32_t to);
+    // Whether a cell of the active row changed since the row became active.
+    bool mRowChanged = false;
     // Ends editing: the typed text goes to the cell when `keep` and the cell's kind takes it,
     // reporting a change; a text the kind refuses is reported, and the cell keeps its value.
     void endEdit(bool keep);
@@ -283,6 +314,11 @@ public:
     void chooseComboItem(std::int32_t col, std::int32_t row, std::int32_t item);
     // The text the cell shows: its value formatted as its kind says.
     QString shownTextOf(std::int32_t col, std::int32_t row) const;
+    // The text an export writes of the cell: what it shows, or its value when `unformatted`.
+    // A check box writes "True" when ticked and otherwise "False" when `checkFalse`, else
+    // nothing; a button or picture cell, which shows no data, writes its value; a password
+    // writes its mask either way.
+    QString exportedText(std::int32_t col, std::int32_t row, bool unformatted, bool checkFalse) const;
     // A text written into the cell as its data: read as its kind reads a shown text, or kept
     // as it is when the kind cannot read it.
     QString dataValue(std::int32_t col, std::int32_t row, const QString& text) const;
@@ -349,8 +385,27 @@ public:
     QHash<std::int32_t, std::int16_t> userResizeCols, userResizeRows;
     // The text selected in the cell being edited, as positions in editText.
     std::int32_t selStart = 0, selEnd = 0;
+    // --- what the user may do with the mouse and keys ---
+    // Whether the user edits cells and changes what they hold: not in the modes that only read
+    // (1) or select rows (3 to 5).
+    bool userEdits() const { return operationMode == 0 || operationMode == 2; }
+    // Whether the user may drag the line's header edge: the line's own setting (1 on, 2 off),
+    // else the sheet's (UserResize: 1 columns, 2 rows).
+    bool lineResizable(bool rows, std::int32_t line) const;
+    // The line whose header edge lies under the point and may be dragged; false for none.
+    bool resizeEdgeAt(const QPoint& point, bool& rows, std::int32_t& line) const;
+    // A click on a column header sorts the rows by it (UserColAction 1 and 2): ascending, or
+    // descending when it is sorted ascending already, with the sort notifications around it.
+    void userSort(std::int32_t col);
+    // A double click on a column header sizes it to its longest text (UserColAction 3).
+    void autoSizeColumn(std::int32_t col);
+    // Where Enter moves the active cell from the cell it ended editing (EditEnterAction).
+    void enterMove();
+
     // The header label of a column or row as the header display and starting numbers say.
     QString headerLabel(bool column, std::int32_t line) const;
+    // What the header of a column or row shows: the header cell's own text, else its label.
+    QString headerText(bool column, std::int32_t line) const;
 
     // --- cursors: by the kind bits 1 (cells) to 512 (a drag in progress), each 0 for the kind's
     // own, -1 an arrow, -2 and -3 the resize cursors, else a cursor of SSLoadCursorFromFile ---
@@ -362,6 +417,9 @@ public:
     QCursor cursorOf(std::uint16_t kind) const;
 
 protected:
+    // With ProcessTab, Tab and Shift+Tab reach the grid's key handling as every other key,
+    // instead of moving the focus.
+    bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
@@ -386,6 +444,9 @@ private:
     // The background (which 0) or text colour (1) a cell shows: its look's, else the row's
     // alternating colour.
     SS_COLORREF shownColor(SS_COLORREF own, std::int32_t row, int which) const;
+    // The same for a cell of the sheet: its look's, else the selection's text colour for a
+    // selected cell, the locked cells' for a locked cell of a protected sheet, else the row's.
+    SS_COLORREF cellColor(const Look& look, std::int32_t col, std::int32_t row, int which) const;
     // Draws the sides (left, top, right, bottom) of a cell's rectangle that have a border.
     void paintBorders(QPainter& p, const SS_RECT& r, const std::int16_t (&styles)[4], const SS_COLORREF (&colors)[4]);
     // Draws the cell's text in the look, aligned as its type says, and the look's borders on the
@@ -452,6 +513,9 @@ private:
     int mWheelRemainder = 0;
     // The cell a drag started on; 0 for none.
     std::int32_t mDragCol = 0, mDragRow = 0;
+    // The blocks selected before a drag that adds one (Ctrl under AllowMultiBlocks); -1 when the
+    // drag's block replaces them.
+    int mDragKeptBlocks = -1;
     bool mDragSelected = false;
     QPoint mDragPoint;
     QTimer* mDragTimer = nullptr;
@@ -460,8 +524,24 @@ private:
     // The modifiers of the key being handled.
     Qt::KeyboardModifiers mKeyModifiers;
     QPointer<QWidget> mComboList;
-    // The header column a press began on, for a column move; 0 when none.
+    // The header column a press began on, for a column move or a sort; 0 when none.
     std::int32_t mPressedHeaderCol = 0;
+    // The header edge being dragged: its line (0 for none), whether a row's, and where the drag
+    // began with the line's size then.
+    struct Resize {
+        std::int32_t line = 0;
+        bool rows = false;
+        int from = 0;
+        int size = 0;
+    } mResize;
+    // The drag of a header edge: started by a press on it, following the pointer, reported on
+    // the release.
+    bool startResize(const QPoint& point);
+    void resizeTo(const QPoint& point);
+    void endResize();
+    // The runs of equal cells that merged columns and rows show as one (ColMerge, RowMerge), as
+    // spans for a paint: those reaching into the lines shown.
+    void addShownMerges(const QVector<std::int32_t>& cols, const QVector<std::int32_t>& rows);
     SS_HOOKPROC mBefore = nullptr;
     SS_AFTERPROC mAfter = nullptr;
     void* mHookData = nullptr;

@@ -117,6 +117,7 @@ Q_DECL_EXPORT int SSSetColUserSortIndicator(SS_HWND hwnd, std::int32_t col, std:
     if (!g || !g->validCol(col))
         return 0;
     g->sortIndicators.insert(col, indicator);
+    g->update();
     return 1;
 }
 
@@ -144,6 +145,7 @@ Q_DECL_EXPORT int SSSetColMerge(SS_HWND hwnd, std::int32_t col, std::int16_t mer
     if (!g || !g->validCol(col))
         return 0;
     g->colMerges.insert(col, merge);
+    g->update();
     return 1;
 }
 
@@ -159,6 +161,7 @@ Q_DECL_EXPORT int SSSetRowMerge(SS_HWND hwnd, std::int32_t row, std::int16_t mer
     if (!g || !g->validRow(row))
         return 0;
     g->rowMerges.insert(row, merge);
+    g->update();
     return 1;
 }
 

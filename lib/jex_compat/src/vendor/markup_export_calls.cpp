@@ -43,10 +43,6 @@ bool markupBlock(const GridWindow& g, std::int32_t col, std::int32_t row, std::i
     return true;
 }
 
-QString cellText(const GridWindow& g, std::int32_t col, std::int32_t row) {
-    const GridWindow::Cell* cell = g.findCell(col, row);
-    return cell ? cell->text : QString();
-}
 
 // Column letters: 1 "A", 27 "AA".
 QString columnName(std::int32_t col) {
@@ -86,13 +82,13 @@ int exportHtml(SS_HWND hwnd, std::int32_t col, std::int32_t row, std::int32_t co
     html += QStringLiteral("</head><body>\n") + tagOpen("table", table) + QLatin1Char('\n');
     html += tagOpen("tr", tr);
     for (std::int32_t c = b.col; c <= b.col2; ++c)
-        html += tagOpen("th", th) + columnName(c) + QStringLiteral("</th>");
+        html += tagOpen("th", th) + g->headerText(true, c).toHtmlEscaped() + QStringLiteral("</th>");
     html += QStringLiteral("</tr>\n");
     for (std::int32_t r = b.row; r <= b.row2; ++r) {
         html += tagOpen("tr", tr);
         for (std::int32_t c = b.col; c <= b.col2; ++c)
             html += tagOpen("td", td) +
-                    cellText(*g, c, r).toHtmlEscaped().replace(QLatin1Char('\n'), QLatin1String("<br>")) +
+                    g->exportedText(c, r, false, false).toHtmlEscaped().replace(QLatin1Char('\n'), QLatin1String("<br>")) +
                     QStringLiteral("</td>");
         html += QStringLiteral("</tr>\n");
     }
@@ -101,9 +97,10 @@ int exportHtml(SS_HWND hwnd, std::int32_t col, std::int32_t row, std::int32_t co
 }
 
 // A document `root` holding one element `collection` per row, each holding one element per
-// column named by its letters; empty cells are left out.
+// column named by its letters, with what the cells show or their values; empty cells are left
+// out.
 int exportXml(SS_HWND hwnd, std::int32_t col, std::int32_t row, std::int32_t col2, std::int32_t row2,
-              const char16_t* path, const char16_t* root, const char16_t* collection) {
+              const char16_t* path, const char16_t* root, const char16_t* collection, bool unformatted) {
     const GridWindow* g = gridOf(hwnd);
     MarkupBlock b{};
     if (!g || !path || !markupBlock(*g, col, row, col2, row2, b))
@@ -122,7 +119,7 @@ int exportXml(SS_HWND hwnd, std::int32_t col, std::int32_t row, std::int32_t col
     for (std::int32_t r = b.row; r <= b.row2; ++r) {
         xml.writeStartElement(rowName);
         for (std::int32_t c = b.col; c <= b.col2; ++c) {
-            const QString text = cellText(*g, c, r);
+            const QString text = g->exportedText(c, r, unformatted, false);
             if (!text.isEmpty())
                 xml.writeTextElement(columnName(c), text);
         }
@@ -164,16 +161,16 @@ Q_DECL_EXPORT int SSExportRangeToHTMLEx(SS_HWND hwnd, std::int32_t col, std::int
 }
 
 Q_DECL_EXPORT int SSExportToXML(SS_HWND hwnd, const char16_t* path, const char16_t* root, const char16_t* collection,
-                                int formatted, const char16_t* logFile) {
-    logCall("SSExportToXML", root, collection, formatted, logFile);
-    return exportXml(hwnd, -1, -1, -1, -1, path, root, collection);
+                                int unformatted, const char16_t* logFile) {
+    logCall("SSExportToXML", root, collection, unformatted, logFile);
+    return exportXml(hwnd, -1, -1, -1, -1, path, root, collection, unformatted != 0);
 }
 
 Q_DECL_EXPORT int SSExportRangeToXML(SS_HWND hwnd, std::int32_t col, std::int32_t row, std::int32_t col2,
                                      std::int32_t row2, const char16_t* path, const char16_t* root,
-                                     const char16_t* collection, int formatted, const char16_t* logFile) {
-    logCall("SSExportRangeToXML", col, row, col2, row2, root, collection, formatted, logFile);
-    return exportXml(hwnd, col, row, col2, row2, path, root, collection);
+                                     const char16_t* collection, int unformatted, const char16_t* logFile) {
+    logCall("SSExportRangeToXML", col, row, col2, row2, root, collection, unformatted, logFile);
+    return exportXml(hwnd, col, row, col2, row2, path, root, collection, unformatted != 0);
 }
 
 } // extern "C"

@@ -21,6 +21,8 @@ using jex::vendor::GridWindow;
 using jex::vendor::gridOf;
 using jex::vendor::logCall;
 using jex::vendor::logLibraryCall;
+using jex::vendor::passwordCell;
+using jex::vendor::passwordMask;
 
 namespace {
 
@@ -77,6 +79,7 @@ int setCells(SS_HWND hwnd, std::int32_t col, std::int32_t row, std::int32_t col2
         }
     if (what == Write::Formula && !value.isEmpty())
         g->formulasWritten();
+    g->cellsChanged();
     g->update();
     // A formula written is calculated at once; with AutoCalc on, so is every cell that reads
     // the cells written.
@@ -91,9 +94,9 @@ int setCells(SS_HWND hwnd, std::int32_t col, std::int32_t row, std::int32_t col2
     return 1;
 }
 
-// Block text: the values of plain cells are their texts, so both kinds share one form.
+// Block text: the texts the cells show, or their values.
 char16_t* clipOut(const char* name, SS_HWND hwnd, std::int32_t col, std::int32_t row, std::int32_t col2,
-                                  std::int32_t row2, std::int64_t* length) {
+                  std::int32_t row2, std::int64_t* length, bool shown) {
     logCall(name, col, row, col2, row2);
     GridWindow* g = gridOf(hwnd);
     if (!g || !length || col < 1 || row < 1 || col2 < col || row2 < row || col2 > g->maxCols || row2 > g->maxRows)
@@ -101,8 +104,11 @@ char16_t* clipOut(const char* name, SS_HWND hwnd, std::int32_t col, std::int32_t
     QString text;
     for (std::int32_t r = row; r <= row2; ++r) {
         for (std::int32_t c = col; c <= col2; ++c) {
+            // A password's shown text is its mask, on the user's copy as on the script's.
             if (const GridWindow::Cell* cell = g->findCell(c, r))
-                text += cell->text;
+                text += !shown                               ? cell->text
+                        : passwordCell(g->lookOf(c, r).type) ? passwordMask(cell->text)
+                                                             : g->shownTextOf(c, r);
             if (c < col2)
                 text += u'\t';
         }
@@ -115,8 +121,9 @@ char16_t* clipOut(const char* name, SS_HWND hwnd, std::int32_t col, std::int32_t
     return block;
 }
 
+// Texts are read as each cell's kind reads what it shows; values are taken as they are.
 int clipIn(const char* name, SS_HWND hwnd, std::int32_t col, std::int32_t row, std::int32_t col2, std::int32_t row2,
-                           const char16_t* text, std::int64_t length) {
+           const char16_t* text, std::int64_t length, bool shown) {
     logCall(name, col, row, col2, row2, length);
     GridWindow* g = gridOf(hwnd);
     if (!g || !text || length < 0 || col < 1 || row < 1 || col2 < col || row2 < row || col2 > g->maxCols ||
@@ -127,8 +134,11 @@ int clipIn(const char* name, SS_HWND hwnd, std::int32_t col, std::int32_t row, s
     for (std::int32_t r = row; r <= row2 && r - row < lines.size(); ++r) {
         const QStringList cells = lines[r - row].split(u'\t');
         for (std::int32_t c = col; c <= col2 && c - col < cells.size(); ++c)
-            g->cell(c, r).text = cells[c - col];
+            g->cell(c, r).text = shown ? g->dataValue(c, r, cells[c - col]) : cells[c - col];
     }
+    g->cellsChanged();
+    if (g->options.value(SS_BOOL_AUTOCALC) && g->mayHoldFormulas())
+        jex::vendor::recalculateSheet(*g);
     g->update();
     return 1;
 }
@@ -258,6 +268,15 @@ Q_DECL_EXPORT std::int32_t SSGetData(SS_HWND hwnd, std::int32_t col, std::int32_
     if (!g || !validCell(*g, col, row))
         return 0;
     return answerText(g->shownTextOf(col, row), buffer);
+}
+
+Q_DECL_EXPORT std::int32_t SSGetExportData(SS_HWND hwnd, std::int32_t col, std::int32_t row, std::int32_t flags,
+                                           char16_t* buffer) {
+    logCall("SSGetExportData", col, row, flags);
+    const GridWindow* g = gridOf(hwnd);
+    if (!g || !validCell(*g, col, row))
+        return 0;
+    return answerText(g->exportedText(col, row, flags & 4, flags & 32), buffer);
 }
 
 // The value of a plain cell is its text.
@@ -409,22 +428,22 @@ Q_DECL_EXPORT std::int32_t SSGetFormulaLen(SS_HWND hwnd, std::int32_t col, std::
 
 Q_DECL_EXPORT char16_t* SSClipOut(SS_HWND hwnd, std::int32_t col, std::int32_t row, std::int32_t col2,
                                   std::int32_t row2, std::int64_t* length) {
-    return clipOut("SSClipOut", hwnd, col, row, col2, row2, length);
+    return clipOut("SSClipOut", hwnd, col, row, col2, row2, length, true);
 }
 
 Q_DECL_EXPORT char16_t* SSClipValueOut(SS_HWND hwnd, std::int32_t col, std::int32_t row, std::int32_t col2,
                                        std::int32_t row2, std::int64_t* length) {
-    return clipOut("SSClipValueOut", hwnd, col, row, col2, row2, length);
+    return clipOut("SSClipValueOut", hwnd, col, row, col2, row2, length, false);
 }
 
 Q_DECL_EXPORT int SSClipIn(SS_HWND hwnd, std::int32_t col, std::int32_t row, std::int32_t col2, std::int32_t row2,
                            const char16_t* text, std::int64_t length) {
-    return clipIn("SSClipIn", hwnd, col, row, col2, row2, text, length);
+    return clipIn("SSClipIn", hwnd, col, row, col2, row2, text, length, true);
 }
 
 Q_DECL_EXPORT int SSClipValueIn(SS_HWND hwnd, std::int32_t col, std::int32_t row, std::int32_t col2,
                                 std::int32_t row2, const char16_t* text, std::int64_t length) {
-    return clipIn("SSClipValueIn", hwnd, col, row, col2, row2, text, length);
+    return clipIn("SSClipValueIn", hwnd, col, row, col2, row2, text, length, false);
 }
 
 Q_DECL_EXPORT void SSFree(void* block) {
@@ -485,13 +504,11 @@ Q_DECL_EXPORT int SSSetBool(SS_HWND hwnd, std::int16_t option, int value) {
     const int old = g->options.value(option, 0);
     g->options.insert(option, value != 0);
     // Drawing again shows what changed while it was off; the scroll bars show as their options
-    // say at once.
-    if (option == SS_BOOL_REDRAW && value)
-        g->update();
-    if (option >= GridWindow::kHorizontalBar && option <= GridWindow::kBarsMaxAlign) {
+    // say at once, and the sheet as any other option changed says.
+    if (option >= GridWindow::kHorizontalBar && option <= GridWindow::kBarsMaxAlign)
         g->updateScrollBars();
+    if ((option == SS_BOOL_REDRAW && value) || (old != (value != 0) && g->options.value(SS_BOOL_REDRAW, 0)))
         g->update();
-    }
     return old;
 }
 
@@ -533,6 +550,7 @@ Q_DECL_EXPORT int SSSetColor(SS_HWND hwnd, std::int32_t col, std::int32_t row, S
         if (fore != GridWindow::kKeepColor)
             l.fore = fore;
     });
+    g->update();
     return 1;
 }
 
@@ -607,6 +625,7 @@ Q_DECL_EXPORT int SSSetShadowColor(SS_HWND hwnd, SS_COLORREF face, SS_COLORREF t
     g->shadow[1] = text;
     g->shadow[2] = shadow;
     g->shadow[3] = highlight;
+    g->update();
     return 1;
 }
 
@@ -676,7 +695,7 @@ Q_DECL_EXPORT int SSSetEditMode(SS_HWND hwnd, int on) {
     // Leaving edit mode keeps what was typed.
     if (on) {
         const GridWindow::Cell* c = g->findCell(g->activeCol, g->activeRow);
-        g->startEdit(c ? c->text : QString());
+        g->startEdit(c ? c->text : QString(), GridWindow::kEditByCode);
     } else {
         g->endEdit(true);
     }

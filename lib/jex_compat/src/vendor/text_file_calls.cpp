@@ -109,9 +109,13 @@ int loadText(SS_HWND hwnd, const char16_t* path, const Delimiters& d) {
     return 1;
 }
 
-// The block's texts (-1 ends: the sheet's data) written to the file.
+// What an export's flags ask for: the cells' values instead of what they show, the headers'
+// texts before the rows and the columns, and "False" for a check box not ticked.
+enum : std::int32_t { kUnformatted = 4, kColHeaders = 8, kRowHeaders = 16, kCheckBoxFalse = 32 };
+
+// The block's cells (-1 ends: the sheet's data) written to the file as its flags ask.
 int saveText(SS_HWND hwnd, std::int32_t col, std::int32_t row, std::int32_t col2, std::int32_t row2,
-             const char16_t* path, const Delimiters& d, bool utf16) {
+             const char16_t* path, const Delimiters& d, bool utf16, std::int32_t flags) {
     const GridWindow* g = gridOf(hwnd);
     if (!g || !path || !g->validCol(col) || !g->validCol(col2) || !g->validRow(row) || !g->validRow(row2))
         return 0;
@@ -129,22 +133,34 @@ int saveText(SS_HWND hwnd, std::int32_t col, std::int32_t row, std::int32_t col2
         std::swap(col, col2);
     if (row > row2)
         std::swap(row, row2);
+    col = std::max(col, 1);
+    row = std::max(row, 1);
+    const bool rowHeaders = flags & kRowHeaders;
     QString text;
-    for (std::int32_t r = std::max(row, 1); r <= row2; ++r) {
-        for (std::int32_t c = std::max(col, 1); c <= col2; ++c) {
-            if (c > std::max(col, 1))
-                text += d.column;
-            const GridWindow::Cell* cell = g->findCell(c, r);
-            const QString value = cell ? cell->text : QString();
-            if (value.contains(d.quote) || value.contains(d.column) || value.contains(d.line) ||
-                value.contains(QLatin1Char('\r')) || value.contains(QLatin1Char('\n'))) {
-                QString doubled = value;
-                doubled.replace(d.quote, d.quote + d.quote);
-                text += d.quote + doubled + d.quote;
-            } else {
-                text += value;
-            }
+    const auto put = [&](bool first, const QString& value) {
+        if (!first)
+            text += d.column;
+        if (value.contains(d.quote) || value.contains(d.column) || value.contains(d.line) ||
+            value.contains(QLatin1Char('\r')) || value.contains(QLatin1Char('\n'))) {
+            QString doubled = value;
+            doubled.replace(d.quote, d.quote + d.quote);
+            text += d.quote + doubled + d.quote;
+        } else {
+            text += value;
         }
+    };
+    if (flags & kColHeaders) {
+        if (rowHeaders)
+            put(true, QString());
+        for (std::int32_t c = col; c <= col2; ++c)
+            put(c == col && !rowHeaders, g->headerText(true, c));
+        text += d.line;
+    }
+    for (std::int32_t r = row; r <= row2; ++r) {
+        if (rowHeaders)
+            put(true, g->headerText(false, r));
+        for (std::int32_t c = col; c <= col2; ++c)
+            put(c == col && !rowHeaders, g->exportedText(c, r, flags & kUnformatted, flags & kCheckBoxFalse));
         text += d.line;
     }
     QFile file(QString::fromUtf16(path));
@@ -187,14 +203,14 @@ Q_DECL_EXPORT int SSExportToTextFile(SS_HWND hwnd, const char16_t* path, const c
                                      const char16_t* colDelim, const char16_t* rowDelim, std::int32_t flags,
                                      const char16_t* logFile) {
     logCall("SSExportToTextFile", cellDelim, colDelim, rowDelim, flags, logFile);
-    return saveText(hwnd, -1, -1, -1, -1, path, Delimiters(cellDelim, colDelim, rowDelim), false);
+    return saveText(hwnd, -1, -1, -1, -1, path, Delimiters(cellDelim, colDelim, rowDelim), false, flags);
 }
 
 Q_DECL_EXPORT int SSExportToTextFileU(SS_HWND hwnd, const char16_t* path, const char16_t* cellDelim,
                                       const char16_t* colDelim, const char16_t* rowDelim, std::int32_t flags,
                                       const char16_t* logFile) {
     logCall("SSExportToTextFileU", cellDelim, colDelim, rowDelim, flags, logFile);
-    return saveText(hwnd, -1, -1, -1, -1, path, Delimiters(cellDelim, colDelim, rowDelim), true);
+    return saveText(hwnd, -1, -1, -1, -1, path, Delimiters(cellDelim, colDelim, rowDelim), true, flags);
 }
 
 Q_DECL_EXPORT int SSExportRangeToTextFile(SS_HWND hwnd, std::int32_t col, std::int32_t row, std::int32_t col2,
@@ -202,7 +218,7 @@ Q_DECL_EXPORT int SSExportRangeToTextFile(SS_HWND hwnd, std::int32_t col, std::i
                                           const char16_t* colDelim, const char16_t* rowDelim, std::int32_t flags,
                                           const char16_t* logFile) {
     logCall("SSExportRangeToTextFile", col, row, col2, row2, cellDelim, colDelim, rowDelim, flags, logFile);
-    return saveText(hwnd, col, row, col2, row2, path, Delimiters(cellDelim, colDelim, rowDelim), false);
+    return saveText(hwnd, col, row, col2, row2, path, Delimiters(cellDelim, colDelim, rowDelim), false, flags);
 }
 
 Q_DECL_EXPORT int SSExportRangeToTextFileU(SS_HWND hwnd, std::int32_t col, std::int32_t row, std::int32_t col2,
@@ -210,17 +226,18 @@ Q_DECL_EXPORT int SSExportRangeToTextFileU(SS_HWND hwnd, std::int32_t col, std::
                                            const char16_t* colDelim, const char16_t* rowDelim, std::int32_t flags,
                                            const char16_t* logFile) {
     logCall("SSExportRangeToTextFileU", col, row, col2, row2, cellDelim, colDelim, rowDelim, flags, logFile);
-    return saveText(hwnd, col, row, col2, row2, path, Delimiters(cellDelim, colDelim, rowDelim), true);
+    return saveText(hwnd, col, row, col2, row2, path, Delimiters(cellDelim, colDelim, rowDelim), true, flags);
 }
 
 Q_DECL_EXPORT int SSSaveTabFile(SS_HWND hwnd, const char16_t* path) {
     logCall("SSSaveTabFile");
-    return saveText(hwnd, -1, -1, -1, -1, path, Delimiters(nullptr, nullptr, nullptr), false);
+    // The data as the tab file loads it back.
+    return saveText(hwnd, -1, -1, -1, -1, path, Delimiters(nullptr, nullptr, nullptr), false, kUnformatted);
 }
 
 Q_DECL_EXPORT int SSSaveTabFileU(SS_HWND hwnd, const char16_t* path) {
     logCall("SSSaveTabFileU");
-    return saveText(hwnd, -1, -1, -1, -1, path, Delimiters(nullptr, nullptr, nullptr), true);
+    return saveText(hwnd, -1, -1, -1, -1, path, Delimiters(nullptr, nullptr, nullptr), true, kUnformatted);
 }
 
 } // extern "C"

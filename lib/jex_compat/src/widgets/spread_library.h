@@ -10,7 +10,7 @@ namespace jex::objects::compatible {
 
 #define JEX_SPREAD_FUNCTIONS(X)                                                                                       \
     X(SSCreateWindow) X(SSDestroyWindow) X(SSSetHook) X(SSSendMessage) X(SSPostNotify) X(SSGetMaxCols)               \
-    X(SSGetMaxRows) X(SSSetMaxCols) X(SSSetMaxRows) X(SSGetRowHeaderCols) X(SSGetColHeaderRows) X(SSSetData) X(SSSetDataRange) X(SSGetData)           \
+    X(SSGetMaxRows) X(SSSetMaxCols) X(SSSetMaxRows) X(SSGetRowHeaderCols) X(SSGetColHeaderRows) X(SSSetData) X(SSSetDataRange) X(SSGetData) X(SSGetExportData)           \
     X(SSSetValue) X(SSSetValueRange) X(SSGetValue) X(SSSetFormula) X(SSSetFormulaRange) X(SSGetFormula)               \
     X(SSClipOut) X(SSClipIn) X(SSClipValueOut) X(SSClipValueIn) X(SSFree) X(SSGetActiveCell) X(SSSetActiveCell) X(SSGetBool) X(SSSetBool) X(SSGetColor)  \
     X(SSSetUnitType) X(SSSetFont) X(SSGetFont) X(SSSetShadowColor) X(SSGetRowHeight) X(SSSetRowHeight)                \

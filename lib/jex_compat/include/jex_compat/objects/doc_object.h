@@ -71,6 +71,10 @@ public:
 
     // The SVG text of a page (from 1) as a script reads it; "PKG" 7 outside the pages.
     Primitive getSvgString(std::int64_t page) const;
+    // The page's bytes as the print form stored it, and the page as a document that declares
+    // Shift-JIS; "PKG" 7 outside the pages.
+    QByteArray pageBytes(std::int64_t page) const;
+    QDomDocument declaredPage(std::int64_t page) const;
     // The document the pages go to; empty before the first page.
     Reference::Local<printing::PrintFormDocumentObject> document() const;
 

@@ -45,6 +45,17 @@ enum : std::uint32_t {
     SS_MSG_EDITERROR_LOCKED = 1284,
     // A combo box's selected item changed, its list opened, its list closed (lParam: a record of
     // column, row and, for the closing, a 16-bit 1 when the selection changed).
+    // A column's width or a row's height the user dragged changed (lParam: a record of the
+    // first and the last line).
+    SS_MSG_COLWIDTHCHANGE = 1295,
+    SS_MSG_ROWHEIGHTCHANGE = 1296,
+    // The text of the cell being edited changed as the user typed (lParam: a record of column,
+    // row).
+    SS_MSG_EDITCHANGE = 1313,
+    // A click on a column header sorts the rows by it: first a record of the column and its
+    // sort indicator before the sort, then, sorted, lParam the column itself.
+    SS_MSG_BEFOREUSERSORT = 1314,
+    SS_MSG_AFTERUSERSORT = 1315,
     SS_MSG_COMBOSELCHANGE = 1303,
     SS_MSG_COMBODROPDOWN = 1304,
     SS_MSG_COMBOCLOSEUP = 1305,
@@ -493,6 +504,9 @@ int SSLoadTextFile(SS_HWND hwnd, const char16_t* path, const char16_t* cellDelim
                    const char16_t* rowDelim, std::int32_t flags, const char16_t* logFile);
 // The sheet's data (or the block's cells) written the same way, a cell that holds a delimiter
 // or the cell delimiter in cell delimiters; the "U" forms write UTF-16 after the bytes FF FE.
+// Each cell is written as it shows, or as its value with the flag 4; the flags 8 and 16 write
+// the column headers' texts first and each row's header text before it, and 32 writes a check
+// box not ticked as "False" (a ticked one is "True").
 int SSExportToTextFile(SS_HWND hwnd, const char16_t* path, const char16_t* cellDelim, const char16_t* colDelim,
                        const char16_t* rowDelim, std::int32_t flags, const char16_t* logFile);
 int SSExportToTextFileU(SS_HWND hwnd, const char16_t* path, const char16_t* cellDelim, const char16_t* colDelim,
@@ -503,13 +517,13 @@ int SSExportRangeToTextFile(SS_HWND hwnd, std::int32_t col, std::int32_t row, st
 int SSExportRangeToTextFileU(SS_HWND hwnd, std::int32_t col, std::int32_t row, std::int32_t col2, std::int32_t row2,
                              const char16_t* path, const char16_t* cellDelim, const char16_t* colDelim,
                              const char16_t* rowDelim, std::int32_t flags, const char16_t* logFile);
-// Tab-separated text of the sheet's data, lines ended by CR LF, and its load.
+// Tab-separated text of the sheet's data (its values), lines ended by CR LF, and its load.
 int SSSaveTabFile(SS_HWND hwnd, const char16_t* path);
 int SSSaveTabFileU(SS_HWND hwnd, const char16_t* path);
 int SSLoadTabFile(SS_HWND hwnd, const char16_t* path);
 // The sheet's data (or the block's cells) as an HTML page holding one table, a header row of
-// column letters first; the texts that are not null go in as the title, the style sheet and the
-// attributes of the table's tags.
+// the column headers' texts first, each cell as it shows; the texts that are not null go in as
+// the title, the style sheet and the attributes of the table's tags.
 int SSExportToHTML(SS_HWND hwnd, const char16_t* path, int append, const char16_t* logFile);
 int SSExportToHTMLEx(SS_HWND hwnd, const char16_t* path, int append, const char16_t* logFile, const char16_t* title,
                      const char16_t* css, const char16_t* table, const char16_t* tr, const char16_t* td,
@@ -521,12 +535,16 @@ int SSExportRangeToHTMLEx(SS_HWND hwnd, std::int32_t col, std::int32_t row, std:
                           const char16_t* css, const char16_t* table, const char16_t* tr, const char16_t* td,
                           const char16_t* th);
 // The same as an XML document: the root element, one collection element per row, one element per
-// non-empty cell named by its column letters; a root or collection that is no XML name is refused.
+// non-empty cell named by its column letters, holding what the cell shows or, when `unformatted`,
+// its value; a root or collection that is no XML name is refused.
 int SSExportToXML(SS_HWND hwnd, const char16_t* path, const char16_t* root, const char16_t* collection,
-                  int formatted, const char16_t* logFile);
+                  int unformatted, const char16_t* logFile);
 int SSExportRangeToXML(SS_HWND hwnd, std::int32_t col, std::int32_t row, std::int32_t col2, std::int32_t row2,
-                       const char16_t* path, const char16_t* root, const char16_t* collection, int formatted,
+                       const char16_t* path, const char16_t* root, const char16_t* collection, int unformatted,
                        const char16_t* logFile);
+// The text an export writes of one cell with the text export's flags 4 and 32; the length
+// without a buffer.
+std::int32_t SSGetExportData(SS_HWND hwnd, std::int32_t col, std::int32_t row, std::int32_t flags, char16_t* buffer);
 
 // --- the alternating row colours ---
 int SSGetOddEvenRowColor(SS_HWND hwnd, SS_COLORREF* backOdd, SS_COLORREF* foreOdd, SS_COLORREF* backEven,

@@ -1,0 +1,137 @@
+// Values of the spreadsheet control as they are read and written: a workbook's percent and
+// exponent formats open as the kinds that show them, dates before 1900 that a script writes are
+// dates that LibreOffice reads back, and a value of the wrong type is refused with the warning
+// that names it, where it was taken for 0 or written as the word "null".
+
+#include "sspread_support.h"
+
+#include "calc_books.h"
+#include "excel_peer.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace jex::test {
+namespace {
+
+class SpreadTypedValues : public SpreadScriptOwnTemp {
+protected:
+    void SetUp() override {
+        SpreadScriptOwnTemp::SetUp();
+        if (HasFatalFailure())
+            return;
+        ASSERT_TRUE(mFolder.isValid());
+        ASSERT_EQ(run(kRecordingSink), std::vector<std::string>{});
+    }
+    // The book's first sheet as LibreOffice shows it, comma-separated.
+    std::string calcShows(const QString& soffice, const QString& book) {
+        const ProgramRun run = convertedByCalc(soffice, mFolder, book, kCalcCsvAllSheets);
+        EXPECT_EQ(run.code, 0) << run.err.toStdString();
+        const QStringList sheets = QDir(mFolder.path())
+                                       .entryList({QFileInfo(book).completeBaseName() + QStringLiteral("-*.csv")});
+        return sheets.isEmpty() ? std::string() : fileBytes(mFolder.filePath(sheets.first())).toStdString();
+    }
+
+    QTemporaryDir mFolder;
+};
+
+// A percent and an exponent, as LibreOffice writes them into a workbook of its own: the sheet
+// shows them as LibreOffice does, and its workbook takes them back as percent and exponent.
+TEST_F(SpreadTypedValues, AWorkbooksPercentAndExponentShowAsLibreOfficeShowsThem) {
+    const QString soffice = sofficeProgram();
+    if (soffice.isEmpty())
+        GTEST_SKIP() << "LibreOffice (soffice) is not installed";
+    const QString peer = savedIn(mFolder, openpyxl("wb = openpyxl.Workbook(); ws = wb.active\n"
+                                        "ws['A1'] = 0.256; ws['A1'].number_format = '0.0%'\n"
+                                        "ws['B1'] = 125000.0; ws['B1'].number_format = '0.00E+00'\n"
+                                        "wb.save(dst)\n")
+                                   .file,
+                               QStringLiteral("peer.xlsx"));
+    QTemporaryDir converted;
+    ASSERT_EQ(convertedByCalc(soffice, converted, peer, QStringLiteral("xlsx")).code, 0);
+    const std::string book = converted.filePath(QStringLiteral("peer.xlsx")).toStdString();
+    EXPECT_EQ(run("f.s.OpenExcel2007File(\"" + book + "\", \"\", 0, 0);\n"
+                  "f.s.Col = 1; f.s.Row = 1; out.report(f.s.GetText(1, 1), f.s.Value, f.s.CellType);\n"
+                  "f.s.Col = 2; out.report(f.s.GetText(2, 1), f.s.Value, f.s.CellType);\n"),
+              (std::vector<std::string>{"\"25.6%\" \"0.256\" 14", "\"1.25E+05\" \"125000\" 15"}));
+    ASSERT_EQ(run("f.s.SaveExcel2007File(sink, \"\", 0);\n"), std::vector<std::string>{});
+    EXPECT_EQ(calcShows(soffice, savedIn(mFolder, written(), QStringLiteral("back.xlsx"))), "25.6%,1.25E+05\n");
+}
+
+// A script writes a date before 1900 into a date cell as it writes any other: the cell holds
+// the date, and LibreOffice reads the dates back from the older book and the workbook alike, as
+// does the control. (1899/12/31 is a date of the cell too, but has no day number of its own in
+// the books' count, whose day 1 is 1900/01/01.)
+TEST_F(SpreadTypedValues, DatesBeforeNineteenHundredAreDatesBothWays) {
+    const QString soffice = sofficeProgram();
+    if (soffice.isEmpty())
+        GTEST_SKIP() << "LibreOffice (soffice) is not installed";
+    ASSERT_EQ(run("f.s.Col = 1; f.s.Row = -1; f.s.CellType = $CellTypeDate; f.s.TypeDateFormat = $TypeDateFormatYYMMDD;"
+                  " f.s.TypeDateCentury = true;\n"
+                  "var days = [\"1899/12/30\", \"1850/02/28\", \"1900/03/01\", \"1899/12/31\"];\n"
+                  "for (var i = 0; i < 4; i++) { f.s.Row = i + 1; f.s.Text = days[i]; }\n"
+                  "for (var i = 1; i <= 4; i++) { f.s.Row = i; out.report(f.s.Value, f.s.GetText(1, i)); }\n"),
+              (std::vector<std::string>{"\"18991230\" \"1899/12/30\"", "\"18500228\" \"1850/02/28\"",
+                                        "\"19000301\" \"1900/03/01\"", "\"18991231\" \"1899/12/31\""}));
+    ASSERT_EQ(run("f.s.ClearRange(1, 4, 1, 4, true);\n"), std::vector<std::string>{});
+    const std::string shown = "1899/12/30\n1850/02/28\n1900/03/01\n";
+    ASSERT_EQ(run("f.s.ExportToExcel(sink, \"Days\");\n"), std::vector<std::string>{});
+    const QString xls = savedIn(mFolder, written(), QStringLiteral("older.xls"));
+    EXPECT_EQ(calcShows(soffice, xls), shown);
+    ASSERT_EQ(run("f.s.SaveExcel2007File(sink, \"\", 0);\n"), std::vector<std::string>{});
+    const QString xlsx = savedIn(mFolder, written(), QStringLiteral("workbook.xlsx"));
+    EXPECT_EQ(calcShows(soffice, xlsx), shown);
+    const std::string read = "for (var i = 1; i <= 3; i++) { f.s.Col = 1; f.s.Row = i; out.report(f.s.Value); }\n";
+    const std::vector<std::string> values = {"\"18991230\"", "\"18500228\"", "\"19000301\""};
+    EXPECT_EQ(run("f.s.ImportExcelSheet(\"" + xls.toStdString() + "\", 0);\n" + read), values);
+    EXPECT_EQ(run("f.s.OpenExcel2007File(\"" + xlsx.toStdString() + "\", \"\", 0, 0);\n" + read), values);
+    // The kind's range still bounds what a user types, not what a script writes.
+    EXPECT_EQ(run("f.s.Col = 1; f.s.Row = 1; out.report(f.s.TypeDateMin);\n"), std::vector<std::string>{"\"19000101\""});
+}
+
+// Each value of the wrong type: the warning that a sheet size that is no number gets, and
+// nothing changed; null clears a cell.
+TEST_F(SpreadTypedValues, AValueThatIsNoNumberIsRefusedWithTheWarningAndNullClears) {
+    ASSERT_EQ(run("f.s.SetText(5, 2, \"kept\"); f.s.SetFloat(4, 2, 2.5);\n"), std::vector<std::string>{});
+    const std::string state = "f.s.Col = 3; f.s.Row = 3; out.report(f.s.ColWidth(5).value, f.s.RowHeight(3).value,"
+                              " f.s.CellType, f.s.GetText(4, 2), f.s.MaxRows, f.s.Col2, f.s.GetText(5, 2));\n";
+    const std::vector<std::string> before = run(state);
+    ASSERT_EQ(before, std::vector<std::string>{"64 20 1 \"2.5\" 500 0 \"kept\""});
+    const struct {
+        const char* write;
+        const char* warning;
+    } cases[] = {
+        {"f.s.ColWidth(5).value = \"wide\";", "set s.ColWidth (5)=wide"},
+        {"f.s.RowHeight(3).value = \"tall\";", "set s.RowHeight (3)=tall"},
+        {"f.s.Col = 3; f.s.Row = 3; f.s.CellType = \"number\";", "set s.CellType =number"},
+        {"f.s.SetFloat(4, 2, \"abc\");", "set s.SetFloat =abc"},
+        {"f.s.SetInteger(4, 2, \"\");", "set s.SetInteger ="},
+        {"f.s.MaxRows = \"abc\";", "set s.MaxRows =abc"},
+        {"f.s.Col2 = null;", "set s.Col2 =null"},
+        {"f.s.SetText(\"five\", 2, \"x\");", "set s.SetText =five"},
+    };
+    for (const auto& c : cases) {
+        LogRecorder log(true, [](LogLevel, LogType type) { return type == LogType::ClsLib; });
+        EXPECT_EQ(run(std::string(c.write) + "\n"), std::vector<std::string>{}) << c.write;
+        EXPECT_EQ(log.find(LogLevel::Warning, LogType::ClsLib, QStringLiteral("set s.")),
+                  std::vector<QString>{QString::fromLatin1(c.warning)})
+            << c.write;
+        EXPECT_EQ(run(state), before) << c.write;
+    }
+    // A text that reads as a number is that number, as it was.
+    EXPECT_EQ(run("f.s.ColWidth(5).value = \"90\"; f.s.SetFloat(4, 2, \" 7.5 \"); out.report(f.s.ColWidth(5).value,"
+                  " f.s.GetText(4, 2));\n"),
+              std::vector<std::string>{"90 \"7.5\""});
+    EXPECT_EQ(run("f.s.SetText(5, 2, null); f.s.Col = 4; f.s.Row = 2; f.s.Text = null;"
+                  " out.report(f.s.GetText(5, 2), f.s.GetText(4, 2), f.s.DataColCnt);\n"),
+              std::vector<std::string>{"\"\" \"\" 0"});
+}
+
+} // namespace
+} // namespace jex::test
