@@ -23,6 +23,12 @@ const qname_t& namedKey() {
     return key;
 }
 
+// Set by noteRun: the failure ended the run of a script that was opened.
+const qname_t& ranKey() {
+    static const qname_t key = qname_t::fromString(string_t(u"open.failure.ran"));
+    return key;
+}
+
 QString stoppedWords() { return QStringLiteral("its script stopped with an error at its start"); }
 
 // The reason phrases of the statuses a server commonly refuses a script with.
@@ -124,6 +130,7 @@ void noteOf(jex_exception& failure, const QString& resource) {
 
 void noteRun(jex_exception& failure) {
     auto& extras = failure.info()->extraInfo();
+    extras[ranKey()] = std::any(true);
     if (extras.find(namedKey()) == extras.end())
         extras[noteKey()] = std::any(stoppedWords());
 }
@@ -146,11 +153,12 @@ QString words(const jex_exception& failure) {
 }
 
 QString text(const QUrl& address, const jex_exception& failure) {
-    const QString said = words(failure);
     // A script that opened and ran (it or an import of it) and then stopped was no failure to
     // open: the words say what happened without it.
-    const QString form = said.endsWith(stoppedWords()) ? QStringLiteral("%1: %2. %3") : QStringLiteral("Could not open %1: %2. %3");
-    return form.arg(typed_address::shown(address), said, AppContext::formatExceptionString(failure.info()).q_str());
+    const auto& extras = failure.info()->extraInfo();
+    const QString form = extras.find(ranKey()) != extras.end() ? QStringLiteral("%1: %2. %3")
+                                                               : QStringLiteral("Could not open %1: %2. %3");
+    return form.arg(typed_address::shown(address), words(failure), AppContext::formatExceptionString(failure.info()).q_str());
 }
 
 } // namespace jex::open_failure

@@ -31,7 +31,8 @@ void noteRun(jex_exception& failure);
 // The words for the failure: its note, else its status or transport error, else its kind.
 QString words(const jex_exception& failure);
 
-// "Could not open ADDRESS: WORDS. CATALOGUE TEXT", a local file's address as its path.
+// "Could not open ADDRESS: WORDS. CATALOGUE TEXT", a local file's address as its path; for the
+// failure of a run (noteRun) "ADDRESS: WORDS. CATALOGUE TEXT", since the script did open.
 QString text(const QUrl& address, const jex_exception& failure);
 
 } // namespace jex::open_failure
