@@ -4,9 +4,10 @@
 // (the compact store's and Qt's DOM) give its text as for UTF-8, escaping only markup; this
 // turns that text into what the declared encoding holds: a character of a text or an
 // attribute value it cannot hold becomes one character reference (a character outside the BMP
-// one reference, not one per surrogate), and a character it cannot hold where no reference
-// can stand (a name, a comment, an instruction, a CDATA section, the document type) is told,
-// so that such a document is not written wrong.
+// one reference, not one per surrogate), a CDATA section ends before such a character and
+// begins again after its reference, and a character it cannot hold where no reference can
+// stand (a name, a comment, an instruction, the document type) is told, so that such a
+// document is not written wrong.
 
 #include <QByteArray>
 #include <QDomDocument>

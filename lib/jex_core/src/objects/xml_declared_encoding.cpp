@@ -1,5 +1,6 @@
 // A document's text form turned into the encoding its declaration names: references where a
-// text or value cannot hold a character, and what no reference can stand for told.
+// text, a value or a CDATA section cannot hold a character, and what no reference can stand for
+// told.
 
 #include <jex_core/xml_declared_encoding.h>
 
@@ -277,8 +278,15 @@ void DeclaredEncoding::step(char16_t unit, QString& out) {
             mPlace = Place::Content;
         break;
     case Place::CData:
-        put();
-        markup(c, "a CDATA section");
+        // A section ends where a character it cannot hold stands, which a reference follows,
+        // and a new one begins: the text reads back the same.
+        if (holds(c)) {
+            put();
+        } else {
+            out.append(QLatin1String("]]>"));
+            content(c, out);
+            out.append(QLatin1String("<![CDATA["));
+        }
         if (c == u'>' && mLast[0] == u']' && mLast[1] == u']')
             mPlace = Place::Content;
         break;

@@ -322,8 +322,9 @@ Variant XmlDocumentObject::fncLoadV(std::vector<Variant>&& args) {
 
 Variant XmlDocumentObject::fncSave(std::vector<Variant>&& args) {
     const WriterTarget writer(context(), args[0]);
-    // Markup that the declared encoding cannot hold is told, and nothing is written: a name
-    // cannot be a character reference.
+    // Markup that the declared encoding cannot hold is told, and the save fails as a failed
+    // write does, before any byte goes out: a name cannot be a character reference, and the
+    // target keeps what it held.
     static const char* const member = "XmlDocument.save";
     // A document read from text is written from its store as it is walked, in pieces. The
     // writer is script code, which may change the document and so let go of the store: the
@@ -338,13 +339,15 @@ Variant XmlDocumentObject::fncSave(std::vector<Variant>&& args) {
         DeclaredEncoding check(codec);
         s->writeText([&check](QString&& piece) { (void)check.text(piece); });
         if (check.told(member))
-            return Variant();
+            writer.fail();
         DeclaredEncoding encoding(codec);
         s->writeText([&writer, &encoding](QString&& piece) { writer.write(encoding.bytes(piece)); });
         return Variant();
     }
-    if (const std::optional<QByteArray> bytes = declaredBytes(node().toDocument(), member))
-        writer.write(*bytes);
+    const std::optional<QByteArray> bytes = declaredBytes(node().toDocument(), member);
+    if (!bytes)
+        writer.fail();
+    writer.write(*bytes);
     return Variant();
 }
 
