@@ -33,7 +33,8 @@ const QTextCodec* declaredCodec(const QString& declarationData);
 QString declarationData(const QDomDocument& document);
 
 // The text form of Qt's DOM of a document (indented by one) as for UTF-8: its toString(1)
-// where the document declares UTF-8 or nothing.
+// where the document declares UTF-8 or nothing, a CDATA section holding "]]>" written as
+// sections one after the other.
 QString documentText(const QDomDocument& document);
 
 // The text form of Qt's DOM of a document with what its declared encoding cannot hold written

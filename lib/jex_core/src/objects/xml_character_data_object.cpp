@@ -4,6 +4,7 @@
 
 #include <jex_core/objects/xml_document_object.h>
 
+#include "xml_markup_rules.h"
 #include "xml_class_support.h"
 #include "xml_wrap.h"
 
@@ -12,6 +13,22 @@
 namespace jex::objects::core {
 
 using namespace xml;
+
+namespace {
+
+// Applies `change` to the node's data, unless it would give a comment no text can hold.
+template <typename Change>
+void changeData(QDomCharacterData data, const char* member, Change change) {
+    if (data.isComment()) {
+        QDomCharacterData copy = data.cloneNode(false).toCharacterData();
+        change(copy);
+        if (dataRefused(member, QDomNode::CommentNode, copy.data(), "the node is unchanged"))
+            return;
+    }
+    change(data);
+}
+
+} // namespace
 
 XmlCharacterDataObject::XmlCharacterDataObject(ActorContext& context, const Class& cls, const symbol_t& name,
                                                const QDomCharacterData& data)
@@ -53,7 +70,10 @@ std::unique_ptr<Class> XmlCharacterDataObject::makeClass(ActorContext& context) 
             XmlStore* s = o.servingStore();
             return text(s ? s->nodeValue(o.storedIndex()) : o.characterDataFromNode().data());
         },
-        [](C& o, Variant&& value) { o.characterDataFromNode().setData(value.toQString()); });
+        [](C& o, Variant&& value) {
+            const QString data = value.toQString();
+            changeData(o.characterDataFromNode(), "XmlCharacterData.data", [&data](QDomCharacterData& d) { d.setData(data); });
+        });
     bindGetter<C>(*cls, sym(u"length"), TypeInfo::Integer(false),
                   [](C& o) {
                       XmlStore* s = o.servingStore();
@@ -83,22 +103,33 @@ QDomCharacterData XmlCharacterDataObject::characterDataFromNode() const {
 }
 
 Variant XmlCharacterDataObject::fncAppendData(std::vector<Variant>&& args) {
-    characterDataFromNode().appendData(args[0].toQString());
+    const QString text = args[0].toQString();
+    changeData(characterDataFromNode(), "XmlCharacterData.appendData", [&](QDomCharacterData& d) { d.appendData(text); });
     return Variant();
 }
 
 Variant XmlCharacterDataObject::fncDeleteData(std::vector<Variant>&& args) {
-    characterDataFromNode().deleteData(low32(args[0]), low32(args[1]));
+    const auto offset = low32(args[0]);
+    const auto count = low32(args[1]);
+    changeData(characterDataFromNode(), "XmlCharacterData.deleteData",
+               [&](QDomCharacterData& d) { d.deleteData(offset, count); });
     return Variant();
 }
 
 Variant XmlCharacterDataObject::fncInsertData(std::vector<Variant>&& args) {
-    characterDataFromNode().insertData(low32(args[0]), args[1].toQString());
+    const auto offset = low32(args[0]);
+    const QString text = args[1].toQString();
+    changeData(characterDataFromNode(), "XmlCharacterData.insertData",
+               [&](QDomCharacterData& d) { d.insertData(offset, text); });
     return Variant();
 }
 
 Variant XmlCharacterDataObject::fncReplaceData(std::vector<Variant>&& args) {
-    characterDataFromNode().replaceData(low32(args[0]), low32(args[1]), args[2].toQString());
+    const auto offset = low32(args[0]);
+    const auto count = low32(args[1]);
+    const QString text = args[2].toQString();
+    changeData(characterDataFromNode(), "XmlCharacterData.replaceData",
+               [&](QDomCharacterData& d) { d.replaceData(offset, count, text); });
     return Variant();
 }
 

@@ -5,6 +5,7 @@
 #include <jex_core/xml_declared_encoding.h>
 
 #include <jex/logging/log.h>
+#include <jex/xml/dom_tree_walker.h>
 
 #include <QDomProcessingInstruction>
 #include <QRegularExpression>
@@ -26,6 +27,55 @@ void appendCode(QString& out, char32_t c) {
         out.append(QChar(static_cast<char16_t>(c)));
     }
 }
+
+// Qt's DOM writes a CDATA section's data as it stands, and a "]]>" in it would end the section
+// early. While the document is written each such section is split after the "]]" of each
+// "]]>", into sections that Qt writes one after the other and that read back as the same text.
+class SplitSections {
+public:
+    explicit SplitSections(const QDomDocument& written) {
+        QDomDocument document = written; // a handle: the document itself is changed, and changed back
+        QDomTreeWalker walker(document);
+        for (QDomNode n = walker.nextNode(); !n.isNull(); n = walker.nextNode()) {
+            if (!n.isCDATASection())
+                continue;
+            QDomCDATASection section = n.toCDATASection();
+            const QString data = section.data();
+            int at = data.indexOf(QLatin1String("]]>"));
+            if (at < 0)
+                continue;
+            Split split{section, data, {}};
+            QDomNode after = section;
+            QDomNode parent = section.parentNode();
+            int start = 0;
+            for (; at >= 0; at = data.indexOf(QLatin1String("]]>"), at + 1)) {
+                if (start > 0)
+                    after = split.added.emplace_back(parent.insertAfter(document.createCDATASection(data.mid(start, at + 2 - start)), after));
+                start = at + 2;
+            }
+            split.added.push_back(parent.insertAfter(document.createCDATASection(data.mid(start)), after));
+            section.setData(data.left(data.indexOf(QLatin1String("]]>")) + 2));
+            mSplits.push_back(std::move(split));
+        }
+    }
+    ~SplitSections() {
+        for (Split& split : mSplits) {
+            for (QDomNode& added : split.added)
+                added.parentNode().removeChild(added);
+            split.section.setData(split.data);
+        }
+    }
+    SplitSections(const SplitSections&) = delete;
+    SplitSections& operator=(const SplitSections&) = delete;
+
+private:
+    struct Split {
+        QDomCDATASection section;
+        QString data;
+        std::vector<QDomNode> added;
+    };
+    std::vector<Split> mSplits;
+};
 
 QString shown(char32_t c) {
     return QStringLiteral("\"%1\" (U+%2)")
@@ -55,6 +105,7 @@ QString declarationData(const QDomDocument& document) {
 }
 
 QString documentText(const QDomDocument& document) {
+    const SplitSections split(document);
     const QString data = declarationData(document);
     if (!declaredCodec(data))
         return document.toString(1);
@@ -79,13 +130,13 @@ QString documentText(const QDomDocument& document) {
 
 QString declaredText(const QDomDocument& document) {
     DeclaredEncoding encoding(declaredCodec(declarationData(document)));
-    return encoding.changesText() ? encoding.text(documentText(document)) : document.toString(1);
+    return encoding.changesText() ? encoding.text(documentText(document)) : documentText(document);
 }
 
 std::optional<QByteArray> declaredBytes(const QDomDocument& document, const char* member) {
     DeclaredEncoding encoding(declaredCodec(declarationData(document)));
     if (!encoding.changesText())
-        return document.toByteArray(1);
+        return documentText(document).toUtf8();
     QByteArray bytes = encoding.bytes(documentText(document));
     if (encoding.told(member))
         return std::nullopt;

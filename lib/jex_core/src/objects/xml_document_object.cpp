@@ -9,6 +9,7 @@
 #include <jex_core/xml_bounded_reader.h>
 #include <jex_core/xml_declared_encoding.h>
 
+#include "xml_markup_rules.h"
 #include "xml_class_support.h"
 #include "xml_wrap.h"
 
@@ -205,7 +206,10 @@ Variant XmlDocumentObject::fncCreateCDATASection(std::vector<Variant>&& args) {
 }
 
 Variant XmlDocumentObject::fncCreateComment(std::vector<Variant>&& args) {
-    return xmlValue<XmlCommentObject>(context(), madeBy<QDomComment>(node(), [&args](QDomDocument d) { return d.createComment(args[0].toQString()); }));
+    const QString data = args[0].toQString();
+    if (dataRefused("XmlDocument.createComment", QDomNode::CommentNode, data, "no comment is made"))
+        return xmlValue<XmlCommentObject>(context(), QDomComment());
+    return xmlValue<XmlCommentObject>(context(), madeBy<QDomComment>(node(), [&data](QDomDocument d) { return d.createComment(data); }));
 }
 
 Variant XmlDocumentObject::fncCreateDocumentFragment(std::vector<Variant>&&) {
@@ -225,7 +229,11 @@ Variant XmlDocumentObject::fncCreateEntityReference(std::vector<Variant>&& args)
 }
 
 Variant XmlDocumentObject::fncCreateProsessingInstruction(std::vector<Variant>&& args) {
-    return xmlValue<XmlProcessingInstructionObject>(context(), madeBy<QDomProcessingInstruction>(node(), [&args](QDomDocument d) { return d.createProcessingInstruction(args[0].toQString(), args[1].toQString()); }));
+    const QString data = args[1].toQString();
+    if (dataRefused("XmlDocument.createProcessingInstruction", QDomNode::ProcessingInstructionNode, data,
+                    "no instruction is made"))
+        return xmlValue<XmlProcessingInstructionObject>(context(), QDomProcessingInstruction());
+    return xmlValue<XmlProcessingInstructionObject>(context(), madeBy<QDomProcessingInstruction>(node(), [&args, &data](QDomDocument d) { return d.createProcessingInstruction(args[0].toQString(), data); }));
 }
 
 Variant XmlDocumentObject::fncCreateTextNode(std::vector<Variant>&& args) {

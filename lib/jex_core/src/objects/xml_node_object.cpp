@@ -3,6 +3,7 @@
 
 #include <jex_core/objects/xml_document_object.h>
 
+#include "xml_markup_rules.h"
 #include "xml_class_support.h"
 #include "xml_exit_keep.h"
 #include "xml_insertion.h"
@@ -138,7 +139,11 @@ std::unique_ptr<Class> XmlNodeObject::makeClass(ActorContext& context) {
             XmlStore* s = o.servingStore();
             return text(s ? s->nodeValue(o.storedIndex()) : o.node().nodeValue());
         },
-        [](N& o, Variant&& value) { o.node().setNodeValue(value.toQString()); });
+        [](N& o, Variant&& value) {
+            const QString data = value.toQString();
+            if (!dataRefused("XmlNode.nodeValue", o.node().nodeType(), data, "the node is unchanged"))
+                o.node().setNodeValue(data);
+        });
     bindGetter<N>(*cls, sym(u"ownerDocument"), untyped, [](N& o) {
         return xmlValue<XmlDocumentObject>(o.context(), o.node().ownerDocument());
     });
