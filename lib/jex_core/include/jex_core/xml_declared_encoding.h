@@ -33,8 +33,9 @@ const QTextCodec* declaredCodec(const QString& declarationData);
 QString declarationData(const QDomDocument& document);
 
 // The text form of Qt's DOM of a document (indented by one) as for UTF-8: its toString(1)
-// where the document declares UTF-8 or nothing, a CDATA section holding "]]>" written as
-// sections one after the other.
+// where the document declares UTF-8 or nothing, but a CDATA section holding "]]>" written as
+// sections one after the other, and no line feed after an instruction that a text follows
+// (which the text would read back with).
 QString documentText(const QDomDocument& document);
 
 // The text form of Qt's DOM of a document with what its declared encoding cannot hold written

@@ -12,6 +12,8 @@
 #include <QTextCodec>
 #include <QTextStream>
 
+#include <algorithm>
+
 namespace jex::objects::core::xml {
 
 namespace {
@@ -77,6 +79,73 @@ private:
     std::vector<Split> mSplits;
 };
 
+// Qt's DOM ends the line after every processing instruction, and a text after one reads back
+// with that line feed at its start. The instructions that a text follows, in document order.
+std::vector<bool> instructionsBeforeText(const QDomDocument& document) {
+    std::vector<bool> beforeText;
+    QDomTreeWalker walker(document);
+    for (QDomNode n = walker.nextNode(); !n.isNull(); n = walker.nextNode())
+        if (n.isProcessingInstruction())
+            beforeText.push_back(n.nextSibling().isText());
+    return beforeText;
+}
+
+// Qt's text without the line feed after each instruction that a text follows: the markup is
+// walked as Qt writes it (tags with their quoted values, comments, CDATA sections, the
+// document type, instructions), and the instructions met are those of the walk.
+QString withoutBreaksBeforeText(QString text, const std::vector<bool>& beforeText) {
+    if (std::find(beforeText.begin(), beforeText.end(), true) == beforeText.end())
+        return text;
+    QString out;
+    out.reserve(text.size());
+    std::size_t instruction = 0;
+    const int size = text.size();
+    const auto skipTo = [&text](int from, QLatin1String end) {
+        const int at = text.indexOf(end, from);
+        return at < 0 ? text.size() : at + end.size();
+    };
+    for (int at = 0; at < size;) {
+        int next = at;
+        if (text[at] != QLatin1Char('<')) {
+            next = text.indexOf(QLatin1Char('<'), at);
+            next = next < 0 ? size : next;
+        } else if (text.midRef(at, 2) == QLatin1String("<?")) {
+            next = skipTo(at, QLatin1String("?>"));
+            const bool dropBreak = instruction < beforeText.size() && beforeText[instruction++];
+            out.append(QStringView(text).mid(at, next - at));
+            at = dropBreak && next < size && text[next] == QLatin1Char('\n') ? next + 1 : next;
+            continue;
+        } else if (text.midRef(at, 4) == QLatin1String("<!--")) {
+            next = skipTo(at, QLatin1String("-->"));
+        } else if (text.midRef(at, 9) == QLatin1String("<![CDATA[")) {
+            next = skipTo(at, QLatin1String("]]>"));
+        } else {
+            // A tag or the document type: to the ">" outside quotes and brackets.
+            QChar quote;
+            int brackets = 0;
+            for (next = at + 1; next < size; ++next) {
+                const QChar c = text[next];
+                if (!quote.isNull()) {
+                    if (c == quote)
+                        quote = QChar();
+                } else if (c == QLatin1Char('"') || c == QLatin1Char('\'')) {
+                    quote = c;
+                } else if (c == QLatin1Char('[')) {
+                    ++brackets;
+                } else if (c == QLatin1Char(']')) {
+                    --brackets;
+                } else if (c == QLatin1Char('>') && brackets <= 0) {
+                    ++next;
+                    break;
+                }
+            }
+        }
+        out.append(QStringView(text).mid(at, next - at));
+        at = next;
+    }
+    return out;
+}
+
 QString shown(char32_t c) {
     return QStringLiteral("\"%1\" (U+%2)")
         .arg(QString::fromUcs4(&c, 1), QString::number(uint(c), 16).toUpper().rightJustified(4, QLatin1Char('0')));
@@ -106,9 +175,10 @@ QString declarationData(const QDomDocument& document) {
 
 QString documentText(const QDomDocument& document) {
     const SplitSections split(document);
+    const std::vector<bool> beforeText = instructionsBeforeText(document);
     const QString data = declarationData(document);
     if (!declaredCodec(data))
-        return document.toString(1);
+        return withoutBreaksBeforeText(document.toString(1), beforeText);
     // Qt's DOM escapes for the codec of the declaration, one reference per UTF-16 unit; with
     // the stream's codec it writes a declaration of its own instead, and no document type,
     // so the declaration and the document type are written here.
@@ -125,7 +195,7 @@ QString documentText(const QDomDocument& document) {
         document.save(s, 1, QDomNode::EncodingFromTextStream);
     }
     text += QStringView(rest).mid(rest.indexOf(QLatin1Char('\n')) + 1);
-    return text;
+    return withoutBreaksBeforeText(std::move(text), beforeText);
 }
 
 QString declaredText(const QDomDocument& document) {

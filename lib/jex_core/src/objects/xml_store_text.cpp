@@ -243,7 +243,11 @@ void XmlStore::writeText(const std::function<void(QString&&)>& sink) {
             out.add(QStringView(mNames[record.name].qName));
             out.add(QLatin1Char(' '));
             out.add(textOf(record));
-            out.add(QLatin1String("?>\n"));
+            // Qt ends the line after every instruction, a text after it too, which then reads
+            // back with a line feed more: the line ends only before markup.
+            out.add(QLatin1String("?>"));
+            if (!beforeText)
+                out.add(QLatin1Char('\n'));
             break;
         case StoreKind::Document:
             break;
