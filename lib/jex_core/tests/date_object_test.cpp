@@ -328,7 +328,8 @@ TEST_F(DateScript, TheZoneTokenWritesHoursAndMinutesAsPythonDoes) {
 // Dates before 1970 and after 2037 keep their zone's history, as Python's zoneinfo reads the
 // same zone data: local fields give the instant the zone had then (daylight saving in New York
 // 1969, Berlin 1916 and 1942-1945, Kolkata's +06:30 of 1942-1945, Chatham's +12:15 before
-// 1946, a time New York skips), and an instant shows the fields and offset it had there.
+// 1946, a time New York skips), and an instant shows the fields and offset it had there; so do
+// the hours a zone repeats, of which Qt's own local time takes either pass.
 TEST_F(DateScript, DatesOutsideTheYears1970To2037KeepTheirZonesHistory) {
     struct ZoneCase {
         const char* zone;
@@ -339,6 +340,7 @@ TEST_F(DateScript, DatesOutsideTheYears1970To2037KeepTheirZonesHistory) {
         {"America/New_York", 1945, 8, 14, 19, 0}, {"America/New_York", 2050, 3, 13, 3, 30},
         {"America/New_York", 2050, 3, 13, 2, 30}, {"America/New_York", 2099, 11, 1, 1, 30},
         {"America/New_York", 2021, 3, 14, 2, 30}, {"America/New_York", 2021, 11, 7, 1, 30},
+        {"America/Caracas", 2007, 12, 9, 2, 59},  {"Europe/Moscow", 2014, 10, 26, 1, 30},
         {"Europe/Berlin", 1916, 6, 1, 12, 0},     {"Europe/Berlin", 1943, 6, 1, 12, 0},
         {"Europe/Berlin", 1945, 6, 1, 12, 0},     {"Asia/Kolkata", 1943, 6, 1, 12, 0},
         {"Pacific/Chatham", 1930, 1, 1, 12, 0},   {"Australia/Sydney", 2060, 1, 1, 12, 0},

@@ -97,8 +97,16 @@ public:
         }
         ++mUnlisted;
         // The first few in full; the count says how many more.
-        if (mUnlisted <= 40)
-            ADD_FAILURE() << mKind << " " << shown(what) << "\n  ours:   " << shown(ours) << "\n  Python: " << shown(theirs);
+        if (mUnlisted <= 40) {
+            // Where they part, for answers too long to read whole.
+            std::size_t at = 0;
+            while (at < ours.size() && at < theirs.size() && ours[at] == theirs[at])
+                ++at;
+            const std::size_t from = at > 60 ? at - 60 : 0;
+            ADD_FAILURE() << mKind << " " << shown(what) << "\n  ours:   " << shown(ours) << "\n  Python: " << shown(theirs)
+                          << "\n  from byte " << at << ": ours " << shown(ours.substr(from, 160)) << "\n  Python "
+                          << shown(theirs.substr(from, 160));
+        }
     }
 
     int unlisted() const { return mUnlisted; }

@@ -32,39 +32,48 @@ def pattern(r, depth, groups, classes):
             classes.append(1)
             atom = r.choice(['\\d', '\\w', '\\s', '\\W', '\\D', '\\S', '\\b', '\\B'])
         elif k < 0.5:
-            atom = r.choice(['^', '$', '.'])
+            atom = r.choice(['\x00', '$', '.'])
         elif k < 0.55 and groups:
             atom = '\\1'
         elif k < 0.6:
             atom = r.choice(['(?=a)', '(?!b)', '(?<=a)', '(?<!c)'])
         else:
             atom = r.choice(['a', 'b', 'c', 'ab', 'é', 'É', '1', ' ', '\\.', '\\n', 'x'])
-        if atom not in ('^', '$', '\\b', '\\B') and not atom.startswith('(?=') and not atom.startswith('(?!') and not atom.startswith('(?<') and r.random() < 0.4:
+        if atom not in ('\x00', '$', '\\b', '\\B') and not atom.startswith('(?=') and not atom.startswith('(?!') and not atom.startswith('(?<') and r.random() < 0.4:
             atom += r.choice(['*', '+', '?', '{1,2}', '{2}', '*?', '+?', '??', '{0,3}?'])
         items.append(atom)
     return ''.join(items)
 
 FLAGS = [(0, 0), (1, re.I), (2, re.M), (4, re.S), (3, re.I | re.M)]
 
-def case(r):
-    groups, classes = [], []
-    p = pattern(r, 2, groups, classes)
-    alphabet = 'abc1 .\nx' + ('' if classes else 'éÉü')
-    s = ''.join(r.choice(alphabet) for _ in range(r.randint(0, 10)))
-    ours_flags, flags = r.choice(FLAGS)
-    try:
-        c = re.compile(p, flags)
-    except re.error:
-        return None
+def answer(p, s, flags):
+    c = re.compile(p, flags)
     m = c.search(s)
     found = 'none' if not m else '%d %d %s' % (m.start(), m.end(), '|'.join('-' if g is None else g for g in m.groups()))
+    replaced = c.sub(lambda m: '<' + ((m.group(1) or '') if c.groups else '') + '>', s)
+    parts = '|'.join(c.split(s)) if c.groups == 0 else ''
+    return c, '\x01'.join([found, replaced, parts])
+
+def case(r):
+    groups, classes = [], []
+    # A circumflex is the token NUL until the pattern is written.
+    tokens = pattern(r, 2, groups, classes)
+    alphabet = 'abc1 .\nx' + ('' if classes else 'éÉü')
+    s = ''.join(r.choice(alphabet) for _ in range(r.randint(0, 10)))
+    # Python's \B does not match in an empty text, where the engine's does: neither is the
+    # other's answer.
+    if not s and '\\B' in tokens:
+        s = 'a'
+    ours_flags, flags = r.choice(FLAGS)
+    p = tokens.replace('\x00', '^')
     try:
-        replaced = c.sub(lambda m: '<' + ((m.group(1) or '') if c.groups else '') + '>', s)
+        c, found = answer(p, s, flags)
+        # The engine's circumflex in MULTILINE does not match after a line feed that ends the text.
+        engine = answer(tokens.replace('\x00', '(?:\\A|(?<=\n)(?!\\Z))' if flags & re.M else '^'), s, flags)[1]
     except re.error:
         return None
-    parts = '|'.join(c.split(s)) if c.groups == 0 else ''
     return {'pattern': p.encode('utf-16-le').hex(), 'subject': s.encode('utf-16-le').hex(), 'flags': ours_flags,
-            'groups': c.groups, 'answer': '\x01'.join([found, replaced, parts]).encode('utf-16-le').hex()}
+            'groups': c.groups, 'answer': found.encode('utf-16-le').hex(), 'engine': engine.encode('utf-16-le').hex()}
 
 r = random.Random(int(sys.argv[1]))
 out = []
@@ -144,10 +153,14 @@ TEST_F(RegexSweep, MatchesReplacementsAndPiecesAreThoseOfPythonsRe) {
         const QJsonObject o = cases[i].toObject();
         const QString pattern = fromHex16(o.value(QStringLiteral("pattern")).toString());
         const QString subject = fromHex16(o.value(QStringLiteral("subject")).toString());
+        const std::string ours = values[static_cast<std::size_t>(i)][0].toQString().toStdString();
+        // The reference lists it: with MULTILINE, ^ does not match after a line feed that ends
+        // the text, where Python's re.M matches there too.
+        const bool engines = ours == fromHex16(o.value(QStringLiteral("engine")).toString()).toStdString();
         differences.compare(("/" + pattern + "/ flags " + QString::number(o.value(QStringLiteral("flags")).toInt()) + " on \"" + subject + "\"")
                                 .toStdString(),
-                            values[static_cast<std::size_t>(i)][0].toQString().toStdString(),
-                            fromHex16(o.value(QStringLiteral("answer")).toString()).toStdString());
+                            ours, fromHex16(o.value(QStringLiteral("answer")).toString()).toStdString(),
+                            engines ? "^ with MULTILINE before the end of a text that ends in a line feed" : nullptr);
     }
     EXPECT_TRUE(log.find(LogLevel::Warning, LogType::ClsLib, QStringLiteral("gave up")).empty());
 }

@@ -101,9 +101,28 @@ def doubles(v):
     return f
 
 def lenient(text):
-    """The text with a fraction that has no digits before or after its point given a zero."""
+    """The text as Qt's reader reads it: a fraction without digits before or after its point
+    given a zero, an escape of another letter that letter, a control character in a string
+    escaped."""
     import re
-    return re.sub(r'([0-9])\.(?![0-9])', r'\1.0', re.sub(r'(?<![0-9])\.([0-9])', r'0.\1', text))
+    text = re.sub(r'([0-9])\.(?![0-9])', r'\1.0', re.sub(r'(?<![0-9])\.([0-9])', r'0.\1', text))
+    text = re.sub(r'\\([^"\\/bfnrtu])', r'\1', text)
+    return re.sub(r'[\x00-\x1f]', lambda m: '\\u%04x' % ord(m.group(0)) if m.group(0) not in ' \t\n\r' else m.group(0), text)
+
+def finite(text):
+    """What json.loads reads without NaN, Infinity or a number beyond the doubles."""
+    def refuse(x):
+        raise ValueError(x)
+    def number(x):
+        f = float(x)
+        if f in (float('inf'), float('-inf')):
+            raise ValueError(x)
+        return f
+    try:
+        json.loads(text, parse_constant=refuse, parse_float=number)
+        return 'read'
+    except (ValueError, RecursionError):
+        return 'refused'
 
 if sys.argv[1] == 'make':
     r = random.Random(int(sys.argv[2]))
@@ -115,6 +134,7 @@ if sys.argv[1] == 'make':
         c['seen'] = seen(c['text'])
         c['doubles'] = seen(c['text'], doubles)
         c['lenient'] = seen(lenient(c['text']), doubles)
+        c['finite'] = finite(c['text'])
         c['text'] = c['text'].encode('utf-16-le', 'surrogatepass').hex()
     for c in cases['csv']:
         c['table'] = [[cell.encode('utf-16-le', 'surrogatepass').hex() for cell in row] for row in c['table']]
@@ -206,21 +226,33 @@ const char* csvListed(const QString& ours, const QJsonArray& rows) {
     }
     if (ragged)
         return "rows of another width than the first filled up or refused";
-    QString tabless = tableText(rows, true);
-    if (ours == tabless.replace(QRegularExpression(QStringLiteral("(^|\\x02)\\t+")), QStringLiteral("\\1")))
-        return "TABs at the start of a line dropped";
-    return nullptr;
+    // Row by row: as Python reads it, or with the TABs its first cell begins with dropped.
+    const QStringList mine = ours.split(QChar(2));
+    const QStringList python = tableText(rows, true).split(QChar(2));
+    if (mine.size() != python.size())
+        return nullptr;
+    for (int i = 0; i < mine.size(); ++i) {
+        QString tabless = python[i];
+        if (mine[i] != python[i] && mine[i] != tabless.remove(QRegularExpression(QStringLiteral("^\\t+"))))
+            return nullptr;
+    }
+    return "TABs at the start of a line dropped";
 }
 
 // What the reference lists, with what Python gives: numbers are doubles, as Qt's JSON holds
 // them (integers beyond 2^53 rounded, whole numbers written without a fraction, no negative
-// zero), a fraction without digits before or after its point is read, and a document nested
-// deeper than 1024 levels is refused.
+// zero); Qt's reader reads a fraction without digits before or after its point, an escape of
+// another letter and a control character in a string, and refuses NaN, Infinity and numbers
+// beyond the doubles, which Python's json reads; a document nested deeper than 1024 levels is
+// refused.
 const char* jsonListed(const std::string& ours, const QJsonObject& c, const QString& text) {
     if (ours == c.value(QStringLiteral("doubles")).toString().toStdString())
         return "numbers as doubles";
     if (ours == c.value(QStringLiteral("lenient")).toString().toStdString())
-        return "fractions without digits on one side of the point read";
+        return "Qt's leniencies (a fraction's missing digits, an escape of another letter, a control character in a string)";
+    if (ours == "refused" && c.value(QStringLiteral("finite")).toString() == QLatin1String("refused") &&
+        c.value(QStringLiteral("seen")).toString() != QLatin1String("refused"))
+        return "NaN, Infinity and numbers beyond the doubles refused";
     int depth = 0, deepest = 0;
     for (const QChar ch : text) {
         depth += ch == QLatin1Char('[') || ch == QLatin1Char('{') ? 1 : ch == QLatin1Char(']') || ch == QLatin1Char('}') ? -1 : 0;

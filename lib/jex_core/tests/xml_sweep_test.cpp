@@ -267,8 +267,14 @@ const char* xmlListed(const QString& ours, const std::string& theirs) {
             continue;
         }
         QString pattern = QStringLiteral("^[ \\t\\r\\n]*");
-        for (; i < mine.size() && mine[i].startsWith(QLatin1Char('T')); ++i)
+        QString run;
+        for (; i < mine.size() && mine[i].startsWith(QLatin1Char('T')); ++i) {
             pattern += QRegularExpression::escape(mine[i].mid(1)) + QStringLiteral("[ \\t\\r\\n]*");
+            run += mine[i].midRef(1);
+        }
+        // A blank run (a section of blanks) is one the view leaves out.
+        if (!run.contains(QRegularExpression(QStringLiteral("[^ \\t\\r\\n]"))) && !python[k].startsWith(QLatin1Char('T')))
+            continue;
         if (!python[k].startsWith(QLatin1Char('T')) ||
             !QRegularExpression(pattern + QLatin1Char('$')).match(python[k].mid(1)).hasMatch())
             return nullptr;

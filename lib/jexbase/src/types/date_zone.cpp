@@ -40,9 +40,15 @@ int offsetAt(std::int64_t utcMsecs) {
 
 namespace {
 
-// The first instant whose local fields are these, given as milliseconds as if they were UTC;
-// in a gap, the instant that the offset before the change gives.
-std::int64_t firstInstantOf(std::int64_t fields) {
+// The instants whose local fields are these, given as milliseconds as if they were UTC: the
+// first, and in a repeated hour the second (else the same); in a gap, the instant that the
+// offset before the change gives, twice.
+struct Instants {
+    std::int64_t first;
+    std::int64_t second;
+};
+
+Instants instantsOf(std::int64_t fields) {
     // The offsets a day and a half either side: at most one change of offset lies between.
     std::int64_t early, late;
     if (__builtin_sub_overflow(fields, 36 * kMsecsPerHour, &early) ||
@@ -52,21 +58,27 @@ std::int64_t firstInstantOf(std::int64_t fields) {
     const int after = offsetAt(late);
     const std::int64_t first = fields - std::int64_t{before} * 1000;
     const std::int64_t second = fields - std::int64_t{after} * 1000;
-    if (offsetAt(first) == before || offsetAt(second) != after)
-        return first;
-    return second;
+    const bool firstShows = offsetAt(first) == before;
+    const bool secondShows = offsetAt(second) == after;
+    if (firstShows && secondShows)
+        return {first, second};
+    if (secondShows)
+        return {second, second};
+    return {first, first};
 }
 
 } // namespace
 
 QDateTime localAt(std::int64_t utcMsecs) {
     const int offset = offsetAt(utcMsecs);
-    // Qt's own local time serves where it reads the zone, unless its fields stand for an
-    // earlier instant too (the second pass through a repeated hour), which it would take.
+    // Qt's own local time serves where it reads the zone, unless its fields stand for two
+    // instants (a repeated hour), of which it takes either.
     std::int64_t fields;
-    if (qtReadsTheZone(utcMsecs) && !__builtin_add_overflow(utcMsecs, std::int64_t{offset} * 1000, &fields) &&
-        firstInstantOf(fields) == utcMsecs)
-        return QDateTime::fromMSecsSinceEpoch(utcMsecs, Qt::LocalTime);
+    if (qtReadsTheZone(utcMsecs) && !__builtin_add_overflow(utcMsecs, std::int64_t{offset} * 1000, &fields)) {
+        const Instants instants = instantsOf(fields);
+        if (instants.first == instants.second)
+            return QDateTime::fromMSecsSinceEpoch(utcMsecs, Qt::LocalTime);
+    }
     const QTimeZone zone = fixedZone(offset);
     // Qt's zones of a fixed offset reach 14 hours; a few old local mean times lie beyond.
     if (!zone.isValid())
@@ -77,7 +89,7 @@ QDateTime localAt(std::int64_t utcMsecs) {
 QDateTime localOf(const QDate& date, const QTime& time) {
     if (!date.isValid() || !time.isValid())
         return QDateTime();
-    return localAt(firstInstantOf(QDateTime(date, time, Qt::UTC).toMSecsSinceEpoch()));
+    return localAt(instantsOf(QDateTime(date, time, Qt::UTC).toMSecsSinceEpoch()).first);
 }
 
 bool isLocal(const QDateTime& value) {

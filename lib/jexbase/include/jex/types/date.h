@@ -18,11 +18,11 @@ namespace jex {
 // A local date-time is the system zone's at its instant, from the zone data the C library
 // reads (TZ, else /etc/localtime), before 1970 and after 2037 as well: Qt's own local time
 // uses the standard offset before 1970 and guesses after 2037. Between those years a local
-// value is a Qt::LocalTime QDateTime; outside them, and in the second pass through a repeated
-// hour, its spec is Qt::TimeZone with a zone of the offset the system zone has there. Local
-// fields name an instant as Python's zoneinfo
-// takes them (fold 0): a time the zone repeats is its first instant, and a time it skips is
-// the instant that the offset before the change gives, which the clock shows later.
+// value is a Qt::LocalTime QDateTime; outside them, and in an hour the zone repeats (where
+// Qt's local time takes either pass), its spec is Qt::TimeZone with a zone of the offset the
+// system zone has there. Local fields name an instant as Python's zoneinfo takes them (fold
+// 0): a time the zone repeats is its first instant, and a time it skips is the instant that
+// the offset before the change gives, which the clock shows later.
 class date_t {
 public:
     // Day 0 of the numeric form: local midnight at the start of 31 December 1899, so
