@@ -14,21 +14,6 @@ namespace jex::objects::core {
 
 using namespace xml;
 
-namespace {
-
-// Applies `change` to the node's data, unless it would give a comment no text can hold.
-template <typename Change>
-void changeData(QDomCharacterData data, const char* member, Change change) {
-    if (data.isComment()) {
-        QDomCharacterData copy = data.cloneNode(false).toCharacterData();
-        change(copy);
-        if (dataRefused(member, QDomNode::CommentNode, copy.data(), "the node is unchanged"))
-            return;
-    }
-    change(data);
-}
-
-} // namespace
 
 XmlCharacterDataObject::XmlCharacterDataObject(ActorContext& context, const Class& cls, const symbol_t& name,
                                                const QDomCharacterData& data)
@@ -72,7 +57,7 @@ std::unique_ptr<Class> XmlCharacterDataObject::makeClass(ActorContext& context) 
         },
         [](C& o, Variant&& value) {
             const QString data = value.toQString();
-            changeData(o.characterDataFromNode(), "XmlCharacterData.data", [&data](QDomCharacterData& d) { d.setData(data); });
+            o.changeData("XmlCharacterData.data", [&data](QDomCharacterData& d) { d.setData(data); });
         });
     bindGetter<C>(*cls, sym(u"length"), TypeInfo::Integer(false),
                   [](C& o) {
@@ -102,16 +87,40 @@ QDomCharacterData XmlCharacterDataObject::characterDataFromNode() const {
     }
 }
 
+void XmlCharacterDataObject::changeData(const char* member, const std::function<void(QDomCharacterData&)>& change) {
+    XmlStore* s = changingStore();
+    if (!s) {
+        QDomCharacterData data = characterDataFromNode();
+        if (data.isComment()) {
+            QDomCharacterData copy = data.cloneNode(false).toCharacterData();
+            change(copy);
+            if (dataRefused(member, QDomNode::CommentNode, copy.data(), "the node is unchanged"))
+                return;
+        }
+        change(data);
+        return;
+    }
+    // A node of a scratch document takes the change first, with Qt's own arithmetic of offsets.
+    const bool comment = s->kind(storedIndex()) == StoreKind::Comment;
+    QDomDocument scratch;
+    const QString now = s->nodeValue(storedIndex());
+    QDomCharacterData copy = comment ? QDomCharacterData(scratch.createComment(now)) : QDomCharacterData(scratch.createTextNode(now));
+    change(copy);
+    if (comment && dataRefused(member, QDomNode::CommentNode, copy.data(), "the node is unchanged"))
+        return;
+    s->setValue(storedIndex(), copy.data());
+}
+
 Variant XmlCharacterDataObject::fncAppendData(std::vector<Variant>&& args) {
     const QString text = args[0].toQString();
-    changeData(characterDataFromNode(), "XmlCharacterData.appendData", [&](QDomCharacterData& d) { d.appendData(text); });
+    changeData("XmlCharacterData.appendData", [&](QDomCharacterData& d) { d.appendData(text); });
     return Variant();
 }
 
 Variant XmlCharacterDataObject::fncDeleteData(std::vector<Variant>&& args) {
     const auto offset = low32(args[0]);
     const auto count = low32(args[1]);
-    changeData(characterDataFromNode(), "XmlCharacterData.deleteData",
+    changeData("XmlCharacterData.deleteData",
                [&](QDomCharacterData& d) { d.deleteData(offset, count); });
     return Variant();
 }
@@ -119,7 +128,7 @@ Variant XmlCharacterDataObject::fncDeleteData(std::vector<Variant>&& args) {
 Variant XmlCharacterDataObject::fncInsertData(std::vector<Variant>&& args) {
     const auto offset = low32(args[0]);
     const QString text = args[1].toQString();
-    changeData(characterDataFromNode(), "XmlCharacterData.insertData",
+    changeData("XmlCharacterData.insertData",
                [&](QDomCharacterData& d) { d.insertData(offset, text); });
     return Variant();
 }
@@ -128,7 +137,7 @@ Variant XmlCharacterDataObject::fncReplaceData(std::vector<Variant>&& args) {
     const auto offset = low32(args[0]);
     const auto count = low32(args[1]);
     const QString text = args[2].toQString();
-    changeData(characterDataFromNode(), "XmlCharacterData.replaceData",
+    changeData("XmlCharacterData.replaceData",
                [&](QDomCharacterData& d) { d.replaceData(offset, count, text); });
     return Variant();
 }

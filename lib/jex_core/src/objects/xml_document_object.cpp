@@ -202,6 +202,8 @@ Variant XmlDocumentObject::fncCreateAttributeNS(std::vector<Variant>&& args) {
 }
 
 Variant XmlDocumentObject::fncCreateCDATASection(std::vector<Variant>&& args) {
+    if (XmlStore* s = changingStore())
+        return wrapStored(s->createData(StoreKind::CDataSection, args[0].toQString()));
     return xmlValue<XmlCDATASectionObject>(context(), madeBy<QDomCDATASection>(node(), [&args](QDomDocument d) { return d.createCDATASection(args[0].toQString()); }));
 }
 
@@ -209,6 +211,8 @@ Variant XmlDocumentObject::fncCreateComment(std::vector<Variant>&& args) {
     const QString data = args[0].toQString();
     if (dataRefused("XmlDocument.createComment", QDomNode::CommentNode, data, "no comment is made"))
         return xmlValue<XmlCommentObject>(context(), QDomComment());
+    if (XmlStore* s = changingStore())
+        return wrapStored(s->createData(StoreKind::Comment, data));
     return xmlValue<XmlCommentObject>(context(), madeBy<QDomComment>(node(), [&data](QDomDocument d) { return d.createComment(data); }));
 }
 
@@ -217,10 +221,14 @@ Variant XmlDocumentObject::fncCreateDocumentFragment(std::vector<Variant>&&) {
 }
 
 Variant XmlDocumentObject::fncCreateElement(std::vector<Variant>&& args) {
+    if (XmlStore* s = changingStore())
+        return wrapStored(s->createElement(args[0].toQString()));
     return xmlValue<XmlElementObject>(context(), madeBy<QDomElement>(node(), [&args](QDomDocument d) { return d.createElement(args[0].toQString()); }));
 }
 
 Variant XmlDocumentObject::fncCreateElementNS(std::vector<Variant>&& args) {
+    if (XmlStore* s = changingStore())
+        return wrapStored(s->createElementNS(args[0].toQString(), args[1].toQString()));
     return xmlValue<XmlElementObject>(context(), madeBy<QDomElement>(node(), [&args](QDomDocument d) { return d.createElementNS(args[0].toQString(), args[1].toQString()); }));
 }
 
@@ -233,10 +241,14 @@ Variant XmlDocumentObject::fncCreateProsessingInstruction(std::vector<Variant>&&
     if (dataRefused("XmlDocument.createProcessingInstruction", QDomNode::ProcessingInstructionNode, data,
                     "no instruction is made"))
         return xmlValue<XmlProcessingInstructionObject>(context(), QDomProcessingInstruction());
+    if (XmlStore* s = changingStore())
+        return wrapStored(s->createInstruction(args[0].toQString(), data));
     return xmlValue<XmlProcessingInstructionObject>(context(), madeBy<QDomProcessingInstruction>(node(), [&args, &data](QDomDocument d) { return d.createProcessingInstruction(args[0].toQString(), data); }));
 }
 
 Variant XmlDocumentObject::fncCreateTextNode(std::vector<Variant>&& args) {
+    if (XmlStore* s = changingStore())
+        return wrapStored(s->createData(StoreKind::Text, args[0].toQString()));
     return xmlValue<XmlTextObject>(context(), madeBy<QDomText>(node(), [&args](QDomDocument d) { return d.createTextNode(args[0].toQString()); }));
 }
 

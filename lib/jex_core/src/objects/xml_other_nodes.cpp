@@ -145,8 +145,12 @@ std::unique_ptr<Class> XmlProcessingInstructionObject::makeClass(ActorContext& c
         },
         [](P& o, Variant&& value) {
             const QString data = value.toQString();
-            if (!dataRefused("XmlProcessingInstruction.data", QDomNode::ProcessingInstructionNode, data,
-                             "the node is unchanged"))
+            if (dataRefused("XmlProcessingInstruction.data", QDomNode::ProcessingInstructionNode, data,
+                            "the node is unchanged"))
+                return;
+            if (XmlStore* s = o.changingStore())
+                s->setValue(o.storedIndex(), data);
+            else
                 o.node().toProcessingInstruction().setData(data);
         });
     bindGetter<P>(*cls, sym(u"target"), TypeInfo::String(false),
