@@ -50,6 +50,32 @@ const T& oneOf(std::mt19937_64& random, const T (&items)[N]) {
     return items[static_cast<std::size_t>(between(random, 0, static_cast<int>(N) - 1))];
 }
 
+// Texts go between the sides as the hexadecimal of their UTF-16LE units, which keeps every
+// unit, half of a surrogate pair too.
+inline QString fromHex16(const QString& hex) {
+    const QByteArray units = QByteArray::fromHex(hex.toLatin1());
+    return QString(reinterpret_cast<const QChar*>(units.constData()), units.size() / 2);
+}
+
+inline QString toHex16(const QString& text) {
+    return QString::fromLatin1(QByteArray(reinterpret_cast<const char*>(text.utf16()), text.size() * 2).toHex());
+}
+
+// A script literal of any text, every unit outside printable ASCII escaped.
+inline std::string literalOf(const QString& text) {
+    std::string out = "\"";
+    for (const QChar c : text) {
+        const char16_t u = c.unicode();
+        if (u == u'"' || u == u'\\')
+            out += std::string{'\\', static_cast<char>(u)};
+        else if (u >= 0x20 && u < 0x7f)
+            out += static_cast<char>(u);
+        else
+            out += QStringLiteral("\\u%1").arg(uint(u), 4, 16, QLatin1Char('0')).toStdString();
+    }
+    return out + "\"";
+}
+
 // What Python's program prints on its output, read as JSON, given `input` on its input and
 // `args` as its arguments; a program that fails is a test failure (and a null document).
 inline QJsonDocument python(const QString& program, const QByteArray& input, const QStringList& args = {},

@@ -84,24 +84,6 @@ while len(out) < int(sys.argv[2]):
 print(json.dumps(out))
 )PY";
 
-QString fromHex16(const QString& hex) {
-    const QByteArray units = QByteArray::fromHex(hex.toLatin1());
-    return QString(reinterpret_cast<const QChar*>(units.constData()), units.size() / 2);
-}
-
-std::string literalOf(const QString& text) {
-    std::string out = "\"";
-    for (const QChar c : text) {
-        const char16_t u = c.unicode();
-        if (u == u'"' || u == u'\\')
-            out += std::string{'\\', static_cast<char>(u)};
-        else if (u >= 0x20 && u < 0x7f)
-            out += static_cast<char>(u);
-        else
-            out += QStringLiteral("\\u%1").arg(uint(u), 4, 16, QLatin1Char('0')).toStdString();
-    }
-    return out + "\"";
-}
 
 const char* const kScript = R"JEX(
 function tried(p, s, f, groups) {
@@ -139,8 +121,8 @@ TEST_F(RegexSweep, MatchesReplacementsAndPiecesAreThoseOfPythonsRe) {
     std::string script = kScript;
     for (const QJsonValue& c : cases) {
         const QJsonObject o = c.toObject();
-        script += "try { out.report(tried(" + literalOf(fromHex16(o.value(QStringLiteral("pattern")).toString())) + ", " +
-                  literalOf(fromHex16(o.value(QStringLiteral("subject")).toString())) + ", " +
+        script += "try { out.report(tried(" + sweep::literalOf(sweep::fromHex16(o.value(QStringLiteral("pattern")).toString())) + ", " +
+                  sweep::literalOf(sweep::fromHex16(o.value(QStringLiteral("subject")).toString())) + ", " +
                   flagsOf(o.value(QStringLiteral("flags")).toInt()) + ", " + std::to_string(o.value(QStringLiteral("groups")).toInt()) +
                   ")); } catch (x) { out.report(\"error \" + x.message); }\n";
     }
@@ -151,15 +133,15 @@ TEST_F(RegexSweep, MatchesReplacementsAndPiecesAreThoseOfPythonsRe) {
     for (int i = 0; i < count; ++i) {
         differences.countCase();
         const QJsonObject o = cases[i].toObject();
-        const QString pattern = fromHex16(o.value(QStringLiteral("pattern")).toString());
-        const QString subject = fromHex16(o.value(QStringLiteral("subject")).toString());
+        const QString pattern = sweep::fromHex16(o.value(QStringLiteral("pattern")).toString());
+        const QString subject = sweep::fromHex16(o.value(QStringLiteral("subject")).toString());
         const std::string ours = values[static_cast<std::size_t>(i)][0].toQString().toStdString();
         // The reference lists it: with MULTILINE, ^ does not match after a line feed that ends
         // the text, where Python's re.M matches there too.
-        const bool engines = ours == fromHex16(o.value(QStringLiteral("engine")).toString()).toStdString();
+        const bool engines = ours == sweep::fromHex16(o.value(QStringLiteral("engine")).toString()).toStdString();
         differences.compare(("/" + pattern + "/ flags " + QString::number(o.value(QStringLiteral("flags")).toInt()) + " on \"" + subject + "\"")
                                 .toStdString(),
-                            ours, fromHex16(o.value(QStringLiteral("answer")).toString()).toStdString(),
+                            ours, sweep::fromHex16(o.value(QStringLiteral("answer")).toString()).toStdString(),
                             engines ? "^ with MULTILINE before the end of a text that ends in a line feed" : nullptr);
     }
     EXPECT_TRUE(log.find(LogLevel::Warning, LogType::ClsLib, QStringLiteral("gave up")).empty());

@@ -146,29 +146,6 @@ else:
     print(json.dumps({'csv': [read_csv(text(t)) for t in ours['csv']], 'json': [seen(text(t)) for t in ours['json']]}))
 )PY";
 
-QString fromHex16(const QString& hex) {
-    const QByteArray units = QByteArray::fromHex(hex.toLatin1());
-    return QString(reinterpret_cast<const QChar*>(units.constData()), units.size() / 2);
-}
-
-QString toHex16(const QString& text) {
-    return QString::fromLatin1(QByteArray(reinterpret_cast<const char*>(text.utf16()), text.size() * 2).toHex());
-}
-
-// A script literal of any text, every unit outside printable ASCII escaped.
-std::string literalOf(const QString& text) {
-    std::string out = "\"";
-    for (const QChar c : text) {
-        const char16_t u = c.unicode();
-        if (u == u'"' || u == u'\\')
-            out += std::string{'\\', static_cast<char>(u)};
-        else if (u >= 0x20 && u < 0x7f)
-            out += static_cast<char>(u);
-        else
-            out += QStringLiteral("\\u%1").arg(uint(u), 4, 16, QLatin1Char('0')).toStdString();
-    }
-    return out + "\"";
-}
 
 // A table as one text, rows by U+0002, cells by U+0001.
 QString tableText(const QJsonArray& rows, bool hex) {
@@ -176,7 +153,7 @@ QString tableText(const QJsonArray& rows, bool hex) {
     for (const QJsonValue& row : rows) {
         QStringList cells;
         for (const QJsonValue& cell : row.toArray())
-            cells.append(hex ? fromHex16(cell.toString()) : cell.toString());
+            cells.append(hex ? sweep::fromHex16(cell.toString()) : cell.toString());
         lines.append(cells.join(QChar(1)));
     }
     return lines.join(QChar(2));
@@ -283,7 +260,7 @@ TEST_F(TextSweep, CsvAndJsonAreReadAndWrittenAsPythonReadsAndWritesThem) {
             rows += rows.size() > 1 ? ", [" : "[";
             std::string cells;
             for (const QJsonValue& cell : row.toArray())
-                cells += (cells.empty() ? "" : ", ") + literalOf(fromHex16(cell.toString()));
+                cells += (cells.empty() ? "" : ", ") + sweep::literalOf(sweep::fromHex16(cell.toString()));
             rows += cells + "]";
         }
         rows += "]";
@@ -291,13 +268,13 @@ TEST_F(TextSweep, CsvAndJsonAreReadAndWrittenAsPythonReadsAndWritesThem) {
                   "), csvWritten(" + rows + "));\n";
     }
     for (const QJsonValue& c : jsonCases)
-        script += "out.report(jsonWritten(" + literalOf(fromHex16(c.toObject().value(QStringLiteral("text")).toString())) + "));\n";
+        script += "out.report(jsonWritten(" + sweep::literalOf(sweep::fromHex16(c.toObject().value(QStringLiteral("text")).toString())) + "));\n";
     run(script);
     ASSERT_EQ(values.size(), static_cast<std::size_t>(2 * count)) << ::testing::PrintToString(lines).substr(0, 3000);
     QJsonArray writtenCsv, writtenJson;
     for (int i = 0; i < count; ++i) {
-        writtenCsv.append(toHex16(values[static_cast<std::size_t>(i)][1].toQString()));
-        writtenJson.append(toHex16(values[static_cast<std::size_t>(count + i)][0].toQString()));
+        writtenCsv.append(sweep::toHex16(values[static_cast<std::size_t>(i)][1].toQString()));
+        writtenJson.append(sweep::toHex16(values[static_cast<std::size_t>(count + i)][0].toQString()));
     }
     const QJsonObject reread = sweep::python(program,
                                              QJsonDocument(QJsonObject{{QStringLiteral("csv"), writtenCsv},
@@ -324,7 +301,7 @@ TEST_F(TextSweep, CsvAndJsonAreReadAndWrittenAsPythonReadsAndWritesThem) {
     for (int i = 0; i < count; ++i) {
         json.countCase();
         const QJsonObject c = jsonCases[i].toObject();
-        const QString text = fromHex16(c.value(QStringLiteral("text")).toString());
+        const QString text = sweep::fromHex16(c.value(QStringLiteral("text")).toString());
         const QString ours = values[static_cast<std::size_t>(count + i)][0].toQString();
         const std::string theirs = c.value(QStringLiteral("seen")).toString().toStdString();
         const std::string back = ours == QLatin1String("refused") ? "refused"
