@@ -16,6 +16,7 @@
 
 #include <QProcess>
 
+#include <iterator>
 #include <random>
 #include <string>
 #include <vector>
@@ -249,12 +250,14 @@ TEST_F(CsvScript, NumericSortAgreesWithPythonsSorted) {
 // same keys (the second key sorted first).
 TEST_F(CsvScript, ManyRowsSortAsPythonsStableSorted) {
     std::mt19937 random(11);
-    const char* const words[] = {"pear", "apple", "fig", "", "kiwi", "Fig"};
+    // Texts of more units than a sort packs into its first words, sharing those.
+    const char* const words[] = {"pear", "apple", "fig", "", "kiwi", "Fig", "a prefix of many units b",
+                                 "a prefix of many units", "a prefix of many units a", "\xC3\xA9" "clair"};
     QByteArray text;
     for (int i = 0; i < 3000; ++i) {
         const int pick = static_cast<int>(random() % 40);
         const QByteArray number = pick < 3 ? QByteArray("n/a") : pick < 5 ? QByteArray() : QByteArray::number((pick % 17) * 0.5 - 3);
-        text += QByteArray::number(i) + "," + number + "," + words[random() % 6] + "\n";
+        text += QByteArray::number(i) + "," + number + "," + words[random() % std::size(words)] + "\n";
     }
     struct Keys {
         const char* script;
@@ -265,6 +268,8 @@ TEST_F(CsvScript, ManyRowsSortAsPythonsStableSorted) {
         {"\"1nd\"", "r = sorted(r, key=num, reverse=True)"},
         {"\"2\", \"1n\"", "r = sorted(r, key=num); r = sorted(r, key=lambda x: x[2])"},
         {"\"2d\", \"1nd\"", "r = sorted(r, key=num, reverse=True); r = sorted(r, key=lambda x: x[2], reverse=True)"},
+        {"\"2\"", "r = sorted(r, key=lambda x: x[2])"},
+        {"\"2d\"", "r = sorted(r, key=lambda x: x[2], reverse=True)"},
     };
     for (const Keys& k : cases) {
         SCOPED_TRACE(k.script);

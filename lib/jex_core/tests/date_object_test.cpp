@@ -325,6 +325,67 @@ TEST_F(DateScript, TheZoneTokenWritesHoursAndMinutesAsPythonDoes) {
     tzset();
 }
 
+// Dates before 1970 and after 2037 keep their zone's history, as Python's zoneinfo reads the
+// same zone data: local fields give the instant the zone had then (daylight saving in New York
+// 1969, Berlin 1916 and 1942-1945, Kolkata's +06:30 of 1942-1945, Chatham's +12:15 before
+// 1946, a time New York skips), and an instant shows the fields and offset it had there; so do
+// the hours a zone repeats, of which Qt's own local time takes either pass.
+TEST_F(DateScript, DatesOutsideTheYears1970To2037KeepTheirZonesHistory) {
+    struct ZoneCase {
+        const char* zone;
+        int year, month, day, hour, minute; // local fields (month from 1)
+    };
+    const ZoneCase cases[] = {
+        {"America/New_York", 1969, 7, 1, 12, 0}, {"America/New_York", 1969, 7, 2, 0, 0},
+        {"America/New_York", 1945, 8, 14, 19, 0}, {"America/New_York", 2050, 3, 13, 3, 30},
+        {"America/New_York", 2050, 3, 13, 2, 30}, {"America/New_York", 2099, 11, 1, 1, 30},
+        {"America/New_York", 2021, 3, 14, 2, 30}, {"America/New_York", 2021, 11, 7, 1, 30},
+        {"America/Caracas", 2007, 12, 9, 2, 59},  {"Europe/Moscow", 2014, 10, 26, 1, 30},
+        {"Europe/Berlin", 1916, 6, 1, 12, 0},     {"Europe/Berlin", 1943, 6, 1, 12, 0},
+        {"Europe/Berlin", 1945, 6, 1, 12, 0},     {"Asia/Kolkata", 1943, 6, 1, 12, 0},
+        {"Pacific/Chatham", 1930, 1, 1, 12, 0},   {"Australia/Sydney", 2060, 1, 1, 12, 0},
+    };
+    QString program = QStringLiteral("import datetime, zoneinfo\nu = datetime.timezone.utc\n");
+    for (const ZoneCase& c : cases) {
+        // The local fields' instant and offset, and the fields that instant shows.
+        program += QStringLiteral("d = datetime.datetime(%2, %3, %4, %5, %6, tzinfo=zoneinfo.ZoneInfo('%1'))\n"
+                                  "t = int(d.timestamp() * 1000); b = d.astimezone(u).astimezone(d.tzinfo)\n"
+                                  "print(t, -int(b.utcoffset().total_seconds()) // 60, b.strftime('%Y/%m/%d %H:%M'))\n")
+                       .arg(QLatin1String(c.zone))
+                       .arg(c.year)
+                       .arg(c.month)
+                       .arg(c.day)
+                       .arg(c.hour)
+                       .arg(c.minute);
+    }
+    QProcess python;
+    const ProgramRun peer = runProgram(python, QStringLiteral("/usr/bin/python3"), {QStringLiteral("-c"), program});
+    ASSERT_EQ(peer.code, 0) << peer.err.toStdString();
+    const QStringList expected = peer.out.trimmed().split(QLatin1Char('\n'));
+    ASSERT_EQ(expected.size(), static_cast<int>(std::size(cases)));
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        const ZoneCase& c = cases[i];
+        setenv("TZ", c.zone, 1);
+        tzset();
+        const QStringList python = expected[static_cast<int>(i)].split(QLatin1Char(' '));
+        const std::vector<std::string> seen =
+            run(QStringLiteral("var d = new Date(%1, %2, %3, %4, %5); var b = new Date(d.getTime());\n"
+                               "out.report(d.getTime(), b.getTimezoneOffset(), b.toString(\"YYYY/MM/DD HH24:MI\"));\n")
+                    .arg(c.year)
+                    .arg(c.month - 1)
+                    .arg(c.day)
+                    .arg(c.hour)
+                    .arg(c.minute)
+                    .toStdString());
+        EXPECT_EQ(seen, (std::vector<std::string>{(python[0] + QLatin1Char(' ') + python[1] + QStringLiteral(" \"") +
+                                                   python[2] + QLatin1Char(' ') + python[3] + QLatin1Char('"'))
+                                                      .toStdString()}))
+            << c.zone << " " << c.year << "-" << c.month << "-" << c.day << " " << c.hour << ":" << c.minute;
+    }
+    setenv("TZ", "JST-9", 1);
+    tzset();
+}
+
 // Native use of the class: the objects the runtime makes for date values.
 class DateObjects : public DateScript {
 protected:

@@ -60,6 +60,33 @@ TEST_P(DocumentSave, ReplacesTheOldFileWhenClosed) {
     EXPECT_GT(readBytes(mFile).size(), 256);
 }
 
+// A document whose markup its declared encoding cannot hold cannot be saved: the save
+// raises the IO error before any byte, and the file saved over keeps its old bytes, whether
+// the script closes it or drops it.
+class DocumentSaveRefused : public FileSystemScript {};
+
+TEST_F(DocumentSaveRefused, ASaveThatCannotBeMadeKeepsTheOldFile) {
+    // A folder of its own, which the other tests' listings of the root leave out.
+    const QString folder = publicRoot() + QStringLiteral("/refused");
+    const QString file = folder + QStringLiteral("/kept.xml");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    // Closed, the file raises the IO error as after a failed write.
+    const std::pair<const char*, std::vector<std::string>> ends[] = {
+        {"try { d.save(f); } catch (e) { out.report(e.message); } f.close();",
+         {"\"General_IOError\"", "! JEX::Common::Core::Stream-1:6 General_IOError"}},
+        {"try { d.save(f); } catch (e) { out.report(e.message); }", {"\"General_IOError\""}},
+    };
+    for (const auto& [end, seen] : ends) {
+        writeTree(folder, {{QStringLiteral("kept.xml"), "old"}});
+        EXPECT_EQ(run(std::string("var d = new XmlDocument(); d.parse(\"<?xml version='1.0' encoding='US-ASCII'?>"
+                                         "<r><!--\\u20ac--></r>\");\nvar f = new FileSystem().open(\"refused/kept.xml\", 2);\n") +
+                             end),
+                  seen)
+            << end;
+        EXPECT_EQ(readBytes(file), QByteArray("old")) << end;
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Documents, DocumentSave, ::testing::ValuesIn(kCases),
                          [](const auto& info) { return std::string(info.param.what); });
 

@@ -229,6 +229,16 @@ TEST_F(JsonScript, BytesThatAreNoUtf8ReadAsTheirDecodedText) {
               (std::vector<std::string>{"\"a\xEF\xBF\xBD" "b 1.5 y,ztrue\" true \"a\xEF\xBF\xBD" "b 1.5 y,ztrue\""}));
 }
 
+// A text holding a lone surrogate inside a string keeps it, as Python's json.loads keeps it
+// (there is no UTF-8 form of it, which made it a "?"); outside a string it is refused.
+TEST_F(JsonScript, ALoneSurrogateInATextIsKeptWhereAStringHoldsIt) {
+    EXPECT_EQ(run("var j = new JsonDocument(); j.parse(\"[\\\"a\\udc00b\\\", \\\"\\ud83d\\ude00\\\"]\");\n"
+                  "var o = j.getObject(); out.report(o[0].charCodeAt(1), o[0].length, o[1].length, j.toString().indexOf(\"\\\\udc00\") > 0);\n"
+                  "try { j.parse(\"[1\\ud800]\"); } catch (e) { out.report(e.message); }"),
+              (std::vector<std::string>{"56320 3 2 true", "\"Syntax_ParsingError(1, 1)\""}));
+    EXPECT_EQ(pythonBytes("str(ord(__import__('json').loads('[\"a\\udc00b\"]')[0][1])).encode()").toStdString(), "56320");
+}
+
 TEST_F(JsonScript, PythonReadsWhatSaveWrites) {
     run(std::string(kSink) +
         "var m = new Map(); m[\"t\"] = \"\\u00e9\\\"\\n\"; m[\"n\"] = 0.1; m[\"big\"] = 9007199254740991; "

@@ -13,9 +13,13 @@
 
 #include <gtest/gtest.h>
 
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QProcess>
 #include <QRegularExpression>
 #include <QStringList>
 
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -261,6 +265,61 @@ TEST_F(RegexAgainstPython, WhereTheEngineDecidesBothAgreeAndElseItSaysItGaveUp) 
     EXPECT_EQ(run("out.report(RegexPattern.matches(" + literal(kHeavy) + ", " + literal(kHeavyInput) + "));\n"),
               std::vector<std::string>{"false"});
     EXPECT_EQ(log.find(LogLevel::Warning, LogType::ClsLib, QStringLiteral("gave up")).size(), 1u);
+}
+
+// Patterns that match the empty text at the end: the step past that match makes Qt report
+// the search after it as it reports one that gave up, and nothing gave up. No W line, and the
+// answers are Python's re.sub and re.split for the same patterns.
+TEST_F(RegexAgainstPython, AnEmptyMatchAtTheEndIsNoSearchThatGaveUp) {
+    struct EmptyEnd {
+        const char* pattern; // as Python's raw literal holds it
+        const char* flags;   // a script expression
+        const char* python;  // re's flags
+    };
+    const EmptyEnd patterns[] = {{"x*", "0", "0"},   {"$", "RegexPattern.MULTILINE", "re.M"},
+                                 {"\\b", "0", "0"}, {"a?", "0", "0"},
+                                 {"(?=)", "0", "0"}, {"", "0", "0"}};
+    // The replaced text and the pieces joined by "|", from one Python run.
+    std::string program = "import re, json\ns = 'ab\\nb a'\nprint(json.dumps([";
+    std::string script = "var s = \"ab\\nb a\";\n";
+    for (const EmptyEnd& p : patterns) {
+        program += std::string("[re.sub(r'") + p.pattern + "', '-', s, flags=" + p.python + "), '|'.join(re.split(r'" +
+                   p.pattern + "', s, flags=" + p.python + "))],";
+        script += "var p = RegexPattern.compile(" + literal(p.pattern) + ", " + p.flags + ");\n"
+                  "var parts = p.split(s); var joined = \"\"; for (var i = 0; i < parts.length; i++) "
+                  "joined = joined + (i ? \"|\" : \"\") + parts[i];\n"
+                  "out.report(p.matcher(s).replaceAll(\"-\"), joined);\n";
+    }
+    program += "]))\n";
+    QProcess process;
+    const ProgramRun python =
+        runProgram(process, QStringLiteral("/usr/bin/python3"), {QStringLiteral("-c"), QString::fromStdString(program)});
+    ASSERT_EQ(python.code, 0) << python.err.toStdString();
+    const QJsonArray expected = QJsonDocument::fromJson(python.out.toUtf8()).array();
+    ASSERT_EQ(expected.size(), static_cast<int>(std::size(patterns)));
+    LogRecorder log;
+    run(script);
+    ASSERT_EQ(values.size(), std::size(patterns)) << ::testing::PrintToString(lines);
+    for (std::size_t i = 0; i < std::size(patterns); ++i) {
+        const QJsonArray answer = expected[static_cast<int>(i)].toArray();
+        EXPECT_EQ(values[i][0].toQString().toStdString(), answer[0].toString().toStdString()) << patterns[i].pattern;
+        EXPECT_EQ(values[i][1].toQString().toStdString(), answer[1].toString().toStdString()) << patterns[i].pattern;
+    }
+    EXPECT_TRUE(log.find(LogLevel::Warning, LogType::ClsLib, QStringLiteral("gave up")).empty())
+        << log.texts().join(QLatin1Char('\n')).toStdString();
+}
+
+// A text with a lone surrogate, which Python's re searches, is one the engine refuses whole:
+// its "no match" is told as no answer, and not as a search that gave up.
+TEST_F(RegexAgainstPython, ATextTheEngineRefusesIsToldAsSuch) {
+    ASSERT_EQ(pythonBytes("str(bool(__import__('re').search('a', '\\ud800a'))).encode()").toStdString(), "True");
+    LogRecorder log;
+    EXPECT_EQ(run("out.report(RegexPattern.matches(\"a\", \"\\ud800a\"));\n"), std::vector<std::string>{"false"});
+    EXPECT_TRUE(log.find(LogLevel::Warning, LogType::ClsLib, QStringLiteral("gave up")).empty());
+    const std::vector<QString> told = log.find(LogLevel::Warning, LogType::ClsLib, QStringLiteral("lone surrogate"));
+    ASSERT_EQ(told.size(), 1u) << log.texts().join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(told[0].startsWith(QStringLiteral("RegexPattern.matches: the text holds a lone surrogate at position 0")))
+        << told[0].toStdString();
 }
 
 // --- reads and the native interface ---

@@ -7,7 +7,12 @@
 #include "converter_peer.h"
 #include "core_script_support.h"
 #include "support/log_capture.h"
+#include "support/process.h"
 
+#include <QProcess>
+#include <QStringList>
+
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -110,63 +115,74 @@ TEST_F(XmlReferences, AnErrorAfterOneIsReportedAtTheColumnOfTheText) {
     EXPECT_EQ(error("<r>&#x1F600;&#x1F600;\\n<</r>"), error("<r>&#x0F600;&#x0F600;\\n<</r>"));
 }
 
-// A reference to a character no document can hold and write back (U+FFFF and U+FFFE, which the
-// reader takes for the marks of its text's end, half of a surrogate pair, a number past U+10FFFF)
-// is read as U+FFFD, in element text, attribute values and entity values, by text and by bytes,
-// with one warning that names the first; the document is written as text that reads again (a
-// reference to U+FFFF used to be taken as it stood, and its document could not be read back).
-// Characters XML refuses but the document holds (NUL, control characters) read as before, and a
-// reference of many leading zeros as the character it names, as Python reads it.
-TEST_F(XmlReferences, AReferenceToACharacterNoDocumentHoldsIsReadAsTheReplacement) {
+// A reference to a character XML does not have (U+FFFF and U+FFFE, which the reader takes for
+// the marks of its text's end, half of a surrogate pair, a number past U+10FFFF, NUL and the
+// control characters but TAB and the line ends) is refused where it stands, in element text,
+// attribute values and entity values, by text and by bytes, as Python's ElementTree refuses it
+// (such references used to be read as U+FFFD, or NUL as nothing); so is such a character
+// itself. A reference of many leading zeros reads as the character it names, as Python reads it.
+TEST_F(XmlReferences, AReferenceToACharacterXmlDoesNotHaveIsRefusedAsPythonRefusesIt) {
     struct Case {
         QByteArray document;
-        std::string read; // the attribute a, "|", the root's text (UTF-8)
-        const char* warned; // the first reference named by the warning, or none
+        std::string read; // the attribute a, "|", the root's text (UTF-8); empty: refused
     };
     const Case cases[] = {
-        {"<r>&#xFFFF;</r>", "|\xEF\xBF\xBD", "&#xFFFF;"},
-        {"<r>&#xFFFE;&#xFFFF;</r>", "|\xEF\xBF\xBD\xEF\xBF\xBD", "&#xFFFE;"},
-        {"<r>&#xD800;</r>", "|\xEF\xBF\xBD", "&#xD800;"},
-        {"<r>&#56319;</r>", "|\xEF\xBF\xBD", "&#56319;"},
-        {"<r>&#x110000;</r>", "|\xEF\xBF\xBD", "&#x110000;"},
-        {"<r>&#99999999999999999999;</r>", "|\xEF\xBF\xBD", "&#99999999999999999999;"},
-        {"<r a='&#xFFFF;'/>", "\xEF\xBF\xBD|", "&#xFFFF;"},
-        {"<!DOCTYPE r [<!ENTITY e \"&#xDFFF;\">]><r>&e;</r>", "|\xEF\xBF\xBD", "&#xDFFF;"},
-        {"<r>&#x000000000000000000000000000000FFFF;</r>", "|\xEF\xBF\xBD", "&#x000000000000000000000...;"},
-        {"<r>&#0;&#x1;</r>", std::string("|\0\x01", 3), nullptr},
-        {"<r>&#x000000000000000000000000000000000041;</r>", "|A", nullptr},
-        {"<r a='&#00000000000000000000000000000000128512;'>x</r>", "\xF0\x9F\x98\x80|x", nullptr},
-        {"<r>&#x9;&#xFFFD;&#x10FFFF;&#x1F600;</r>", "|\t\xEF\xBF\xBD\xF4\x8F\xBF\xBF\xF0\x9F\x98\x80", nullptr},
+        {"<r>&#xFFFF;</r>", ""},
+        {"<r>&#xFFFE;&#xFFFF;</r>", ""},
+        {"<r>&#xD800;</r>", ""},
+        {"<r>&#56319;</r>", ""},
+        {"<r>&#x110000;</r>", ""},
+        {"<r>&#99999999999999999999;</r>", ""},
+        {"<r a='&#xFFFF;'/>", ""},
+        {"<!DOCTYPE r [<!ENTITY e \"&#xDFFF;\">]><r>&e;</r>", ""},
+        {"<r>&#x000000000000000000000000000000FFFF;</r>", ""},
+        {"<r>&#0;</r>", ""},
+        {"<r a='&#x1;'/>", ""},
+        {"<r>\x01</r>", ""},
+        {"<r>&#x000000000000000000000000000000000041;</r>", "|A"},
+        {"<r a='&#00000000000000000000000000000000128512;'>x</r>", "\xF0\x9F\x98\x80|x"},
+        {"<r>&#x9;&#xFFFD;&#x10FFFF;&#x1F600;</r>", "|\t\xEF\xBF\xBD\xF4\x8F\xBF\xBF\xF0\x9F\x98\x80"},
     };
-    for (const Case& c : cases) {
+    QString program = QStringLiteral("import sys, xml.etree.ElementTree as E\n"
+                                     "for h in sys.argv[1:]:\n"
+                                     "    try:\n"
+                                     "        r = E.fromstring(bytes.fromhex(h)); print((r.get('a', '') + '|' + (r.text or '')).encode().hex())\n"
+                                     "    except E.ParseError:\n"
+                                     "        print('')\n");
+    QStringList arguments{QStringLiteral("-c"), program};
+    for (const Case& c : cases)
+        arguments << QString::fromLatin1(c.document.toHex());
+    QProcess python;
+    const ProgramRun peer = runProgram(python, QStringLiteral("/usr/bin/python3"), arguments);
+    ASSERT_EQ(peer.code, 0) << peer.err.toStdString();
+    const QStringList theirs = peer.out.split(QLatin1Char('\n'));
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        const Case& c = cases[i];
         SCOPED_TRACE(c.document.toStdString());
+        EXPECT_EQ(QByteArray::fromHex(theirs.value(static_cast<int>(i)).toLatin1()).toStdString(), c.read);
         const std::string text = byteArrayOf(c.document);
-        LogRecorder log;
         const std::vector<std::string> seen =
             run("function view(d) { var r = d.documentElement; var s = r.getAttribute(\"a\") + \"|\";\n"
                 "  for (var i = 0; i < r.childNodes.length; i++) s = s + r.childNodes[i].data; return s; }\n"
                 "function again(d) { var back = new XmlDocument(); back.parse(d.toString()); return view(back); }\n"
-                "var t = new XmlDocument(); t.parse(new String(" + text + "));\n"
-                "var b = new XmlDocument(); b.load(new ByteStream(" + text + "));\n"
-                "out.report(new ByteArray(view(t)), new ByteArray(view(b)), new ByteArray(again(t)));");
+                "function fromText(bytes) { try { var t = new XmlDocument(); t.parse(new String(bytes));\n"
+                "  return new ByteArray(view(t) + \"/\" + again(t)); } catch (e) { return new ByteArray(e.message); } }\n"
+                "function fromBytes(bytes) { try { var b = new XmlDocument(); b.load(new ByteStream(bytes));\n"
+                "  return new ByteArray(view(b)); } catch (e) { return new ByteArray(e.message); } }\n"
+                "out.report(fromText(" + text + "), fromBytes(" + text + "));");
         ASSERT_EQ(values.size(), 1u) << ::testing::PrintToString(seen);
-        for (const Variant& v : values[0])
-            EXPECT_EQ(QByteArray(*v.toBinary()).toStdString(), c.read);
-        const std::vector<QString> warnings = log.find(LogLevel::Warning, LogType::ClsLib, QStringLiteral("read as U+FFFD"));
-        if (!c.warned) {
-            EXPECT_TRUE(warnings.empty()) << warnings.front().toStdString();
-            continue;
+        const std::string first = QByteArray(*values[0][0].toBinary()).toStdString();
+        const std::string second = QByteArray(*values[0][1].toBinary()).toStdString();
+        values.clear();
+        lines.clear();
+        if (c.read.empty()) {
+            EXPECT_EQ(first.rfind("Syntax_ParsingError(", 0), 0u) << first;
+            EXPECT_EQ(second.rfind("Syntax_ParsingError(", 0), 0u) << second;
+        } else {
+            EXPECT_EQ(first, c.read + "/" + c.read);
+            EXPECT_EQ(second, c.read);
         }
-        // Once for the text, once for the bytes; the written document has nothing to replace.
-        ASSERT_EQ(warnings.size(), 2u);
-        EXPECT_TRUE(warnings[0].contains(QStringLiteral("(the first, %1, at line 1, column ").arg(QLatin1String(c.warned))))
-            << warnings[0].toStdString();
     }
-    // Python reads the characters that a document holds as the document does.
-    EXPECT_EQ(pythonBytes("(lambda r: (r.get('a') + '|' + r.text).encode())"
-                          "(__import__('xml.etree.ElementTree').etree.ElementTree.fromstring(d))",
-                          "<r a='&#00000000000000000000000000000000128512;'>&#x000000000000000000000000000000000041;</r>"),
-              QByteArray("\xF0\x9F\x98\x80|A"));
 }
 
 } // namespace

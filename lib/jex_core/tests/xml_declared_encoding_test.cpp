@@ -165,8 +165,43 @@ TEST(XmlDeclaredText, IsQtsTextWhereTheEncodingHoldsEveryCharacter) {
     }
 }
 
-// A name, a comment or an instruction cannot hold a reference: a document with one the
-// encoding cannot hold is not written, and the warning names what.
+// A CDATA section cannot hold a reference either, but its text can be written as sections
+// and references between them, which read back as the same text.
+struct CDataCase {
+    const char* name;
+    const char* encoding;
+    const char* make; // a document "d" whose element holds the section "euro \u20ac inside"
+};
+
+const CDataCase kCDataCases[] = {
+    {"ReadLatin1", "ISO-8859-1",
+     "var d = new XmlDocument(); d.parse(\"<?xml version='1.0' encoding='ISO-8859-1'?><r><![CDATA[euro \\u20ac inside]]></r>\");"},
+    {"MadeAscii", "US-ASCII",
+     "var d = new XmlDocument(); d.parse(\"<?xml version='1.0' encoding='US-ASCII'?><r/>\");\n"
+     "d.documentElement.appendChild(d.createCDATASection(\"euro \\u20ac inside\"));"},
+};
+
+class XmlDeclaredEncodingCData : public XmlDeclaredEncoding, public ::testing::WithParamInterface<CDataCase> {};
+
+TEST_P(XmlDeclaredEncodingCData, ASectionIsWrittenInPartsAroundWhatTheEncodingCannotHold) {
+    run(std::string(kSink) + GetParam().make +
+        "\nvar s = new T::Sink(); d.save(s); var e = new XmlDocument(); e.load(new ByteStream(new ByteArray(s.bytes)));\n"
+        "out.report(s.calls, s.bytes, e.documentElement.text);");
+    ASSERT_EQ(values.size(), 1u) << ::testing::PrintToString(lines);
+    EXPECT_EQ(values[0][0].toInteger(), 1);
+    const QByteArray bytes = *values[0][1].toBinary();
+    EXPECT_TRUE(bytes.contains("<![CDATA[euro ]]>&#x20ac;<![CDATA[ inside]]>")) << bytes.toStdString();
+    EXPECT_EQ(values[0][2].toQString().toStdString(), "euro \xE2\x82\xAC inside");
+    EXPECT_EQ(elementTreeOfFile(bytes, "r.text == 'euro \\u20ac inside'"), "True") << bytes.toStdString();
+    EXPECT_TRUE(warnings().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Sections, XmlDeclaredEncodingCData, ::testing::ValuesIn(kCDataCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A name, a comment or an instruction cannot hold a reference: the save of a document with
+// one the encoding cannot hold fails as a failed write does, before any byte, and the warning
+// names what.
 TEST_F(XmlDeclaredEncoding, MarkupTheEncodingCannotHoldIsRefused) {
     const char* const sources[] = {
         "var d = new XmlDocument(); d.parse(\"<?xml version=\\\"1.0\\\" encoding=\\\"ISO-8859-1\\\"?>"
@@ -177,10 +212,13 @@ TEST_F(XmlDeclaredEncoding, MarkupTheEncodingCannotHoldIsRefused) {
     };
     std::size_t count = 0;
     for (const char* source : sources) {
-        run(std::string(count == 0 ? kSink : "") + source + "var s = new T::Sink(); d.save(s); out.report(s.calls, d.toString());");
+        run(std::string(count == 0 ? kSink : "") + source +
+            "var s = new T::Sink(); var raised = \"\"; try { d.save(s); } catch (e) { raised = e.message; }\n"
+            "out.report(s.calls, d.toString(), raised);");
         ASSERT_EQ(values.size(), 1u) << ::testing::PrintToString(lines);
         EXPECT_EQ(values[0][0].toInteger(), 0);
         EXPECT_TRUE(values[0][1].toQString().contains(QString::fromUtf8("<\xE4\xB8\xAD\xE6\x96\x87 k=\"v\"/>")));
+        EXPECT_EQ(values[0][2].toQString().toStdString(), "General_IOError");
         const std::vector<QString> told = warnings();
         ASSERT_EQ(told.size(), ++count);
         EXPECT_TRUE(told.back().contains(QString::fromUtf8("the name \"\xE4\xB8\xAD\xE6\x96\x87\""))) << told.back().toStdString();

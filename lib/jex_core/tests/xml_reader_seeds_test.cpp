@@ -1,8 +1,10 @@
 // The XML fuzz targets' seeds, among them the inputs that once broke the reader, read by the
 // bounded reader in each of its forms: each gives a document or a failure with its position,
-// never a crash, and a document read is written back into text that the reader reads again.
+// never a crash, and a document read is written back (as a document's save and toString
+// write it) into text that the reader reads again.
 
 #include <jex_core/xml_bounded_reader.h>
+#include <jex_core/xml_declared_encoding.h>
 
 #include <gtest/gtest.h>
 
@@ -14,6 +16,8 @@ namespace {
 
 using jex::objects::core::xml::parseBounded;
 using jex::objects::core::xml::ParseFailure;
+using jex::objects::core::xml::declaredBytes;
+using jex::objects::core::xml::declaredText;
 
 TEST(XmlReaderSeeds, EverySeedReadsOrFails) {
     int read = 0;
@@ -31,12 +35,15 @@ TEST(XmlReaderSeeds, EverySeedReadsOrFails) {
                 ParseFailure failure;
                 QDomDocument again;
                 if (parseBounded(fromBytes, bytes, keepBlankText, failure)) {
-                    EXPECT_TRUE(parseBounded(again, fromBytes.toByteArray(), keepBlankText, failure))
-                        << keepBlankText << " " << fromBytes.toByteArray().toStdString();
+                    // Markup the declared encoding cannot hold is not written at all.
+                    if (const auto saved = declaredBytes(fromBytes, "test")) {
+                        EXPECT_TRUE(parseBounded(again, *saved, keepBlankText, failure))
+                            << keepBlankText << " " << saved->toStdString();
+                    }
                 }
                 if (parseBounded(fromText, QString::fromUtf8(bytes), keepBlankText, failure)) {
-                    EXPECT_TRUE(parseBounded(again, fromText.toString(), keepBlankText, failure))
-                        << keepBlankText << " " << fromText.toString().toStdString();
+                    EXPECT_TRUE(parseBounded(again, declaredText(fromText), keepBlankText, failure))
+                        << keepBlankText << " " << declaredText(fromText).toStdString();
                 }
             }
             ++read;

@@ -92,6 +92,37 @@ const StoreCase kCases[] = {
      "var d = new XmlDocument(); d.parse(\"<!DOCTYPE r [<!ENTITY e \\\"v\\\">]><r>&e;</r>\"); %TURN%\n"
      "out.report(d.documentElement.text, d.documentElement.firstChild.nodeName);",
      {"\"v\" \"#text\""}},
+    // Changes the store makes itself, which must leave what Qt's DOM leaves after them.
+    {"AttributesSetOnReadElements",
+     "var d = XML <<-<r xmlns:p=\"urn:p\" a=\"1\" p:k=\"v\"><i b=\"2\"/><p:e/></r>->>; %TURN% var r = d.documentElement;\n"
+     "r.setAttribute(\"a\", \"one\"); r.setAttribute(\"p:k\", \"w\"); r.setAttribute(\"k\", \"x\"); r.setAttribute(\"n\", \"&<\\\"\");\n"
+     "r.firstChild.setAttribute(\"c\", \"3\"); r.firstChild.setAttribute(\"b\", \"\\t\"); r.lastChild.setAttribute(\"z2\", \"z\");\n"
+     "out.report(r.getAttribute(\"a\"), r.getAttributeNS(\"urn:p\", \"k\"), r.getAttribute(\"n\"), r.hasAttribute(\"k\"), "
+     "r.firstChild.getAttribute(\"c\"), r.lastChild.getAttribute(\"z2\"), r.attributes.length);\n"
+     "var t = d.toString(); var e = new XmlDocument(); e.parse(t); var q = e.documentElement;\n"
+     "out.report(t.length, q.getAttribute(\"a\"), q.getAttribute(\"p:k\"), q.getAttribute(\"n\"), q.firstChild.getAttribute(\"b\"), "
+     "q.lastChild.getAttribute(\"z2\"));",
+     {"\"one\" \"x\" \"&<\"\" false \"3\" \"z\" 3", "114 \"one\" \"x\" \"&<\"\" \"\t\" \"z\""}},
+    {"NodesMadeAndPutIn",
+     "var d = XML <<-<r><a/><b>t</b></r>->>; %TURN% var r = d.documentElement; var a = r.firstChild; var b = r.lastChild;\n"
+     "var e = d.createElement(\"e\"); e.setAttribute(\"id\", \"1\"); e.appendChild(d.createTextNode(\"x<y\"));\n"
+     "r.insertBefore(e, b); b.appendChild(d.createCDATASection(\"c]]>d\")); a.appendChild(d.createComment(\"m\"));\n"
+     "r.appendChild(d.createProcessingInstruction(\"p\", \"q\")); var n = d.createElementNS(\"urn:n\", \"n:x\");\n"
+     "r.replaceChild(n, a); n.appendChild(a); var t = b.firstChild; b.removeChild(t); r.appendChild(t);\n"
+     "out.report(r.childNodes.length, e.parentNode.nodeName, e.text, a.parentNode.nodeName, t.parentNode.nodeName, "
+     "b.text, r.text, n.namespaceURI, n.localName, d.createElement(\"z\").parentNode.isValid);\n"
+     "out.report(d.toString());",
+     {"5 \"r\" \"x<y\" \"n:x\" \"r\" \"c]]>d\" \"x<yc]]>dt\" \"urn:n\" \"x\" false",
+      "\"<r>\n <n:x xmlns:n=\"urn:n\">\n  <a>\n   <!--m-->\n  </a>\n </n:x>\n <e id=\"1\">x&lt;y</e>\n"
+      " <b><![CDATA[c]]]]><![CDATA[>d]]></b>\n<?p q?>t</r>\n\""}},
+    {"DataChangedAndNodesRefused",
+     "var d = XML <<-<r><!--c-->t<?p q?></r>->>; %TURN% var r = d.documentElement;\n"
+     "var c = r.firstChild; var t = c.nextSibling; var p = r.lastChild;\n"
+     "c.data = \"k\"; c.appendData(\"-\"); t.insertData(1, \"ext\"); t.appendData(\"!\"); p.data = \"z\"; t.nodeValue = t.data + \"?\";\n"
+     "out.report(d.appendChild(d.createElement(\"second\")).isValid, d.appendChild(d.createTextNode(\"x\")).isValid, "
+     "r.appendChild(r).isValid, t.appendChild(d.createElement(\"u\")).isValid, c.data, t.data, p.data);\n"
+     "out.report(d.toString());",
+     {"false false false false \"k\" \"text!?\" \"z\"", "\"<r>\n <!--k-->text!?<?p z?>\n</r>\n\""}},
 };
 INSTANTIATE_TEST_SUITE_P(Store, XmlStoreCases, ::testing::ValuesIn(kCases),
                          [](const auto& info) { return std::string(info.param.what); });
@@ -123,6 +154,31 @@ TEST_F(XmlStoreScript, ADocumentReadIsSavedInPiecesAsItIsWalked) {
     EXPECT_TRUE(saved == whole);
     EXPECT_EQ(elementTreeOfFile(saved, "len(r), r[5999].get('n'), r[5999].text == '\\u00e9\\u263a\\U0001F600 & 5999'"),
               "6000 5999 True");
+}
+
+// A read document a script changes (attributes set, nodes made and put in, data changed) is
+// still served by its store and saved in pieces as it is walked, with every change in them, as
+// Python's ElementTree reads them; Qt's DOM of it, many times the size, is never made.
+TEST_F(XmlStoreScript, AChangedDocumentIsStillSavedInPiecesAsItIsWalked) {
+    run("namespace T {\n"
+        "  class Pieces { property sink { get { return s; } set(v) { s = v; } var s = null; }\n"
+        "    function write(b) { sink.report(b); } }\n"
+        "}\n"
+        "T::Pieces w; w.sink = out;\n"
+        "var text = \"<r>\"; for (var i = 0; i < 6000; i++) text = text + \"<i n=\\\"\" + str(i) + \"\\\">v \" + str(i) + \"</i>\";\n"
+        "var d = new XmlDocument(); d.parse(text + \"</r>\"); var r = d.documentElement; var items = r.childNodes;\n"
+        "r.setAttribute(\"edited\", \"yes\"); for (var k = 0; k < items.length; k = k + 1000) items[k].setAttribute(\"seen\", str(k));\n"
+        "var added = d.createElement(\"added\"); added.appendChild(d.createTextNode(\"new & last\")); r.appendChild(added);\n"
+        "items[1].firstChild.data = \"changed\"; r.removeChild(items[2]);\n"
+        "d.save(w); out.report(d.toString());");
+    ASSERT_GE(values.size(), 3u) << ::testing::PrintToString(lines);
+    QByteArray saved;
+    for (std::size_t i = 0; i + 1 < values.size(); ++i)
+        saved += *values[i].at(0).toBinary();
+    EXPECT_TRUE(saved == values.back()[0].toQString().toUtf8());
+    EXPECT_EQ(elementTreeOfFile(saved, "len(r), r.get('edited'), r[0].get('seen'), r[999].get('seen'), r[1].text, "
+                                       "r[2].get('n'), r[-1].tag, r[-1].text"),
+              "6000 yes 0 1000 changed 3 added new & last");
 }
 
 // A writer may change the document it is given in pieces: the save goes on with the document

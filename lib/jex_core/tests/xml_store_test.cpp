@@ -190,7 +190,7 @@ const Document kDocuments[] = {
     {"FailsAtTheStart", "<", true},
     {"TextBesideTheElement", "<r/>tail", true},
     {"DocumentType", "<!DOCTYPE r [<!ENTITY e \"v\">]><r>&e;</r>", false},
-    {"UndeclaredEntity", "<r>&e;</r>", false},
+    {"UndeclaredEntity", "<r>&e;</r>", true},
 };
 
 class XmlStoreDocuments : public ::testing::TestWithParam<Document> {};

@@ -221,7 +221,10 @@ TEST(DateNumber, CountsDaysFromTheOrigin) {
     EXPECT_EQ(date_t::fromNumber(1.5), date_t(local(1900, 1, 1, 12)));
     EXPECT_EQ(date_t::fromNumber(0), date_t(date_t::TIME_ORIGIN));
     EXPECT_EQ(date_t::fromNumber(-0.25), date_t(local(1899, 12, 30, 18)));
-    EXPECT_EQ(date_t::fromNumber(1.5)->timeSpec(), Qt::LocalTime);
+    // A local date-time, whose fields are the zone's (before 1970 a spec of a zone of its offset).
+    EXPECT_EQ(date_t::fromNumber(1.5)->time(), QTime(12, 0));
+    EXPECT_TRUE(date_t::fromNumber(1.5)->timeSpec() == Qt::TimeZone);
+    EXPECT_EQ(date_t::fromNumber(30000.5)->timeSpec(), Qt::LocalTime);
     // Milliseconds are truncated toward zero.
     EXPECT_EQ(date_t::fromNumber(1.0 + 1.5 / 86400000), date_t(local(1900, 1, 1, 0, 0, 0, 1)));
 }

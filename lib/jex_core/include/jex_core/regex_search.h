@@ -13,9 +13,13 @@
 
 namespace jex::objects::core::regex {
 
-// Whether the search that gave this match gave up: Qt reports that as an invalid match of a
-// valid expression.
-bool gaveUp(const QRegularExpressionMatch& match);
+// Whether the search from `offset` of `subject` that gave this match gave up at the engine's
+// limit. Qt reports that as an invalid match of a valid expression, and so it reports a search
+// from past the subject's end (as the step past an empty match at the end makes one) and a
+// subject that is no valid UTF-16 (a lone surrogate), which are not; a subject of the second
+// kind is told in its own W line, as the engine searches none of it. `member` names the script
+// member in that line.
+bool gaveUp(const char* member, const QRegularExpressionMatch& match, const QString& subject, int offset);
 
 // The W line of a search with the expression that gave up, from `offset` in a subject of
 // `size` characters. `member` names the script member ("RegexPattern.matches").
@@ -38,9 +42,10 @@ public:
 
 private:
     const char* mMember;
+    const QString& mSubject;
     QRegularExpressionMatchIterator mMatches;
-    int mSize;
-    int mFrom; // where the next search starts
+    int mFrom;              // where the next search starts
+    bool mAfterEmpty = false; // the last match was empty: the next search starts one further
     bool mTold = false;
 };
 

@@ -4,9 +4,10 @@
 // (the compact store's and Qt's DOM) give its text as for UTF-8, escaping only markup; this
 // turns that text into what the declared encoding holds: a character of a text or an
 // attribute value it cannot hold becomes one character reference (a character outside the BMP
-// one reference, not one per surrogate), and a character it cannot hold where no reference
-// can stand (a name, a comment, an instruction, a CDATA section, the document type) is told,
-// so that such a document is not written wrong.
+// one reference, not one per surrogate), a CDATA section ends before such a character and
+// begins again after its reference, and a character it cannot hold where no reference can
+// stand (a name, a comment, an instruction, the document type) is told, so that such a
+// document is not written wrong.
 
 #include <QByteArray>
 #include <QDomDocument>
@@ -32,7 +33,9 @@ const QTextCodec* declaredCodec(const QString& declarationData);
 QString declarationData(const QDomDocument& document);
 
 // The text form of Qt's DOM of a document (indented by one) as for UTF-8: its toString(1)
-// where the document declares UTF-8 or nothing.
+// where the document declares UTF-8 or nothing, but a CDATA section holding "]]>" written as
+// sections one after the other, and no line feed after an instruction that a text follows
+// (which the text would read back with).
 QString documentText(const QDomDocument& document);
 
 // The text form of Qt's DOM of a document with what its declared encoding cannot hold written

@@ -116,6 +116,32 @@ public:
     // is empty then. Called through a user, which keeps the store while it turns.
     void toDocument();
 
+    // Whether the store takes changes itself: not while its text is being written (a script's
+    // writer that changes the document gets Qt's DOM, and the writing goes on over the
+    // document as it was).
+    bool takesChanges() const { return mWriting == 0; }
+    // Changes, each leaving the nodes as Qt's DOM of the document would hold them after the
+    // same call (and so writing the same text). New nodes belong to the document and stand
+    // nowhere until they are put in; a node taken out keeps its index.
+    std::uint32_t createElement(const QString& tagName);
+    std::uint32_t createElementNS(const QString& uri, const QString& qName);
+    // A text, CDATA section or comment with the data.
+    std::uint32_t createData(StoreKind kind, const QString& data);
+    std::uint32_t createInstruction(const QString& target, const QString& data);
+    // XmlElement.setAttribute: the attribute whose node name is `name` gets the value; else the
+    // one Qt's map keys by it, else a new one as QDomElement::setAttribute makes.
+    void setAttribute(std::uint32_t element, const QString& name, const QString& value);
+    // The data of a text, CDATA section, comment or instruction.
+    void setValue(std::uint32_t n, const QString& value);
+    // Why `child` may not go under `parent` in the place of `replaced` (kNoNode: none); empty
+    // when it may.
+    QString insertionRefusal(std::uint32_t parent, std::uint32_t child, std::uint32_t replaced = kNoNode) const;
+    // Takes the node from where it stands and puts it under the parent before `before`
+    // (kNoNode: last).
+    void insert(std::uint32_t parent, std::uint32_t child, std::uint32_t before);
+    // Takes the node from its parent.
+    void remove(std::uint32_t child);
+
     std::uint32_t size() const { return mNodes.size(); }
     StoreKind kind(std::uint32_t n) const { return node(n).kind; }
     std::uint32_t parent(std::uint32_t n) const { return node(n).parent; }
@@ -176,7 +202,11 @@ private:
         std::uint32_t length;
     };
     // A name as read and as Qt's node of it reports it.
+    // Names as read (with namespaces when the reading has them), an instruction's target, and
+    // the names of elements and attributes a script makes without a namespace.
+    enum class NameKind { Element, Attribute, Target, PlainElement, PlainAttribute };
     struct Name {
+        NameKind kind = NameKind::Element;
         QString qName;
         QString uri;
         QString nodeName;
@@ -192,7 +222,6 @@ private:
         bool prefixIsNull = true;
         bool setOnElement = false; // an attribute the document makes no node of: set by the element
     };
-    enum class NameKind { Element, Attribute, Target };
 
     // Fixed blocks, so that growing never copies what is there (nor holds it twice).
     template <typename T>
@@ -231,6 +260,12 @@ private:
     // Frees the records and texts of a store that has turned.
     void releaseRecords();
     std::uint32_t append(Node&& n);
+    std::uint32_t create(Node&& n);
+    // The element's attributes moved to the end of the records, with room for one more.
+    void moveAttributesToEnd(std::uint32_t element);
+    // The records in an order in which a node's parent comes before it: the reading's, or
+    // after changes the tree's and then the nodes that stand nowhere.
+    std::vector<std::uint32_t> orderAfterChanges() const;
     std::uint32_t store(const QString& text);
     QString textAt(std::uint32_t offset, std::uint32_t length) const;
     // The name's index, made with Qt's report of it on first sight; kNoNode where Qt makes no node.
@@ -247,13 +282,14 @@ private:
     Blocks<Attribute> mAttributes;
     std::vector<char16_t> mText;
     std::vector<Name> mNames;
-    QHash<QString, std::vector<std::uint32_t>> mNameIndex[3];
+    QHash<QString, std::vector<std::uint32_t>> mNameIndex[5];
     std::uint32_t mOpen = 0; // the innermost open element, or the document
     // A document and element of its own, for Qt's report of each new name.
     QDomDocument mProbe;
     QDomElement mProbeElement;
     StoreUser* mUsers = nullptr;
     bool mTurned = false;
+    bool mChanged = false; // records no longer in the reading's order
     int mWriting = 0; // writings of the text under way, which keep the records of a turned store
 };
 

@@ -11,6 +11,8 @@
 
 #include <jex/types/primitive.h>
 
+#include "objects/text_sort_order.h"
+
 #include <QString>
 
 #include <algorithm>
@@ -251,20 +253,38 @@ Variant CsvDocumentObject::fncSort(std::vector<Variant>&& args) {
                 value.text = string_t();
             }
         }
-    // The first key's value beside each place, so that most comparisons read no further.
+    // The first key's value beside each place, so that most comparisons read no further: a
+    // number's order, or the first units of a text packed into words (a cell holds no U+0000,
+    // so texts of no more units than the words hold are equal where their words are).
+    constexpr std::size_t kWords = 3;
+    constexpr std::size_t kPackedUnits = kWords * 4;
     struct Place {
-        std::uint64_t first;
+        std::uint64_t first[kWords];
         std::size_t row;
     };
     std::vector<Place> places(count);
-    for (std::size_t r = 0; r < count; ++r)
-        places[r] = {values[r * width].number, r};
     const bool firstIsNumber = keys[0].numeric;
     const bool firstDescending = keys[0].descending;
+    for (std::size_t r = 0; r < count; ++r) {
+        Place& place = places[r];
+        place.row = r;
+        const SortValue& value = values[r * width];
+        if (firstIsNumber) {
+            place.first[0] = value.number;
+            place.first[1] = place.first[2] = 0;
+        } else {
+            const std::u16string_view text(value.text.c_str(), value.text.size());
+            for (std::size_t w = 0; w < kWords; ++w)
+                place.first[w] = packedUnits<char16_t>(text, 4 * w);
+        }
+    }
     std::sort(places.begin(), places.end(), [&](const Place& a, const Place& b) {
-        if (firstIsNumber && a.first != b.first)
-            return firstDescending ? a.first > b.first : a.first < b.first;
-        for (std::size_t k = firstIsNumber ? 1 : 0; k < width; ++k)
+        for (std::size_t w = 0; w < kWords; ++w)
+            if (a.first[w] != b.first[w])
+                return firstDescending ? a.first[w] > b.first[w] : a.first[w] < b.first[w];
+        const bool firstDecided =
+            firstIsNumber || (values[a.row * width].text.size() <= kPackedUnits && values[b.row * width].text.size() <= kPackedUnits);
+        for (std::size_t k = firstDecided ? 1 : 0; k < width; ++k)
             if (const int result = compareValues(values[a.row * width + k], values[b.row * width + k], keys[k]))
                 return result < 0;
         return a.row < b.row;

@@ -196,7 +196,7 @@ Variant DateObject::fncGetTimezoneOffset(std::vector<Variant>&&) const {
 // --- setters: the arguments replace fields, nothing carries over into the next field ---
 
 Variant DateObject::fncSetTime(std::vector<Variant>&& args) {
-    return store(QDateTime::fromMSecsSinceEpoch(args.front().toInteger()));
+    return store(std::move(*date_t::fromMsecsSinceEpoch(args.front().toInteger())));
 }
 
 Variant DateObject::setTimeFields(const std::vector<Variant>& args, std::size_t first) {
@@ -216,13 +216,13 @@ Variant DateObject::setDateFields(const std::vector<Variant>& args, std::size_t 
 Variant DateObject::setUtcTimeFields(const std::vector<Variant>& args, std::size_t first) {
     QDateTime value = mValue->toUTC();
     value.setTime(replacedTime(value.time(), args, first));
-    return store(value.toLocalTime());
+    return store(std::move(*date_t(value).toLocalTime()));
 }
 
 Variant DateObject::setUtcDateFields(const std::vector<Variant>& args, std::size_t first) {
     QDateTime value = mValue->toUTC();
     value.setDate(replacedDate(value.date(), args, first));
-    return store(value.toLocalTime());
+    return store(std::move(*date_t(value).toLocalTime()));
 }
 
 Variant DateObject::fncSetMilliSeconds(std::vector<Variant>&& args) { return setTimeFields(args, 3); }

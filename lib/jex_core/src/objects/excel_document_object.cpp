@@ -184,7 +184,7 @@ Variant ExcelDocumentObject::fncSave(std::vector<Variant>&& args) {
     QBuffer buffer;
     buffer.open(QIODevice::ReadWrite);
     if (!workbook.save(buffer))
-        throw exceptions::Core::Stream::General_IOError();
+        writer.fail();
     writer.write(buffer.data());
     return Variant();
 }

@@ -127,8 +127,34 @@ std::unique_ptr<Class> JsonDocumentObject::makeClass(ActorContext& context) {
     return cls;
 }
 
+namespace {
+
+// The UTF-8 text of a JSON text. A lone surrogate has no UTF-8 form (it would become a "?"):
+// it is written as the escape that stands for it, which the reader turns back into the same
+// unit within a string and refuses anywhere else, as it refuses the unit itself.
+std::string jsonUtf8(const string_t& text) {
+    const QString& units = text.q_str();
+    if (QStringView(units).isValidUtf16())
+        return text.toUtf8();
+    QString escaped;
+    escaped.reserve(units.size() + 16);
+    for (int i = 0; i < units.size(); ++i) {
+        const QChar c = units[i];
+        if (c.isHighSurrogate() && i + 1 < units.size() && units[i + 1].isLowSurrogate()) {
+            escaped.append(c).append(units[++i]);
+        } else if (c.isSurrogate()) {
+            escaped.append(QStringLiteral("\\u%1").arg(uint(c.unicode()), 4, 16, QLatin1Char('0')));
+        } else {
+            escaped.append(c);
+        }
+    }
+    return string_t(escaped).toUtf8();
+}
+
+} // namespace
+
 void JsonDocumentObject::readJson(const string_t& text) {
-    const std::string bytes = text.toUtf8();
+    const std::string bytes = jsonUtf8(text);
     refuseUnlessJsonDocument(bytes);
     mText = QByteArray(bytes.data(), static_cast<int>(bytes.size()));
     mDocument = QJsonDocument();

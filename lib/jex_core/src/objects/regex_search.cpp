@@ -7,8 +7,36 @@ namespace jex::objects::core::regex {
 
 namespace {
 
-// Qt reports a search the engine gave up on as an invalid match of a valid expression.
-bool gaveUp(const QRegularExpression& expression, bool validResult) { return !validResult && expression.isValid(); }
+void tellUnsearchable(const char* member, const QRegularExpression& expression, const QString& subject) {
+    constexpr int kShown = 200;
+    int at = 0;
+    while (at < subject.size()) {
+        const QChar c = subject[at];
+        if (c.isHighSurrogate() && at + 1 < subject.size() && subject[at + 1].isLowSurrogate())
+            at += 2;
+        else if (c.isSurrogate())
+            break;
+        else
+            ++at;
+    }
+    Log::w(LogType::ClsLib, [&](QTextStream& s) {
+        s << member << ": the text holds a lone surrogate at position " << at << ", which the engine refuses: the search with \""
+          << textExcerpt(expression.pattern(), kShown) << "\" found nothing, and its \"no match\" is no answer";
+    });
+}
+
+// An invalid result of a valid expression is the engine's limit unless the search began past
+// the subject's end or the engine refused the subject.
+bool gaveUp(const char* member, const QRegularExpression& expression, bool validResult, const QString& subject,
+            int offset) {
+    if (validResult || !expression.isValid() || offset > subject.size())
+        return false;
+    if (!QStringView(subject).isValidUtf16()) {
+        tellUnsearchable(member, expression, subject);
+        return false;
+    }
+    return true;
+}
 
 // Appends the replacement for one match.
 void appendReplacement(QString& out, const QString& after, const QRegularExpressionMatch& match) {
@@ -37,7 +65,9 @@ void appendReplacement(QString& out, const QString& after, const QRegularExpress
 
 } // namespace
 
-bool gaveUp(const QRegularExpressionMatch& match) { return gaveUp(match.regularExpression(), match.isValid()); }
+bool gaveUp(const char* member, const QRegularExpressionMatch& match, const QString& subject, int offset) {
+    return gaveUp(member, match.regularExpression(), match.isValid(), subject, offset);
+}
 
 void tellGaveUp(const char* member, const QRegularExpression& expression, int size, int offset) {
     constexpr int kShown = 200;
@@ -51,30 +81,35 @@ void tellGaveUp(const char* member, const QRegularExpression& expression, int si
 QRegularExpressionMatch firstMatch(const char* member, const QRegularExpression& expression, const QString& subject,
                                    int offset, QRegularExpression::MatchOptions options) {
     QRegularExpressionMatch match = expression.match(subject, offset, QRegularExpression::NormalMatch, options);
-    if (gaveUp(match))
+    // Qt counts a negative offset from the end.
+    if (gaveUp(member, match, subject, offset < 0 ? offset + subject.size() : offset))
         tellGaveUp(member, expression, subject.size(), offset);
     return match;
 }
 
 Matches::Matches(const char* member, const QRegularExpression& expression, const QString& subject, int offset,
                  QRegularExpression::MatchOptions options)
-    : mMember(member), mMatches(expression.globalMatch(subject, offset, QRegularExpression::NormalMatch, options)),
-      mSize(subject.size()), mFrom(offset) {}
+    : mMember(member), mSubject(subject),
+      mMatches(expression.globalMatch(subject, offset, QRegularExpression::NormalMatch, options)),
+      mFrom(offset < 0 ? offset + subject.size() : offset) {}
 
 QRegularExpressionMatch Matches::next() {
     QRegularExpressionMatch match = mMatches.next();
     mFrom = match.capturedEnd(0);
+    mAfterEmpty = match.capturedLength(0) == 0;
     return match;
 }
 
 bool Matches::hasNext() {
     if (mMatches.hasNext())
         return true;
-    // At the end the iterator is invalid only when its last search gave up.
-    if (!mTold && gaveUp(mMatches.regularExpression(), mMatches.isValid())) {
-        mTold = true;
-        tellGaveUp(mMember, mMatches.regularExpression(), mSize, mFrom);
+    // At the end the iterator is invalid when its last search did not end with "no match":
+    // after an empty match at the subject's end that search began past it.
+    if (!mTold && gaveUp(mMember, mMatches.regularExpression(), mMatches.isValid(), mSubject,
+                         mAfterEmpty ? mFrom + 1 : mFrom)) {
+        tellGaveUp(mMember, mMatches.regularExpression(), mSubject.size(), mFrom);
     }
+    mTold = true;
     return false;
 }
 

@@ -12,15 +12,30 @@
 
 namespace jex::objects::core {
 
+// The units of a text from `first` on packed into one word, most significant first, missing
+// ones as zero: words that differ order as their texts do (a zero only pads a shorter text or
+// equals a zero unit), so that most comparisons of texts never read them.
+template <typename Unit>
+std::uint64_t packedUnits(std::basic_string_view<Unit> text, std::size_t first) {
+    using UnsignedUnit = std::make_unsigned_t<Unit>;
+    constexpr std::size_t kUnitBits = 8 * sizeof(Unit);
+    constexpr std::size_t kUnitsPerWord = 64 / kUnitBits;
+    std::uint64_t word = 0;
+    for (std::size_t k = 0; k < kUnitsPerWord; ++k) {
+        word <<= kUnitBits;
+        if (first + k < text.size())
+            word |= static_cast<UnsignedUnit>(text[first + k]);
+    }
+    return word;
+}
+
 // The positions of `count` values in sorted order. `appendText(i, units)` appends the text of
 // the i-th value to `units`; it is called once per value, in order, before any comparison.
 template <typename Unit, typename AppendText>
 std::vector<std::size_t> textSortOrder(std::size_t count, AppendText appendText) {
     using Units = std::basic_string<Unit>;
     using View = std::basic_string_view<Unit>;
-    using UnsignedUnit = std::make_unsigned_t<Unit>;
-    constexpr std::size_t kUnitBits = 8 * sizeof(Unit);
-    constexpr std::size_t kUnitsPerWord = 64 / kUnitBits;
+    constexpr std::size_t kUnitsPerWord = 64 / (8 * sizeof(Unit));
 
     // Every text in one buffer: no allocation per value.
     Units units;
@@ -32,18 +47,7 @@ std::vector<std::size_t> textSortOrder(std::size_t count, AppendText appendText)
     starts[count] = units.size();
     const auto text = [&](std::size_t i) { return View(units.data() + starts[i], starts[i + 1] - starts[i]); };
 
-    // The first units of a text packed most significant first, missing ones as zero: keys
-    // that differ there order as their texts do (a zero only pads a shorter text or equals
-    // a zero unit), so most comparisons never read the texts.
-    const auto packed = [&](View t, std::size_t first) {
-        std::uint64_t word = 0;
-        for (std::size_t k = 0; k < kUnitsPerWord; ++k) {
-            word <<= kUnitBits;
-            if (first + k < t.size())
-                word |= static_cast<UnsignedUnit>(t[first + k]);
-        }
-        return word;
-    };
+    const auto packed = [](View t, std::size_t first) { return packedUnits<Unit>(t, first); };
     struct Key {
         std::uint64_t high;
         std::uint64_t low;

@@ -2,6 +2,7 @@
 
 #include <jex_core/exceptions/core_errors.h>
 #include <jex_core/declaration_text.h>
+#include <jex_core/objects/file_object.h>
 
 #include <jexrt/runtime/actor_context.h>
 #include <jexrt/runtime/typeinfo.h>
@@ -21,7 +22,8 @@ Reference::Local<IJEXObject> writerOf(ActorContext& context, const Variant& argu
 WriterTarget::WriterTarget(ActorContext& context, const Variant& argument) : WriterTarget(writerOf(context, argument)) {}
 
 WriterTarget::WriterTarget(const Reference::Local<IJEXObject>& writer)
-    : mWrite(writer ? writer->context().engine().findInvocable(writer, sym(u"write"), -1) : Engine::Invocable()) {
+    : mWriter(writer),
+      mWrite(writer ? writer->context().engine().findInvocable(writer, sym(u"write"), -1) : Engine::Invocable()) {
     if (!mWrite.first)
         throw exceptions::Core::Exchange_InvalidWriterObject();
 }
@@ -32,6 +34,12 @@ void WriterTarget::write(const QByteArray& bytes) const {
     const Variant answer = mWrite.first.invoke(std::move(arguments), false);
     if (answer.isBoolean() && !answer.toBoolean())
         throw exceptions::Core::Stream::General_IOError();
+}
+
+void WriterTarget::fail() const {
+    if (auto* file = dynamic_cast<FileObject*>(mWriter.get()))
+        file->abandonWrite();
+    throw exceptions::Core::Stream::General_IOError();
 }
 
 } // namespace jex::objects::core

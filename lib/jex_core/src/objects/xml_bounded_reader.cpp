@@ -153,13 +153,20 @@ public:
         mStore->processingInstruction(target, data);
         return true;
     }
+    // A reference to an entity the document does not declare is not well-formed where nothing
+    // outside the text could declare it (no DTD of its own outside, no parameter entity): every
+    // other reader refuses it. Else it stays a reference, unread. Outside the root element (an
+    // undeclared entity in the root's attributes, which the reader reports before the element)
+    // a reference is not well-formed either, and the document would write it where no reader
+    // takes it. A parameter entity's reference ("%p") is the DTD's.
     bool skippedEntity(const QString& name) override {
+        const bool parameter = name.startsWith(QLatin1Char('%'));
+        mDeclaredOutside = mDeclaredOutside || parameter;
+        if (!parameter && !mDeclaredOutside)
+            return refuse(QStringLiteral("undefined entity"));
         if (mStore)
             return unsupportedByStore();
-        // Outside the root element (an undeclared entity in the root's attributes, which the
-        // reader reports before the element) a reference is not well-formed, and the document
-        // would write it where no reader takes it. A parameter entity's ("%p") is the DTD's.
-        if (mDepth == 0 && !name.startsWith(QLatin1Char('%')))
+        if (mDepth == 0 && !parameter)
             return refuse(QStringLiteral("entity reference outside the root element"));
         return spend(name.size() + 1) && content->skippedEntity(name);
     }
@@ -174,6 +181,7 @@ public:
 
     // A document type stays with Qt's DOM, and so does a document that has one.
     bool startDTD(const QString& name, const QString& publicId, const QString& systemId) override {
+        mDeclaredOutside = !systemId.isEmpty();
         if (mStore)
             return unsupportedByStore();
         return flush() && lexical->startDTD(name, publicId, systemId);
@@ -339,12 +347,16 @@ private:
         mUnsupported = true;
         return refuse(QStringLiteral("read into the document instead"));
     }
-    // The gathered text, unless it is blank and blank text is not kept.
+    // The gathered text, unless it is blank (as XML counts blanks: a no-break space is text)
+    // and blank text is not kept.
     bool flush() {
         if (mText.isEmpty())
             return true;
         const QString text = std::exchange(mText, QString());
-        if (!mKeepBlankText && !mInCData && std::all_of(text.begin(), text.end(), [](QChar c) { return c.isSpace(); }))
+        const bool blank = std::all_of(text.begin(), text.end(), [](QChar c) {
+            return c == QLatin1Char(' ') || c == QLatin1Char('\t') || c == QLatin1Char('\n') || c == QLatin1Char('\r');
+        });
+        if (!mKeepBlankText && !mInCData && blank)
             return true;
         if (mStore)
             return mStore->characters(text, mInCData);
@@ -365,6 +377,7 @@ private:
     QHash<QString, QString> mDeclared;
     std::vector<QString> mAttributeUris;
     int mDepth = 0;
+    bool mDeclaredOutside = false; // a DTD outside the text, or a parameter entity, may declare entities
     bool mInCData = false;
     bool mEntityJustEnded = false;
     QString mText;
@@ -440,19 +453,15 @@ bool parse(QDomDocument& document, ReferenceSource& source, int inputSize, bool 
         *store = std::make_shared<XmlStore>(namespaces, std::size_t(inputSize));
         handler.setStore(store->get());
     }
-    const bool read = document.setContent(&source, &reader, nullptr, &failure.line, &failure.column);
-    if (!read) {
+    bool read = document.setContent(&source, &reader, nullptr, &failure.line, &failure.column);
+    // A character the source refused after the document element ends the text there, which
+    // the reader takes as the document's end.
+    if (read && source.refused()) {
+        read = false;
+        source.refusedPlace(failure.line, failure.column);
+    } else if (!read) {
         source.correct(failure.line, failure.column);
         failure.tooDeep = handler.tooDeep();
-    } else if (const int unheld = source.unheldReferences(); unheld > 0 && !(store && handler.unsupported())) {
-        // Said once, by the reading whose document is kept (a store that cannot keep it reads again).
-        int line = 0, column = 0;
-        source.firstUnheldPlace(line, column);
-        Log::w(LogType::ClsLib, [&](QTextStream& s) {
-            s << "XmlDocument: " << unheld << (unheld == 1 ? " character reference names" : " character references name")
-              << " no character a document can hold, read as U+FFFD (the first, " << source.firstUnheldReference()
-              << ", at line " << line << ", column " << column << ")";
-        });
     }
     if (store && handler.unsupported())
         store->reset();

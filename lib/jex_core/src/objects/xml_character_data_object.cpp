@@ -4,6 +4,7 @@
 
 #include <jex_core/objects/xml_document_object.h>
 
+#include "xml_markup_rules.h"
 #include "xml_class_support.h"
 #include "xml_wrap.h"
 
@@ -12,6 +13,7 @@
 namespace jex::objects::core {
 
 using namespace xml;
+
 
 XmlCharacterDataObject::XmlCharacterDataObject(ActorContext& context, const Class& cls, const symbol_t& name,
                                                const QDomCharacterData& data)
@@ -53,7 +55,10 @@ std::unique_ptr<Class> XmlCharacterDataObject::makeClass(ActorContext& context) 
             XmlStore* s = o.servingStore();
             return text(s ? s->nodeValue(o.storedIndex()) : o.characterDataFromNode().data());
         },
-        [](C& o, Variant&& value) { o.characterDataFromNode().setData(value.toQString()); });
+        [](C& o, Variant&& value) {
+            const QString data = value.toQString();
+            o.changeData("XmlCharacterData.data", [&data](QDomCharacterData& d) { d.setData(data); });
+        });
     bindGetter<C>(*cls, sym(u"length"), TypeInfo::Integer(false),
                   [](C& o) {
                       XmlStore* s = o.servingStore();
@@ -82,23 +87,58 @@ QDomCharacterData XmlCharacterDataObject::characterDataFromNode() const {
     }
 }
 
+void XmlCharacterDataObject::changeData(const char* member, const std::function<void(QDomCharacterData&)>& change) {
+    XmlStore* s = changingStore();
+    if (!s) {
+        QDomCharacterData data = characterDataFromNode();
+        if (data.isComment()) {
+            QDomCharacterData copy = data.cloneNode(false).toCharacterData();
+            change(copy);
+            if (dataRefused(member, QDomNode::CommentNode, copy.data(), "the node is unchanged"))
+                return;
+        }
+        change(data);
+        return;
+    }
+    // A node of a scratch document takes the change first, with Qt's own arithmetic of offsets.
+    const bool comment = s->kind(storedIndex()) == StoreKind::Comment;
+    QDomDocument scratch;
+    const QString now = s->nodeValue(storedIndex());
+    QDomCharacterData copy = comment ? QDomCharacterData(scratch.createComment(now)) : QDomCharacterData(scratch.createTextNode(now));
+    change(copy);
+    if (comment && dataRefused(member, QDomNode::CommentNode, copy.data(), "the node is unchanged"))
+        return;
+    s->setValue(storedIndex(), copy.data());
+}
+
 Variant XmlCharacterDataObject::fncAppendData(std::vector<Variant>&& args) {
-    characterDataFromNode().appendData(args[0].toQString());
+    const QString text = args[0].toQString();
+    changeData("XmlCharacterData.appendData", [&](QDomCharacterData& d) { d.appendData(text); });
     return Variant();
 }
 
 Variant XmlCharacterDataObject::fncDeleteData(std::vector<Variant>&& args) {
-    characterDataFromNode().deleteData(low32(args[0]), low32(args[1]));
+    const auto offset = low32(args[0]);
+    const auto count = low32(args[1]);
+    changeData("XmlCharacterData.deleteData",
+               [&](QDomCharacterData& d) { d.deleteData(offset, count); });
     return Variant();
 }
 
 Variant XmlCharacterDataObject::fncInsertData(std::vector<Variant>&& args) {
-    characterDataFromNode().insertData(low32(args[0]), args[1].toQString());
+    const auto offset = low32(args[0]);
+    const QString text = args[1].toQString();
+    changeData("XmlCharacterData.insertData",
+               [&](QDomCharacterData& d) { d.insertData(offset, text); });
     return Variant();
 }
 
 Variant XmlCharacterDataObject::fncReplaceData(std::vector<Variant>&& args) {
-    characterDataFromNode().replaceData(low32(args[0]), low32(args[1]), args[2].toQString());
+    const auto offset = low32(args[0]);
+    const auto count = low32(args[1]);
+    const QString text = args[2].toQString();
+    changeData("XmlCharacterData.replaceData",
+               [&](QDomCharacterData& d) { d.replaceData(offset, count, text); });
     return Variant();
 }
 

@@ -1,14 +1,18 @@
 // A document's text form turned into the encoding its declaration names: references where a
-// text or value cannot hold a character, and what no reference can stand for told.
+// text, a value or a CDATA section cannot hold a character, and what no reference can stand for
+// told.
 
 #include <jex_core/xml_declared_encoding.h>
 
 #include <jex/logging/log.h>
+#include <jex/xml/dom_tree_walker.h>
 
 #include <QDomProcessingInstruction>
 #include <QRegularExpression>
 #include <QTextCodec>
 #include <QTextStream>
+
+#include <algorithm>
 
 namespace jex::objects::core::xml {
 
@@ -24,6 +28,122 @@ void appendCode(QString& out, char32_t c) {
     } else {
         out.append(QChar(static_cast<char16_t>(c)));
     }
+}
+
+// Qt's DOM writes a CDATA section's data as it stands, and a "]]>" in it would end the section
+// early. While the document is written each such section is split after the "]]" of each
+// "]]>", into sections that Qt writes one after the other and that read back as the same text.
+class SplitSections {
+public:
+    explicit SplitSections(const QDomDocument& written) {
+        QDomDocument document = written; // a handle: the document itself is changed, and changed back
+        QDomTreeWalker walker(document);
+        for (QDomNode n = walker.nextNode(); !n.isNull(); n = walker.nextNode()) {
+            if (!n.isCDATASection())
+                continue;
+            QDomCDATASection section = n.toCDATASection();
+            const QString data = section.data();
+            int at = data.indexOf(QLatin1String("]]>"));
+            if (at < 0)
+                continue;
+            Split split{section, data, {}};
+            QDomNode after = section;
+            QDomNode parent = section.parentNode();
+            int start = 0;
+            for (; at >= 0; at = data.indexOf(QLatin1String("]]>"), at + 1)) {
+                if (start > 0)
+                    after = split.added.emplace_back(parent.insertAfter(document.createCDATASection(data.mid(start, at + 2 - start)), after));
+                start = at + 2;
+            }
+            split.added.push_back(parent.insertAfter(document.createCDATASection(data.mid(start)), after));
+            section.setData(data.left(data.indexOf(QLatin1String("]]>")) + 2));
+            mSplits.push_back(std::move(split));
+        }
+    }
+    ~SplitSections() {
+        for (Split& split : mSplits) {
+            for (QDomNode& added : split.added)
+                added.parentNode().removeChild(added);
+            split.section.setData(split.data);
+        }
+    }
+    SplitSections(const SplitSections&) = delete;
+    SplitSections& operator=(const SplitSections&) = delete;
+
+private:
+    struct Split {
+        QDomCDATASection section;
+        QString data;
+        std::vector<QDomNode> added;
+    };
+    std::vector<Split> mSplits;
+};
+
+// Qt's DOM ends the line after every processing instruction, and a text after one reads back
+// with that line feed at its start. The instructions that a text follows, in document order.
+std::vector<bool> instructionsBeforeText(const QDomDocument& document) {
+    std::vector<bool> beforeText;
+    QDomTreeWalker walker(document);
+    for (QDomNode n = walker.nextNode(); !n.isNull(); n = walker.nextNode())
+        if (n.isProcessingInstruction())
+            beforeText.push_back(n.nextSibling().isText());
+    return beforeText;
+}
+
+// Qt's text without the line feed after each instruction that a text follows: the markup is
+// walked as Qt writes it (tags with their quoted values, comments, CDATA sections, the
+// document type, instructions), and the instructions met are those of the walk.
+QString withoutBreaksBeforeText(QString text, const std::vector<bool>& beforeText) {
+    if (std::find(beforeText.begin(), beforeText.end(), true) == beforeText.end())
+        return text;
+    QString out;
+    out.reserve(text.size());
+    std::size_t instruction = 0;
+    const int size = text.size();
+    const auto skipTo = [&text](int from, QLatin1String end) {
+        const int at = text.indexOf(end, from);
+        return at < 0 ? text.size() : at + end.size();
+    };
+    for (int at = 0; at < size;) {
+        int next = at;
+        if (text[at] != QLatin1Char('<')) {
+            next = text.indexOf(QLatin1Char('<'), at);
+            next = next < 0 ? size : next;
+        } else if (text.midRef(at, 2) == QLatin1String("<?")) {
+            next = skipTo(at, QLatin1String("?>"));
+            const bool dropBreak = instruction < beforeText.size() && beforeText[instruction++];
+            out.append(QStringView(text).mid(at, next - at));
+            at = dropBreak && next < size && text[next] == QLatin1Char('\n') ? next + 1 : next;
+            continue;
+        } else if (text.midRef(at, 4) == QLatin1String("<!--")) {
+            next = skipTo(at, QLatin1String("-->"));
+        } else if (text.midRef(at, 9) == QLatin1String("<![CDATA[")) {
+            next = skipTo(at, QLatin1String("]]>"));
+        } else {
+            // A tag or the document type: to the ">" outside quotes and brackets.
+            QChar quote;
+            int brackets = 0;
+            for (next = at + 1; next < size; ++next) {
+                const QChar c = text[next];
+                if (!quote.isNull()) {
+                    if (c == quote)
+                        quote = QChar();
+                } else if (c == QLatin1Char('"') || c == QLatin1Char('\'')) {
+                    quote = c;
+                } else if (c == QLatin1Char('[')) {
+                    ++brackets;
+                } else if (c == QLatin1Char(']')) {
+                    --brackets;
+                } else if (c == QLatin1Char('>') && brackets <= 0) {
+                    ++next;
+                    break;
+                }
+            }
+        }
+        out.append(QStringView(text).mid(at, next - at));
+        at = next;
+    }
+    return out;
 }
 
 QString shown(char32_t c) {
@@ -54,9 +174,11 @@ QString declarationData(const QDomDocument& document) {
 }
 
 QString documentText(const QDomDocument& document) {
+    const SplitSections split(document);
+    const std::vector<bool> beforeText = instructionsBeforeText(document);
     const QString data = declarationData(document);
     if (!declaredCodec(data))
-        return document.toString(1);
+        return withoutBreaksBeforeText(document.toString(1), beforeText);
     // Qt's DOM escapes for the codec of the declaration, one reference per UTF-16 unit; with
     // the stream's codec it writes a declaration of its own instead, and no document type,
     // so the declaration and the document type are written here.
@@ -73,18 +195,18 @@ QString documentText(const QDomDocument& document) {
         document.save(s, 1, QDomNode::EncodingFromTextStream);
     }
     text += QStringView(rest).mid(rest.indexOf(QLatin1Char('\n')) + 1);
-    return text;
+    return withoutBreaksBeforeText(std::move(text), beforeText);
 }
 
 QString declaredText(const QDomDocument& document) {
     DeclaredEncoding encoding(declaredCodec(declarationData(document)));
-    return encoding.changesText() ? encoding.text(documentText(document)) : document.toString(1);
+    return encoding.changesText() ? encoding.text(documentText(document)) : documentText(document);
 }
 
 std::optional<QByteArray> declaredBytes(const QDomDocument& document, const char* member) {
     DeclaredEncoding encoding(declaredCodec(declarationData(document)));
     if (!encoding.changesText())
-        return document.toByteArray(1);
+        return documentText(document).toUtf8();
     QByteArray bytes = encoding.bytes(documentText(document));
     if (encoding.told(member))
         return std::nullopt;
@@ -277,8 +399,15 @@ void DeclaredEncoding::step(char16_t unit, QString& out) {
             mPlace = Place::Content;
         break;
     case Place::CData:
-        put();
-        markup(c, "a CDATA section");
+        // A section ends where a character it cannot hold stands, which a reference follows,
+        // and a new one begins: the text reads back the same.
+        if (holds(c)) {
+            put();
+        } else {
+            out.append(QLatin1String("]]>"));
+            content(c, out);
+            out.append(QLatin1String("<![CDATA["));
+        }
         if (c == u'>' && mLast[0] == u']' && mLast[1] == u']')
             mPlace = Place::Content;
         break;

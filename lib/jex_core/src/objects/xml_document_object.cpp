@@ -9,6 +9,7 @@
 #include <jex_core/xml_bounded_reader.h>
 #include <jex_core/xml_declared_encoding.h>
 
+#include "xml_markup_rules.h"
 #include "xml_class_support.h"
 #include "xml_wrap.h"
 
@@ -201,11 +202,18 @@ Variant XmlDocumentObject::fncCreateAttributeNS(std::vector<Variant>&& args) {
 }
 
 Variant XmlDocumentObject::fncCreateCDATASection(std::vector<Variant>&& args) {
+    if (XmlStore* s = changingStore())
+        return wrapStored(s->createData(StoreKind::CDataSection, args[0].toQString()));
     return xmlValue<XmlCDATASectionObject>(context(), madeBy<QDomCDATASection>(node(), [&args](QDomDocument d) { return d.createCDATASection(args[0].toQString()); }));
 }
 
 Variant XmlDocumentObject::fncCreateComment(std::vector<Variant>&& args) {
-    return xmlValue<XmlCommentObject>(context(), madeBy<QDomComment>(node(), [&args](QDomDocument d) { return d.createComment(args[0].toQString()); }));
+    const QString data = args[0].toQString();
+    if (dataRefused("XmlDocument.createComment", QDomNode::CommentNode, data, "no comment is made"))
+        return xmlValue<XmlCommentObject>(context(), QDomComment());
+    if (XmlStore* s = changingStore())
+        return wrapStored(s->createData(StoreKind::Comment, data));
+    return xmlValue<XmlCommentObject>(context(), madeBy<QDomComment>(node(), [&data](QDomDocument d) { return d.createComment(data); }));
 }
 
 Variant XmlDocumentObject::fncCreateDocumentFragment(std::vector<Variant>&&) {
@@ -213,10 +221,14 @@ Variant XmlDocumentObject::fncCreateDocumentFragment(std::vector<Variant>&&) {
 }
 
 Variant XmlDocumentObject::fncCreateElement(std::vector<Variant>&& args) {
+    if (XmlStore* s = changingStore())
+        return wrapStored(s->createElement(args[0].toQString()));
     return xmlValue<XmlElementObject>(context(), madeBy<QDomElement>(node(), [&args](QDomDocument d) { return d.createElement(args[0].toQString()); }));
 }
 
 Variant XmlDocumentObject::fncCreateElementNS(std::vector<Variant>&& args) {
+    if (XmlStore* s = changingStore())
+        return wrapStored(s->createElementNS(args[0].toQString(), args[1].toQString()));
     return xmlValue<XmlElementObject>(context(), madeBy<QDomElement>(node(), [&args](QDomDocument d) { return d.createElementNS(args[0].toQString(), args[1].toQString()); }));
 }
 
@@ -225,10 +237,18 @@ Variant XmlDocumentObject::fncCreateEntityReference(std::vector<Variant>&& args)
 }
 
 Variant XmlDocumentObject::fncCreateProsessingInstruction(std::vector<Variant>&& args) {
-    return xmlValue<XmlProcessingInstructionObject>(context(), madeBy<QDomProcessingInstruction>(node(), [&args](QDomDocument d) { return d.createProcessingInstruction(args[0].toQString(), args[1].toQString()); }));
+    const QString data = args[1].toQString();
+    if (dataRefused("XmlDocument.createProcessingInstruction", QDomNode::ProcessingInstructionNode, data,
+                    "no instruction is made"))
+        return xmlValue<XmlProcessingInstructionObject>(context(), QDomProcessingInstruction());
+    if (XmlStore* s = changingStore())
+        return wrapStored(s->createInstruction(args[0].toQString(), data));
+    return xmlValue<XmlProcessingInstructionObject>(context(), madeBy<QDomProcessingInstruction>(node(), [&args, &data](QDomDocument d) { return d.createProcessingInstruction(args[0].toQString(), data); }));
 }
 
 Variant XmlDocumentObject::fncCreateTextNode(std::vector<Variant>&& args) {
+    if (XmlStore* s = changingStore())
+        return wrapStored(s->createData(StoreKind::Text, args[0].toQString()));
     return xmlValue<XmlTextObject>(context(), madeBy<QDomText>(node(), [&args](QDomDocument d) { return d.createTextNode(args[0].toQString()); }));
 }
 
@@ -322,8 +342,9 @@ Variant XmlDocumentObject::fncLoadV(std::vector<Variant>&& args) {
 
 Variant XmlDocumentObject::fncSave(std::vector<Variant>&& args) {
     const WriterTarget writer(context(), args[0]);
-    // Markup that the declared encoding cannot hold is told, and nothing is written: a name
-    // cannot be a character reference.
+    // Markup that the declared encoding cannot hold is told, and the save fails as a failed
+    // write does, before any byte goes out: a name cannot be a character reference, and the
+    // target keeps what it held.
     static const char* const member = "XmlDocument.save";
     // A document read from text is written from its store as it is walked, in pieces. The
     // writer is script code, which may change the document and so let go of the store: the
@@ -338,13 +359,15 @@ Variant XmlDocumentObject::fncSave(std::vector<Variant>&& args) {
         DeclaredEncoding check(codec);
         s->writeText([&check](QString&& piece) { (void)check.text(piece); });
         if (check.told(member))
-            return Variant();
+            writer.fail();
         DeclaredEncoding encoding(codec);
         s->writeText([&writer, &encoding](QString&& piece) { writer.write(encoding.bytes(piece)); });
         return Variant();
     }
-    if (const std::optional<QByteArray> bytes = declaredBytes(node().toDocument(), member))
-        writer.write(*bytes);
+    const std::optional<QByteArray> bytes = declaredBytes(node().toDocument(), member);
+    if (!bytes)
+        writer.fail();
+    writer.write(*bytes);
     return Variant();
 }
 

@@ -192,6 +192,10 @@ Variant XmlElementObject::fncRemoveAttributeNode(std::vector<Variant>&& args) {
 Variant XmlElementObject::fncSetAttribute(std::vector<Variant>&& args) {
     const QString name = args[0].toQString();
     const QString data = args[1].toQString();
+    if (XmlStore* s = changingStore()) {
+        s->setAttribute(storedIndex(), name, data);
+        return Variant();
+    }
     QDomAttr found = searchAttributeNode(name);
     // An existing attribute keeps its node, prefix and namespace; only its value changes.
     if (!found.isNull())

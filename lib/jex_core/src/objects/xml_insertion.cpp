@@ -29,8 +29,8 @@ int elementChildCount(const QDomNode& node, const QDomNode& except1, const QDomN
 }
 
 // The kind of node, as the warning names it.
-const char* kindOf(const QDomNode& node) {
-    switch (node.nodeType()) {
+const char* kindOf(QDomNode::NodeType type) {
+    switch (type) {
     case QDomNode::ElementNode: return "an element";
     case QDomNode::AttributeNode: return "an attribute";
     case QDomNode::TextNode: return "a text node";
@@ -50,8 +50,9 @@ const char* kindOf(const QDomNode& node) {
 // Only elements, documents and fragments hold children that are written: the others are
 // written as their own data (an attribute as its value, an entity reference as its name),
 // and the children Qt's DOM would take under them are lost when the document is written.
-bool holdsChildren(const QDomNode& parent) {
-    return parent.isElement() || parent.isDocument() || parent.isDocumentFragment();
+bool holdsChildren(QDomNode::NodeType parent) {
+    return parent == QDomNode::ElementNode || parent == QDomNode::DocumentNode ||
+           parent == QDomNode::DocumentFragmentNode;
 }
 
 // Blank as XML counts white space: what a document may hold beside its element.
@@ -62,52 +63,67 @@ bool isBlank(const QString& text) {
     return true;
 }
 
-// Why one node may not go under the parent (a document, an element or a fragment).
-QString nodeRefusal(const QDomNode& parent, const QDomNode& node) {
-    if (node.isAttr())
+// Why one node may not go under a parent of the kind (a document, an element or a fragment).
+QString kindRefusal(QDomNode::NodeType parent, const PlacedNode& node) {
+    const auto kind = [&node] { return QLatin1String(kindOf(node.type)); };
+    if (node.type == QDomNode::AttributeNode)
         return QStringLiteral("an attribute is no child node; it goes into an element's attributes");
-    if (node.isDocument() || node.isEntity() || node.isNotation() || node.nodeType() == QDomNode::CharacterDataNode)
-        return QStringLiteral("%1 goes under no node").arg(QLatin1String(kindOf(node)));
-    if (node.isDocumentType() && !parent.isDocument())
+    if (node.type == QDomNode::DocumentNode || node.type == QDomNode::EntityNode || node.type == QDomNode::NotationNode ||
+        node.type == QDomNode::CharacterDataNode)
+        return QStringLiteral("%1 goes under no node").arg(kind());
+    if (node.type == QDomNode::DocumentTypeNode && parent != QDomNode::DocumentNode)
         return QStringLiteral("a document type goes only into a document");
-    if (!parent.isDocument())
+    if (parent != QDomNode::DocumentNode)
         return QString();
-    if (node.isCDATASection() || node.isEntityReference() || (node.isText() && !isBlank(node.nodeValue())))
+    if (node.type == QDomNode::CDATASectionNode || node.type == QDomNode::EntityReferenceNode ||
+        (node.type == QDomNode::TextNode && !node.blank))
         return QStringLiteral("%1 goes only inside the document element; a document holds only blank text beside it")
-            .arg(QLatin1String(kindOf(node)));
+            .arg(kind());
     return QString();
 }
 
 } // namespace
 
+QString placementRefusal(const Placement& placement) {
+    if (!holdsChildren(placement.parent))
+        return QStringLiteral("%1 holds no child nodes").arg(QLatin1String(kindOf(placement.parent)));
+    if (placement.cycle)
+        return QStringLiteral("a node cannot go into itself or into one of its descendants");
+    // A fragment brings its children; each must be one the parent holds.
+    for (const PlacedNode& node : placement.brought)
+        if (const QString why = kindRefusal(placement.parent, node); !why.isEmpty())
+            return why;
+    // A node already in the document only moves.
+    if (placement.parent == QDomNode::DocumentNode && placement.elements > 0 &&
+        placement.elements + placement.otherElements > 1)
+        return QStringLiteral("a document has one document element");
+    return QString();
+}
+
 QString insertionRefusal(const QDomNode& parent, const QDomNode& child, const QDomNode& replaced) {
     if (parent.isNull() || child.isNull())
         return QString();
-    if (!holdsChildren(parent))
-        return QStringLiteral("%1 holds no child nodes").arg(QLatin1String(kindOf(parent)));
-    if (inSubtree(parent, child))
-        return QStringLiteral("a node cannot go into itself or into one of its descendants");
-    // A fragment brings its children; each must be one the parent holds.
+    Placement placement;
+    placement.parent = parent.nodeType();
+    placement.cycle = inSubtree(parent, child);
+    const auto placed = [](const QDomNode& n) { return PlacedNode{n.nodeType(), n.isText() && isBlank(n.nodeValue())}; };
     if (child.isDocumentFragment()) {
         for (QDomNode n = child.firstChild(); !n.isNull(); n = n.nextSibling())
-            if (const QString why = nodeRefusal(parent, n); !why.isEmpty())
-                return why;
-    } else if (const QString why = nodeRefusal(parent, child); !why.isEmpty()) {
-        return why;
+            placement.brought.push_back(placed(n));
+        placement.elements = elementChildCount(child, {}, {});
+    } else {
+        placement.brought.push_back(placed(child));
+        placement.elements = child.isElement() ? 1 : 0;
     }
-    if (!parent.isDocument())
-        return QString();
-    // A node already in the document only moves.
-    const int brought = child.isElement() ? 1 : child.isDocumentFragment() ? elementChildCount(child, {}, {}) : 0;
-    if (brought > 0 && brought + elementChildCount(parent, child, replaced) > 1)
-        return QStringLiteral("a document has one document element");
-    return QString();
+    if (parent.isDocument())
+        placement.otherElements = elementChildCount(parent, child, replaced);
+    return placementRefusal(placement);
 }
 
 QString attributeRefusal(const QDomNode& holder, const QDomNode& item) {
     if (holder.isElement() && !item.isAttr())
         return QStringLiteral("%1 is no attribute; an element's attributes hold attributes only")
-            .arg(QLatin1String(kindOf(item)));
+            .arg(QLatin1String(kindOf(item.nodeType())));
     return QString();
 }
 

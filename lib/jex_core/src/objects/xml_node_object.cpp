@@ -3,6 +3,7 @@
 
 #include <jex_core/objects/xml_document_object.h>
 
+#include "xml_markup_rules.h"
 #include "xml_class_support.h"
 #include "xml_exit_keep.h"
 #include "xml_insertion.h"
@@ -138,7 +139,18 @@ std::unique_ptr<Class> XmlNodeObject::makeClass(ActorContext& context) {
             XmlStore* s = o.servingStore();
             return text(s ? s->nodeValue(o.storedIndex()) : o.node().nodeValue());
         },
-        [](N& o, Variant&& value) { o.node().setNodeValue(value.toQString()); });
+        [](N& o, Variant&& value) {
+            const QString data = value.toQString();
+            XmlStore* s = o.changingStore();
+            const int type = s ? s->nodeType(o.storedIndex()) : o.node().nodeType();
+            if (dataRefused("XmlNode.nodeValue", QDomNode::NodeType(type), data, "the node is unchanged"))
+                return;
+            // An element's or a document's value is none, whatever is set.
+            if (!s)
+                o.node().setNodeValue(data);
+            else if (type != QDomNode::ElementNode && type != QDomNode::DocumentNode)
+                s->setValue(o.storedIndex(), data);
+        });
     bindGetter<N>(*cls, sym(u"ownerDocument"), untyped, [](N& o) {
         return xmlValue<XmlDocumentObject>(o.context(), o.node().ownerDocument());
     });
@@ -241,7 +253,21 @@ QDomNode XmlNodeObject::nodeArgument(const Variant& value, bool& isNode) {
     return object ? object->node() : QDomNode();
 }
 
+std::uint32_t XmlNodeObject::storedArgument(const Variant& value) const {
+    const auto* object = value.isReference() ? dynamic_cast<const XmlNodeObject*>(value.object()) : nullptr;
+    XmlStore* s = changingStore();
+    return s && object && object->servingStore() == s ? object->storedIndex() : kNoNode;
+}
+
 Variant XmlNodeObject::fncAppendChild(std::vector<Variant>&& args) {
+    // Between nodes of one store the store moves them; anything else turns it first.
+    if (const std::uint32_t child = storedArgument(args[0]); child != kNoNode) {
+        XmlStore* s = changingStore();
+        if (refused("XmlNode.appendChild", s->insertionRefusal(storedIndex(), child)))
+            return wrap(QDomNode());
+        s->insert(storedIndex(), child, kNoNode);
+        return wrapStored(child);
+    }
     bool isNode = false;
     const QDomNode child = nodeArgument(args[0], isNode);
     if (!isNode || refused("XmlNode.appendChild", insertionRefusal(node(), child)))
@@ -266,6 +292,20 @@ Variant XmlNodeObject::fncHasChildNodes(std::vector<Variant>&&) const {
 }
 
 Variant XmlNodeObject::fncInsertBefore(std::vector<Variant>&& args) {
+    const std::uint32_t before = storedArgument(args[1]);
+    const bool beforeIsNode = args[1].isReference() && dynamic_cast<const XmlNodeObject*>(args[1].object());
+    // A node of this store before a node of it or before none; anything else turns it first.
+    if (const std::uint32_t child = storedArgument(args[0]); child != kNoNode && (before != kNoNode || !beforeIsNode)) {
+        XmlStore* s = changingStore();
+        if (refused("XmlNode.insertBefore", s->insertionRefusal(storedIndex(), child)))
+            return wrap(QDomNode());
+        // Before a node that is no child of this one Qt's DOM puts nothing.
+        if (before != kNoNode && s->parent(before) != storedIndex())
+            return wrap(QDomNode());
+        if (before != child)
+            s->insert(storedIndex(), child, before);
+        return wrapStored(child);
+    }
     bool isNode = false;
     const QDomNode child = nodeArgument(args[0], isNode);
     if (!isNode || refused("XmlNode.insertBefore", insertionRefusal(node(), child)))
@@ -288,12 +328,33 @@ Variant XmlNodeObject::fncLookupPrefix(std::vector<Variant>&& args) const {
 }
 
 Variant XmlNodeObject::fncRemoveChild(std::vector<Variant>&& args) {
+    if (const std::uint32_t child = storedArgument(args[0]); child != kNoNode) {
+        XmlStore* s = changingStore();
+        if (s->parent(child) != storedIndex())
+            return wrap(QDomNode());
+        s->remove(child);
+        return wrapStored(child);
+    }
     bool isNode = false;
     const QDomNode child = nodeArgument(args[0], isNode);
     return wrap(isNode ? node().removeChild(child) : QDomNode());
 }
 
 Variant XmlNodeObject::fncReplaceChild(std::vector<Variant>&& args) {
+    const std::uint32_t added = storedArgument(args[0]);
+    const std::uint32_t gone = storedArgument(args[1]);
+    if (added != kNoNode && gone != kNoNode) {
+        XmlStore* s = changingStore();
+        if (refused("XmlNode.replaceChild", s->insertionRefusal(storedIndex(), added, gone)))
+            return wrap(QDomNode());
+        if (s->parent(gone) != storedIndex())
+            return wrap(QDomNode());
+        if (added != gone) {
+            s->insert(storedIndex(), added, gone);
+            s->remove(gone);
+        }
+        return wrapStored(gone);
+    }
     bool isNew = false;
     bool isOld = false;
     const QDomNode newChild = nodeArgument(args[0], isNew);

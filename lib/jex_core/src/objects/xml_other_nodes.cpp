@@ -3,6 +3,7 @@
 
 #include <jex_core/objects/xml_document_object.h>
 
+#include "xml_markup_rules.h"
 #include "xml_class_support.h"
 
 namespace jex::objects::core {
@@ -142,7 +143,16 @@ std::unique_ptr<Class> XmlProcessingInstructionObject::makeClass(ActorContext& c
             XmlStore* s = o.servingStore();
             return text(s ? s->nodeValue(o.storedIndex()) : o.node().toProcessingInstruction().data());
         },
-        [](P& o, Variant&& value) { o.node().toProcessingInstruction().setData(value.toQString()); });
+        [](P& o, Variant&& value) {
+            const QString data = value.toQString();
+            if (dataRefused("XmlProcessingInstruction.data", QDomNode::ProcessingInstructionNode, data,
+                            "the node is unchanged"))
+                return;
+            if (XmlStore* s = o.changingStore())
+                s->setValue(o.storedIndex(), data);
+            else
+                o.node().toProcessingInstruction().setData(data);
+        });
     bindGetter<P>(*cls, sym(u"target"), TypeInfo::String(false),
                   [](P& o) {
                       XmlStore* s = o.servingStore();

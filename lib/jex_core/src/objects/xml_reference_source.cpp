@@ -26,10 +26,12 @@ int referenceDigit(QChar c, bool hex) {
     return -1;
 }
 
-// Whether a document can hold the character a reference names and write it back: not U+FFFE or
-// U+FFFF, which Qt's reader takes for the marks of its text's end, not half of a surrogate pair,
-// and nothing past U+10FFFF (which Qt's reader cut to its low 16 bits).
-bool isHeld(std::uint32_t u) {
+// Whether XML has the character (its Char): TAB, line ends, and from the space on all but half of
+// a surrogate pair, U+FFFE and U+FFFF, up to U+10FFFF. Qt's reader takes the others, which
+// every other reader refuses, and cuts a number past U+10FFFF to its low 16 bits.
+bool isXmlChar(std::uint32_t u) {
+    if (u < 0x20)
+        return u == 0x9 || u == 0xA || u == 0xD;
     return u != 0xFFFE && u != 0xFFFF && (u < 0xD800 || u > 0xDFFF) && u <= 0x10FFFF;
 }
 
@@ -58,7 +60,33 @@ QChar ReferenceSource::next() {
         return QChar(EndOfDocument);
     if (mAheadAt < mAheadEnd)
         return delivered(mAhead[mAheadAt++]);
-    const QChar c = raw();
+    QChar c = raw();
+    if (c.unicode() == EndOfDocument)
+        return delivered(c);
+    // Every line end is a line feed, as XML reads a text before anything else.
+    if (c == QLatin1Char('\r')) {
+        const QChar after = raw();
+        if (after != QLatin1Char('\n')) {
+            mBack = after;
+            mHasBack = true;
+        }
+        c = QLatin1Char('\n');
+    }
+    // A character XML does not have ends the text there, unfinished, and it is refused there.
+    bool refused;
+    if (c.isHighSurrogate())
+        refused = mHighBefore;
+    else if (c.isLowSurrogate())
+        refused = !mHighBefore;
+    else
+        refused = mHighBefore || !isXmlChar(c.unicode());
+    mHighBefore = c.isHighSurrogate();
+    if (refused)
+        return refuse();
+    // An attribute's value is normalised: a TAB or line end in it (not a reference to one) is
+    // a space.
+    if (mPlace == Place::Value && (c == QLatin1Char('\t') || c == QLatin1Char('\n')))
+        c = QLatin1Char(' ');
     const bool named = mPlace == Place::Content || mPlace == Place::Value || mPlace == Place::SubsetValue;
     step(c);
     if (!named || c != QLatin1Char('&'))
@@ -106,28 +134,19 @@ QChar ReferenceSource::reference() {
     if (!complete && dropped > 0) {
         // A run of digits too long to give back, with no semicolon after it, is no reference,
         // as the reader would find: the text ends there, unfinished, and is refused there.
-        mRefused = true;
         mAheadAt = mAheadEnd = 0;
-        return QChar(EndOfDocument);
+        return refuse();
     }
-    const bool replaced = complete && !isHeld(value);
-    if (replaced) {
-        // Read as the replacement character, so that the document holds what it can write and
-        // read again; the reader of the source says so.
-        if (mUnheld++ == 0) {
-            mFirstUnheld = QLatin1Char('&') + QString(mAhead, mAheadEnd) + (dropped > 0 ? QStringLiteral("...;") : QStringLiteral(";"));
-            // Where the reader counts the ampersand, which it has not been given yet.
-            const bool lineEnded = mPrevious == QLatin1Char('\n') || mPrevious == QLatin1Char('\r');
-            mFirstUnheldLine = mLine + (lineEnded ? 2 : 1);
-            mFirstUnheldColumn = lineEnded ? 1 : mColumn + 2;
-        }
-        value = 0xFFFD;
+    if (complete && !isXmlChar(value)) {
+        // A reference to a character XML does not have is refused where it stands.
+        mAheadAt = mAheadEnd = 0;
+        return refuse();
     }
     if (!complete || value < 0x10000) {
         // No such reference, or one the reader reads itself: the text goes on as it was, the
-        // character that ended it read anew; a reference replaced, or whose leading zeros were
-        // not all kept, is given as "#" and its number, and the reader's columns after it shift.
-        if (dropped > 0 || replaced) {
+        // character that ended it read anew; a reference whose leading zeros were not all
+        // kept is given as "#" and its number, and the reader's columns after it shift.
+        if (dropped > 0) {
             const QString number = QString::number(value);
             mShiftBy = mAheadEnd + dropped - 1 - int(number.size());
             mAheadEnd = 0;
@@ -148,6 +167,21 @@ QChar ReferenceSource::reference() {
     return QChar(QChar::highSurrogate(value));
 }
 
+QChar ReferenceSource::refuse() {
+    mRefused = true;
+    // Where the reader would count the next character.
+    const bool lineEnded = mPrevious == QLatin1Char('\n') || mPrevious == QLatin1Char('\r');
+    mRefusedLine = mLine + (lineEnded ? 2 : 1);
+    mRefusedColumn = lineEnded ? 1 : mColumn + 2;
+    return QChar(EndOfDocument);
+}
+
+void ReferenceSource::refusedPlace(int& line, int& column) const {
+    line = mRefusedLine;
+    column = mRefusedColumn;
+    correct(line, column);
+}
+
 QChar ReferenceSource::delivered(QChar c) {
     if (mPrevious == QLatin1Char('\n') || (mPrevious == QLatin1Char('\r') && c != QLatin1Char('\n'))) {
         ++mLine;
@@ -156,12 +190,6 @@ QChar ReferenceSource::delivered(QChar c) {
     ++mColumn;
     mPrevious = c;
     return c;
-}
-
-void ReferenceSource::firstUnheldPlace(int& line, int& column) const {
-    line = mFirstUnheldLine;
-    column = mFirstUnheldColumn;
-    correct(line, column);
 }
 
 void ReferenceSource::correct(int line, int& column) const {

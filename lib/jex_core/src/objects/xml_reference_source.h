@@ -1,7 +1,11 @@
 #pragma once
 
-// The text that Qt's XML reader reads, with every character reference above U+FFFF
-// ("&#x1F600;", "&#128512;") given to it as the character it names. Qt's reader keeps only the
+// The text that Qt's XML reader reads, with what XML does before parsing and Qt's reader does
+// not: every line end a line feed, a TAB or line end in an attribute's value a space, and a
+// character XML does not have (a control character, half of a surrogate pair), or a reference
+// to one, refused where it stands (Qt's reader takes it, and every other refuses it). Every
+// character reference above U+FFFF ("&#x1F600;", "&#128512;") is given to it as the character
+// it names. Qt's reader keeps only the
 // low 16 bits of a reference's number (U+F600), while it takes the character itself, a
 // surrogate pair, as it stands. A reference names its character in element text, in attribute
 // values and in the literals of the internal subset; comments, CDATA sections, processing
@@ -36,12 +40,11 @@ public:
     // A position the reader reported (line and column from 1) as a position of the text.
     void correct(int line, int& column) const;
 
-    // The references to characters no document can hold (U+FFFE, U+FFFF, half of a surrogate
-    // pair, past U+10FFFF), each read as U+FFFD: how many, and the first with its place in the
-    // text (line and column from 1).
-    int unheldReferences() const { return mUnheld; }
-    QString firstUnheldReference() const { return mFirstUnheld; }
-    void firstUnheldPlace(int& line, int& column) const;
+    // Whether the text was refused, ended where a character XML does not have, or a reference
+    // to one, stands; and that place in the text (line and column from 1).
+    bool refused() const { return mRefused; }
+    void refusedPlace(int& line, int& column) const;
+
 
 private:
     // Where the text stands, as far as references go.
@@ -81,6 +84,8 @@ private:
     QChar reference();
     // Counts the character as the reader counts its lines and columns.
     QChar delivered(QChar c);
+    // Ends the text here, refused.
+    QChar refuse();
 
     Place mPlace = Place::Content;
     bool mInSubset = false;
@@ -95,12 +100,12 @@ private:
     // Inside raw: QXmlInputSource::next calls next again, virtually, once it has fetched more
     // text, and that call is the base's own.
     bool mInRaw = false;
-    // A reference too long to give back, with no semicolon, was met: the text ends there.
+    // A reference too long to give back, with no semicolon, a character XML does not have or
+    // a reference to one was met: the text ends there.
     bool mRefused = false;
-    int mUnheld = 0;
-    QString mFirstUnheld;
-    int mFirstUnheldLine = 0;
-    int mFirstUnheldColumn = 0;
+    bool mHighBefore = false; // the unit before was the first of a surrogate pair
+    int mRefusedLine = 0;
+    int mRefusedColumn = 0;
     // The reader's own counting: the character before, the line and column from 0.
     QChar mPrevious = QChar(QXmlInputSource::EndOfData);
     int mLine = 0;

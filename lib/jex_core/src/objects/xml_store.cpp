@@ -102,10 +102,12 @@ QString XmlStore::textAt(std::uint32_t offset, std::uint32_t length) const {
 
 XmlStore::Name XmlStore::describe(NameKind kind, const QString& uri, const QString& qName) {
     Name name;
+    name.kind = kind;
     name.qName = qName;
     name.uri = uri;
     name.heldName = qName;
-    if (mNamespaces) {
+    const bool plain = kind == NameKind::PlainElement || kind == NameKind::PlainAttribute;
+    if (mNamespaces && !plain) {
         const int colon = qName.indexOf(QLatin1Char(':'));
         if (colon >= 0) {
             name.heldPrefix = qName.left(colon);
@@ -120,15 +122,19 @@ XmlStore::Name XmlStore::describe(NameKind kind, const QString& uri, const QStri
         name.nodeName = qName;
         name.made = true;
         return name;
-    case NameKind::Element: {
-        const QDomElement element = mNamespaces ? mProbe.createElementNS(uri, qName) : mProbe.createElement(qName);
+    case NameKind::Element:
+    case NameKind::PlainElement: {
+        const QDomElement element =
+            mNamespaces && !plain ? mProbe.createElementNS(uri, qName) : mProbe.createElement(qName);
         name.tagName = element.tagName();
         probe = element;
         break;
     }
-    case NameKind::Attribute: {
-        // The calls the reading makes, on an element of the probe that has no other attribute.
-        if (!mNamespaces) {
+    case NameKind::Attribute:
+    case NameKind::PlainAttribute: {
+        // The calls the reading (or setAttribute) makes, on an element of the probe that has no
+        // other attribute.
+        if (!mNamespaces || plain) {
             mProbeElement.setAttribute(qName, QString());
         } else {
             QDomAttr attribute = mProbe.createAttributeNS(uri, qName);
@@ -265,10 +271,13 @@ void XmlStore::toDocument() {
     // Repeated short values share one text, as the reading shares them.
     RepeatedTexts texts;
     std::uint32_t attributesPassed = 0;
-    for (std::uint32_t i = 1; i < mNodes.size(); ++i) {
+    // After changes, in an order that makes each parent first, and nothing is freed early.
+    const std::vector<std::uint32_t> changedOrder = mChanged ? orderAfterChanges() : std::vector<std::uint32_t>();
+    for (std::uint32_t at = 1; at < mNodes.size(); ++at) {
+        const std::uint32_t i = mChanged ? changedOrder[at - 1] : at;
         // The records are read in order and once: those passed leave while the DOM grows
         // (unless a writing of the text still walks them).
-        if (mWriting == 0) {
+        if (mWriting == 0 && !mChanged) {
             mNodes.releaseBefore(i);
             mAttributes.releaseBefore(attributesPassed);
         }
@@ -278,14 +287,16 @@ void XmlStore::toDocument() {
         switch (n.kind) {
         case StoreKind::Element: {
             const Name& name = mNames[n.name];
+            const bool namespaced = mNamespaces && name.kind != NameKind::PlainElement;
             QDomElement element =
-                mNamespaces ? mDocument.createElementNS(name.uri, name.qName) : mDocument.createElement(name.qName);
-            dom[n.parent].appendChild(element);
+                namespaced ? mDocument.createElementNS(name.uri, name.qName) : mDocument.createElement(name.qName);
+            if (n.parent != kNoNode)
+                dom[n.parent].appendChild(element);
             for (std::uint32_t a = n.value; a < n.value + n.length; ++a) {
                 const Attribute& attribute = mAttributes[a];
                 const Name& an = mNames[attribute.name];
                 const QString v = texts.share(textAt(attribute.value, attribute.length));
-                if (!mNamespaces) {
+                if (!mNamespaces || an.kind == NameKind::PlainAttribute) {
                     element.setAttribute(an.qName, v);
                 } else if (an.setOnElement) {
                     element.setAttributeNS(an.uri, an.qName, v);
@@ -314,7 +325,8 @@ void XmlStore::toDocument() {
         case StoreKind::Document:
             break;
         }
-        dom[n.parent].appendChild(made);
+        if (n.parent != kNoNode)
+            dom[n.parent].appendChild(made);
         dom[i] = made;
     }
     while (StoreUser* user = mUsers) {

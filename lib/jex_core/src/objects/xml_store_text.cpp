@@ -222,11 +222,20 @@ void XmlStore::writeText(const std::function<void(QString&&)>& sink) {
         case StoreKind::Text:
             escape.write(out, textOf(record), false, false, true);
             break;
-        case StoreKind::CDataSection:
+        case StoreKind::CDataSection: {
+            // A "]]>" would end the section: it is written as sections one after the other,
+            // cut after its "]]", as the DOM's text writes it.
+            QStringView rest = textOf(record);
             out.add(QLatin1String("<![CDATA["));
-            out.add(textOf(record));
+            for (int end = rest.indexOf(QLatin1String("]]>")); end >= 0; end = rest.indexOf(QLatin1String("]]>"))) {
+                out.add(rest.left(end + 2));
+                out.add(QLatin1String("]]><![CDATA["));
+                rest = rest.mid(end + 2);
+            }
+            out.add(rest);
             out.add(QLatin1String("]]>"));
             break;
+        }
         case StoreKind::Comment:
             if (!afterText)
                 out.spaces(depth);
@@ -243,7 +252,11 @@ void XmlStore::writeText(const std::function<void(QString&&)>& sink) {
             out.add(QStringView(mNames[record.name].qName));
             out.add(QLatin1Char(' '));
             out.add(textOf(record));
-            out.add(QLatin1String("?>\n"));
+            // Qt ends the line after every instruction, a text after it too, which then reads
+            // back with a line feed more: the line ends only before markup.
+            out.add(QLatin1String("?>"));
+            if (!beforeText)
+                out.add(QLatin1Char('\n'));
             break;
         case StoreKind::Document:
             break;

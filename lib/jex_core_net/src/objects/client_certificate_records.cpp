@@ -35,8 +35,8 @@ Reference::Local<IJEXObject> certificateInfo(ActorContext& context, const QSslCe
     appendField(record, sym(u"digest"), context.makeStringObject(services->certificateDigest(certificate).str()));
     appendField(record, sym(u"serialNumber"), context.makeBinaryObject(binary_t(certificate.serialNumber())));
     appendField(record, sym(u"effectiveDate"),
-                context.makeDateObject(date_t(certificate.effectiveDate().toLocalTime())));
-    appendField(record, sym(u"expiryDate"), context.makeDateObject(date_t(certificate.expiryDate().toLocalTime())));
+                context.makeDateObject(date_t(certificate.effectiveDate()).toLocalTime()));
+    appendField(record, sym(u"expiryDate"), context.makeDateObject(date_t(certificate.expiryDate()).toLocalTime()));
     struct Attribute {
         QSslCertificate::SubjectInfo info;
         symbol_t issuerField;

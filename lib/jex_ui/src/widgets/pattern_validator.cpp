@@ -27,7 +27,7 @@ QPatternValidator::Verdict QPatternValidator::judge(const QString& text) const {
     if (regularExpression().pattern().isEmpty())
         return Verdict::Matches;
     const QRegularExpressionMatch match = mWhole.match(text, 0, QRegularExpression::PartialPreferCompleteMatch);
-    if (objects::core::regex::gaveUp(match)) {
+    if (objects::core::regex::gaveUp(mMember, match, text, 0)) {
         if (!std::exchange(mTold, true))
             objects::core::regex::tellGaveUp(mMember, regularExpression(), text.size(), 0);
         return Verdict::GaveUp;

@@ -30,8 +30,7 @@ bool dateArgument(Variant&& value, QDateTime* out) {
     if (!ok || !(serial > -furthest && serial < furthest))
         return false;
     const std::int64_t fromOrigin = std::llround((serial - 1) * 86400000);
-    const QDateTime date =
-        QDateTime::fromMSecsSinceEpoch(date_t::TIME_ORIGIN.toMSecsSinceEpoch() + fromOrigin, Qt::LocalTime);
+    const QDateTime date = *date_t::fromMsecsSinceEpoch(date_t::TIME_ORIGIN.toMSecsSinceEpoch() + fromOrigin);
     if (!date.isValid())
         return false;
     *out = date;

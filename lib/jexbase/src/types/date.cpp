@@ -1,5 +1,7 @@
 #include <jex/types/date.h>
 
+#include "types/date_zone.h"
+
 #include <QDate>
 #include <QTime>
 #include <QString>
@@ -55,14 +57,34 @@ QDate shiftedDate(const QDate& date, std::int64_t months) {
     return QDate(static_cast<int>(shiftedYear), shiftedMonth, std::min(day, lastDay));
 }
 
+// The value `days` calendar days on, at the same clock time: a local one takes the zone's
+// offset there.
+QDateTime movedDays(const QDateTime& value, std::int64_t days) {
+    if (date_zone::isLocal(value))
+        return date_zone::localOf(value.date().addDays(days), value.time());
+    return value.addDays(days);
+}
+
 } // namespace
+
+date_t::date_t(const QDateTime& value) : mValue(date_zone::normalized(QDateTime(value))) {}
+
+date_t::date_t(QDateTime&& value) : mValue(date_zone::normalized(std::move(value))) {}
+
+date_t date_t::now() { return date_zone::localAt(QDateTime::currentMSecsSinceEpoch()); }
+
+date_t date_t::fromMsecsSinceEpoch(std::int64_t msecs) { return date_zone::localAt(msecs); }
+
+date_t date_t::toLocalTime() const {
+    return mValue.isValid() ? date_t(date_zone::localAt(mValue.toMSecsSinceEpoch())) : date_t();
+}
 
 date_t& date_t::addDays(std::int64_t days) {
     // Larger counts would overflow Qt's Julian-day arithmetic; they lie outside anyway.
     if (days < -2 * MAX_EPOCH_DAYS || days > 2 * MAX_EPOCH_DAYS || !dateInRange(mValue.date().addDays(days)))
         mValue = QDateTime();
     else
-        mValue = mValue.addDays(days);
+        mValue = movedDays(mValue, days);
     return *this;
 }
 
@@ -76,11 +98,13 @@ date_t& date_t::addSec(std::int64_t seconds) {
 }
 
 date_t& date_t::addMSec(std::int64_t msecs) {
-    // Qt adds to the instant (so a daylight-saving change moves the clock time) and
-    // leaves an invalid date null.
+    // Added to the instant (so a daylight-saving change moves the clock time); an invalid
+    // date stays null.
     std::int64_t target;
     if (!mValue.isValid() || __builtin_add_overflow(mValue.toMSecsSinceEpoch(), msecs, &target))
         mValue = QDateTime();
+    else if (date_zone::isLocal(mValue))
+        mValue = date_zone::localAt(target);
     else
         mValue.setMSecsSinceEpoch(target);
     return *this;
@@ -103,7 +127,7 @@ date_t& date_t::_shiftMonths(std::int64_t months) {
     if (!dateInRange(target))
         mValue = QDateTime();
     else
-        mValue = mValue.addDays(target.toJulianDay() - date.toJulianDay());
+        mValue = movedDays(mValue, target.toJulianDay() - date.toJulianDay());
     return *this;
 }
 
@@ -111,7 +135,7 @@ date_t date_t::fromTime_t(std::int64_t seconds) {
     std::int64_t msecs;
     if (__builtin_mul_overflow(seconds, std::int64_t{1000}, &msecs))
         return date_t();
-    return QDateTime::fromMSecsSinceEpoch(msecs);
+    return fromMsecsSinceEpoch(msecs);
 }
 
 std::int64_t date_t::msecsSinceOrigin() const {
@@ -136,7 +160,7 @@ date_t date_t::fromNumber(double days) {
     const __int128 target = static_cast<__int128>(s_originMSecs) + static_cast<__int128>(std::trunc(msecs));
     if (target < INT64_MIN || target > INT64_MAX)
         return date_t();
-    return QDateTime::fromMSecsSinceEpoch(static_cast<std::int64_t>(target));
+    return fromMsecsSinceEpoch(static_cast<std::int64_t>(target));
 }
 
 bool date_t::isJustMidnight() const {

@@ -20,12 +20,17 @@ QString viewOf(const char16_t* text) {
                                 static_cast<int>(std::char_traits<char16_t>::length(text)));
 }
 
+// A text read, a local time the zone skips among them (Qt holds one invalid, with its fields).
+bool read(const QDateTime& value) {
+    return value.isValid() || (value.timeSpec() == Qt::LocalTime && value.date().isValid() && value.time().isValid());
+}
+
 date_t readAcceptedForms(const QString& text) {
     if (text.isEmpty())
         return date_t();
     for (Qt::DateFormat form : {Qt::TextDate, Qt::ISODate, Qt::RFC2822Date}) {
         QDateTime value = QDateTime::fromString(text, form);
-        if (value.isValid())
+        if (read(value))
             return value;
     }
     // Built on the first call; the initialisation is thread-safe.
@@ -37,7 +42,7 @@ date_t readAcceptedForms(const QString& text) {
     };
     for (const QString& pattern : patterns) {
         QDateTime value = QDateTime::fromString(text, pattern);
-        if (value.isValid())
+        if (read(value))
             return value;
     }
     return date_t();
@@ -47,7 +52,7 @@ date_t readFormat(const QString& text, const char16_t* format) {
     if (!format)
         return date_t();
     QDateTime value = QDateTime::fromString(text, viewOf(format));
-    return value.isValid() ? date_t(std::move(value)) : date_t();
+    return read(value) ? date_t(std::move(value)) : date_t();
 }
 
 enum class Fields { Date, Minutes, Seconds };

@@ -43,6 +43,8 @@ public:
     // What a reader object reads, as a log line names it: the path of a file object, the
     // class of any other object.
     static QString sourceName(const IJEXObject& reader);
+    // What was to be written cannot be made: the old file stays, as after a failed write.
+    void abandonWrite() { mWriteFailed = true; }
 
 private:
     using Args = std::vector<Variant>;

@@ -25,8 +25,13 @@ public:
     // One internal call of write with the bytes; an answer of false throws
     // jex::exceptions::Core::Stream::General_IOError, as the writer kept the bytes back.
     void write(const QByteArray& bytes) const;
+    // The save cannot be made, and fails as a failed write does, before any byte goes out:
+    // a File keeps its old bytes as after a failed write, and
+    // jex::exceptions::Core::Stream::General_IOError is raised.
+    [[noreturn]] void fail() const;
 
 private:
+    Reference::Local<IJEXObject> mWriter;
     Engine::Invocable mWrite;
 };
 

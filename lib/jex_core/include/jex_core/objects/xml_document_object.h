@@ -25,6 +25,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -67,12 +68,20 @@ protected:
     // The node of an argument that is an XML node object of any class; `isNode` false and a
     // null node for any other value.
     static QDomNode nodeArgument(const Variant& value, bool& isNode);
+    // The index of an argument that is a node this object's store serves too; kNoNode for any
+    // other value (or while the store does not serve this object or take changes).
+    std::uint32_t storedArgument(const Variant& value) const;
     // The wrapper of a node, in this object's actor.
     Variant wrap(const QDomNode& node) const;
     // The wrapper of a node of this object's store (kNoNode: of a null node).
     Variant wrapStored(std::uint32_t index) const;
     // The store while it serves this node, and the node's index in it.
     xml::XmlStore* servingStore() const { return mStored.store(); }
+    // The store while it serves this node and takes changes.
+    xml::XmlStore* changingStore() const {
+        xml::XmlStore* s = mStored.store();
+        return s && s->takesChanges() ? s : nullptr;
+    }
     std::uint32_t storedIndex() const { return mStored.index(); }
     const std::shared_ptr<xml::XmlStore>& sharedStore() const { return mStored.sharedStore(); }
     // Whether a script or library has reached this object's DOM node.
@@ -253,6 +262,9 @@ protected:
 private:
     // The wrapped node as character data by its type; null for any other node.
     QDomCharacterData characterDataFromNode() const;
+    // Makes the change of the node's data, in its store or its DOM node, unless it would give
+    // a comment no text can hold (told in a W line naming `member`).
+    void changeData(const char* member, const std::function<void(QDomCharacterData&)>& change);
 
     JEX_CORE_CLASS_GLUE(XmlCharacterDataObject)
 };

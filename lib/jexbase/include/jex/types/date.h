@@ -14,6 +14,15 @@ namespace jex {
 // The date-time value of the system (script dates, date properties, cells, settings):
 // one QDateTime plus the system's text forms and a numeric form that counts days from
 // TIME_ORIGIN. Failed conversions give the null date, which is also invalid.
+//
+// A local date-time is the system zone's at its instant, from the zone data the C library
+// reads (TZ, else /etc/localtime), before 1970 and after 2037 as well: Qt's own local time
+// uses the standard offset before 1970 and guesses after 2037. Between those years a local
+// value is a Qt::LocalTime QDateTime; outside them, and in an hour the zone repeats (where
+// Qt's local time takes either pass), its spec is Qt::TimeZone with a zone of the offset the
+// system zone has there. Local fields name an instant as Python's zoneinfo takes them (fold
+// 0): a time the zone repeats is its first instant, and a time it skips is the instant that
+// the offset before the change gives, which the clock shows later.
 class date_t {
 public:
     // Day 0 of the numeric form: local midnight at the start of 31 December 1899, so
@@ -23,8 +32,10 @@ public:
     date_t() = default;
     date_t(const date_t&) = default;
     date_t(date_t&&) noexcept = default;
-    date_t(const QDateTime& value) : mValue(value) {}
-    date_t(QDateTime&& value) noexcept : mValue(std::move(value)) {}
+    // A local value (Qt::LocalTime, or Qt::TimeZone with an offset the zone does not have at
+    // its instant, as after a change of its fields) is taken by its fields; any other kept.
+    date_t(const QDateTime& value);
+    date_t(QDateTime&& value);
     date_t& operator=(const date_t&) = default;
     date_t& operator=(date_t&&) noexcept = default;
 
@@ -56,7 +67,7 @@ public:
     date_t& addMonths(std::int32_t months);
     date_t& addYears(std::int32_t years);
 
-    static date_t now() { return QDateTime::currentDateTime(); }
+    static date_t now();
 
     // The first accepted form that reads the whole text: Qt's text form, ISO 8601,
     // RFC 2822, then the numeric forms yy/M/d and yyyy/M/d (each alone or with h:m,
@@ -78,7 +89,7 @@ public:
 
     // Seconds or milliseconds since 1970-01-01 00:00 UTC, as local date-times.
     static date_t fromTime_t(std::int64_t seconds);
-    static date_t fromMsecsSinceEpoch(std::int64_t msecs) { return QDateTime::fromMSecsSinceEpoch(msecs); }
+    static date_t fromMsecsSinceEpoch(std::int64_t msecs);
     std::int64_t toTimeT() const { return mValue.toMSecsSinceEpoch() / 1000; }
 
     std::int64_t msecsSinceOrigin() const;
@@ -88,7 +99,8 @@ public:
     static date_t fromNumber(double days);
     bool isJustMidnight() const;
 
-    date_t toLocalTime() const { return mValue.toLocalTime(); }
+    // The same instant as a local date-time.
+    date_t toLocalTime() const;
     date_t toUTC() const { return mValue.toUTC(); }
 
     // The C library's UTC and local broken-down times. For an input they reject the
