@@ -30,19 +30,28 @@ bool GridWindow::lineResizable(bool rows, std::int32_t line) const {
 bool GridWindow::resizeEdgeAt(const QPoint& point, bool& rows, std::int32_t& line) const {
     std::int32_t col = 0, row = 0;
     cellAt(point.x(), point.y(), col, row);
-    if (row == 0 && col > 0 && col <= maxCols) {
-        const SS_RECT r = cellRect(col, 0);
-        rows = false;
-        line = col;
-        return r.right - point.x() <= kEdgeReach && lineResizable(false, col);
+    // The header line under the point and the point's place along it; a line's edge is its
+    // right (bottom) end, reached from both sides: from the line itself and from the next one.
+    const bool inColHeader = row == 0 && col > 0 && col <= maxCols, inRowHeader = col == 0 && row > 0 && row <= maxRows;
+    if (!inColHeader && !inRowHeader)
+        return false;
+    rows = inRowHeader;
+    const int at = rows ? point.y() : point.x();
+    const SS_RECT r = rows ? cellRect(0, row) : cellRect(col, 0);
+    const int start = rows ? r.top : r.left, end = rows ? r.bottom : r.right;
+    if (end - at <= kEdgeReach) {
+        line = rows ? row : col;
+        return lineResizable(rows, line);
     }
-    if (col == 0 && row > 0 && row <= maxRows) {
-        const SS_RECT r = cellRect(0, row);
-        rows = true;
-        line = row;
-        return r.bottom - point.y() <= kEdgeReach && lineResizable(true, row);
-    }
-    return false;
+    if (at - start >= kEdgeReach)
+        return false;
+    // Near the start: the edge of the line shown before it, the one just before the start.
+    std::int32_t beforeCol = 0, beforeRow = 0;
+    if (!cellAt(rows ? point.x() : start - 1, rows ? start - 1 : point.y(), beforeCol, beforeRow))
+        return false;
+    line = rows ? beforeRow : beforeCol;
+    const SS_RECT b = rows ? cellRect(0, line) : cellRect(line, 0);
+    return line > 0 && (rows ? b.bottom : b.right) == start && lineResizable(rows, line);
 }
 
 bool GridWindow::startResize(const QPoint& point) {

@@ -6,6 +6,9 @@
 #include "formula_engine.h"
 #include "text_alignment.h"
 
+#include <jex_compat/vendor/cell_alignment.h>
+#include <jex_ui_spread/extras/spread_number_placeholder.h>
+
 #include <QFontMetrics>
 #include <QKeyEvent>
 #include <QMetaObject>
@@ -984,6 +987,15 @@ void GridWindow::paintSheet() {
         paintContent(p, s.col, s.row, blockRect(s.col, s.row, s.col2, s.row2), look);
     }
     p.setClipRect(QRect(0, 0, shownWidth, shownHeight));
+    // Past the sheet's last column and row, where the window shows more than the sheet, lies
+    // the gray area, headers and all.
+    const QColor gray = colorOf(grayArea[0], QColor(0xC0, 0xC0, 0xC0));
+    const int sheetRight = cols.isEmpty() ? headerWidth : cols.last() == maxCols ? cellRect(maxCols, 0).right : shownWidth;
+    const int sheetBottom = rows.isEmpty() ? headerHeight : rows.last() == maxRows ? cellRect(0, maxRows).bottom : shownHeight;
+    if (sheetRight < shownWidth)
+        p.fillRect(QRect(sheetRight, 0, shownWidth - sheetRight, shownHeight), gray);
+    if (sheetBottom < shownHeight)
+        p.fillRect(QRect(0, sheetBottom, sheetRight, shownHeight - sheetBottom), gray);
     // The active cell's frame, around its span when it lies in one.
     std::int32_t anchorCol = 0, anchorRow = 0, spanCols = 1, spanRows = 1;
     const SS_RECT a = spanAt(activeCol, activeRow, anchorCol, anchorRow, spanCols, spanRows)
@@ -1053,7 +1065,13 @@ void GridWindow::paintContent(QPainter& p, std::int32_t col, std::int32_t row, c
             // A text too long for the cell ends in "...", or, with AllowCellOverflow, runs on
             // over the empty cells on its right when it stands left.
             const int needed = QFontMetrics(p.font()).horizontalAdvance(text);
-            if ((style & kEllipses) && !wrapped && orient == 0) {
+            double number = 0;
+            if (!edited && isNumericCellType(type.type) && !wrapped && orient == 0 && needed > area.width() &&
+                valueNumber(c->text, number)) {
+                // A number that does not fit shows no part of its digits, as the sheets do.
+                text = jex::objects::spread::spreadNumberPlaceholder(QFontMetrics(p.font()), area.width());
+                flags = (flags & ~int(Qt::AlignHorizontal_Mask)) | Qt::AlignHCenter;
+            } else if ((style & kEllipses) && !wrapped && orient == 0) {
                 text = QFontMetrics(p.font()).elidedText(text, Qt::ElideRight, area.width());
             } else if (options.value(kAllowCellOverflow) && !wrapped && orient == 0 && !edited &&
                        !(flags & (Qt::AlignRight | Qt::AlignHCenter))) {
