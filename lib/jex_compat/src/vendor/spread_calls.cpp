@@ -6,6 +6,7 @@
 #include "cell_values.h"
 #include "formula_engine.h"
 #include "grid_window.h"
+#include "text_lines.h"
 
 #include <jex_compat/vendor/spread_api.h>
 
@@ -130,7 +131,7 @@ int clipIn(const char* name, SS_HWND hwnd, std::int32_t col, std::int32_t row, s
         row2 > g->maxRows)
         return 0;
     const QString block = QString::fromUtf16(text, int(length));
-    const QStringList lines = block.split(QStringLiteral("\r\n"));
+    const QStringList lines = jex::vendor::splitLines(block);
     for (std::int32_t r = row; r <= row2 && r - row < lines.size(); ++r) {
         const QStringList cells = lines[r - row].split(u'\t');
         for (std::int32_t c = col; c <= col2 && c - col < cells.size(); ++c)

@@ -3,6 +3,7 @@
 
 #include "call_log.h"
 #include "grid_window.h"
+#include "text_lines.h"
 
 #include <jex_compat/vendor/spread_api.h>
 
@@ -394,11 +395,11 @@ Q_DECL_EXPORT int SSClipboardPaste(SS_HWND hwnd) {
     if (!g)
         return 0;
     QString text = QGuiApplication::clipboard()->text();
-    if (text.endsWith(QStringLiteral("\r\n")))
-        text.chop(2);
+    // The line end after the last line ends no further line.
+    jex::vendor::chopLastLineEnd(text);
     if (text.isEmpty())
         return 0;
-    const QStringList lines = text.split(QStringLiteral("\r\n"));
+    const QStringList lines = jex::vendor::splitLines(text);
     int width = 0;
     for (const QString& line : lines)
         width = std::max(width, int(line.count(u'\t')) + 1);
