@@ -537,9 +537,9 @@ std::int64_t GridWindow::handle(std::uint32_t msg, std::uint64_t wParam, std::in
             if (ctrl && (wParam == 0x43 || wParam == 0x2D))
                 return SSClipboardCopy(this);
             if (userEdits() && ((ctrl && wParam == 0x58) || (shift && wParam == 0x2E)))
-                return SSClipboardCut(this);
+                return clipboardCut(true);
             if (userEdits() && ((ctrl && wParam == 0x56) || (shift && wParam == 0x2D)))
-                return SSClipboardPaste(this);
+                return clipboardPaste(true);
         }
         switch (wParam) {
         case 0x25: case 0x26: case 0x27: case 0x28: case 0x09: {

@@ -3,7 +3,6 @@
 
 #include "call_log.h"
 #include "grid_window.h"
-#include "text_lines.h"
 
 #include <jex_compat/vendor/spread_api.h>
 
@@ -211,6 +210,7 @@ Q_DECL_EXPORT int SSClearData(SS_HWND hwnd, std::int32_t col, std::int32_t row) 
     if (!g || !inSheet(*g, col, row))
         return 0;
     g->cell(col, row).text.clear();
+    g->cellsChanged();
     g->update();
     return 1;
 }
@@ -349,27 +349,12 @@ Q_DECL_EXPORT std::int64_t SSSelModeSendMessage(SS_HWND hwnd, std::uint32_t msg,
     }
 }
 
-namespace {
-
-// The selection's first block, or the active cell.
-SS_SELBLOCK clipBlock(const GridWindow& g) {
-    SS_SELBLOCK b{};
-    SSGetSelectBlock(const_cast<GridWindow*>(&g), &b.col, &b.row, &b.col2, &b.row2);
-    if (b.col == -1 || b.col2 == -1)
-        b.col = 1, b.col2 = g.maxCols;
-    if (b.row == -1 || b.row2 == -1)
-        b.row = 1, b.row2 = g.maxRows;
-    return b;
-}
-
-} // namespace
-
 Q_DECL_EXPORT int SSClipboardCopy(SS_HWND hwnd) {
     logCall("SSClipboardCopy");
     GridWindow* g = gridOf(hwnd);
     if (!g)
         return 0;
-    const SS_SELBLOCK b = clipBlock(*g);
+    const SS_SELBLOCK b = g->clipboardBlock();
     std::int64_t length = 0;
     char16_t* text = SSClipOut(hwnd, b.col, b.row, b.col2, b.row2, &length);
     if (!text)
@@ -379,34 +364,17 @@ Q_DECL_EXPORT int SSClipboardCopy(SS_HWND hwnd) {
     return 1;
 }
 
+// A script's cut and paste: a protected cell refuses them.
 Q_DECL_EXPORT int SSClipboardCut(SS_HWND hwnd) {
     logCall("SSClipboardCut");
     GridWindow* g = gridOf(hwnd);
-    if (!g || !SSClipboardCopy(hwnd))
-        return 0;
-    const SS_SELBLOCK b = clipBlock(*g);
-    return SSClearDataRange(hwnd, b.col, b.row, b.col2, b.row2);
+    return g && g->clipboardCut(false) ? 1 : 0;
 }
 
-// The clipboard's rows and cells from the active cell on, cut at the sheet's end.
 Q_DECL_EXPORT int SSClipboardPaste(SS_HWND hwnd) {
     logCall("SSClipboardPaste");
     GridWindow* g = gridOf(hwnd);
-    if (!g)
-        return 0;
-    QString text = QGuiApplication::clipboard()->text();
-    // The line end after the last line ends no further line.
-    jex::vendor::chopLastLineEnd(text);
-    if (text.isEmpty())
-        return 0;
-    const QStringList lines = jex::vendor::splitLines(text);
-    int width = 0;
-    for (const QString& line : lines)
-        width = std::max(width, int(line.count(u'\t')) + 1);
-    const std::int32_t col2 = std::min(g->maxCols, g->activeCol + width - 1);
-    const std::int32_t row2 = std::min(g->maxRows, g->activeRow + int(lines.size()) - 1);
-    return SSClipIn(hwnd, g->activeCol, g->activeRow, col2, row2, reinterpret_cast<const char16_t*>(text.utf16()),
-                    text.size());
+    return g && g->clipboardPaste(false) ? 1 : 0;
 }
 
 Q_DECL_EXPORT int SSGetVisible(SS_HWND hwnd, std::int32_t col, std::int32_t row, std::int16_t mode) {
