@@ -3,6 +3,7 @@
 #include "objects/sspread_number_values.h"
 
 #include <QColor>
+#include <QHash>
 #include <QString>
 #include <QStringList>
 
@@ -83,13 +84,21 @@ bool spreadColourProperty(const SpreadProperty& property) {
 }
 
 std::vector<SpreadParameter> spreadParameters(const SpreadMethod& method) {
-    // A line's item data is the one integer the control keeps in 64 bits.
-    const bool itemData = method.name == QLatin1String("SetColItemData") || method.name == QLatin1String("SetRowItemData");
+    // The integers the control keeps or compares in 64 bits: a line's item data, a column
+    // number made a letter, and the indexes that a list or a holder checks itself.
+    static const QHash<QString, std::size_t> wideAt = {
+        {QStringLiteral("SetColItemData"), 1}, {QStringLiteral("SetRowItemData"), 1},
+        {QStringLiteral("ColNumberToLetter"), 0}, {QStringLiteral("GetSelection"), 0},
+        {QStringLiteral("ColUserSortIndicator"), 0}, {QStringLiteral("ColWidth"), 0},
+        {QStringLiteral("MaxTextColWidth"), 0}, {QStringLiteral("MaxTextRowHeight"), 0},
+        {QStringLiteral("RowHeight"), 0}, {QStringLiteral("SortKey"), 0},
+        {QStringLiteral("SortKeyOrder"), 0}, {QStringLiteral("TypeCheckPicture"), 0}};
+    const auto wideParameter = wideAt.constFind(method.name);
     const std::vector<Parameter> first = parametersOf(method.signature);
     const std::vector<Parameter> second = method.overload ? parametersOf(method.overload) : first;
     std::vector<SpreadParameter> kinds(std::max(first.size(), second.size()), SpreadParameter::Other);
     for (std::size_t i = 0; i < kinds.size(); ++i) {
-        const bool wide = itemData && i == 1;
+        const bool wide = wideParameter != wideAt.constEnd() && *wideParameter == i;
         const SpreadParameter a = kindOf(i < first.size() ? first[i] : second[i], wide);
         const SpreadParameter b = kindOf(i < second.size() ? second[i] : first[i], wide);
         const auto numeric = [](SpreadParameter k) { return k != SpreadParameter::Other && k != SpreadParameter::Colour; };

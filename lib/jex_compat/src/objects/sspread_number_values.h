@@ -26,7 +26,7 @@ enum class SpreadParameter {
     Other,
     Number,      // a number the control takes as it is
     Integer,     // an integer the control keeps in 32 bits
-    WideInteger, // an integer the control keeps in 64 bits (a line's item data)
+    WideInteger, // an integer the control keeps or compares in 64 bits (item data, indexes)
     Colour,
 };
 // By argument position, for every signature of the method: a number where each declares one,

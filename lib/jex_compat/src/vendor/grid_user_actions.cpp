@@ -16,8 +16,8 @@ namespace jex::vendor {
 
 namespace {
 
-// How near a header's edge the pointer takes it, in pixels.
-constexpr int kEdgeReach = 3;
+// How near a header's line the pointer takes its edge, in pixels either side of the line.
+constexpr int kEdgeReach = 2;
 // What a column sized to its text keeps beside the text, in pixels.
 constexpr int kTextMargin = 8;
 
@@ -42,12 +42,13 @@ bool GridWindow::resizeEdgeAt(const QPoint& point, bool& rows, std::int32_t& lin
     rows = inRowHeader;
     const int at = rows ? point.y() : point.x();
     const SS_RECT r = rows ? cellRect(0, row) : cellRect(col, 0);
+    // The line is drawn on the last pixel of its cell.
     const int start = rows ? r.top : r.left, end = rows ? r.bottom : r.right;
-    if (end - at <= kEdgeReach) {
+    if (at >= end - 1 - kEdgeReach) {
         line = rows ? row : col;
         return lineResizable(rows, line);
     }
-    if (at - start >= kEdgeReach)
+    if (at > start - 1 + kEdgeReach)
         return false;
     // Near the start: the edge of the line shown before it, the one just before the start.
     std::int32_t beforeCol = 0, beforeRow = 0;
