@@ -2,8 +2,8 @@
 // pointer and keyboard (xdotool's): a click on a column header sorts the rows and shows the
 // sort's arrow, a header's edge dragged from either side of its line resizes the line, Enter
 // moves on as the sheet says, typing reports each change, the clipboard's keys and Delete report
-// every cell they change and leave a protected sheet's locked cells as they are, a sheet that
-// only reads takes no edit, equal neighbours of merged lines show as one cell, and a password
+// every cell they change and leave a protected sheet's locked cells as they are, a click selects
+// its row in the row-selection modes, a sheet that only reads takes no edit, equal neighbours of merged lines show as one cell, and a password
 // shows masked, also while it is typed.
 
 #include "xvfb_app_support.h"
@@ -312,6 +312,65 @@ TEST_F(SpreadUserActions, APasteCutOrDeleteLeavesALockedCellOfAProtectedSheet) {
     click(corner(rectOf(4, 1)));
     EXPECT_EQ(starting(keys({QStringLiteral("ctrl+v")}), "\"Change\"").size(), 4u);
     EXPECT_EQ(run(state), std::vector<std::string>{"\"a\" \"b\" \"c\" \"d\" \"a\""});
+}
+
+// In the Row, Single, Multi and Extended modes a click selects its row, which the screen shows
+// tinted across and the selection's members read; in Multi and Extended Ctrl+click adds a row
+// (or takes it out again) and Shift+click the rows from the row clicked last.
+TEST_F(SpreadUserActions, AClickSelectsItsRowInTheRowSelectionModes) {
+    const auto clickWith = [&](const char* key, const QPoint& p) {
+        const QPoint at = onScreen(p);
+        return input({QStringLiteral("mousemove"), QString::number(at.x()), QString::number(at.y()),
+                      QStringLiteral("keydown"), QLatin1String(key), QStringLiteral("click"), QStringLiteral("1"),
+                      QStringLiteral("keyup"), QLatin1String(key)},
+                     2);
+    };
+    const QColor tint(0xCC, 0xDD, 0xFF);
+    // Whether the screen shows the row tinted, at its third and fifth cells.
+    const auto shownSelected = [&](std::int32_t row) {
+        const QImage shown = shownAsPainted(grid());
+        const SS_RECT a = rectOf(3, row), b = rectOf(5, row);
+        return QColor(shown.pixel(a.left + 3, a.top + 3)) == tint && QColor(shown.pixel(b.left + 3, b.top + 3)) == tint;
+    };
+    const std::string members = "out.report(f.s.SelectionCount, f.s.SelModeIndex, f.s.GetMultiSelItem(-1));\n";
+    // Row and Single: each click selects its row alone; the Row mode counts no selection.
+    for (const auto& [mode, count] : {std::pair{2, "0"}, std::pair{3, "1"}}) {
+        SCOPED_TRACE(mode);
+        ASSERT_EQ(run("f.s.OperationMode = " + std::to_string(mode) + "; f.s.ClearSelection();\n"), std::vector<std::string>{});
+        click(middle(rectOf(2, 3)));
+        EXPECT_EQ(run(members), std::vector<std::string>{std::string(count) + " 3 3"});
+        EXPECT_TRUE(shownSelected(3));
+        click(corner(rectOf(2, 5)));
+        EXPECT_EQ(run(members + "f.s.Row = 3; out.report(f.s.SelModeSelected);\n"),
+                  (std::vector<std::string>{std::string(count) + " 5 5", "false"}));
+        EXPECT_TRUE(shownSelected(5));
+        EXPECT_FALSE(shownSelected(3));
+    }
+    // Multi and Extended.
+    for (const int mode : {4, 5}) {
+        SCOPED_TRACE(mode);
+        ASSERT_EQ(run("f.s.OperationMode = " + std::to_string(mode) + "; f.s.ClearSelection();\n"), std::vector<std::string>{});
+        click(middle(rectOf(2, 2)));
+        EXPECT_EQ(run(members), std::vector<std::string>{"1 2 2"});
+        clickWith("ctrl", middle(rectOf(2, 4)));
+        EXPECT_EQ(run(members + "out.report(f.s.GetMultiSelItem(2), f.s.GetMultiSelItem(4));\n"),
+                  (std::vector<std::string>{"2 2 2", "4 -1"}));
+        clickWith("shift", middle(rectOf(2, 6)));
+        EXPECT_EQ(run(members + "out.report(f.s.GetMultiSelItem(2), f.s.GetMultiSelItem(4), f.s.GetMultiSelItem(5));\n"),
+                  (std::vector<std::string>{"4 2 2", "4 5 6"}));
+        for (const std::int32_t row : {2, 4, 5, 6})
+            EXPECT_TRUE(shownSelected(row)) << row;
+        EXPECT_FALSE(shownSelected(3));
+        // Ctrl+click on a selected row takes it out.
+        clickWith("ctrl", corner(rectOf(2, 4)));
+        EXPECT_EQ(run(members + "f.s.Row = 4; out.report(f.s.SelModeSelected);\n"),
+                  (std::vector<std::string>{"3 2 2", "false"}));
+        EXPECT_FALSE(shownSelected(4));
+        // A plain click starts over.
+        click(middle(rectOf(3, 7)));
+        EXPECT_EQ(run(members), std::vector<std::string>{"1 7 7"});
+        EXPECT_FALSE(shownSelected(2));
+    }
 }
 
 // Typed into a cell, each character reports the edit's change; Enter moves as EditEnterAction

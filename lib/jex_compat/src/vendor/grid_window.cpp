@@ -213,6 +213,7 @@ void GridWindow::resetSheet() {
     editText.clear();
     spans.clear();
     selection.clear();
+    mRowAnchor = 0;
     colData.clear();
     rowData.clear();
     colIds.clear();
@@ -230,6 +231,53 @@ bool GridWindow::selected(std::int32_t col, std::int32_t row) const {
             (b.row == -1 || (row >= std::min(b.row, b.row2) && row <= std::max(b.row, b.row2))))
             return true;
     return false;
+}
+
+bool GridWindow::rowSelected(std::int32_t row) const {
+    for (const SS_SELBLOCK& b : selection)
+        if (b.row == -1 || (row >= std::min(b.row, b.row2) && row <= std::max(b.row, b.row2)))
+            return true;
+    return false;
+}
+
+void GridWindow::unselectRow(std::int32_t row) {
+    QVector<SS_SELBLOCK> kept;
+    for (SS_SELBLOCK b : std::as_const(selection)) {
+        if (b.row == -1) {
+            b.row = 1;
+            b.row2 = maxRows;
+        }
+        const std::int32_t top = std::min(b.row, b.row2), bottom = std::max(b.row, b.row2);
+        if (row < top || row > bottom) {
+            kept.append(b);
+            continue;
+        }
+        if (top < row)
+            kept.append(SS_SELBLOCK{b.col, top, b.col2, row - 1});
+        if (row < bottom)
+            kept.append(SS_SELBLOCK{b.col, row + 1, b.col2, bottom});
+    }
+    selection = kept;
+}
+
+void GridWindow::clickRow(std::int32_t row, bool ctrl, bool shift) {
+    const bool several = operationMode == 4 || operationMode == 5;
+    if (several && ctrl) {
+        if (rowSelected(row))
+            unselectRow(row);
+        else
+            selection.append(SS_SELBLOCK{-1, row, -1, row});
+    } else if (several && shift && mRowAnchor > 0) {
+        for (std::int32_t r = std::min(mRowAnchor, row); r <= std::max(mRowAnchor, row); ++r)
+            if (!rowSelected(r))
+                selection.append(SS_SELBLOCK{-1, r, -1, r});
+    } else {
+        selection = {SS_SELBLOCK{-1, row, -1, row}};
+    }
+    // Shift+click extends from the row clicked before, and so does the next one.
+    if (!(several && shift && mRowAnchor > 0))
+        mRowAnchor = row;
+    update();
 }
 
 bool GridWindow::transfer(Transfer how, std::int32_t col, std::int32_t row, std::int32_t col2, std::int32_t row2,
@@ -479,7 +527,15 @@ std::int64_t GridWindow::handle(std::uint32_t msg, std::uint64_t wParam, std::in
         // A press on a header's edge drags it.
         if (startResize(QPoint(x, y)))
             return 0;
-        if (cellAt(x, y, col, row) && col > 0 && row > 0) {
+        if (cellAt(x, y, col, row) && col >= 0 && row > 0 && selectsRows()) {
+            // The row modes select the row clicked, on a cell or on its header; no block is
+            // dragged out.
+            if (col > 0)
+                moveActiveOnto(col, row);
+            clickRow(row, wParam & 8, wParam & 4);
+            if (col > 0 && activeCol == col && activeRow == row)
+                actOnCell(col, row, true, false);
+        } else if (cellAt(x, y, col, row) && col > 0 && row > 0) {
             moveActiveOnto(col, row);
             // A drag from here selects a block; a check box, button or combo box acts.
             mDragCol = activeCol;
@@ -649,6 +705,12 @@ std::int64_t GridWindow::handle(std::uint32_t msg, std::uint64_t wParam, std::in
         activeRow = record->values[3];
         if (activeRow != leftRow)
             reportRowMove(leftRow, activeRow);
+        // In the Row and Single modes the active row is the selected one, wherever the keys,
+        // a click or a script move it.
+        if (activeRow != leftRow && (operationMode == 2 || operationMode == 3) && activeRow > 0) {
+            selection = {SS_SELBLOCK{-1, activeRow, -1, activeRow}};
+            mRowAnchor = activeRow;
+        }
         // The view follows the active cell.
         ensureShown(activeCol, activeRow);
         // With EditModePermanent the cell moved to is edited at once.

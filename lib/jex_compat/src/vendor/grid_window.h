@@ -174,6 +174,17 @@ public:
     // The selected blocks in the order selected.
     QVector<SS_SELBLOCK> selection;
     bool selected(std::int32_t col, std::int32_t row) const;
+    // The rows of the row-selection modes: whether a block covers the row, and the row taken
+    // out of every block (a block it splits becomes the parts above and below it).
+    bool rowSelected(std::int32_t row) const;
+    void unselectRow(std::int32_t row);
+    // Whether the operation mode selects rows rather than blocks: Row 2, Single 3, Multi 4 and
+    // Extended 5.
+    bool selectsRows() const { return operationMode >= 2 && operationMode <= 5; }
+    // A click on a row in the row-selection modes: it selects the row alone; in Multi and
+    // Extended, with Ctrl it adds the row (or takes it out again) and with Shift it adds the
+    // rows from the row clicked last.
+    void clickRow(std::int32_t row, bool ctrl, bool shift);
     // Spans by their anchor cells: the columns and rows they cover.
     QHash<std::uint64_t, QPair<std::int32_t, std::int32_t>> spans;
     // The span covering the cell: its anchor and size; false for none.
@@ -548,6 +559,8 @@ private:
     QTimer* mDragTimer = nullptr;
     // The button cell being pressed; 0 for none.
     std::int32_t mPressedCol = 0, mPressedRow = 0;
+    // The row a Shift+click adds rows from in the row-selection modes: the row clicked last.
+    std::int32_t mRowAnchor = 0;
     // The modifiers of the key being handled.
     Qt::KeyboardModifiers mKeyModifiers;
     QPointer<QWidget> mComboList;

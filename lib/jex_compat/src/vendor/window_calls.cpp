@@ -37,34 +37,6 @@ int showLine(SS_HWND hwnd, bool rows, std::int32_t line, int show) {
     return 1;
 }
 
-bool rowSelected(const GridWindow& g, std::int32_t row) {
-    for (const SS_SELBLOCK& b : g.selection)
-        if (b.row == -1 || (row >= std::min(b.row, b.row2) && row <= std::max(b.row, b.row2)))
-            return true;
-    return false;
-}
-
-// The row leaves every block; a block it splits becomes the parts above and below it.
-void unselectRow(GridWindow& g, std::int32_t row) {
-    QVector<SS_SELBLOCK> kept;
-    for (SS_SELBLOCK b : g.selection) {
-        if (b.row == -1) {
-            b.row = 1;
-            b.row2 = g.maxRows;
-        }
-        const std::int32_t top = std::min(b.row, b.row2), bottom = std::max(b.row, b.row2);
-        if (row < top || row > bottom) {
-            kept.append(b);
-            continue;
-        }
-        if (top < row)
-            kept.append(SS_SELBLOCK{b.col, top, b.col2, row - 1});
-        if (row < bottom)
-            kept.append(SS_SELBLOCK{b.col, row + 1, b.col2, bottom});
-    }
-    g.selection = kept;
-}
-
 int isHidden(SS_HWND hwnd, bool rows, std::int32_t line) {
     const GridWindow* g = gridOf(hwnd);
     return g && (rows ? g->hiddenRows : g->hiddenCols).contains(line) ? 1 : 0;
@@ -315,14 +287,14 @@ Q_DECL_EXPORT std::int64_t SSSelModeSendMessage(SS_HWND hwnd, std::uint32_t msg,
         return -1;
     const auto firstAfter = [g](std::int64_t after) -> std::int64_t {
         for (std::int64_t row = std::max<std::int64_t>(after + 1, 1); row <= g->maxRows; ++row)
-            if (rowSelected(*g, std::int32_t(row)))
+            if (g->rowSelected(std::int32_t(row)))
                 return row;
         return -1;
     };
     const auto validRow = [g](std::int64_t row) { return row >= 1 && row <= g->maxRows; };
     switch (msg) {
     case 2: return firstAfter(0);
-    case 3: return validRow(wParam) ? (rowSelected(*g, std::int32_t(wParam)) ? 1 : 0) : -1;
+    case 3: return validRow(wParam) ? (g->rowSelected(std::int32_t(wParam)) ? 1 : 0) : -1;
     case 4: {
         std::int64_t count = 0;
         for (std::int64_t row = firstAfter(0); row != -1; row = firstAfter(row))
@@ -338,10 +310,10 @@ Q_DECL_EXPORT std::int64_t SSSelModeSendMessage(SS_HWND hwnd, std::uint32_t msg,
     case 8:
         if (!validRow(lParam) || (wParam != 0 && wParam != 1))
             return -1;
-        if (wParam == 1 && !rowSelected(*g, std::int32_t(lParam)))
+        if (wParam == 1 && !g->rowSelected(std::int32_t(lParam)))
             g->selection.append(SS_SELBLOCK{-1, std::int32_t(lParam), -1, std::int32_t(lParam)});
         else if (wParam == 0)
-            unselectRow(*g, std::int32_t(lParam));
+            g->unselectRow(std::int32_t(lParam));
         g->update();
         return 1;
     case 9: return firstAfter(wParam);
