@@ -248,6 +248,9 @@ TEST_F(SpreadKindsOnScreen, TypingFollowsTheKindsMasksAndRanges) {
               std::vector<std::string>{"\"2024/01/05\" \"20240105\""});
     typed("9999/12/31", 1, 8);
     EXPECT_EQ(run("out.report(f.s.Value);\n"), std::vector<std::string>{"\"99991231\""});
+    // Written by a script, such a text is no date of the cell's and stays the text it is.
+    EXPECT_EQ(run("f.s.Text = \"10000/01/01\"; out.report(f.s.GetText(1, 8), f.s.Value);\n"),
+              std::vector<std::string>{"\"10000/01/01\" \"10000/01/01\""});
     // A number cell takes no letters at all.
     const std::vector<std::string> letters = typed("abc", 1, 7);
     EXPECT_EQ(std::count_if(letters.begin(), letters.end(),
