@@ -39,6 +39,24 @@ protected:
         return sheets.isEmpty() ? std::string() : fileBytes(mFolder.filePath(sheets.first())).toStdString();
     }
 
+    // A write of a value the control refuses: the one warning it logs.
+    struct Refusal {
+        const char* write;
+        const char* warning;
+    };
+    // Each write logs its warning alone, and the state the script reports stays `before`.
+    template <std::size_t N>
+    void expectRefused(const Refusal (&cases)[N], const std::string& state, const std::vector<std::string>& before) {
+        for (const Refusal& c : cases) {
+            LogRecorder log(true, [](LogLevel, LogType type) { return type == LogType::ClsLib; });
+            EXPECT_EQ(run(std::string(c.write) + "\n"), std::vector<std::string>{}) << c.write;
+            EXPECT_EQ(log.find(LogLevel::Warning, LogType::ClsLib, QStringLiteral(" s.")),
+                      std::vector<QString>{QString::fromLatin1(c.warning)})
+                << c.write;
+            EXPECT_EQ(run(state), before) << c.write;
+        }
+    }
+
     QTemporaryDir mFolder;
 };
 
@@ -104,10 +122,7 @@ TEST_F(SpreadTypedValues, AValueThatIsNoNumberIsRefusedWithTheWarningAndNullClea
                               " f.s.CellType, f.s.GetText(4, 2), f.s.MaxRows, f.s.Col2, f.s.GetText(5, 2));\n";
     const std::vector<std::string> before = run(state);
     ASSERT_EQ(before, std::vector<std::string>{"64 20 1 \"2.5\" 500 0 \"kept\""});
-    const struct {
-        const char* write;
-        const char* warning;
-    } cases[] = {
+    const Refusal cases[] = {
         {"f.s.ColWidth(5).value = \"wide\";", "set s.ColWidth (5)=wide"},
         {"f.s.RowHeight(3).value = \"tall\";", "set s.RowHeight (3)=tall"},
         {"f.s.Col = 3; f.s.Row = 3; f.s.CellType = \"number\";", "set s.CellType =number"},
@@ -117,14 +132,7 @@ TEST_F(SpreadTypedValues, AValueThatIsNoNumberIsRefusedWithTheWarningAndNullClea
         {"f.s.Col2 = null;", "set s.Col2 =null"},
         {"f.s.SetText(\"five\", 2, \"x\");", "arg s.SetText: five"},
     };
-    for (const auto& c : cases) {
-        LogRecorder log(true, [](LogLevel, LogType type) { return type == LogType::ClsLib; });
-        EXPECT_EQ(run(std::string(c.write) + "\n"), std::vector<std::string>{}) << c.write;
-        EXPECT_EQ(log.find(LogLevel::Warning, LogType::ClsLib, QStringLiteral(" s.")),
-                  std::vector<QString>{QString::fromLatin1(c.warning)})
-            << c.write;
-        EXPECT_EQ(run(state), before) << c.write;
-    }
+    expectRefused(cases, state, before);
     // A text that reads as a number is that number, as it was.
     EXPECT_EQ(run("f.s.ColWidth(5).value = \"90\"; f.s.SetFloat(4, 2, \" 7.5 \"); out.report(f.s.ColWidth(5).value,"
                   " f.s.GetText(4, 2));\n"),
@@ -148,10 +156,7 @@ TEST_F(SpreadTypedValues, AValueItsBitsCannotHoldOrNoColourIsRefusedWithTheWarni
                               " f.s.TypeMaxEditLen, f.s.GrayAreaBackColor, f.s.TwoDigitYearMax);\n";
     const std::vector<std::string> before = run(state);
     ASSERT_EQ(before, std::vector<std::string>{"7 \"kept\" 2 5 10 \"5\" 2059"});
-    const struct {
-        const char* write;
-        const char* warning;
-    } cases[] = {
+    const Refusal cases[] = {
         {"f.s.SetInteger(4, 2, 3000000000);", "arg s.SetInteger: 3000000000"},
         {"f.s.SetInteger(4, 2, 2147483648);", "arg s.SetInteger: 2147483648"},
         {"f.s.SetInteger(4, 2, -2147483649);", "arg s.SetInteger: -2147483649"},
@@ -168,14 +173,7 @@ TEST_F(SpreadTypedValues, AValueItsBitsCannotHoldOrNoColourIsRefusedWithTheWarni
         {"f.s.GrayAreaBackColor = \"nocolour\";", "set s.GrayAreaBackColor =nocolour"},
         {"f.s.SetCellBorder(1, 1, 1, 1, 1, \"nocolour\", 1);", "arg s.SetCellBorder: nocolour"},
     };
-    for (const auto& c : cases) {
-        LogRecorder log(true, [](LogLevel, LogType type) { return type == LogType::ClsLib; });
-        EXPECT_EQ(run(std::string(c.write) + "\n"), std::vector<std::string>{}) << c.write;
-        EXPECT_EQ(log.find(LogLevel::Warning, LogType::ClsLib, QStringLiteral(" s.")),
-                  std::vector<QString>{QString::fromLatin1(c.warning)})
-            << c.write;
-        EXPECT_EQ(run(state), before) << c.write;
-    }
+    expectRefused(cases, state, before);
     // The largest each holds is taken; a colour's name and a table number are colours.
     EXPECT_EQ(run("f.s.SetInteger(4, 2, 2147483647); f.s.SetInteger(5, 2, -2147483648); f.s.Col = 3;"
                   " f.s.TypeNumberDecPlaces = 14; f.s.BackColor = \"red\"; var red = f.s.BackColor; f.s.BackColor = 0;"
