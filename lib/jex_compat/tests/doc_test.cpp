@@ -1,5 +1,6 @@
 // The compatible print document: its paper formats, its title, its pages read back as SVG, the
-// overlay laid over every page (drawn and compared pixel by pixel) and the end of its run.
+// overlay laid over every page (drawn and compared pixel by pixel) and the end of its run: on a
+// printer named, else on the default printer, else in the preview.
 
 #include "converter_peer.h"
 #include "cups_pdf_support.h"
@@ -14,14 +15,20 @@
 
 #include <jex_ui/objects/container_object.h>
 
+#include <printwell/qsvg_page_view.h>
+
 #include <jexrt/runtime/class.h>
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QPrinterInfo>
+#include <QProcess>
 #include <QRegularExpression>
+#include <QTest>
 #include <QTextCodec>
 
 namespace jex::test {
@@ -421,15 +428,69 @@ TEST_F(CompatDoc, ASheetPrintsAsAGridOfItsRows) {
     EXPECT_NE(svg.find("matrix(1,0,0,1,3,42)"), std::string::npos) << svg;
 }
 
-// With nothing named to print on, the run is not sent to whichever printer is the default.
-TEST_F(CompatDoc, DeleteWithoutAPrinterNamedRefusesToPrintAndOnlyClosingUnlinks) {
-    const std::vector<std::string> refused = run("d.ShowPage(); d.Delete();");
-    ASSERT_EQ(refused.size(), 2u);
-    EXPECT_NE(refused[1].find("PrinterNotFound"), std::string::npos) << refused[1];
-    ASSERT_NE(doc(), nullptr);
-    EXPECT_EQ(run("d.Preview = 1; d.Delete();"), std::vector<std::string>{});
+// With nothing named to print on and no default printer (the test's own print server has none),
+// Delete shows the run in the preview and unlinks the document; closing the run alone unlinks it
+// too, and a Preview the document does not know is refused.
+TEST_F(CompatDoc, DeleteWithoutAPrinterFoundShowsThePreviewAndUnlinks) {
+    if (privateCupsPdf().running())
+        ASSERT_TRUE(QPrinterInfo::defaultPrinterName().isEmpty());
+    else if (!QPrinterInfo::defaultPrinterName().isEmpty())
+        GTEST_SKIP() << "this machine has a default printer";
+    const QWidgetList windows = QApplication::topLevelWidgets();
+    EXPECT_EQ(run("d.ShowPage(); d.Delete();"), std::vector<std::string>{"PageChange 1"});
     EXPECT_EQ(doc(), nullptr);
-    EXPECT_EQ(shortenedErrors(run(kDoc + "d.Preview = 3;")).size(), 1u);
+    QSvgPageView* preview = nullptr;
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (!windows.contains(w) && w->isVisible())
+                    if (auto* v = w->findChild<QSvgPageView*>(); v && v->getNumSvgs() == 1)
+                        preview = v;
+            return preview != nullptr;
+        },
+        10000));
+    if (preview)
+        preview->window()->close();
+    EXPECT_EQ(run("T::D d { }\nd.Preview = 1; d.Delete();"), std::vector<std::string>{});
+    EXPECT_EQ(doc(), nullptr);
+    EXPECT_EQ(shortenedErrors(run("T::D d { }\nd.Preview = 3;")).size(), 1u);
+}
+
+// With no printer named the run goes to the system's default printer: the test's own print
+// server's queue made its default. Printing goes through the web engine's page view: on an Xvfb
+// display.
+TEST_F(CompatDoc, WithoutAPrinterNamedTheRunGoesToTheDefaultPrinter) {
+    if (!onXvfbDisplay())
+        GTEST_SKIP() << "runs on the Xvfb display of CompatDocOnScreen";
+    if (!privateCupsPdf().running())
+        GTEST_SKIP() << "needs the test's own print server, whose default it sets";
+    const PrintedFolder folder;
+    ASSERT_TRUE(folder.held()) << "another test program kept the printed files' folder";
+    QProcess lpadmin;
+    lpadmin.start(QStringLiteral("lpadmin"), {QStringLiteral("-d"), QLatin1String(PrivateCupsPdf::kQueue)});
+    ASSERT_TRUE(lpadmin.waitForFinished(30000));
+    ASSERT_EQ(lpadmin.exitCode(), 0) << lpadmin.readAllStandardError().toStdString();
+    ASSERT_EQ(QPrinterInfo::defaultPrinterName(), QLatin1String(PrivateCupsPdf::kQueue));
+    ASSERT_EQ(run(standardControls()), std::vector<std::string>{});
+    folder.removeJobsOf(QStringLiteral("NorvaneDocDefault"));
+    EXPECT_EQ(run("T::D p { JEX::Compatible::V51::Standard::Label l { x = 20; y = 20; width = 300; height = 60; } }\n"
+                  "p.l.Value = \"Printed\"; p.l.Border = true; p.Title = \"NorvaneDocDefault\";\n"
+                  "p.ShowPage(); p.Delete();\n"),
+              std::vector<std::string>{"PageChange 1"});
+    const QString printed = waitForPrintedFile(folder.dir(), QStringLiteral("NorvaneDocDefault"));
+    ASSERT_FALSE(printed.isEmpty());
+    const PrintedPage first = firstPrintedPage(printed);
+    EXPECT_EQ(first.pages, 1);
+    EXPECT_FALSE(first.ink.isEmpty());
+    QFile::remove(printed);
+}
+
+TEST(CompatDocOnScreen, PrintsOnTheDefaultPrinterOnAnXvfbDisplay) {
+    if (onXvfbDisplay())
+        GTEST_SKIP() << "the run on the display itself";
+    if (!privateCupsPdf().running())
+        GTEST_SKIP() << "needs the test's own print server";
+    runOnXvfb(QStringLiteral("CompatDoc.WithoutAPrinterNamedTheRunGoesToTheDefaultPrinter"), 1, webEngineVariables());
 }
 
 // With a printer named the run ends on that queue (through the preview class's direct print)

@@ -1,5 +1,6 @@
 // The spreadsheet control's cell kinds as a person sees and uses them, on an X server of the
-// test's own: number, currency, percent and scientific cells draw their values formatted; check
+// test's own: number, currency, percent and scientific cells draw their values formatted, and as
+// many "#" as fit where the value does not fit; the gray area lies past the sheet's last line; check
 // boxes, buttons and combo boxes are drawn as such and answer a click and the Space key; a picture
 // mask shapes what is typed; a time or number cell refuses what is no time or number, and a
 // locked cell of a protected sheet refuses to be edited.
@@ -81,6 +82,60 @@ TEST_F(SpreadKindsOnScreen, NumberKindsDrawTheirValuesFormatted) {
         EXPECT_GT(dark(kind), 20) << row;
         EXPECT_EQ(kind, plain) << row;
     }
+}
+
+// A number too wide for its cell shows no part of its digits: as many "#" as fit, centred, the
+// same pixels as a plain cell centring that run draws; a wide enough cell shows the number.
+TEST_F(SpreadKindsOnScreen, ANumberTooWideForItsCellShowsHashesAsTheSheetsDo) {
+    for (const auto& [col, pixels] : {std::pair{1, 40}, std::pair{2, 40}, std::pair{3, 120}, std::pair{4, 120}})
+        ASSERT_EQ(SSSetColWidthInPixels(hwnd(), col, pixels), 1);
+    ASSERT_EQ(run("f.s.Col = 1; f.s.Row = 1; f.s.CellType = $CellTypeNumber; f.s.TypeNumberShowSep = true;"
+                  " f.s.Value = \"1234567.13\";\n"
+                  "f.s.Row = 2; f.s.CellType = $CellTypeCurrency; f.s.Value = \"1234567.13\";\n"
+                  "f.s.Col = 2; f.s.Row = -1; f.s.CellType = $CellTypeStaticText; f.s.TypeHAlign = $TypeHAlignCenter;\n"
+                  "f.s.Col = 3; f.s.Row = 1; f.s.CellType = $CellTypeNumber; f.s.TypeNumberShowSep = true;"
+                  " f.s.Value = \"1234567.13\"; f.s.Col = 4; f.s.TypeHAlign = $TypeHAlignRight;"
+                  " f.s.Text = \"1,234,567.13\";\n"
+                  "out.report(f.s.GetText(1, 1));\n"),
+              std::vector<std::string>{"\"1,234,567.13\""});
+    // The active cell's frame away from the cells compared, the first columns in view.
+    ASSERT_EQ(SSSetActiveCell(hwnd(), 2, 8), 1);
+    for (const std::int32_t row : {1, 2}) {
+        SCOPED_TRACE(row);
+        const QImage shown = shownAsPainted(grid());
+        ASSERT_FALSE(shown.isNull());
+        const QImage number = cellImage(shown, rectOf(1, row));
+        EXPECT_GT(dark(number), 10);
+        int found = 0;
+        for (int n = 1; n <= 20 && !found; ++n) {
+            ASSERT_EQ(run("f.s.SetText(2, " + std::to_string(row) + ", \"" + std::string(std::size_t(n), '#') + "\");\n"),
+                      std::vector<std::string>{});
+            if (cellImage(shownAsPainted(grid()), rectOf(2, row)) == number)
+                found = n;
+        }
+        EXPECT_GE(found, 2) << "a run of hashes, centred";
+    }
+    // Wide enough, the cell shows the number as a right-aligned text of it does.
+    const QImage wide = shownAsPainted(grid());
+    EXPECT_EQ(cellImage(wide, rectOf(3, 1)), cellImage(wide, rectOf(4, 1)));
+}
+
+// Past the sheet's last column and row the window shows the gray area, in GrayAreaBackColor,
+// headers and all; within the sheet the cells stay white.
+TEST_F(SpreadKindsOnScreen, TheGrayAreaFillsTheWindowPastTheSheet) {
+    ASSERT_EQ(run("f.s.MaxCols = 2; f.s.MaxRows = 3; f.s.GrayAreaBackColor = \"#336699\";\n"),
+              std::vector<std::string>{});
+    const QImage shown = shownAsPainted(grid());
+    ASSERT_FALSE(shown.isNull());
+    const SS_RECT last = rectOf(2, 3), header = rectOf(2, 0), view = cells();
+    const QColor gray(0x33, 0x66, 0x99);
+    ASSERT_LT(last.right + 10, view.right);
+    ASSERT_LT(last.bottom + 10, view.bottom);
+    for (const QPoint& p : {QPoint(last.right + 5, (last.top + last.bottom) / 2), QPoint(last.right + 5, (header.top + header.bottom) / 2),
+                            QPoint((last.left + last.right) / 2, last.bottom + 5), QPoint(last.right + 5, last.bottom + 5),
+                            QPoint(view.right - 2, view.bottom - 2)})
+        EXPECT_EQ(QColor(shown.pixel(p)), gray) << p.x() << "," << p.y();
+    EXPECT_EQ(QColor(shown.pixel(last.left + 3, last.top + 3)), QColor(Qt::white));
 }
 
 TEST_F(SpreadKindsOnScreen, ACheckBoxTicksOnAClickAndOnSpace) {
@@ -183,6 +238,19 @@ TEST_F(SpreadKindsOnScreen, TypingFollowsTheKindsMasksAndRanges) {
               std::vector<std::string>{"\"12:00:00\" \"120000\""});
     typed("09:30:15", 1, 6);
     EXPECT_EQ(run("out.report(f.s.GetText(1, 6), f.s.Value);\n"), std::vector<std::string>{"\"09:30:15\" \"093015\""});
+    // A date of a year past four digits is refused, the cell keeping its date.
+    ASSERT_EQ(run("f.s.Col = 1; f.s.Row = 8; f.s.CellType = $CellTypeDate; f.s.TypeDateFormat = $TypeDateFormatYYMMDD;"
+                  " f.s.TypeDateCentury = true; f.s.TypeDateMax = \"99991231\"; f.s.Value = \"20240105\";\n"),
+              std::vector<std::string>{});
+    const std::vector<std::string> far = typed("10000/01/01", 1, 8);
+    EXPECT_NE(std::find(far.begin(), far.end(), "\"EditError\" 2036 1 8 5"), far.end());
+    EXPECT_EQ(run("f.s.Col = 1; f.s.Row = 8; out.report(f.s.GetText(1, 8), f.s.Value);\n"),
+              std::vector<std::string>{"\"2024/01/05\" \"20240105\""});
+    typed("9999/12/31", 1, 8);
+    EXPECT_EQ(run("out.report(f.s.Value);\n"), std::vector<std::string>{"\"99991231\""});
+    // Written by a script, such a text is no date of the cell's and stays the text it is.
+    EXPECT_EQ(run("f.s.Text = \"10000/01/01\"; out.report(f.s.GetText(1, 8), f.s.Value);\n"),
+              std::vector<std::string>{"\"10000/01/01\" \"10000/01/01\""});
     // A number cell takes no letters at all.
     const std::vector<std::string> letters = typed("abc", 1, 7);
     EXPECT_EQ(std::count_if(letters.begin(), letters.end(),

@@ -74,8 +74,8 @@ TEST_F(SpreadKeys, DeleteClearsTheActiveCellUnlessItIsLocked) {
     // The formula written last shows its result.
     EXPECT_EQ(run("out.report(f.s.Text);\n"), std::vector<std::string>{"\"1\""});
     SSSetLock(hwnd(), 1, 1, 0);
-    const std::vector<std::string> none;
-    EXPECT_EQ(keys(Qt::Key_Delete), none);
+    // The cell emptied changes, as the user's edit does; the release finds nothing left.
+    EXPECT_EQ(keys(Qt::Key_Delete), std::vector<std::string>{"\"Change\" 11 1 1"});
     EXPECT_EQ(run("out.report(f.s.Text, f.s.Formula);\n"), std::vector<std::string>{"\"\" \"=1\""});
     // With ProcessDelete 2 the formula goes too.
     EXPECT_EQ(run("f.s.Text = \"y\"; f.s.ProcessDelete = 2;\n"), std::vector<std::string>{});

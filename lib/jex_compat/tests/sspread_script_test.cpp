@@ -233,7 +233,7 @@ TEST_F(SpreadScript, NumbersGoToACellOrItsWholeLinesAndComeBackAsNumbers) {
         const char* call;
         const char* logged;
     } writes[] = {
-        {"f.s.SetInteger(2, 3, 4294967303);", "SSSetInteger(w,2,3,7)\n"},
+        {"f.s.SetInteger(2, 3, 7);", "SSSetInteger(w,2,3,7)\n"},
         {"f.s.SetInteger(-1, 4, 5);", "SSSetIntegerRange(w,1,4,500,4,5)\n"},
         {"f.s.SetFloat(3, -1, 2.5);", "SSSetFloatRange(w,3,1,3,500,2.5)\n"},
         {"f.s.SetFloat(4, 4, 0.125);", "SSSetFloat(w,4,4,0.125)\n"},
@@ -242,6 +242,8 @@ TEST_F(SpreadScript, NumbersGoToACellOrItsWholeLinesAndComeBackAsNumbers) {
         const std::string log = logOf(w.call);
         EXPECT_NE(log.find(w.logged), std::string::npos) << w.call << log;
     }
+    // An integer beyond the library's 32 bits reaches it not at all (it would wrap round to 7).
+    EXPECT_EQ(logOf("f.s.SetInteger(2, 3, 4294967303);"), "");
     EXPECT_EQ(run("out.report(f.s.GetInteger(2, 3), f.s.GetInteger(500, 4), f.s.GetFloat(3, 77), f.s.GetFloat(4, 4));\n"),
               std::vector<std::string>{"7 5 2.5 0.125"});
     // The float that row 4 of column 3 got from the later block write.

@@ -46,7 +46,8 @@ TEST_F(SpreadScript, DeleteClearsEverySelectedBlockUnlessOneHoldsALockedCell) {
     EXPECT_EQ(reportsOf(press), (std::vector<std::string>{"\"EditError\" 2036 4 4 1", "\"EditError\" 2036 4 4 1"}));
     EXPECT_EQ(run("out.report(f.s.GetText(2, 2), f.s.GetText(4, 4));\n"), std::vector<std::string>{"\"a\" \"b\""});
     SSSetLock(hwnd(), 4, 4, 0);
-    EXPECT_EQ(reportsOf(press), std::vector<std::string>{});
+    // Each cell emptied changes, once: the release finds nothing left to delete.
+    EXPECT_EQ(reportsOf(press), (std::vector<std::string>{"\"Change\" 11 2 2", "\"Change\" 11 4 4"}));
     EXPECT_EQ(run("out.report(f.s.GetText(2, 2), f.s.GetText(4, 4), f.s.GetText(6, 6));\n"),
               std::vector<std::string>{"\"\" \"\" \"c\""});
 }

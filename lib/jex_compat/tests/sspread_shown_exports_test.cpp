@@ -1,13 +1,15 @@
 // What the spreadsheet control exports is what its cells show: HTML pages, XML documents, text
 // files, a table copied into a CsvDocument and a sheet added to an older Excel book, each read
 // back by its peer (LibreOffice, Python's parsers); the values as they are only with the flag
-// that asks for them.
+// that asks for them, and a password's mask in every Excel book.
 
 #include "sspread_support.h"
 
 #include "calc_books.h"
 #include "excel_peer.h"
 
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
 
@@ -165,6 +167,51 @@ TEST_F(SpreadShownExports, ASheetAddedToAnExcelBookKeepsItsNumberFormats) {
                   std::string("\"") + name + "\",\"1,234,567.13\",25.6%,12/25/1899,1,0")
             << sheet << ": " << shown;
     }
+    EXPECT_EQ(leftFiles(), 0u);
+}
+
+// Each Excel export writes a password cell's mask, as the cell shows it, and the password
+// nowhere in the file: LibreOffice shows the mask.
+TEST_F(SpreadShownExports, EveryExcelExportMasksAPasswordCell) {
+    const QString soffice = sofficeProgram();
+    if (soffice.isEmpty())
+        GTEST_SKIP() << "LibreOffice (soffice) is not installed";
+    ASSERT_EQ(run("f.s.Col = 7; f.s.Row = 2; f.s.CellType = $CellTypeEdit; f.s.TypeEditPassword = true;"
+                  " f.s.Text = \"s3cret\"; f.s.SetText(7, 1, \"key\");\n"
+                  "out.report(f.s.GetText(7, 2));\n"),
+              std::vector<std::string>{"\"s3cret\""});
+    ASSERT_EQ(run("f.s.ExportToExcel(sink, \"Kept\");\n"), std::vector<std::string>{});
+    const QString earlier = savedIn(mFolder, written(), QStringLiteral("earlier.xls"));
+    const struct {
+        const char* name;
+        std::string script;
+    } cases[] = {
+        {"ExportToExcel", "f.s.ExportToExcel(sink, \"Sheet\");"},
+        {"ExportExcelBook", "f.s.ExportExcelBook(sink);"},
+        {"ExportExcelBookEx", "f.s.ExportExcelBookEx(sink, 1);"},
+        {"ExportToExcelEx", "f.s.ExportToExcelEx(sink, \"Added\", 0);"},
+        {"ExportToExcelEx into a book", "f.s.ExportToExcelEx(sink, \"Added\", 0, \"" + earlier.toStdString() + "\");"},
+    };
+    const QByteArray password("s3cret");
+    for (const auto& c : cases) {
+        ASSERT_EQ(run(c.script + "\n"), std::vector<std::string>{}) << c.name;
+        const QByteArray bytes = written();
+        EXPECT_FALSE(bytes.contains(password)) << c.name;
+        EXPECT_FALSE(bytes.contains(QByteArray(reinterpret_cast<const char*>(u"s3cret"), 12))) << c.name;
+        const QString book = savedIn(mFolder, bytes, QStringLiteral("masked.xls"));
+        const ProgramRun converted = convertedByCalc(soffice, mFolder, book, kCalcCsvAllSheets);
+        ASSERT_EQ(converted.code, 0) << converted.err.toStdString();
+        const QStringList sheets = QDir(mFolder.path()).entryList({QStringLiteral("masked-*.csv")});
+        ASSERT_FALSE(sheets.isEmpty()) << c.name;
+        for (const QString& sheet : sheets) {
+            const std::string shown = fileBytes(mFolder.filePath(sheet)).toStdString();
+            EXPECT_NE(shown.find("key"), std::string::npos) << c.name << ": " << shown;
+            EXPECT_NE(shown.find("******"), std::string::npos) << c.name << ", " << sheet.toStdString() << ": " << shown;
+            QFile::remove(mFolder.filePath(sheet));
+        }
+    }
+    // The control itself keeps the password.
+    EXPECT_EQ(run("out.report(f.s.GetText(7, 2));\n"), std::vector<std::string>{"\"s3cret\""});
     EXPECT_EQ(leftFiles(), 0u);
 }
 

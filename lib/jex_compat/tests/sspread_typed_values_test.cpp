@@ -1,7 +1,8 @@
 // Values of the spreadsheet control as they are read and written: a workbook's percent and
 // exponent formats open as the kinds that show them, dates before 1900 that a script writes are
-// dates that LibreOffice reads back, and a value of the wrong type is refused with the warning
-// that names it, where it was taken for 0 or written as the word "null".
+// dates that LibreOffice reads back, and a value of the wrong type, an integer the control's bits
+// cannot hold and a text that names no colour are refused with the warning that names them,
+// where they were taken for 0, written as the word "null" or wrapped round.
 
 #include "sspread_support.h"
 
@@ -36,6 +37,24 @@ protected:
         const QStringList sheets = QDir(mFolder.path())
                                        .entryList({QFileInfo(book).completeBaseName() + QStringLiteral("-*.csv")});
         return sheets.isEmpty() ? std::string() : fileBytes(mFolder.filePath(sheets.first())).toStdString();
+    }
+
+    // A write of a value the control refuses: the one warning it logs.
+    struct Refusal {
+        const char* write;
+        const char* warning;
+    };
+    // Each write logs its warning alone, and the state the script reports stays `before`.
+    template <std::size_t N>
+    void expectRefused(const Refusal (&cases)[N], const std::string& state, const std::vector<std::string>& before) {
+        for (const Refusal& c : cases) {
+            LogRecorder log(true, [](LogLevel, LogType type) { return type == LogType::ClsLib; });
+            EXPECT_EQ(run(std::string(c.write) + "\n"), std::vector<std::string>{}) << c.write;
+            EXPECT_EQ(log.find(LogLevel::Warning, LogType::ClsLib, QStringLiteral(" s.")),
+                      std::vector<QString>{QString::fromLatin1(c.warning)})
+                << c.write;
+            EXPECT_EQ(run(state), before) << c.write;
+        }
     }
 
     QTemporaryDir mFolder;
@@ -103,27 +122,17 @@ TEST_F(SpreadTypedValues, AValueThatIsNoNumberIsRefusedWithTheWarningAndNullClea
                               " f.s.CellType, f.s.GetText(4, 2), f.s.MaxRows, f.s.Col2, f.s.GetText(5, 2));\n";
     const std::vector<std::string> before = run(state);
     ASSERT_EQ(before, std::vector<std::string>{"64 20 1 \"2.5\" 500 0 \"kept\""});
-    const struct {
-        const char* write;
-        const char* warning;
-    } cases[] = {
+    const Refusal cases[] = {
         {"f.s.ColWidth(5).value = \"wide\";", "set s.ColWidth (5)=wide"},
         {"f.s.RowHeight(3).value = \"tall\";", "set s.RowHeight (3)=tall"},
         {"f.s.Col = 3; f.s.Row = 3; f.s.CellType = \"number\";", "set s.CellType =number"},
-        {"f.s.SetFloat(4, 2, \"abc\");", "set s.SetFloat =abc"},
-        {"f.s.SetInteger(4, 2, \"\");", "set s.SetInteger ="},
+        {"f.s.SetFloat(4, 2, \"abc\");", "arg s.SetFloat: abc"},
+        {"f.s.SetInteger(4, 2, \"\");", "arg s.SetInteger: "},
         {"f.s.MaxRows = \"abc\";", "set s.MaxRows =abc"},
         {"f.s.Col2 = null;", "set s.Col2 =null"},
-        {"f.s.SetText(\"five\", 2, \"x\");", "set s.SetText =five"},
+        {"f.s.SetText(\"five\", 2, \"x\");", "arg s.SetText: five"},
     };
-    for (const auto& c : cases) {
-        LogRecorder log(true, [](LogLevel, LogType type) { return type == LogType::ClsLib; });
-        EXPECT_EQ(run(std::string(c.write) + "\n"), std::vector<std::string>{}) << c.write;
-        EXPECT_EQ(log.find(LogLevel::Warning, LogType::ClsLib, QStringLiteral("set s.")),
-                  std::vector<QString>{QString::fromLatin1(c.warning)})
-            << c.write;
-        EXPECT_EQ(run(state), before) << c.write;
-    }
+    expectRefused(cases, state, before);
     // A text that reads as a number is that number, as it was.
     EXPECT_EQ(run("f.s.ColWidth(5).value = \"90\"; f.s.SetFloat(4, 2, \" 7.5 \"); out.report(f.s.ColWidth(5).value,"
                   " f.s.GetText(4, 2));\n"),
@@ -131,6 +140,45 @@ TEST_F(SpreadTypedValues, AValueThatIsNoNumberIsRefusedWithTheWarningAndNullClea
     EXPECT_EQ(run("f.s.SetText(5, 2, null); f.s.Col = 4; f.s.Row = 2; f.s.Text = null;"
                   " out.report(f.s.GetText(5, 2), f.s.GetText(4, 2), f.s.DataColCnt);\n"),
               std::vector<std::string>{"\"\" \"\" 0"});
+}
+
+// An integer that the member's bits cannot hold, a number cell's places outside 0 to 14 and a
+// text that names no colour: each is refused with the warning a value that is no number gets,
+// and nothing changes; what the bits hold is taken as it is.
+TEST_F(SpreadTypedValues, AValueItsBitsCannotHoldOrNoColourIsRefusedWithTheWarning) {
+    ASSERT_EQ(run("f.s.SetInteger(4, 2, 7); f.s.SetText(1, 2, \"kept\");\n"
+                  "f.s.Col = 3; f.s.Row = 3; f.s.CellType = $CellTypeNumber; f.s.TypeNumberDecPlaces = 2;"
+                  " f.s.BackColor = 5; f.s.GrayAreaBackColor = 5;\n"
+                  "f.s.Col = 6; f.s.CellType = $CellTypeEdit; f.s.TypeMaxEditLen = 10;\n"),
+              std::vector<std::string>{});
+    const std::string state = "f.s.Row = 3; f.s.Col = 3; var places = f.s.TypeNumberDecPlaces; var back = f.s.BackColor;"
+                              " f.s.Col = 6; out.report(f.s.GetInteger(4, 2), f.s.GetText(1, 2), places, back,"
+                              " f.s.TypeMaxEditLen, f.s.GrayAreaBackColor, f.s.TwoDigitYearMax);\n";
+    const std::vector<std::string> before = run(state);
+    ASSERT_EQ(before, std::vector<std::string>{"7 \"kept\" 2 5 10 \"5\" 2059"});
+    const Refusal cases[] = {
+        {"f.s.SetInteger(4, 2, 3000000000);", "arg s.SetInteger: 3000000000"},
+        {"f.s.SetInteger(4, 2, 2147483648);", "arg s.SetInteger: 2147483648"},
+        {"f.s.SetInteger(4, 2, -2147483649);", "arg s.SetInteger: -2147483649"},
+        {"f.s.SetInteger(4, 2, 9007199254740993);", "arg s.SetInteger: 9007199254740993"},
+        {"f.s.SetInteger(4, 2, 9223372036854775807);", "arg s.SetInteger: 9223372036854775807"},
+        {"f.s.SetInteger(4, 2, 3.0e9);", "arg s.SetInteger: 3000000000"},
+        {"f.s.SetText(4294967297, 2, \"x\");", "arg s.SetText: 4294967297"},
+        {"f.s.Col = 3; f.s.TypeNumberDecPlaces = -1;", "set s.TypeNumberDecPlaces =-1"},
+        {"f.s.Col = 3; f.s.TypeNumberDecPlaces = 300;", "set s.TypeNumberDecPlaces =300"},
+        {"f.s.Col = 3; f.s.TypeNumberDecPlaces = 15;", "set s.TypeNumberDecPlaces =15"},
+        {"f.s.Col = 6; f.s.TypeMaxEditLen = 40000;", "set s.TypeMaxEditLen =40000"},
+        {"f.s.TwoDigitYearMax = 70000;", "set s.TwoDigitYearMax =70000"},
+        {"f.s.Col = 3; f.s.BackColor = \"nocolour\";", "set s.BackColor =nocolour"},
+        {"f.s.GrayAreaBackColor = \"nocolour\";", "set s.GrayAreaBackColor =nocolour"},
+        {"f.s.SetCellBorder(1, 1, 1, 1, 1, \"nocolour\", 1);", "arg s.SetCellBorder: nocolour"},
+    };
+    expectRefused(cases, state, before);
+    // The largest each holds is taken; a colour's name and a table number are colours.
+    EXPECT_EQ(run("f.s.SetInteger(4, 2, 2147483647); f.s.SetInteger(5, 2, -2147483648); f.s.Col = 3;"
+                  " f.s.TypeNumberDecPlaces = 14; f.s.BackColor = \"red\"; var red = f.s.BackColor; f.s.BackColor = 0;"
+                  " out.report(f.s.GetInteger(4, 2), f.s.GetInteger(5, 2), f.s.TypeNumberDecPlaces, red, f.s.BackColor);\n"),
+              std::vector<std::string>{"2147483647 -2147483648 14 6 0"});
 }
 
 } // namespace

@@ -1,8 +1,10 @@
 // The spreadsheet control as its user works it, on an X server of the test's own, with a real
 // pointer and keyboard (xdotool's): a click on a column header sorts the rows and shows the
-// sort's arrow, a header's edge dragged resizes its line, Enter moves on as the sheet says,
-// typing reports each change, a sheet that only reads takes no edit, equal neighbours of merged
-// lines show as one cell, and a password shows masked, also while it is typed.
+// sort's arrow, a header's edge dragged from either side of its line resizes the line, Enter
+// moves on as the sheet says, typing reports each change, the clipboard's keys and Delete report
+// every cell they change and leave a protected sheet's locked cells as they are, a click selects
+// its row in the row-selection modes, a sheet that only reads takes no edit, equal neighbours of merged lines show as one cell, and a password
+// shows masked, also while it is typed.
 
 #include "xvfb_app_support.h"
 
@@ -17,6 +19,8 @@ inline const auto* const kXvfbApp = ::testing::AddGlobalTestEnvironment(new Xvfb
 #include "xdotool.h"
 
 #include <QApplication>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QMouseEvent>
 
 #include <algorithm>
@@ -34,7 +38,7 @@ const std::string kWatchedForm =
     spreadHandler("BeforeUserSort", {"Col", "State"}) + spreadHandler("AfterUserSort", {"Col"}) +
     spreadHandler("ColWidthChange", {"Col1", "Col2"}) + spreadHandler("RowHeightChange", {"Row1", "Row2"}) +
     spreadHandler("EditChange", {"Col", "Row"}) + spreadHandler("EditModeOn", {"Col", "Row"}) +
-    spreadHandler("Change", {"Col", "Row"}) +
+    spreadHandler("Change", {"Col", "Row"}) + spreadHandler("EditError", {"Col", "Row", "EditError"}) +
     "  }\n"
     "}\n"
     "JEX::Common::UI::Form f { x = 0; y = 0; width = 400; height = 300;\n"
@@ -65,6 +69,9 @@ protected:
 
     QPoint onScreen(const QPoint& p) { return grid().mapToGlobal(p); }
     static QPoint middle(const SS_RECT& r) { return QPoint((r.left + r.right) / 2, (r.top + r.bottom) / 2); }
+    // Near the cell's top left corner: a press there after a click on the cell's middle makes no
+    // double click.
+    static QPoint corner(const SS_RECT& r) { return QPoint(r.left + 4, r.top + 4); }
     // Runs xdotool with the arguments and waits until `releases` more buttons or keys were
     // released in the application; the events the script reported then.
     std::vector<std::string> input(const QStringList& arguments, int releases) {
@@ -197,6 +204,173 @@ TEST_F(SpreadUserActions, DraggingAHeadersEdgeResizesItsLine) {
                          "\"ColWidthChange\"")
                     .empty());
     EXPECT_EQ(rectOf(2, 0).right, now.right);
+}
+
+// The edge is taken a few pixels either side of the header's line: a drag begun just past the
+// line, over the next column's header, resizes the column before it and sorts nothing, though
+// clicks sort; a click there sorts nothing either.
+TEST_F(SpreadUserActions, AHeadersEdgeIsTakenFromEitherSideOfItsLine) {
+    ASSERT_EQ(run("f.s.UserColAction = 1; f.s.SetText(3, 1, \"b\"); f.s.SetText(3, 2, \"a\");\n"),
+              std::vector<std::string>{});
+    const SS_RECT col = rectOf(2, 0), row = rectOf(0, 3);
+    const int y = (col.top + col.bottom) / 2, x = (row.left + row.right) / 2;
+    const std::vector<std::string> widened = drag(QPoint(col.right + 1, y), QPoint(col.right + 21, y));
+    EXPECT_EQ(starting(widened, "\"ColWidthChange\""), std::vector<std::string>{"\"ColWidthChange\" 2030 2 2"});
+    EXPECT_TRUE(starting(widened, "\"BeforeUserSort\"").empty()) << ::testing::PrintToString(widened);
+    EXPECT_EQ(rectOf(2, 0).right - rectOf(2, 0).left, col.right - col.left + 20);
+    const std::vector<std::string> heightened = drag(QPoint(x, row.bottom + 1), QPoint(x, row.bottom + 11));
+    EXPECT_EQ(starting(heightened, "\"RowHeightChange\""), std::vector<std::string>{"\"RowHeightChange\" 2043 3 3"});
+    EXPECT_EQ(rectOf(0, 3).bottom - rectOf(0, 3).top, row.bottom - row.top + 10);
+    const SS_RECT now = rectOf(2, 0);
+    EXPECT_TRUE(starting(click(QPoint(now.right + 1, y)), "\"BeforeUserSort\"").empty());
+    EXPECT_EQ(run("out.report(f.s.GetText(3, 1));\n"), std::vector<std::string>{"\"b\""});
+    // Past the edge's reach a click sorts as before.
+    EXPECT_FALSE(starting(click(QPoint(now.right + 8, y)), "\"BeforeUserSort\"").empty());
+    EXPECT_EQ(run("out.report(f.s.GetText(3, 1));\n"), std::vector<std::string>{"\"a\""});
+}
+
+// Each cell that the user's paste, cut or Delete changes reports Change once, as a typed edit
+// does; a cell whose data stays as it was reports nothing.
+TEST_F(SpreadUserActions, ThePastesCutsAndDeletesOfTheUserReportEveryCellTheyChange) {
+    ASSERT_EQ(run("f.s.ProcessDelete = 1; f.s.SetText(1, 1, \"a\"); f.s.SetText(2, 1, \"b\"); f.s.SetText(1, 2, \"c\");"
+                  " f.s.SetText(2, 2, \"d\"); f.s.SetText(5, 1, \"b\");\n"),
+              std::vector<std::string>{});
+    drag(middle(rectOf(1, 1)), middle(rectOf(2, 2)));
+    keys({QStringLiteral("ctrl+c")});
+    click(middle(rectOf(4, 1)));
+    // The pasted 2 x 2 block: (5, 1) held "b" already.
+    EXPECT_EQ(starting(keys({QStringLiteral("ctrl+v")}), "\"Change\""),
+              (std::vector<std::string>{"\"Change\" 11 4 1", "\"Change\" 11 4 2", "\"Change\" 11 5 2"}));
+    EXPECT_EQ(run("out.report(f.s.GetText(4, 1), f.s.GetText(5, 1), f.s.GetText(4, 2), f.s.GetText(5, 2), f.s.ChangeMade);\n"),
+              std::vector<std::string>{"\"a\" \"b\" \"c\" \"d\" true"});
+    // A cut block, one of its cells empty.
+    ASSERT_EQ(run("f.s.SetText(5, 2, \"\"); f.s.ChangeMade = false;\n"), std::vector<std::string>{});
+    drag(corner(rectOf(4, 1)), middle(rectOf(5, 2)));
+    EXPECT_EQ(starting(keys({QStringLiteral("ctrl+x")}), "\"Change\""),
+              (std::vector<std::string>{"\"Change\" 11 4 1", "\"Change\" 11 4 2", "\"Change\" 11 5 1"}));
+    EXPECT_EQ(run("out.report(f.s.DataColCnt, f.s.GetText(4, 1), f.s.ChangeMade);\n"),
+              std::vector<std::string>{"2 \"\" true"});
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("a\tb\r\nc\t\r\n"));
+    // Delete over a block and over the active cell alone.
+    drag(middle(rectOf(1, 1)), middle(rectOf(1, 2)));
+    EXPECT_EQ(starting(keys({QStringLiteral("Delete")}), "\"Change\""),
+              (std::vector<std::string>{"\"Change\" 11 1 1", "\"Change\" 11 1 2"}));
+    click(middle(rectOf(2, 2)));
+    EXPECT_EQ(starting(keys({QStringLiteral("Delete")}), "\"Change\""), std::vector<std::string>{"\"Change\" 11 2 2"});
+    EXPECT_TRUE(starting(keys({QStringLiteral("Delete")}), "\"Change\"").empty()) << "an empty cell changes nothing";
+    EXPECT_EQ(run("out.report(f.s.GetText(1, 1), f.s.GetText(1, 2), f.s.GetText(2, 2), f.s.GetText(2, 1));\n"),
+              std::vector<std::string>{"\"\" \"\" \"\" \"b\""});
+    // What a script writes, pastes or clears reports nothing.
+    QGuiApplication::clipboard()->setText(QStringLiteral("x\ty"));
+    EXPECT_TRUE(starting(reportsOf([&] { run("f.s.SetActiveCell(7, 7); f.s.ClipboardPaste(); f.s.ClipboardCut();"
+                                             " f.s.SetText(8, 8, \"z\"); f.s.ClearRange(8, 8, 8, 8, true);\n"); }),
+                         "\"Change\"")
+                    .empty());
+}
+
+// A paste, a cut and a Delete by the user that would reach a locked cell of a protected sheet
+// change nothing and report EditError 1 for it, as typing into it does; the same by a script
+// raises the method's error. Without protection the locked cell takes them.
+TEST_F(SpreadUserActions, APasteCutOrDeleteLeavesALockedCellOfAProtectedSheet) {
+    ASSERT_EQ(run("f.s.ProcessDelete = 1; f.s.SetText(1, 1, \"a\"); f.s.SetText(2, 1, \"b\"); f.s.SetText(1, 2, \"c\");"
+                  " f.s.SetText(2, 2, \"d\");\n"
+                  "f.s.SetText(5, 2, \"kept\"); f.s.Col = 5; f.s.Row = 2; f.s.Lock = true; f.s.Protect = true;\n"),
+              std::vector<std::string>{});
+    const std::string state = "out.report(f.s.GetText(4, 1), f.s.GetText(5, 1), f.s.GetText(4, 2), f.s.GetText(5, 2),"
+                              " f.s.GetText(1, 1));\n";
+    drag(middle(rectOf(1, 1)), middle(rectOf(2, 2)));
+    keys({QStringLiteral("ctrl+c")});
+    click(middle(rectOf(4, 1)));
+    const std::vector<std::string> pasted = keys({QStringLiteral("ctrl+v")});
+    EXPECT_TRUE(starting(pasted, "\"Change\"").empty()) << ::testing::PrintToString(pasted);
+    EXPECT_EQ(starting(pasted, "\"EditError\""), std::vector<std::string>{"\"EditError\" 2036 5 2 1"});
+    EXPECT_EQ(run(state), std::vector<std::string>{"\"\" \"\" \"\" \"kept\" \"a\""});
+    // The typed edit of the same cell is refused alike.
+    click(middle(rectOf(5, 2)));
+    EXPECT_EQ(starting(keys({QStringLiteral("z")}), "\"EditError\""), std::vector<std::string>{"\"EditError\" 2036 5 2 1"});
+    for (const char* key : {"ctrl+x", "Delete"}) {
+        drag(corner(rectOf(4, 2)), middle(rectOf(5, 2)));
+        const std::vector<std::string> seen = keys({QString::fromLatin1(key)});
+        EXPECT_TRUE(starting(seen, "\"Change\"").empty()) << key << ": " << ::testing::PrintToString(seen);
+        // (The control's Delete handling takes the key's release as well, which reports again.)
+        const std::vector<std::string> refused = starting(seen, "\"EditError\"");
+        ASSERT_FALSE(refused.empty()) << key;
+        EXPECT_EQ(refused, std::vector<std::string>(refused.size(), "\"EditError\" 2036 5 2 1")) << key;
+        EXPECT_EQ(run(state), std::vector<std::string>{"\"\" \"\" \"\" \"kept\" \"a\""}) << key;
+    }
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("a\tb\r\nc\td\r\n")) << "a refused cut copies nothing";
+    // A script's paste and cut there raise the method's error.
+    for (const char* call : {"f.s.SetActiveCell(4, 1); f.s.ClipboardPaste();",
+                             "f.s.SetSelection(4, 2, 5, 2); f.s.ClipboardCut();"}) {
+        const std::vector<std::string> refused = run(std::string(call) + "\n");
+        ASSERT_EQ(refused.size(), 1u) << call;
+        EXPECT_NE(refused[0].find("EXT-28"), std::string::npos) << call << ": " << refused[0];
+        EXPECT_EQ(run(state), std::vector<std::string>{"\"\" \"\" \"\" \"kept\" \"a\""}) << call;
+    }
+    // Unprotected, the locked cell takes the user's paste.
+    ASSERT_EQ(run("f.s.Protect = false; f.s.ClearSelection();\n"), std::vector<std::string>{});
+    click(corner(rectOf(4, 1)));
+    EXPECT_EQ(starting(keys({QStringLiteral("ctrl+v")}), "\"Change\"").size(), 4u);
+    EXPECT_EQ(run(state), std::vector<std::string>{"\"a\" \"b\" \"c\" \"d\" \"a\""});
+}
+
+// In the Row, Single, Multi and Extended modes a click selects its row, which the screen shows
+// tinted across and the selection's members read; in Multi and Extended Ctrl+click adds a row
+// (or takes it out again) and Shift+click the rows from the row clicked last.
+TEST_F(SpreadUserActions, AClickSelectsItsRowInTheRowSelectionModes) {
+    const auto clickWith = [&](const char* key, const QPoint& p) {
+        const QPoint at = onScreen(p);
+        return input({QStringLiteral("mousemove"), QString::number(at.x()), QString::number(at.y()),
+                      QStringLiteral("keydown"), QLatin1String(key), QStringLiteral("click"), QStringLiteral("1"),
+                      QStringLiteral("keyup"), QLatin1String(key)},
+                     2);
+    };
+    const QColor tint(0xCC, 0xDD, 0xFF);
+    // Whether the screen shows the row tinted, at its third and fifth cells.
+    const auto shownSelected = [&](std::int32_t row) {
+        const QImage shown = shownAsPainted(grid());
+        const SS_RECT a = rectOf(3, row), b = rectOf(5, row);
+        return QColor(shown.pixel(a.left + 3, a.top + 3)) == tint && QColor(shown.pixel(b.left + 3, b.top + 3)) == tint;
+    };
+    const std::string members = "out.report(f.s.SelectionCount, f.s.SelModeIndex, f.s.GetMultiSelItem(-1));\n";
+    // Row and Single: each click selects its row alone; the Row mode counts no selection.
+    for (const auto& [mode, count] : {std::pair{2, "0"}, std::pair{3, "1"}}) {
+        SCOPED_TRACE(mode);
+        ASSERT_EQ(run("f.s.OperationMode = " + std::to_string(mode) + "; f.s.ClearSelection();\n"), std::vector<std::string>{});
+        click(middle(rectOf(2, 3)));
+        EXPECT_EQ(run(members), std::vector<std::string>{std::string(count) + " 3 3"});
+        EXPECT_TRUE(shownSelected(3));
+        click(corner(rectOf(2, 5)));
+        EXPECT_EQ(run(members + "f.s.Row = 3; out.report(f.s.SelModeSelected);\n"),
+                  (std::vector<std::string>{std::string(count) + " 5 5", "false"}));
+        EXPECT_TRUE(shownSelected(5));
+        EXPECT_FALSE(shownSelected(3));
+    }
+    // Multi and Extended.
+    for (const int mode : {4, 5}) {
+        SCOPED_TRACE(mode);
+        ASSERT_EQ(run("f.s.OperationMode = " + std::to_string(mode) + "; f.s.ClearSelection();\n"), std::vector<std::string>{});
+        click(middle(rectOf(2, 2)));
+        EXPECT_EQ(run(members), std::vector<std::string>{"1 2 2"});
+        clickWith("ctrl", middle(rectOf(2, 4)));
+        EXPECT_EQ(run(members + "out.report(f.s.GetMultiSelItem(2), f.s.GetMultiSelItem(4));\n"),
+                  (std::vector<std::string>{"2 2 2", "4 -1"}));
+        clickWith("shift", middle(rectOf(2, 6)));
+        EXPECT_EQ(run(members + "out.report(f.s.GetMultiSelItem(2), f.s.GetMultiSelItem(4), f.s.GetMultiSelItem(5));\n"),
+                  (std::vector<std::string>{"4 2 2", "4 5 6"}));
+        for (const std::int32_t row : {2, 4, 5, 6})
+            EXPECT_TRUE(shownSelected(row)) << row;
+        EXPECT_FALSE(shownSelected(3));
+        // Ctrl+click on a selected row takes it out.
+        clickWith("ctrl", corner(rectOf(2, 4)));
+        EXPECT_EQ(run(members + "f.s.Row = 4; out.report(f.s.SelModeSelected);\n"),
+                  (std::vector<std::string>{"3 2 2", "false"}));
+        EXPECT_FALSE(shownSelected(4));
+        // A plain click starts over.
+        click(middle(rectOf(3, 7)));
+        EXPECT_EQ(run(members), std::vector<std::string>{"1 7 7"});
+        EXPECT_FALSE(shownSelected(2));
+    }
 }
 
 // Typed into a cell, each character reports the edit's change; Enter moves as EditEnterAction

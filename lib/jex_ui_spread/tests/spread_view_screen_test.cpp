@@ -9,6 +9,7 @@
 
 #include <jex_ui_spread/extras/spread_delegate.h>
 #include <jex_ui_spread/extras/spread_model.h>
+#include <jex_ui_spread/extras/spread_number_placeholder.h>
 #include <jex_ui_spread/extras/spread_sheet.h>
 #include <jex_ui_spread/extras/spread_view_base.h>
 
@@ -124,7 +125,7 @@ TEST_F(SpreadViewScreen, ANumberTooWideForItsColumnShowsHashes) {
     const QRect c1 = cell(0, 2);
     // The expected drawing: as many "#" as fit the content width, centred, black on white.
     const QRect content = QRect(c1.topLeft(), c1.size() - QSize(1, 1)).adjusted(2, 2, -2, 0);
-    const QString hashes = JEXSpreadDelegate::numberPlaceholder(QFontMetrics(font), content.width());
+    const QString hashes = spreadNumberPlaceholder(QFontMetrics(font), content.width());
     ASSERT_FALSE(hashes.isEmpty());
     QImage expected(c1.size() - QSize(1, 1), QImage::Format_RGB32);
     expected.fill(Qt::white);

@@ -5,7 +5,6 @@
 
 #include <jex_compat/objects/exception_object.h>
 
-#include <jex_ui/exceptions/ui_errors.h>
 #include <jex_ui/objects/image_object.h>
 #include <jex_ui/objects/root_object.h>
 
@@ -307,14 +306,15 @@ void DocObject::printEnd() {
         mode = PREVIEW_SHOW;
     const qname_t preview = qname_t::fromString(string_t(u"JEX::Common::Printing::PrintPreview"));
     if (mode == PREVIEW_PRINT) {
-        // Printing without a printer named would go to whatever the system's default is; the
-        // script is told instead.
-        if (mPrinter.empty())
-            throw exceptions::UI::Root::General_PrinterNotFound();
-        const QString printer = strings::from(mPrinter).q_str();
+        // Without a printer named the run goes to the system's default printer; a printer
+        // that is not there, or no default, shows the run in the preview instead.
+        QString printer = strings::from(mPrinter).q_str();
         bool found = false;
-        for (const QPrinterInfo& info : QPrinterInfo::availablePrinters())
-            found = found || info.printerName() == printer;
+        for (const QPrinterInfo& info : QPrinterInfo::availablePrinters()) {
+            if (info.isDefault() && printer.isEmpty())
+                printer = info.printerName();
+            found = found || (!printer.isEmpty() && info.printerName() == printer);
+        }
         if (found) {
             std::vector<Variant> args;
             args.emplace_back(doc);

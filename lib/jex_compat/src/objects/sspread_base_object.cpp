@@ -496,4 +496,12 @@ void SSpreadBaseObject::warning_setprop(const char16_t* property, const string_t
                                            value));
 }
 
+void SSpreadBaseObject::warning_methodarg(const char16_t* method, const string_t& value) const {
+    const string_t call(QStringLiteral("%1.%2").arg(name().str().q_str(), QString::fromUtf16(method)));
+    warning(string_t(ExceptionObject::formatMessage(context(), string_t(u"EXT"), 1, call, string_t(), string_t(),
+                                                    string_t())
+                         .q_str() +
+                     QStringLiteral(": ") + value.q_str()));
+}
+
 } // namespace jex::objects::compatible

@@ -454,16 +454,30 @@ std::unique_ptr<Class> SSpreadBaseObject::makeClass(ActorContext& context) {
             spreadUnbound(p.name);
         Property::Setter set = p.readOnly ? Property::Setter() : found->set;
         // A number property takes its value as written (its declaration casts nothing), so that
-        // a text that is no number is refused instead of taken for 0; the rest is cast here.
+        // a text that is no number is refused instead of taken for 0, and an integer the
+        // control's 32 bits cannot hold instead of wrapped round (the position excepted, which
+        // keeps the low 32 bits); the rest is cast here. A colour refuses a text that names no
+        // colour and is no number.
+        const bool position = p.name == QLatin1String("Col") || p.name == QLatin1String("Row") ||
+                              p.name == QLatin1String("Col2") || p.name == QLatin1String("Row2");
         if (set && spreadNumberType(p.type))
             set = [set, name = p.name, nullable = spreadNullableType(p.type),
+                   wraps = !spreadIntegerType(p.type) || position,
                    type = TypeInfo::fromStringLiteral(p.type, std::char_traits<char16_t>::length(p.type))](
                       IJEXObject* o, Variant&& v) {
-                if (spreadNoNumber(v, nullable)) {
+                if (spreadNoNumber(v, nullable) || (!wraps && spreadBeyond32Bits(v))) {
                     spreadOf(o).warning_setprop(utf16(name), spreadRefusedText(v), string_t());
                     return;
                 }
                 set(o, TypeEstimator::Estimate(spreadOf(o).context(), std::move(v), type, TypeEstimator::Config::None));
+            };
+        else if (set && spreadColourProperty(p))
+            set = [set, name = p.name](IJEXObject* o, Variant&& v) {
+                if (spreadNoColour(v)) {
+                    spreadOf(o).warning_setprop(utf16(name), spreadRefusedText(v), string_t());
+                    return;
+                }
+                set(o, std::move(v));
             };
         cls->registerMemberProperty(symbol_t(string_t(p.name)), 8, found->get, std::move(set), found->type,
                                     NodeType::Normal);
@@ -474,14 +488,21 @@ std::unique_ptr<Class> SSpreadBaseObject::makeClass(ActorContext& context) {
         if (found == handlers.constEnd())
             spreadUnbound(m.name);
         // Without its grid (a window closed under it) the control does nothing; nor with an
-        // argument that is no number where one is declared.
-        Method::Invoker invoke = [handler = *found, numbers = spreadNumberParameters(m),
+        // argument it does not take where a number, an integer or a colour is declared.
+        Method::Invoker invoke = [handler = *found, kinds = spreadParameters(m),
                                   name = m.name](IJEXObject* o, std::vector<Variant>&& args) {
-            for (std::size_t i = 0; i < args.size() && i < numbers.size(); ++i)
-                if (numbers[i] && spreadNoNumber(args[i], false)) {
-                    spreadOf(o).warning_setprop(utf16(name), spreadRefusedText(args[i]), string_t());
+            for (std::size_t i = 0; i < args.size() && i < kinds.size(); ++i) {
+                const Variant& a = args[i];
+                const bool refused = kinds[i] == SpreadParameter::Colour ? spreadNoColour(a)
+                                     : kinds[i] == SpreadParameter::Other
+                                         ? false
+                                         : spreadNoNumber(a, false) ||
+                                               (kinds[i] == SpreadParameter::Integer && spreadBeyond32Bits(a));
+                if (refused) {
+                    spreadOf(o).warning_methodarg(utf16(name), spreadRefusedText(a));
                     return Variant();
                 }
+            }
             return spreadOf(o).lib() ? handler(spreadOf(o), std::move(args)) : Variant();
         };
         cls->registerMemberMethod(symbol_t(string_t(m.name)), 8, std::move(invoke), NodeType::Normal);

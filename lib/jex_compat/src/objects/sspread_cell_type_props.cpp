@@ -2,6 +2,7 @@
 // and what it changes in its kind's template.
 
 #include "objects/sspread_cell_type_props.h"
+#include "objects/sspread_number_values.h"
 
 #include <jex_compat/vendor/cell_alignment.h>
 
@@ -44,6 +45,13 @@ template <typename T>
 T& kindOf(SpreadCellTypes& t, std::int32_t code) {
     return static_cast<T&>(*t[std::size_t(code)]);
 }
+
+// Whether the value's integer lies in first..last: a value its field cannot hold is refused, not
+// cut to the field's bits.
+bool within(const Variant& v, std::int64_t first, std::int64_t last) {
+    return !spreadIntegerOutside(v, double(first), double(last));
+}
+constexpr std::int64_t kInt16Min = -32768, kInt16Max = 32767, kUint16Max = 65535;
 
 QString recordText(const char16_t* text) {
     return text ? QString::fromUtf16(text) : QString();
@@ -111,6 +119,8 @@ Opt readDecPlaces(const SS_CELLTYPE& r, S&) {
     return typeInteger(r.number.decPlaces);
 }
 bool writeDecPlaces(SpreadCellTypes& t, std::int32_t code, const Variant& v, S&, std::int64_t) {
+    if (!within(v, 0, S::kMaxDecimalPlaces))
+        return false;
     kindOf<S::CellTypeNumeric>(t, code).decPlaces = std::uint8_t(v.toInteger());
     return true;
 }
@@ -197,12 +207,18 @@ Opt readCombo(const SS_CELLTYPE& r, S&) {
 }
 template <std::int16_t S::CellTypeComboBox::*Field>
 bool writeCombo(SpreadCellTypes& t, std::int32_t code, const Variant& v, S&, std::int64_t) {
+    if (!within(v, kInt16Min, kInt16Max))
+        return false;
     kindOf<S::CellTypeComboBox>(t, code).*Field = std::int16_t(v.toInteger());
     return true;
 }
-std::int16_t editLength(const Variant& v) {
-    // A length negative in 16 bits is none.
-    return std::max<std::int16_t>(0, std::int16_t(v.toInteger()));
+// A length the 16 bits cannot hold is refused; a negative one is none.
+template <typename Length>
+bool editLength(const Variant& v, Length& length) {
+    if (!within(v, kInt16Min, kInt16Max))
+        return false;
+    length = std::max<std::int16_t>(0, std::int16_t(v.toInteger()));
+    return true;
 }
 
 } // namespace
@@ -230,6 +246,9 @@ const std::vector<SpreadTypeProperty>& spreadTypeProperties() {
         {u"TypeButtonShadowSize", 8, kButton, -1,
          [](const SS_CELLTYPE& r, S&) -> Opt { return typeInteger(std::uint8_t(r.button.shadowSize)); },
          [](SpreadCellTypes& t, std::int32_t c, const Variant& v, S&, std::int64_t) {
+             // Read back in 8 bits.
+             if (!within(v, 0, 255))
+                 return false;
              kindOf<S::CellTypeButton>(t, c).shadowSize = std::int16_t(v.toInteger());
              return true;
          }},
@@ -276,8 +295,7 @@ const std::vector<SpreadTypeProperty>& spreadTypeProperties() {
         {u"TypeComboBoxWidth", 21, kCombo, -1, readCombo<&SS_TYPE_COMBOBOX::width>, writeCombo<&Combo::width>},
         {u"TypeMaxEditLen", 44, kCombo, -1, readCombo<&SS_TYPE_COMBOBOX::maxEditLen>,
          [](SpreadCellTypes& t, std::int32_t c, const Variant& v, S&, std::int64_t) {
-             kindOf<Combo>(t, c).maxEditLen = editLength(v);
-             return true;
+             return editLength(v, kindOf<Combo>(t, c).maxEditLen);
          }},
         {u"TypeCurrencyDecimal", 22, kCurrency, -1, readShortText<4, &N::decimal>, writeNumericText<&CT::decimal>},
         {u"TypeCurrencyDecPlaces", 23, kCurrency, -1, readDecPlaces, writeDecPlaces},
@@ -316,6 +334,8 @@ const std::vector<SpreadTypeProperty>& spreadTypeProperties() {
         {u"TypeDateSeparator", 37, kDate, -1,
          [](const SS_CELLTYPE& r, S&) -> Opt { return typeInteger(std::uint16_t(r.date.format.separator)); },
          [](SpreadCellTypes& t, std::int32_t c, const Variant& v, S&, std::int64_t) {
+             if (!within(v, 0, kUint16Max))
+                 return false;
              Date& d = kindOf<Date>(t, c);
              const auto n = std::uint16_t(v.toInteger());
              d.settings.separator = n ? n : d.defaultSeparator;
@@ -336,8 +356,7 @@ const std::vector<SpreadTypeProperty>& spreadTypeProperties() {
         {u"TypeMaxEditLen", 44, kEdit, -1,
          [](const SS_CELLTYPE& r, S&) -> Opt { return typeInteger(std::int16_t(r.edit.maxLength)); },
          [](SpreadCellTypes& t, std::int32_t c, const Variant& v, S&, std::int64_t) {
-             kindOf<S::CellTypeEdit>(t, c).maxLength = editLength(v);
-             return true;
+             return editLength(v, kindOf<S::CellTypeEdit>(t, c).maxLength);
          }},
         {u"TypeEllipses", 42, kTextual, -1, readBit<0x800000>, writeBit<0x800000>},
         {u"TypeHAlign", 43, kTextual | kPicture | kCombo | kCheck, 2, readHAlign, writeHAlign},
@@ -423,6 +442,8 @@ const std::vector<SpreadTypeProperty>& spreadTypeProperties() {
         {u"TypeTimeSeparator", 82, kTime, -1,
          [](const SS_CELLTYPE& r, S&) -> Opt { return typeInteger(std::uint16_t(r.time.format.separator)); },
          [](SpreadCellTypes& t, std::int32_t c, const Variant& v, S&, std::int64_t) {
+             if (!within(v, 0, kUint16Max))
+                 return false;
              Time& d = kindOf<Time>(t, c);
              const auto n = std::uint16_t(v.toInteger());
              d.settings.separator = n ? n : d.defaultSeparator;

@@ -14,8 +14,11 @@
 #include <QGuiApplication>
 #include <QKeyEvent>
 
+#include <algorithm>
 #include <array>
 #include <memory>
+#include <utility>
+#include <vector>
 
 namespace jex::objects::compatible {
 
@@ -138,22 +141,40 @@ void SSpreadBaseObject::deleteSelection() {
     if (l->SSGetEditMode(w) || (mode != 0 && mode != 2))
         return;
     std::int16_t count = 0;
-    if (SS_SELBLOCK* blocks = l->SSGetMultiSelBlocks(w, &count)) {
-        const std::unique_ptr<SS_SELBLOCK, void (*)(void*)> list(blocks, l->SSFree);
-        // A locked cell anywhere stops the whole deletion.
-        for (std::int16_t i = 0; i < count; ++i)
-            for (std::int32_t c = blocks[i].col; c <= blocks[i].col2; ++c)
-                for (std::int32_t r = blocks[i].row; r <= blocks[i].row2; ++r)
+    if (SS_SELBLOCK* list = l->SSGetMultiSelBlocks(w, &count)) {
+        const std::unique_ptr<SS_SELBLOCK, void (*)(void*)> owned(list, l->SSFree);
+        const std::vector<SS_SELBLOCK> blocks(list, list + std::max<std::int16_t>(count, 0));
+        // Past the data's last column and row no cell holds anything to delete: the walk stops
+        // there, so that whole lines of a large sheet are walked no further than their data.
+        std::int32_t dataCols = 0, dataRows = 0;
+        l->SSGetDataCnt(w, &dataCols, &dataRows);
+        // The cells that hold data, each once, by columns then rows: only they change. A locked
+        // cell anywhere stops the whole deletion.
+        std::vector<std::pair<std::int32_t, std::int32_t>> held;
+        for (const SS_SELBLOCK& b : blocks) {
+            const bool allCols = b.col == -1 || b.col2 == -1, allRows = b.row == -1 || b.row2 == -1;
+            const std::int32_t c2 = std::min(allCols ? dataCols : std::max(b.col, b.col2), dataCols);
+            const std::int32_t r2 = std::min(allRows ? dataRows : std::max(b.row, b.row2), dataRows);
+            for (std::int32_t c = allCols ? 1 : std::max(1, std::min(b.col, b.col2)); c <= c2; ++c)
+                for (std::int32_t r = allRows ? 1 : std::max(1, std::min(b.row, b.row2)); r <= r2; ++r) {
                     if (l->SSGetLock(w, c, r)) {
                         raise(2036, u"EditError", {{u"Col", c}, {u"Row", r}, {u"EditError", 1}});
                         return;
                     }
-        for (std::int16_t i = 0; i < count; ++i) {
-            const SS_SELBLOCK& b = blocks[i];
+                    if (l->SSGetData(w, c, r, nullptr) > 0)
+                        held.emplace_back(c, r);
+                }
+        }
+        std::sort(held.begin(), held.end());
+        held.erase(std::unique(held.begin(), held.end()), held.end());
+        for (const SS_SELBLOCK& b : blocks) {
             l->SSClearDataRange(w, b.col, b.row, b.col2, b.row2);
             if (mProcessDelete == 2)
                 l->SSSetFormulaRange(w, b.col, b.row, b.col2, b.row2, u"", 1);
         }
+        // A deletion by the user changes every cell it empties, as typing does.
+        for (const auto& [c, r] : held)
+            raise(11, u"Change", {{u"Col", c}, {u"Row", r}});
         return;
     }
     std::int32_t col = 0, row = 0;
@@ -163,9 +184,12 @@ void SSpreadBaseObject::deleteSelection() {
         raise(2036, u"EditError", {{u"Col", col}, {u"Row", row}, {u"EditError", 1}});
         return;
     }
+    const bool held = l->SSGetData(w, col, row, nullptr) > 0;
     l->SSClearData(w, col, row);
     if (mProcessDelete == 2)
         l->SSSetFormula(w, col, row, u"", 1);
+    if (held)
+        raise(11, u"Change", {{u"Col", col}, {u"Row", row}});
 }
 
 bool SSpreadBaseObject::onKey(bool press, std::uint64_t wParam, std::int64_t lParam) {

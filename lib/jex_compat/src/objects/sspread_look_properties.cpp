@@ -17,8 +17,9 @@ namespace {
 struct SheetSetting {
     std::int64_t (*get)(const SpreadLibrary&, SS_HWND);
     int (*set)(const SpreadLibrary&, SS_HWND, std::int64_t);
-    std::int64_t maximum; // -1: written without a range check
+    std::int64_t maximum; // -1: no range, only what the library's 16 bits hold
     bool warnOnRefusal;
+    bool isSigned = false; // the 16 bits a signed number
 };
 
 const QHash<QString, SheetSetting>& sheetSettings() {
@@ -53,7 +54,7 @@ const QHash<QString, SheetSetting>& sheetSettings() {
           [](L l, SS_HWND w, std::int64_t v) { return l.SSSetEditEnterAction(w, std::uint16_t(v)); }, 8, false}},
         {QStringLiteral("TwoDigitYearMax"),
          {[](L l, SS_HWND w) -> std::int64_t { return l.SSGetTwoDigitYearMax(w); },
-          [](L l, SS_HWND w, std::int64_t v) { return l.SSSetTwoDigitYearMax(w, std::int16_t(v)); }, -1, true}},
+          [](L l, SS_HWND w, std::int64_t v) { return l.SSSetTwoDigitYearMax(w, std::int16_t(v)); }, -1, true, true}},
         {QStringLiteral("UserColAction"),
          {[](L l, SS_HWND w) -> std::int64_t { return l.SSGetUserColAction(w); },
           [](L l, SS_HWND w, std::int64_t v) { return l.SSSetUserColAction(w, std::int16_t(v)); }, 3, false}},
@@ -140,6 +141,11 @@ void SSpreadBaseObject::setSheetSetting(const char16_t* property, std::int64_t v
     if (s.maximum >= 0)
         checkRange(symbol_t(string_t(property)), value, s.maximum);
     const Variant written(Primitive::Integer(value));
+    // A number the 16 bits cannot hold is refused, not cut to them.
+    if (s.maximum < 0 && (s.isSigned ? value < -32768 || value > 32767 : value < 0 || value > 65535)) {
+        warning_setprop(property, written.toString(), string_t());
+        return;
+    }
     if (!s.set(sheetLibrary(property, &written), window(), value) && s.warnOnRefusal)
         warning_setprop(property, written.toString(), string_t());
 }

@@ -62,7 +62,7 @@ WindowBook& bookOf(GridWindow* g) {
 XlsBook currentBook(GridWindow* g, bool valuesOnly) {
     WindowBook& w = bookOf(g);
     XlsBook book = w.book;
-    book.sheets[std::size_t(w.shown)] = jex::vendor::xlsSheetOfGrid(*g, w.book.sheets[std::size_t(w.shown)].name, valuesOnly);
+    book.sheets[std::size_t(w.shown)] = jex::vendor::xlsSheetOfGrid(*g, w.book.sheets[std::size_t(w.shown)].name, valuesOnly, true);
     return book;
 }
 
@@ -120,7 +120,7 @@ std::unique_ptr<XlsBook> readBook(GridWindow* g, const char16_t* path) {
 // Shows sheet `index` of the window's book, keeping the one shown so far.
 void showSheet(GridWindow* g, WindowBook& w, int index) {
     XlsSheet& leaving = w.book.sheets[std::size_t(w.shown)];
-    leaving = jex::vendor::xlsSheetOfGrid(*g, leaving.name, false);
+    leaving = jex::vendor::xlsSheetOfGrid(*g, leaving.name, false, false);
     jex::vendor::showXlsSheet(*g, w.book.sheets[std::size_t(index)]);
     w.shown = index;
 }
@@ -152,7 +152,7 @@ Q_DECL_EXPORT int SSExportToExcel(SS_HWND hwnd, const char16_t* path, const char
     if (!g)
         return 0;
     XlsBook book;
-    book.sheets.push_back(jex::vendor::xlsSheetOfGrid(*g, sheetNameOf(sheetName), false));
+    book.sheets.push_back(jex::vendor::xlsSheetOfGrid(*g, sheetNameOf(sheetName), false, true));
     return writeBook(g, path, book);
 }
 
@@ -163,7 +163,7 @@ Q_DECL_EXPORT int SSExportToExcelEx(SS_HWND hwnd, const char16_t* path, const ch
     if (!g)
         return 0;
     XlsBook book;
-    book.sheets.push_back(jex::vendor::xlsSheetOfGrid(*g, sheetNameOf(sheetName), flags & kValuesOnly));
+    book.sheets.push_back(jex::vendor::xlsSheetOfGrid(*g, sheetNameOf(sheetName), flags & kValuesOnly, true));
     return writeBook(g, path, book);
 }
 

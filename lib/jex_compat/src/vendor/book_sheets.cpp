@@ -253,7 +253,7 @@ void useDates1900(XlsBook& book) {
     book.dates1904 = false;
 }
 
-XlsSheet xlsSheetOfGrid(const GridWindow& g, const QString& name, bool valuesOnly) {
+XlsSheet xlsSheetOfGrid(const GridWindow& g, const QString& name, bool valuesOnly, bool exported) {
     XlsSheet s;
     s.name = name;
     std::vector<std::uint64_t> keys;
@@ -279,7 +279,11 @@ XlsSheet xlsSheetOfGrid(const GridWindow& g, const QString& name, bool valuesOnl
         QDate date;
         QTime time;
         double n = 0;
-        if (type.type == SS_TYPE_DATE_CODE && dateOfValue(c.text, date)) {
+        if (exported && passwordCell(type)) {
+            x.kind = XlsCell::Kind::Text;
+            x.text = passwordMask(c.text);
+            x.formula.clear();
+        } else if (type.type == SS_TYPE_DATE_CODE && dateOfValue(c.text, date)) {
             x.kind = XlsCell::Kind::Number;
             x.number = dayNumberOfDate(date);
         } else if (type.type == SS_TYPE_TIME_CODE && timeOfValue(c.text, time)) {

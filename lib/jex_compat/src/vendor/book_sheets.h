@@ -9,8 +9,9 @@
 
 namespace jex::vendor {
 
-// `valuesOnly` keeps the formulas' results without the formulas.
-XlsSheet xlsSheetOfGrid(const GridWindow& g, const QString& name, bool valuesOnly);
+// `valuesOnly` keeps the formulas' results without the formulas; `exported` writes a password
+// cell's mask, as every export does, where the sheet a book keeps aside holds the password.
+XlsSheet xlsSheetOfGrid(const GridWindow& g, const QString& name, bool valuesOnly, bool exported);
 
 // Replaces the grid's cells, sizes, hidden lines and spans with the sheet's; its formulas are
 // calculated once all cells are in.

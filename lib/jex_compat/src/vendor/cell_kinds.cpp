@@ -23,7 +23,6 @@ namespace jex::vendor {
 
 namespace {
 
-constexpr std::int16_t kOptionProtect = 0;
 constexpr std::int32_t kCheckThreeState = 0x06;
 constexpr std::int32_t kCheckCentred = 0x300;
 constexpr std::int32_t kCheckTextLeft = 0x20;
@@ -97,7 +96,7 @@ private:
 
 bool GridWindow::protectedCell(std::int32_t col, std::int32_t row) const {
     const Cell* c = findCell(col, row);
-    return options.value(kOptionProtect) && c && c->locked;
+    return options.value(kProtect) && c && c->locked;
 }
 
 bool GridWindow::typedCell(std::int32_t col, std::int32_t row) const {

@@ -270,6 +270,9 @@ bool dateOfText(const SS_TYPE_DATE& t, const QString& text, std::int16_t twoDigi
         return false;
     if (y < 100 && parts.value(t.format.format == 103 || t.format.format >= 104 ? 0 : 2).size() <= 2)
         y = fullYear(y, twoDigitYearMax);
+    // A cell's date keeps four digits of its year.
+    if (y < 1 || y > 9999)
+        return false;
     date = QDate(y, m, d);
     return date.isValid();
 }

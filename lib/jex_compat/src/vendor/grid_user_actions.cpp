@@ -1,10 +1,14 @@
 // What the user does to the grid besides typing into cells: dragging a header's edge resizes its
 // line, a click on a column header sorts the rows by it or a double click sizes it to its text,
-// and Enter moves on from the cell it ended editing.
+// Enter moves on from the cell it ended editing, and the clipboard's keys cut and paste blocks.
 
 #include "grid_window.h"
 
 #include "formula_engine.h"
+#include "text_lines.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
 
 #include <algorithm>
 
@@ -12,8 +16,8 @@ namespace jex::vendor {
 
 namespace {
 
-// How near a header's edge the pointer takes it, in pixels.
-constexpr int kEdgeReach = 3;
+// How near a header's line the pointer takes its edge, in pixels either side of the line.
+constexpr int kEdgeReach = 2;
 // What a column sized to its text keeps beside the text, in pixels.
 constexpr int kTextMargin = 8;
 
@@ -30,19 +34,29 @@ bool GridWindow::lineResizable(bool rows, std::int32_t line) const {
 bool GridWindow::resizeEdgeAt(const QPoint& point, bool& rows, std::int32_t& line) const {
     std::int32_t col = 0, row = 0;
     cellAt(point.x(), point.y(), col, row);
-    if (row == 0 && col > 0 && col <= maxCols) {
-        const SS_RECT r = cellRect(col, 0);
-        rows = false;
-        line = col;
-        return r.right - point.x() <= kEdgeReach && lineResizable(false, col);
+    // The header line under the point and the point's place along it; a line's edge is its
+    // right (bottom) end, reached from both sides: from the line itself and from the next one.
+    const bool inColHeader = row == 0 && col > 0 && col <= maxCols, inRowHeader = col == 0 && row > 0 && row <= maxRows;
+    if (!inColHeader && !inRowHeader)
+        return false;
+    rows = inRowHeader;
+    const int at = rows ? point.y() : point.x();
+    const SS_RECT r = rows ? cellRect(0, row) : cellRect(col, 0);
+    // The line is drawn on the last pixel of its cell.
+    const int start = rows ? r.top : r.left, end = rows ? r.bottom : r.right;
+    if (at >= end - 1 - kEdgeReach) {
+        line = rows ? row : col;
+        return lineResizable(rows, line);
     }
-    if (col == 0 && row > 0 && row <= maxRows) {
-        const SS_RECT r = cellRect(0, row);
-        rows = true;
-        line = row;
-        return r.bottom - point.y() <= kEdgeReach && lineResizable(true, row);
-    }
-    return false;
+    if (at > start - 1 + kEdgeReach)
+        return false;
+    // Near the start: the edge of the line shown before it, the one just before the start.
+    std::int32_t beforeCol = 0, beforeRow = 0;
+    if (!cellAt(rows ? point.x() : start - 1, rows ? start - 1 : point.y(), beforeCol, beforeRow))
+        return false;
+    line = rows ? beforeRow : beforeCol;
+    const SS_RECT b = rows ? cellRect(0, line) : cellRect(line, 0);
+    return line > 0 && (rows ? b.bottom : b.right) == start && lineResizable(rows, line);
 }
 
 bool GridWindow::startResize(const QPoint& point) {
@@ -146,6 +160,125 @@ void GridWindow::enterMove() {
         break;
     default: break; // none (0) and the same cell (7)
     }
+}
+
+QVector<SS_CELLCOORD> GridWindow::writeLines(std::int32_t col, std::int32_t row, std::int32_t col2, std::int32_t row2,
+                                             const QStringList& lines, bool shown) {
+    QVector<SS_CELLCOORD> changed;
+    for (std::int32_t r = row; r <= row2 && r - row < lines.size(); ++r) {
+        const QStringList texts = lines[r - row].split(u'\t');
+        for (std::int32_t c = col; c <= col2 && c - col < texts.size(); ++c) {
+            const QString value = shown ? dataValue(c, r, texts[c - col]) : texts[c - col];
+            Cell& written = cell(c, r);
+            if (written.text != value)
+                changed.append(SS_CELLCOORD{c, r});
+            written.text = value;
+        }
+    }
+    cellsChanged();
+    if (options.value(SS_BOOL_AUTOCALC) && mayHoldFormulas())
+        recalculateSheet(*this);
+    update();
+    return changed;
+}
+
+SS_SELBLOCK GridWindow::clipboardBlock() const {
+    SS_SELBLOCK b{activeCol, activeRow, activeCol, activeRow};
+    if (!selection.isEmpty()) {
+        const SS_SELBLOCK& first = selection.first();
+        b = {std::min(first.col, first.col2), std::min(first.row, first.row2), std::max(first.col, first.col2),
+             std::max(first.row, first.row2)};
+    }
+    if (b.col == -1 || b.col2 == -1)
+        b.col = 1, b.col2 = maxCols;
+    if (b.row == -1 || b.row2 == -1)
+        b.row = 1, b.row2 = maxRows;
+    return b;
+}
+
+bool GridWindow::protectedIn(std::int32_t col, std::int32_t row, std::int32_t col2, std::int32_t row2,
+                             SS_CELLCOORD& first) {
+    if (!options.value(kProtect))
+        return false;
+    bool found = false;
+    // Only a cell made holds a lock; the cells come in no order, the first is the least.
+    forCellsMadeAt(col, row, col2, row2, [&](std::int32_t c, std::int32_t r, const Cell& cell) {
+        if (cell.locked && (!found || c < first.col || (c == first.col && r < first.row))) {
+            first = {c, r};
+            found = true;
+        }
+    });
+    return found;
+}
+
+namespace {
+
+// The cells by columns, then rows, as the user reads a block.
+void byColumns(QVector<SS_CELLCOORD>& cells) {
+    std::sort(cells.begin(), cells.end(), [](const SS_CELLCOORD& a, const SS_CELLCOORD& b) {
+        return a.col != b.col ? a.col < b.col : a.row < b.row;
+    });
+}
+
+} // namespace
+
+bool GridWindow::clipboardCut(bool byUser) {
+    const SS_SELBLOCK b = clipboardBlock();
+    SS_CELLCOORD locked{};
+    if (protectedIn(b.col, b.row, b.col2, b.row2, locked)) {
+        if (byUser)
+            notify(SS_MSG_EDITERROR_LOCKED, {locked.col, locked.row});
+        return false;
+    }
+    if (!SSClipboardCopy(this))
+        return false;
+    QVector<SS_CELLCOORD> changed;
+    forCellsMadeAt(b.col, b.row, b.col2, b.row2, [&](std::int32_t c, std::int32_t r, Cell& cell) {
+        if (!cell.text.isEmpty() || !cell.formula.isEmpty())
+            changed.append(SS_CELLCOORD{c, r});
+        cell.text.clear();
+        cell.formula.clear();
+    });
+    cellsChanged();
+    if (options.value(SS_BOOL_AUTOCALC) && mayHoldFormulas())
+        recalculateSheet(*this);
+    update();
+    if (byUser) {
+        byColumns(changed);
+        for (const SS_CELLCOORD& c : std::as_const(changed))
+            notify(SS_MSG_CHANGE, {c.col, c.row});
+    }
+    return true;
+}
+
+bool GridWindow::clipboardPaste(bool byUser) {
+    QString text = QGuiApplication::clipboard()->text();
+    // The line end after the last line ends no further line.
+    chopLastLineEnd(text);
+    if (text.isEmpty())
+        return false;
+    const QStringList lines = splitLines(text);
+    int width = 0;
+    for (const QString& line : lines)
+        width = std::max(width, int(line.count(u'\t')) + 1);
+    // The clipboard's rows and cells from the active cell on, cut at the sheet's end.
+    const std::int32_t col2 = std::min(maxCols, activeCol + width - 1);
+    const std::int32_t row2 = std::min(maxRows, activeRow + int(lines.size()) - 1);
+    if (col2 < activeCol || row2 < activeRow)
+        return false;
+    SS_CELLCOORD locked{};
+    if (protectedIn(activeCol, activeRow, col2, row2, locked)) {
+        if (byUser)
+            notify(SS_MSG_EDITERROR_LOCKED, {locked.col, locked.row});
+        return false;
+    }
+    QVector<SS_CELLCOORD> changed = writeLines(activeCol, activeRow, col2, row2, lines, true);
+    if (byUser) {
+        byColumns(changed);
+        for (const SS_CELLCOORD& c : std::as_const(changed))
+            notify(SS_MSG_CHANGE, {c.col, c.row});
+    }
+    return true;
 }
 
 } // namespace jex::vendor

@@ -6,6 +6,9 @@
 #include "formula_engine.h"
 #include "text_alignment.h"
 
+#include <jex_compat/vendor/cell_alignment.h>
+#include <jex_ui_spread/extras/spread_number_placeholder.h>
+
 #include <QFontMetrics>
 #include <QKeyEvent>
 #include <QMetaObject>
@@ -210,6 +213,7 @@ void GridWindow::resetSheet() {
     editText.clear();
     spans.clear();
     selection.clear();
+    mRowAnchor = 0;
     colData.clear();
     rowData.clear();
     colIds.clear();
@@ -227,6 +231,53 @@ bool GridWindow::selected(std::int32_t col, std::int32_t row) const {
             (b.row == -1 || (row >= std::min(b.row, b.row2) && row <= std::max(b.row, b.row2))))
             return true;
     return false;
+}
+
+bool GridWindow::rowSelected(std::int32_t row) const {
+    for (const SS_SELBLOCK& b : selection)
+        if (b.row == -1 || (row >= std::min(b.row, b.row2) && row <= std::max(b.row, b.row2)))
+            return true;
+    return false;
+}
+
+void GridWindow::unselectRow(std::int32_t row) {
+    QVector<SS_SELBLOCK> kept;
+    for (SS_SELBLOCK b : std::as_const(selection)) {
+        if (b.row == -1) {
+            b.row = 1;
+            b.row2 = maxRows;
+        }
+        const std::int32_t top = std::min(b.row, b.row2), bottom = std::max(b.row, b.row2);
+        if (row < top || row > bottom) {
+            kept.append(b);
+            continue;
+        }
+        if (top < row)
+            kept.append(SS_SELBLOCK{b.col, top, b.col2, row - 1});
+        if (row < bottom)
+            kept.append(SS_SELBLOCK{b.col, row + 1, b.col2, bottom});
+    }
+    selection = kept;
+}
+
+void GridWindow::clickRow(std::int32_t row, bool ctrl, bool shift) {
+    const bool several = operationMode == 4 || operationMode == 5;
+    if (several && ctrl) {
+        if (rowSelected(row))
+            unselectRow(row);
+        else
+            selection.append(SS_SELBLOCK{-1, row, -1, row});
+    } else if (several && shift && mRowAnchor > 0) {
+        for (std::int32_t r = std::min(mRowAnchor, row); r <= std::max(mRowAnchor, row); ++r)
+            if (!rowSelected(r))
+                selection.append(SS_SELBLOCK{-1, r, -1, r});
+    } else {
+        selection = {SS_SELBLOCK{-1, row, -1, row}};
+    }
+    // Shift+click extends from the row clicked before, and so does the next one.
+    if (!(several && shift && mRowAnchor > 0))
+        mRowAnchor = row;
+    update();
 }
 
 bool GridWindow::transfer(Transfer how, std::int32_t col, std::int32_t row, std::int32_t col2, std::int32_t row2,
@@ -476,7 +527,15 @@ std::int64_t GridWindow::handle(std::uint32_t msg, std::uint64_t wParam, std::in
         // A press on a header's edge drags it.
         if (startResize(QPoint(x, y)))
             return 0;
-        if (cellAt(x, y, col, row) && col > 0 && row > 0) {
+        if (cellAt(x, y, col, row) && col >= 0 && row > 0 && selectsRows()) {
+            // The row modes select the row clicked, on a cell or on its header; no block is
+            // dragged out.
+            if (col > 0)
+                moveActiveOnto(col, row);
+            clickRow(row, wParam & 8, wParam & 4);
+            if (col > 0 && activeCol == col && activeRow == row)
+                actOnCell(col, row, true, false);
+        } else if (cellAt(x, y, col, row) && col > 0 && row > 0) {
             moveActiveOnto(col, row);
             // A drag from here selects a block; a check box, button or combo box acts.
             mDragCol = activeCol;
@@ -534,9 +593,9 @@ std::int64_t GridWindow::handle(std::uint32_t msg, std::uint64_t wParam, std::in
             if (ctrl && (wParam == 0x43 || wParam == 0x2D))
                 return SSClipboardCopy(this);
             if (userEdits() && ((ctrl && wParam == 0x58) || (shift && wParam == 0x2E)))
-                return SSClipboardCut(this);
+                return clipboardCut(true);
             if (userEdits() && ((ctrl && wParam == 0x56) || (shift && wParam == 0x2D)))
-                return SSClipboardPaste(this);
+                return clipboardPaste(true);
         }
         switch (wParam) {
         case 0x25: case 0x26: case 0x27: case 0x28: case 0x09: {
@@ -646,6 +705,12 @@ std::int64_t GridWindow::handle(std::uint32_t msg, std::uint64_t wParam, std::in
         activeRow = record->values[3];
         if (activeRow != leftRow)
             reportRowMove(leftRow, activeRow);
+        // In the Row and Single modes the active row is the selected one, wherever the keys,
+        // a click or a script move it.
+        if (activeRow != leftRow && (operationMode == 2 || operationMode == 3) && activeRow > 0) {
+            selection = {SS_SELBLOCK{-1, activeRow, -1, activeRow}};
+            mRowAnchor = activeRow;
+        }
         // The view follows the active cell.
         ensureShown(activeCol, activeRow);
         // With EditModePermanent the cell moved to is edited at once.
@@ -984,6 +1049,15 @@ void GridWindow::paintSheet() {
         paintContent(p, s.col, s.row, blockRect(s.col, s.row, s.col2, s.row2), look);
     }
     p.setClipRect(QRect(0, 0, shownWidth, shownHeight));
+    // Past the sheet's last column and row, where the window shows more than the sheet, lies
+    // the gray area, headers and all.
+    const QColor gray = colorOf(grayArea[0], QColor(0xC0, 0xC0, 0xC0));
+    const int sheetRight = cols.isEmpty() ? headerWidth : cols.last() == maxCols ? cellRect(maxCols, 0).right : shownWidth;
+    const int sheetBottom = rows.isEmpty() ? headerHeight : rows.last() == maxRows ? cellRect(0, maxRows).bottom : shownHeight;
+    if (sheetRight < shownWidth)
+        p.fillRect(QRect(sheetRight, 0, shownWidth - sheetRight, shownHeight), gray);
+    if (sheetBottom < shownHeight)
+        p.fillRect(QRect(0, sheetBottom, sheetRight, shownHeight - sheetBottom), gray);
     // The active cell's frame, around its span when it lies in one.
     std::int32_t anchorCol = 0, anchorRow = 0, spanCols = 1, spanRows = 1;
     const SS_RECT a = spanAt(activeCol, activeRow, anchorCol, anchorRow, spanCols, spanRows)
@@ -1053,7 +1127,13 @@ void GridWindow::paintContent(QPainter& p, std::int32_t col, std::int32_t row, c
             // A text too long for the cell ends in "...", or, with AllowCellOverflow, runs on
             // over the empty cells on its right when it stands left.
             const int needed = QFontMetrics(p.font()).horizontalAdvance(text);
-            if ((style & kEllipses) && !wrapped && orient == 0) {
+            double number = 0;
+            if (!edited && isNumericCellType(type.type) && !wrapped && orient == 0 && needed > area.width() &&
+                valueNumber(c->text, number)) {
+                // A number that does not fit shows no part of its digits, as the sheets do.
+                text = jex::objects::spread::spreadNumberPlaceholder(QFontMetrics(p.font()), area.width());
+                flags = (flags & ~int(Qt::AlignHorizontal_Mask)) | Qt::AlignHCenter;
+            } else if ((style & kEllipses) && !wrapped && orient == 0) {
                 text = QFontMetrics(p.font()).elidedText(text, Qt::ElideRight, area.width());
             } else if (options.value(kAllowCellOverflow) && !wrapped && orient == 0 && !edited &&
                        !(flags & (Qt::AlignRight | Qt::AlignHCenter))) {

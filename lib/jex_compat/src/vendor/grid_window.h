@@ -93,6 +93,11 @@ public:
     // Applies `f` to each cell already made in a block whose -1 ends mean whole lines.
     template <typename F>
     void forCellsMade(std::int32_t col, std::int32_t row, std::int32_t col2, std::int32_t row2, F&& f) {
+        forCellsMadeAt(col, row, col2, row2, [&](std::int32_t, std::int32_t, Cell& c) { f(c); });
+    }
+    // The same, `f` given each cell's column and row too.
+    template <typename F>
+    void forCellsMadeAt(std::int32_t col, std::int32_t row, std::int32_t col2, std::int32_t row2, F&& f) {
         const bool allCols = col == -1 || col2 == -1, allRows = row == -1 || row2 == -1;
         const std::int32_t c1 = allCols ? 1 : std::min(col, col2), c2 = allCols ? maxCols : std::max(col, col2);
         const std::int32_t r1 = allRows ? 1 : std::min(row, row2), r2 = allRows ? maxRows : std::max(row, row2);
@@ -101,13 +106,13 @@ public:
             for (std::int32_t r = r1; r <= r2; ++r)
                 for (std::int32_t c = c1; c <= c2; ++c)
                     if (const auto it = mCells.find(key(c, r)); it != mCells.end())
-                        f(*it);
+                        f(c, r, *it);
             return;
         }
         for (auto it = mCells.begin(); it != mCells.end(); ++it) {
             const std::int32_t c = std::int32_t(it.key() & 0xFFFFFFFFu), r = std::int32_t(it.key() >> 32);
             if (c >= c1 && c <= c2 && r >= r1 && r <= r2)
-                f(*it);
+                f(c, r, *it);
         }
     }
     // The rows' (or columns') own looks by line, and the sheet's.
@@ -169,6 +174,17 @@ public:
     // The selected blocks in the order selected.
     QVector<SS_SELBLOCK> selection;
     bool selected(std::int32_t col, std::int32_t row) const;
+    // The rows of the row-selection modes: whether a block covers the row, and the row taken
+    // out of every block (a block it splits becomes the parts above and below it).
+    bool rowSelected(std::int32_t row) const;
+    void unselectRow(std::int32_t row);
+    // Whether the operation mode selects rows rather than blocks: Row 2, Single 3, Multi 4 and
+    // Extended 5.
+    bool selectsRows() const { return operationMode >= 2 && operationMode <= 5; }
+    // A click on a row in the row-selection modes: it selects the row alone; in Multi and
+    // Extended, with Ctrl it adds the row (or takes it out again) and with Shift it adds the
+    // rows from the row clicked last.
+    void clickRow(std::int32_t row, bool ctrl, bool shift);
     // Spans by their anchor cells: the columns and rows they cover.
     QHash<std::uint64_t, QPair<std::int32_t, std::int32_t>> spans;
     // The span covering the cell: its anchor and size; false for none.
@@ -243,6 +259,8 @@ public:
                                   kAllowUserFormulas = 12, kArrowsExitEditMode = 19, kEditModeReplace = 22,
                                   kAllowMultiBlocks = 26, kAutoClipboard = 25, kAllowCellOverflow = 27,
                                   kProcessTab = 18;
+    // The option that makes the locked cells take no input from the user.
+    static constexpr std::int16_t kProtect = 0;
     // The notification that a formula the user typed was taken.
     static constexpr std::uint32_t kUserFormulaEntered = 56;
     // The grid type's lines: horizontal, vertical, solid (else dotted).
@@ -332,6 +350,26 @@ public:
             ++n;
         return n <= 32767;
     }
+    // --- the clipboard's blocks, by the user's keys or a script's call ---
+    // Writes the lines' tab-separated texts into the block from its first cell, each read as
+    // its cell's kind reads a shown text (`shown`) or taken as it is; the cells whose data
+    // changed, in the order written.
+    QVector<SS_CELLCOORD> writeLines(std::int32_t col, std::int32_t row, std::int32_t col2, std::int32_t row2,
+                                     const QStringList& lines, bool shown);
+    // The block the clipboard copies and cuts: the first selected one, else the active cell,
+    // whole lines as far as the sheet goes.
+    SS_SELBLOCK clipboardBlock() const;
+    // Cuts the block, or pastes the clipboard's lines at the active cell. A protected cell in
+    // the block stops either before anything changes: the user (`byUser`) hears of the first
+    // one, by columns then rows, through the locked-cell notification; for a script the call is
+    // refused. Every cell the user's cut or paste changes is reported as changed, once. False
+    // when nothing was done.
+    bool clipboardCut(bool byUser);
+    bool clipboardPaste(bool byUser);
+    // The first protected cell of the block (-1 ends for whole lines), by columns then rows;
+    // false for none.
+    bool protectedIn(std::int32_t col, std::int32_t row, std::int32_t col2, std::int32_t row2, SS_CELLCOORD& first);
+
     // A cell's tag, reported to the hook as it comes and goes.
     void setTag(std::int32_t col, std::int32_t row, const QString& tag);
 
@@ -521,6 +559,8 @@ private:
     QTimer* mDragTimer = nullptr;
     // The button cell being pressed; 0 for none.
     std::int32_t mPressedCol = 0, mPressedRow = 0;
+    // The row a Shift+click adds rows from in the row-selection modes: the row clicked last.
+    std::int32_t mRowAnchor = 0;
     // The modifiers of the key being handled.
     Qt::KeyboardModifiers mKeyModifiers;
     QPointer<QWidget> mComboList;

@@ -6,6 +6,7 @@
 #include "cell_values.h"
 #include "formula_engine.h"
 #include "grid_window.h"
+#include "text_lines.h"
 
 #include <jex_compat/vendor/spread_api.h>
 
@@ -129,17 +130,7 @@ int clipIn(const char* name, SS_HWND hwnd, std::int32_t col, std::int32_t row, s
     if (!g || !text || length < 0 || col < 1 || row < 1 || col2 < col || row2 < row || col2 > g->maxCols ||
         row2 > g->maxRows)
         return 0;
-    const QString block = QString::fromUtf16(text, int(length));
-    const QStringList lines = block.split(QStringLiteral("\r\n"));
-    for (std::int32_t r = row; r <= row2 && r - row < lines.size(); ++r) {
-        const QStringList cells = lines[r - row].split(u'\t');
-        for (std::int32_t c = col; c <= col2 && c - col < cells.size(); ++c)
-            g->cell(c, r).text = shown ? g->dataValue(c, r, cells[c - col]) : cells[c - col];
-    }
-    g->cellsChanged();
-    if (g->options.value(SS_BOOL_AUTOCALC) && g->mayHoldFormulas())
-        jex::vendor::recalculateSheet(*g);
-    g->update();
+    g->writeLines(col, row, col2, row2, jex::vendor::splitLines(QString::fromUtf16(text, int(length))), shown);
     return 1;
 }
 
@@ -372,11 +363,9 @@ Q_DECL_EXPORT int SSClearDataRange(SS_HWND hwnd, std::int32_t col, std::int32_t 
         c.text.clear();
         c.formula.clear();
     };
-    // Whole lines hold texts only in the cells already made.
-    if (col == -1 || col2 == -1 || row == -1 || row2 == -1)
-        g->forCellsMade(col, row, col2, row2, clear);
-    else
-        g->forBlock(col, row, col2, row2, clear);
+    // Only the cells already made hold texts.
+    g->forCellsMade(col, row, col2, row2, clear);
+    g->cellsChanged();
     g->update();
     return 1;
 }

@@ -2,6 +2,7 @@
 
 #include "call_log.h"
 #include "grid_window.h"
+#include "text_lines.h"
 
 #include <jex_compat/vendor/spread_api.h>
 
@@ -28,6 +29,11 @@ QVector<QStringList> splitText(const QString& text, const QString& quote, const 
                                const QString& rowDelim) {
     QVector<QStringList> rows;
     QStringList row;
+    const bool anyLineEnd = jex::vendor::isLineEnd(rowDelim);
+    // The next column and row delimiters at or after the place read, -1 for none, -2 not
+    // looked for yet: each is looked for again only once the reading has passed it, so that a
+    // text is read in one pass however long its lines.
+    int col = -2, line = -2, lineLength = 0;
     int i = 0;
     const int n = text.size();
     while (i < n) {
@@ -51,8 +57,14 @@ QVector<QStringList> splitText(const QString& text, const QString& quote, const 
                 i += quote.size();
             }
         }
-        // Up to the next delimiter; after a quoted cell anything before it is dropped.
-        const int col = text.indexOf(colDelim, i), line = text.indexOf(rowDelim, i);
+        // Up to the next delimiter; after a quoted cell anything before it is dropped. A line
+        // end given as the row delimiter stands for every line end.
+        if (line != -1 && line < i) {
+            lineLength = rowDelim.size();
+            line = anyLineEnd ? jex::vendor::nextLineEnd(text, i, lineLength) : text.indexOf(rowDelim, i);
+        }
+        if (col != -1 && col < i)
+            col = text.indexOf(colDelim, i);
         int end = n;
         if (col >= 0 && (line < 0 || col < line))
             end = col;
@@ -68,7 +80,7 @@ QVector<QStringList> splitText(const QString& text, const QString& quote, const 
             if (i == n)
                 row << QString();
         } else {
-            i = end + rowDelim.size();
+            i = end + lineLength;
             rows << row;
             row.clear();
         }

@@ -37,34 +37,6 @@ int showLine(SS_HWND hwnd, bool rows, std::int32_t line, int show) {
     return 1;
 }
 
-bool rowSelected(const GridWindow& g, std::int32_t row) {
-    for (const SS_SELBLOCK& b : g.selection)
-        if (b.row == -1 || (row >= std::min(b.row, b.row2) && row <= std::max(b.row, b.row2)))
-            return true;
-    return false;
-}
-
-// The row leaves every block; a block it splits becomes the parts above and below it.
-void unselectRow(GridWindow& g, std::int32_t row) {
-    QVector<SS_SELBLOCK> kept;
-    for (SS_SELBLOCK b : g.selection) {
-        if (b.row == -1) {
-            b.row = 1;
-            b.row2 = g.maxRows;
-        }
-        const std::int32_t top = std::min(b.row, b.row2), bottom = std::max(b.row, b.row2);
-        if (row < top || row > bottom) {
-            kept.append(b);
-            continue;
-        }
-        if (top < row)
-            kept.append(SS_SELBLOCK{b.col, top, b.col2, row - 1});
-        if (row < bottom)
-            kept.append(SS_SELBLOCK{b.col, row + 1, b.col2, bottom});
-    }
-    g.selection = kept;
-}
-
 int isHidden(SS_HWND hwnd, bool rows, std::int32_t line) {
     const GridWindow* g = gridOf(hwnd);
     return g && (rows ? g->hiddenRows : g->hiddenCols).contains(line) ? 1 : 0;
@@ -210,6 +182,7 @@ Q_DECL_EXPORT int SSClearData(SS_HWND hwnd, std::int32_t col, std::int32_t row) 
     if (!g || !inSheet(*g, col, row))
         return 0;
     g->cell(col, row).text.clear();
+    g->cellsChanged();
     g->update();
     return 1;
 }
@@ -314,14 +287,14 @@ Q_DECL_EXPORT std::int64_t SSSelModeSendMessage(SS_HWND hwnd, std::uint32_t msg,
         return -1;
     const auto firstAfter = [g](std::int64_t after) -> std::int64_t {
         for (std::int64_t row = std::max<std::int64_t>(after + 1, 1); row <= g->maxRows; ++row)
-            if (rowSelected(*g, std::int32_t(row)))
+            if (g->rowSelected(std::int32_t(row)))
                 return row;
         return -1;
     };
     const auto validRow = [g](std::int64_t row) { return row >= 1 && row <= g->maxRows; };
     switch (msg) {
     case 2: return firstAfter(0);
-    case 3: return validRow(wParam) ? (rowSelected(*g, std::int32_t(wParam)) ? 1 : 0) : -1;
+    case 3: return validRow(wParam) ? (g->rowSelected(std::int32_t(wParam)) ? 1 : 0) : -1;
     case 4: {
         std::int64_t count = 0;
         for (std::int64_t row = firstAfter(0); row != -1; row = firstAfter(row))
@@ -337,10 +310,10 @@ Q_DECL_EXPORT std::int64_t SSSelModeSendMessage(SS_HWND hwnd, std::uint32_t msg,
     case 8:
         if (!validRow(lParam) || (wParam != 0 && wParam != 1))
             return -1;
-        if (wParam == 1 && !rowSelected(*g, std::int32_t(lParam)))
+        if (wParam == 1 && !g->rowSelected(std::int32_t(lParam)))
             g->selection.append(SS_SELBLOCK{-1, std::int32_t(lParam), -1, std::int32_t(lParam)});
         else if (wParam == 0)
-            unselectRow(*g, std::int32_t(lParam));
+            g->unselectRow(std::int32_t(lParam));
         g->update();
         return 1;
     case 9: return firstAfter(wParam);
@@ -348,27 +321,12 @@ Q_DECL_EXPORT std::int64_t SSSelModeSendMessage(SS_HWND hwnd, std::uint32_t msg,
     }
 }
 
-namespace {
-
-// The selection's first block, or the active cell.
-SS_SELBLOCK clipBlock(const GridWindow& g) {
-    SS_SELBLOCK b{};
-    SSGetSelectBlock(const_cast<GridWindow*>(&g), &b.col, &b.row, &b.col2, &b.row2);
-    if (b.col == -1 || b.col2 == -1)
-        b.col = 1, b.col2 = g.maxCols;
-    if (b.row == -1 || b.row2 == -1)
-        b.row = 1, b.row2 = g.maxRows;
-    return b;
-}
-
-} // namespace
-
 Q_DECL_EXPORT int SSClipboardCopy(SS_HWND hwnd) {
     logCall("SSClipboardCopy");
     GridWindow* g = gridOf(hwnd);
     if (!g)
         return 0;
-    const SS_SELBLOCK b = clipBlock(*g);
+    const SS_SELBLOCK b = g->clipboardBlock();
     std::int64_t length = 0;
     char16_t* text = SSClipOut(hwnd, b.col, b.row, b.col2, b.row2, &length);
     if (!text)
@@ -378,34 +336,17 @@ Q_DECL_EXPORT int SSClipboardCopy(SS_HWND hwnd) {
     return 1;
 }
 
+// A script's cut and paste: a protected cell refuses them.
 Q_DECL_EXPORT int SSClipboardCut(SS_HWND hwnd) {
     logCall("SSClipboardCut");
     GridWindow* g = gridOf(hwnd);
-    if (!g || !SSClipboardCopy(hwnd))
-        return 0;
-    const SS_SELBLOCK b = clipBlock(*g);
-    return SSClearDataRange(hwnd, b.col, b.row, b.col2, b.row2);
+    return g && g->clipboardCut(false) ? 1 : 0;
 }
 
-// The clipboard's rows and cells from the active cell on, cut at the sheet's end.
 Q_DECL_EXPORT int SSClipboardPaste(SS_HWND hwnd) {
     logCall("SSClipboardPaste");
     GridWindow* g = gridOf(hwnd);
-    if (!g)
-        return 0;
-    QString text = QGuiApplication::clipboard()->text();
-    if (text.endsWith(QStringLiteral("\r\n")))
-        text.chop(2);
-    if (text.isEmpty())
-        return 0;
-    const QStringList lines = text.split(QStringLiteral("\r\n"));
-    int width = 0;
-    for (const QString& line : lines)
-        width = std::max(width, int(line.count(u'\t')) + 1);
-    const std::int32_t col2 = std::min(g->maxCols, g->activeCol + width - 1);
-    const std::int32_t row2 = std::min(g->maxRows, g->activeRow + int(lines.size()) - 1);
-    return SSClipIn(hwnd, g->activeCol, g->activeRow, col2, row2, reinterpret_cast<const char16_t*>(text.utf16()),
-                    text.size());
+    return g && g->clipboardPaste(false) ? 1 : 0;
 }
 
 Q_DECL_EXPORT int SSGetVisible(SS_HWND hwnd, std::int32_t col, std::int32_t row, std::int16_t mode) {

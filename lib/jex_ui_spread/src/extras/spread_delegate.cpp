@@ -1,6 +1,7 @@
 #include <jex_ui_spread/extras/spread_delegate.h>
 
 #include <jex_ui_spread/extras/spread_model.h>
+#include <jex_ui_spread/extras/spread_number_placeholder.h>
 #include <jex_ui_spread/extras/spread_sheet.h>
 #include <jex_ui_spread/extras/spread_view.h>
 
@@ -30,11 +31,6 @@ std::int64_t spreadDelegateHorizontal(const SpreadStyle& style) {
 // The drawing angle of a rotation in degrees; 255 stands for vertical text.
 int spreadDelegateAngle(const SpreadStyle& style) { return style.rotation == 255 ? 90 : -style.rotation; }
 } // namespace
-
-QString JEXSpreadDelegate::numberPlaceholder(const QFontMetrics& metrics, int width) {
-    const int advance = metrics.horizontalAdvance(QLatin1Char('#'));
-    return QString(advance > 0 ? std::max(width, 0) / advance : 0, QLatin1Char('#'));
-}
 
 QString JEXSpreadDelegate::mnemonicHtml(const QString& text) {
     static const QRegularExpression marked(QStringLiteral("&amp;([^&]|&[^;]+;)"),
@@ -191,7 +187,7 @@ void JEXSpreadDelegate::paintText(QPainter* painter, const QStyleOptionViewItem&
     painter->setClipRect(clip, clipped ? Qt::IntersectClip : Qt::ReplaceClip);
     if ((type == 1 || type == 3 || type == 4) && metrics.horizontalAdvance(text.q_str()) > layout.width()) {
         alignment = (alignment & ~Qt::AlignHorizontal_Mask) | Qt::AlignHCenter;
-        painter->drawText(layout, alignment, numberPlaceholder(metrics, layout.width()));
+        painter->drawText(layout, alignment, spreadNumberPlaceholder(metrics, layout.width()));
     } else if (style.displayStyle == 2 && (alignment & Qt::AlignLeft)) {
         painter->drawText(layout, alignment, metrics.elidedText(text.q_str(), Qt::ElideRight, layout.width()));
     } else {

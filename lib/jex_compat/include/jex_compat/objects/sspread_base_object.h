@@ -245,6 +245,8 @@ public:
     // A native colour as the script sees it: 0 for the default or a system colour, a colour
     // table index, or "#RRGGBB".
     Variant colorToVariant(SS_COLORREF color, SS_COLORREF defaultColor);
+    // The most decimal places a number, currency, percent or scientific cell shows.
+    static constexpr std::int64_t kMaxDecimalPlaces = 14;
     // The library's default colour of cells, borders and rows, which scripts see as 0.
     static constexpr SS_COLORREF kDefaultColor = 0x8000000B;
     // A script value as a native colour: a colour name or "#…" text, else a colour table number
@@ -268,6 +270,8 @@ public:
     void warning(const string_t& text) const;
     void warning_getprop(const char16_t* property, const string_t& coords) const;
     void warning_setprop(const char16_t* property, const string_t& value, const string_t& coords) const;
+    // A method's argument it does not take: the method-argument message and the value.
+    void warning_methodarg(const char16_t* method, const string_t& value) const;
 
 protected:
     void onCloning(IJEXObject& clone) const override;

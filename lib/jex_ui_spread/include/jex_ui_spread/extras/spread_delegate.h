@@ -81,8 +81,6 @@ signals:
 
 public:
 
-    // The text drawn for a number that is wider than `width`: as many "#" as fit.
-    static QString numberPlaceholder(const QFontMetrics& metrics, int width);
     // A label's text with "&" before a character underlining it and "&&" showing one "&", as
     // HTML.
     static QString mnemonicHtml(const QString& text);
