@@ -3,7 +3,12 @@
 #include <jexrt/runtime/cache_database.h>
 #include <jexrt/runtime/response_cache_store.h>
 
+#include <jex/logging/log.h>
 #include <jex/types/finally_action.h>
+
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QTextStream>
 
 namespace jex::cache_database {
 
@@ -13,6 +18,47 @@ namespace {
 _finally_action beginTransaction(QSqlDatabase& db) {
     db.transaction();
     return _finally_action([&db] { db.commit(); });
+}
+
+// A transaction that writes takes the file's write lock as it begins, waiting for another
+// writer as the busy time-out allows. One that began reading would have to take it half-way,
+// which SQLite refuses at once, without waiting, while another connection holds it.
+class Writing {
+public:
+    explicit Writing(QSqlDatabase& db) : mDb(db) {
+        QSqlQuery begin(db);
+        mBegun = begin.exec(QStringLiteral("BEGIN IMMEDIATE"));
+        if (!mBegun)
+            mFailure = begin.lastError().text();
+    }
+    Writing(const Writing&) = delete;
+    Writing& operator=(const Writing&) = delete;
+    ~Writing() {
+        if (mBegun)
+            mDb.rollback();
+    }
+    bool begun() const { return mBegun; }
+    // False, with the failure kept, when the changes could not be committed: they are undone.
+    bool commit() {
+        mBegun = false;
+        if (mDb.commit())
+            return true;
+        mFailure = mDb.lastError().text();
+        mDb.rollback();
+        return false;
+    }
+    const QString& failure() const { return mFailure; }
+
+private:
+    QSqlDatabase& mDb;
+    bool mBegun = false;
+    QString mFailure;
+};
+
+void sayNotStored(const QUrl& url, const QString& what, const QString& failure) {
+    Log::w(LogType::Runtime, [&](QTextStream& ts) {
+        ts << "CacheManager : " << what << " of " << url.toString() << " was not stored - " << failure;
+    });
 }
 
 bool usable(const QSqlDatabase& db) {
@@ -25,10 +71,41 @@ public:
         QSqlDatabase db = getDatabase();
         if (!usable(db))
             return false;
-        const auto commit = beginTransaction(db);
+        Writing writing(db);
+        if (!writing.begun()) {
+            sayNotStored(item.url, QStringLiteral("the response"), writing.failure());
+            return false;
+        }
         sqlDeleteCache(db, item.url, false);
-        sqlInsertCache(db, item);
+        QString failure;
+        if (!sqlInsertCache(db, item, &failure)) {
+            sayNotStored(item.url, QStringLiteral("the response"), failure);
+            return false;
+        }
         sqlDeleteCache(db, limitMiB);
+        if (!writing.commit()) {
+            sayNotStored(item.url, QStringLiteral("the response"), writing.failure());
+            return false;
+        }
+        return true;
+    }
+
+    bool refresh(const CacheItem& item) override {
+        QSqlDatabase db = getDatabase();
+        if (!usable(db))
+            return false;
+        Writing writing(db);
+        if (!writing.begun()) {
+            sayNotStored(item.url, QStringLiteral("the new validators"), writing.failure());
+            return false;
+        }
+        // A row another writer replaced or removed meanwhile is left as it is.
+        if (!sqlUpdateCache(db, item))
+            return false;
+        if (!writing.commit()) {
+            sayNotStored(item.url, QStringLiteral("the new validators"), writing.failure());
+            return false;
+        }
         return true;
     }
 
@@ -53,10 +130,9 @@ public:
             sqlDeleteCache(db, url, prefix);
     }
 
-    void erase(const QUuid& id) override {
+    bool erase(const QUuid& id) override {
         QSqlDatabase db = getDatabase();
-        if (usable(db))
-            sqlDeleteCache(db, id);
+        return usable(db) && sqlDeleteCache(db, id);
     }
 
     std::vector<std::unique_ptr<CacheItem>> list(bool withoutBody) override {

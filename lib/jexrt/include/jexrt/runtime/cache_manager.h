@@ -90,7 +90,11 @@ public:
     // The URL's row; with a "*" in the path every row below the part before it; for an archive
     // (".vesk...") its row and every row below it.
     static void eraseCache(const QUrl& url);
-    static void eraseCache(const QUuid& id);
+    // True when the row was there and went.
+    static bool eraseCache(const QUuid& id);
+    // What a 304 answer to the stored response's revalidation carries of the kept headers
+    // (its validators) replaces them, in the row and in `stored` (RFC 9111, 4.3.4).
+    static void refreshCache(CacheItem& stored, const loader::Response& notModified);
     // Every row, ordered by origin and path.
     static std::vector<std::unique_ptr<CacheItem>> queryAllCacheList(bool withoutBody);
     static std::int64_t queryTotalCacheSize();

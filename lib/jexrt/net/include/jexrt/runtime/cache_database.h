@@ -41,10 +41,14 @@ binary_t deobfuscationBody(const binary_t& body);
 
 std::int64_t sqlCalcTotalCacheSize(QSqlDatabase& db);
 void sqlDeleteCache(QSqlDatabase& db, const QUrl& url, bool prefix);
-void sqlDeleteCache(QSqlDatabase& db, const QUuid& id);
+// True when the row was there and went.
+bool sqlDeleteCache(QSqlDatabase& db, const QUuid& id);
 // Deletes the oldest rows until the total falls below the limit (MiB; 0 or less: none).
 void sqlDeleteCache(QSqlDatabase& db, std::int64_t limitMiB);
-void sqlInsertCache(QSqlDatabase& db, const CacheItem& item);
+// False, with SQLite's words in failure when given, when the row was not inserted.
+bool sqlInsertCache(QSqlDatabase& db, const CacheItem& item, QString* failure = nullptr);
+// The row's Last-Modified time and kept headers, from the item; false when no row changed.
+bool sqlUpdateCache(QSqlDatabase& db, const CacheItem& item);
 std::vector<std::unique_ptr<CacheItem>> sqlSelectAllCache(QSqlDatabase& db, bool withoutBody);
 std::unique_ptr<CacheItem> sqlSelectCache(QSqlDatabase& db, const QUrl& url);
 date_t sqlSelectLastModTimeUTC(QSqlDatabase& db, const HostLocator& locator);
