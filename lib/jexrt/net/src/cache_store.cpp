@@ -152,6 +152,13 @@ public:
     }
 
     void closeThreadConnection() override { closeThreadDatabase(); }
+
+    QString failure() override {
+        QSqlDatabase db = getDatabase();
+        if (!db.isValid())
+            return QString();
+        return db.isOpen() ? readFailure(db) : db.lastError().text();
+    }
 };
 
 } // namespace

@@ -227,6 +227,11 @@ std::int64_t CacheManager::queryTotalCacheSize() {
     return cache ? cache->totalSize() : 0;
 }
 
+QString CacheManager::queryCacheFailure() {
+    ResponseCacheStore* const cache = store();
+    return cache ? cache->failure() : QString();
+}
+
 namespace {
 const ActorServiceRegistry::Registrar kCacheManagerRegistrar(ActorServiceKind::CacheManager, [](ActorContext& context) {
     return std::make_unique<CacheManager>(context);

@@ -98,6 +98,9 @@ public:
     // Every row, ordered by origin and path.
     static std::vector<std::unique_ptr<CacheItem>> queryAllCacheList(bool withoutBody);
     static std::int64_t queryTotalCacheSize();
+    // Why the database file cannot be opened or read (SQLite's words): an empty list then
+    // says nothing of what it holds. Empty when it can be read, or before the first set-up.
+    static QString queryCacheFailure();
     // Closes the calling thread's connection now, as the end of the thread does: for an end of
     // the process that runs no thread-local destructors. Opens nothing.
     static void closeThreadDatabase();

@@ -2,6 +2,7 @@
 
 #include <jex/types/date.h>
 
+#include <QString>
 #include <QUrl>
 #include <QUuid>
 
@@ -37,6 +38,8 @@ public:
     virtual std::int64_t totalSize() = 0;
     // The calling thread's connection.
     virtual void closeThreadConnection() = 0;
+    // Why the database cannot be opened or read, in SQLite's or Qt's words; empty when it can.
+    virtual QString failure() = 0;
 
 protected:
     ~ResponseCacheStore() = default;

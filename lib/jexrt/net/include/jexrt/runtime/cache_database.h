@@ -33,6 +33,10 @@ QSqlDatabase getDatabase();
 bool prepareDatabase(QSqlDatabase& db);
 // Closes the calling thread's connection; the next use opens it again.
 void closeThreadDatabase();
+// SQLite's words when it no longer reads the file as a database (not one at all, or a
+// malformed one), where every statement would fail and no rebuild of the schema could help;
+// empty when it reads it.
+QString readFailure(QSqlDatabase& db);
 
 QPair<QString, QString> splitUrl(const QUrl& url);
 QUrl mergeUrl(const QString& locator, const QString& path);
