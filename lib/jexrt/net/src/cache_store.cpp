@@ -10,6 +10,8 @@
 #include <QSqlQuery>
 #include <QTextStream>
 
+#include <functional>
+
 namespace jex::cache_database {
 
 namespace {
@@ -65,48 +67,47 @@ bool usable(const QSqlDatabase& db) {
     return db.isValid() && db.isOpen();
 }
 
+// Makes the change of the URL's row in a writing transaction. A failure to begin, to change
+// (with SQLite's words in `failure`) or to commit is said in one W line, what was changed
+// undone; a change that fails without words fails quietly.
+bool writeRow(const QUrl& url, const QString& what,
+              const std::function<bool(QSqlDatabase& db, QString& failure)>& change) {
+    QSqlDatabase db = getDatabase();
+    if (!usable(db))
+        return false;
+    Writing writing(db);
+    if (!writing.begun()) {
+        sayNotStored(url, what, writing.failure());
+        return false;
+    }
+    QString failure;
+    if (!change(db, failure)) {
+        if (!failure.isEmpty())
+            sayNotStored(url, what, failure);
+        return false;
+    }
+    if (writing.commit())
+        return true;
+    sayNotStored(url, what, writing.failure());
+    return false;
+}
+
 class SqlStore final : public ResponseCacheStore {
 public:
     bool store(const CacheItem& item, std::int64_t limitMiB) override {
-        QSqlDatabase db = getDatabase();
-        if (!usable(db))
-            return false;
-        Writing writing(db);
-        if (!writing.begun()) {
-            sayNotStored(item.url, QStringLiteral("the response"), writing.failure());
-            return false;
-        }
-        sqlDeleteCache(db, item.url, false);
-        QString failure;
-        if (!sqlInsertCache(db, item, &failure)) {
-            sayNotStored(item.url, QStringLiteral("the response"), failure);
-            return false;
-        }
-        sqlDeleteCache(db, limitMiB);
-        if (!writing.commit()) {
-            sayNotStored(item.url, QStringLiteral("the response"), writing.failure());
-            return false;
-        }
-        return true;
+        return writeRow(item.url, QStringLiteral("the response"), [&](QSqlDatabase& db, QString& failure) {
+            sqlDeleteCache(db, item.url, false);
+            if (!sqlInsertCache(db, item, &failure))
+                return false;
+            sqlDeleteCache(db, limitMiB);
+            return true;
+        });
     }
 
     bool refresh(const CacheItem& item) override {
-        QSqlDatabase db = getDatabase();
-        if (!usable(db))
-            return false;
-        Writing writing(db);
-        if (!writing.begun()) {
-            sayNotStored(item.url, QStringLiteral("the new validators"), writing.failure());
-            return false;
-        }
-        // A row another writer replaced or removed meanwhile is left as it is.
-        if (!sqlUpdateCache(db, item))
-            return false;
-        if (!writing.commit()) {
-            sayNotStored(item.url, QStringLiteral("the new validators"), writing.failure());
-            return false;
-        }
-        return true;
+        // A row another writer replaced or removed meanwhile is left as it is, without a word.
+        return writeRow(item.url, QStringLiteral("the new validators"),
+                        [&](QSqlDatabase& db, QString&) { return sqlUpdateCache(db, item); });
     }
 
     std::unique_ptr<CacheItem> find(const QUrl& url) override {
