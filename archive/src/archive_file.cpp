@@ -1,14 +1,14 @@
 #include <jex/archive/archive_file.h>
 
-#include <QSaveFile>
+#include <jex/files/replacing_file.h>
 
 namespace jex::archive {
 
 FileWriteStatus writeFileAtomically(const QString& path, const binary_t& bytes) {
-    // QSaveFile writes a temporary file beside the target and renames it over the target on
-    // commit; without commit (or when commit fails) the temporary file is removed. Writing in
+    // The bytes go to a new file beside the target, which takes the target's place at commit;
+    // without commit (or when commit fails) the new file is dropped. Writing in
     // place as a fallback would defeat the purpose, so it stays off.
-    QSaveFile file(path);
+    files::ReplacingFile file(path);
     file.setDirectWriteFallback(false);
     if (!file.open(QIODevice::WriteOnly))
         return FileWriteStatus::OpenFailed;

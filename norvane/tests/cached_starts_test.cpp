@@ -1,8 +1,9 @@
 // Starts of an application whose scripts and archive a web server serves (Python's own file
 // server on 127.0.0.1): what the response cache keeps from one start is asked about at the
 // next, so a script and an archive changed on the server between two starts are what the
-// second one runs, with no mix of the two versions; and while the server is down the kept
-// imports serve.
+// second one runs, with no mix of the two versions; while the server is down the kept
+// imports serve, but never one that the server has since replaced by an answer not to be kept
+// or said is gone.
 
 #include "console_run.h"
 #include "support/process.h"
@@ -71,11 +72,42 @@ protected:
         return "print(\"shared \" + Shared::Part.version() + \", lib \" + Lib::Part.version());\n_quit();\n";
     }
 
-    void startServer() {
-        mServer.start(QStringLiteral("/usr/bin/python3"),
-                      {QStringLiteral("-u"), QStringLiteral("-m"), QStringLiteral("http.server"), QStringLiteral("0"),
-                       QStringLiteral("--bind"), QStringLiteral("127.0.0.1"), QStringLiteral("--directory"),
-                       mWorld.path(QStringLiteral("site"))});
+    // Python's file server; with a plan, one that answers as the plan file says for a path:
+    // "no-store" serves it with Cache-Control: no-store, "404" or "410" answers that status.
+    void startServer(bool planned = false) {
+        QStringList arguments = {QStringLiteral("-u"), QStringLiteral("-m"), QStringLiteral("http.server"),
+                                 QStringLiteral("0"), QStringLiteral("--bind"), QStringLiteral("127.0.0.1"),
+                                 QStringLiteral("--directory"), mWorld.path(QStringLiteral("site"))};
+        if (planned) {
+            const QString script = mWorld.writeFile(QStringLiteral("planned_server.py"), R"(import http.server, json, sys
+site, plan = sys.argv[1], sys.argv[2]
+class Planned(http.server.SimpleHTTPRequestHandler):
+    def __init__(self, *args, **kwargs):
+        super().__init__(*args, directory=site, **kwargs)
+    def planned(self):
+        try:
+            with open(plan) as f:
+                return json.load(f).get(self.path, "")
+        except (OSError, ValueError):
+            return ""
+    def send_head(self):
+        if self.planned() in ("404", "410"):
+            self.send_error(int(self.planned()))
+            return None
+        return super().send_head()
+    def end_headers(self):
+        if self.planned() == "no-store":
+            self.send_header("Cache-Control", "no-store")
+        super().end_headers()
+server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), Planned)
+print("Serving HTTP on 127.0.0.1 port %d (planned) ..." % server.server_address[1], flush=True)
+server.serve_forever()
+)");
+            arguments = QStringList{QStringLiteral("-u"), script, mWorld.path(QStringLiteral("site")), planFile()};
+        }
+        mServer.setReadChannel(QProcess::StandardOutput);
+        mServerLog.clear();
+        mServer.start(QStringLiteral("/usr/bin/python3"), arguments);
         QString said;
         const QRegularExpression portSaid(QStringLiteral(" port (\\d+) "));
         QRegularExpressionMatch port;
@@ -88,6 +120,9 @@ protected:
         // From here on it writes a line for each request it answers, on its error channel.
         mServer.setReadChannel(QProcess::StandardError);
     }
+    QString planFile() const { return mWorld.path(QStringLiteral("plan.json")); }
+    void plan(const QByteArray& json) { ASSERT_FALSE(mWorld.writeFile(QStringLiteral("plan.json"), json).isEmpty()); }
+
     void stopServer() {
         if (mServer.state() == QProcess::NotRunning)
             return;
@@ -153,6 +188,58 @@ TEST_F(CachedStarts, ChangesOnTheServerAreWhatTheNextStartRuns) {
     const QStringList requests = served(10);
     ASSERT_EQ(requests.size(), 10) << requests.join(QLatin1Char('\n')).toStdString();
     EXPECT_EQ(requests.mid(8).join(QLatin1String(", ")).toStdString(), "GET /shared.jex 304, GET /app.vesk 304");
+}
+
+// Three starts after the first: the server answers the kept script with a new version not to
+// be stored and the other kept script with 404, then gives no answer at all. The last start
+// runs neither script's old version, and no warning says the cache answers.
+TEST_F(CachedStarts, AScriptItsServerReplacedOrRemovedNeverComesBackFromTheCache) {
+    stopServer();
+    const auto publishPart = [this](const char* file, const char* name, int n) {
+        ASSERT_FALSE(mWorld.writeFile(QStringLiteral("site/") + QLatin1String(file),
+                                      QByteArray("namespace ") + name + " { class Part { static function version() { "
+                                                 "return \"" + QByteArray::number(n) + "\"; } } }\n")
+                         .isEmpty());
+        QFile served(mWorld.path(QStringLiteral("site/") + QLatin1String(file)));
+        ASSERT_TRUE(served.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(served.setFileTime(QDateTime(QDate(2026, 1, 1), QTime(0, 0), Qt::UTC).addSecs(3600 * n),
+                                       QFileDevice::FileModificationTime));
+    };
+    publishPart("kept.jex", "Kept", 1);
+    publishPart("removed.jex", "Removed", 1);
+    plan("{}");
+    startServer(true);
+    const auto start = [this](const char* file, const char* name) {
+        const QString path = mWorld.writeFile(QStringLiteral("use_") + QLatin1String(file),
+                                              "import \"" + mSite.toUtf8() + file + "\";\nprint(\"" + name +
+                                                  " \" + " + name + "::Part.version());\n_quit();\n");
+        return runLauncher(mWorld, mProgram, {path});
+    };
+
+    // The first start keeps both.
+    EXPECT_EQ(printed(start("kept.jex", "Kept")), "Kept 1");
+    EXPECT_EQ(printed(start("removed.jex", "Removed")), "Removed 1");
+
+    // The second: a new version not to be stored, and a file gone.
+    publishPart("kept.jex", "Kept", 2);
+    plan(R"({"/kept.jex": "no-store", "/removed.jex": "404"})");
+    const Outcome replaced = start("kept.jex", "Kept");
+    EXPECT_EQ(printed(replaced), "Kept 2") << replaced.output.toStdString();
+    const Outcome removed = start("removed.jex", "Removed");
+    EXPECT_EQ(printed(removed), "") << removed.output.toStdString();
+    EXPECT_EQ(served(4).mid(2).join(QLatin1String(", ")).toStdString(), "GET /kept.jex 200, GET /removed.jex 404");
+
+    // The third: no server at all.
+    stopServer();
+    const Outcome keptOffline = start("kept.jex", "Kept");
+    ASSERT_TRUE(keptOffline.finished) << keptOffline.output.toStdString();
+    EXPECT_EQ(printed(keptOffline), "") << "not the version before the last run's: " << keptOffline.output.toStdString();
+    EXPECT_FALSE(keptOffline.output.contains(QStringLiteral("the stored response of"))) << keptOffline.output.toStdString();
+    const Outcome removedOffline = start("removed.jex", "Removed");
+    ASSERT_TRUE(removedOffline.finished) << removedOffline.output.toStdString();
+    EXPECT_EQ(printed(removedOffline), "") << removedOffline.output.toStdString();
+    EXPECT_FALSE(removedOffline.output.contains(QStringLiteral("the stored response of")))
+        << removedOffline.output.toStdString();
 }
 
 TEST_F(CachedStarts, WhileTheServerIsDownTheKeptImportsServe) {

@@ -190,6 +190,50 @@ TEST_F(FileChanges, ARenameReplacesAFileAndAFolderTakesAFilesPlace) {
 // An actor on a worker thread makes no box and no dialog: a widget belongs to the GUI thread.
 // Its question goes to the log and is answered as a closed box is, so the file stays; its file
 // dialog counts as cancelled.
+// Entries whose names are as long as the disk takes are replaced like any other (the copy
+// or the entry set aside beside them is named to fit); a name longer than that is said, with
+// its length, in the box of the change that could not be made.
+TEST_F(FileChanges, LongNamesAreReplacedAndANameTooLongIsSaidWithItsLength) {
+    const QString emoji = QString::fromUcs4(U"\U0001F600");
+    for (const QString& name : {QString(250, QLatin1Char('f')), QString(255, QLatin1Char('g')),
+                                emoji.repeated(63) + QStringLiteral("abc")}) {
+        SCOPED_TRACE(QFile::encodeName(name).size());
+        const std::string quotedName = "\"" + name.toStdString() + "\"";
+        writeTree(mRoot, {{name, "old"}});
+        BoxAnswerer boxes;
+        // NOCONFIRM: the questions are answered yes, and a failure would show its box.
+        EXPECT_EQ(run("var fs = new FileSystem(); out.report(fs.copy(\"keep.txt\", " + quotedName + ", 1));"),
+                  (std::vector<std::string>{"true"}));
+        EXPECT_EQ(readBytes(mRoot + QLatin1Char('/') + name), QByteArray("k")) << "a file copied over it";
+        lines.clear();
+        EXPECT_EQ(run("var fs = new FileSystem(); out.report(fs.copy(\"src\", " + quotedName + ", 1));"),
+                  (std::vector<std::string>{"true"}));
+        EXPECT_TRUE(QFileInfo(mRoot + QLatin1Char('/') + name + QStringLiteral("/deep/b.txt")).isFile())
+            << "a folder copied over it, the file set aside meanwhile";
+        EXPECT_TRUE(boxes.seen.empty()) << boxes.seen.front().text.toStdString();
+        QDir(mRoot + QLatin1Char('/') + name).removeRecursively();
+        EXPECT_EQ(QDir(mRoot).entryList({name.left(200) + QLatin1Char('*')}, QDir::AllEntries | QDir::Hidden),
+                  QStringList())
+            << "nothing left beside it";
+        lines.clear();
+    }
+
+    const QString tooLong(256, QLatin1Char('h'));
+    const std::string quotedName = "\"" + tooLong.toStdString() + "\"";
+    const QString said = QStringLiteral("<p>a name of 256 bytes is longer than the disk takes (255 bytes)</p>");
+    BoxAnswerer boxes({Answer{QMessageBox::Ok}, Answer{QMessageBox::Ok}, Answer{QMessageBox::Ok}});
+    EXPECT_EQ(run("var fs = new FileSystem(); out.report(fs.copy(\"keep.txt\", " + quotedName + ", 1), fs.copy(\"src\", " +
+                  quotedName + ", 1), fs.rename(\"keep.txt\", " + quotedName + ", 1));"),
+              (std::vector<std::string>{"false false false"}));
+    ASSERT_EQ(boxes.seen.size(), 3u);
+    const QString detail = QStringLiteral("<hr>") + QDir::toNativeSeparators(mRoot + QLatin1Char('/') + tooLong) +
+                           QStringLiteral("<hr>") + said;
+    EXPECT_EQ(boxes.seen[0].text, QStringLiteral("<h3>File cannot be copied</h3>") + detail);
+    EXPECT_EQ(boxes.seen[1].text, QStringLiteral("<h3>File or Folder cannot be copied</h3>") + detail);
+    EXPECT_EQ(boxes.seen[2].text, QStringLiteral("<h3>File or Folder cannot be renamed</h3>") + detail);
+    EXPECT_EQ(readBytes(at("keep.txt")), QByteArray("k"));
+}
+
 TEST_F(FileChanges, AnActorOnAWorkerThreadAsksInTheLogAndMakesNoBox) {
     QApplication::clipboard()->setText(QString());
     BoxAnswerer boxes;

@@ -131,6 +131,84 @@ TEST_F(FileObjects, AppendModeAddsToTheEnd) {
     EXPECT_EQ(readBytes(publicRoot() + QStringLiteral("/log.txt")), QByteArray("xyz"));
 }
 
+// OPEN_APPEND alone is a write at the end, as Qt's open makes it, on every road that writes
+// into the file: its own write, a stream over it, a converter over it; a file that does not
+// exist yet is made.
+TEST_F(FileObjects, AppendAloneWritesAtTheEndOnEveryRoad) {
+    struct Road {
+        const char* what;
+        const char* writes; // with f the file opened to append
+    };
+    const Road roads[] = {
+        {"its own write", "out.report(f.write(\"yz\")); f.close();"},
+        {"a stream", "var s = new ByteStream(f); s.write(\"yz\"); s.close(); out.report(true);"},
+        {"a converter", "var c = new TextConverter(f, \"UTF-8\", \"UTF-8\"); c.write(\"yz\"); c.close(); "
+                        "out.report(true);"},
+    };
+    for (const Road& road : roads) {
+        for (const bool existing : {false, true}) {
+            SCOPED_TRACE(std::string(road.what) + (existing ? ", an existing file" : ", a new file"));
+            const QString path = publicRoot() + QStringLiteral("/log.txt");
+            QFile::remove(path);
+            if (existing)
+                writeTree(publicRoot(), {{QStringLiteral("log.txt"), QByteArray("x")}});
+            lines.clear();
+            EXPECT_EQ(run(std::string("var f = new FileSystem().open(\"log.txt\", FileSystem.OPEN_APPEND);\n") +
+                          road.writes),
+                      (std::vector<std::string>{"true"}));
+            EXPECT_EQ(readBytes(path), existing ? QByteArray("xyz") : QByteArray("yz"));
+        }
+    }
+    lines.clear();
+    EXPECT_EQ(run("new FileSystem().open(\"log.txt\", 4).read();"),
+              (std::vector<std::string>{"! JEX::Common::Core::File-1:2 General_NotReadMode"}));
+}
+
+// A name as long as the disk takes, ASCII or not: the copy that replaces the file at close is
+// named so that it fits too, so the file can be written again and again.
+TEST_F(FileObjects, AFileOfANameAsLongAsTheDiskTakesIsWrittenAgain) {
+    const QString emoji = QString::fromUcs4(U"\U0001F600");
+    const QString names[] = {QString(248, QLatin1Char('a')), QString(250, QLatin1Char('b')),
+                             QString(255, QLatin1Char('c')), emoji.repeated(63) + QStringLiteral("abc")};
+    const QString folder = publicRoot() + QStringLiteral("/long");
+    for (const QString& name : names) {
+        SCOPED_TRACE(QFile::encodeName(name).size());
+        QDir(folder).removeRecursively();
+        ASSERT_TRUE(QDir().mkpath(folder));
+        const std::string path = "\"long/" + name.toStdString() + "\"";
+        lines.clear();
+        EXPECT_EQ(run("var fs = new FileSystem();\n"
+                      "var texts = [\"first\", \"second\", \"third\"];\n"
+                      "for (var i in texts) {\n"
+                      "  var f = fs.open(" + path + ", FileSystem.OPEN_WRITE); f.write(texts[i]); f.close();\n"
+                      "}\n"
+                      "out.report(fs.open(" + path + ", 1).read().length);"),
+                  (std::vector<std::string>{"5"}));
+        EXPECT_EQ(readBytes(folder + QLatin1Char('/') + name), QByteArray("third"));
+        EXPECT_EQ(QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+                  QStringList{name})
+            << "no copy left beside it";
+    }
+}
+
+// A name longer than the disk takes names no file that can be made or found: open refuses it
+// at once, naming its length, in every mode.
+TEST_F(FileObjects, ANameLongerThanTheDiskTakesIsRefusedAtOpen) {
+    const QString emoji = QString::fromUcs4(U"\U0001F600");
+    const QString names[] = {QString(256, QLatin1Char('d')), emoji.repeated(64)};
+    for (const QString& name : names) {
+        for (const int mode : {1, 2, 3, 4}) {
+            SCOPED_TRACE(mode);
+            lines.clear();
+            EXPECT_EQ(run("var f = new FileSystem().open(\"" + name.toStdString() + "\", " + std::to_string(mode) +
+                          "); f.write(\"x\"); f.close();"),
+                      (std::vector<std::string>{"! JEX::Common::Core::FileSystem-1:2 General_IncorrectPath(a name "
+                                                "of 256 bytes is longer than the disk takes (255 bytes))"}));
+        }
+    }
+    EXPECT_EQ(QDir(publicRoot()).entryList({QStringLiteral("dd*")}, QDir::AllEntries | QDir::Hidden), QStringList());
+}
+
 TEST_F(FileObjects, ScriptsCannotMakeOne) {
     EXPECT_EQ(run("new File();"),
               (std::vector<std::string>{"! SYS-21:6 ClassAccess_IndirectClassInstanciation(JEX::Common::Core::File)"}));

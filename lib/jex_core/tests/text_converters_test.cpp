@@ -50,6 +50,20 @@ const ScriptCase kTextCases[] = {
      "var b = new ByteArray(); var s = new TextConverter(b, \"UTF-8\", \"UTF-16LE\");\n"
      "s.write(\"a\"); s.write(\"\\u3042\"); out.report(b.length); s.close(); out.report(b.toHexString());",
      {"0", "\"61 00 42 30\""}},
+    // What no character is reads as U+FFFD, half a pair at the end of UTF-16 as well.
+    {"UnfinishedUnitsAreReplacements",
+     "out.report(TextConverter.convert(new ByteArray(0x61, 0x00, 0x3D, 0xD8), \"UTF-16LE\", \"UTF-8\").toHexString());\n"
+     "out.report(TextConverter.convert(new ByteArray(0x00, 0x61, 0xD8, 0x3D), \"UTF-16BE\", \"UTF-8\").toHexString());\n"
+     "out.report(TextConverter.convert(new ByteArray(0x61, 0x00, 0x3D), \"UTF-16LE\", \"UTF-8\").toHexString());\n"
+     "out.report(TextConverter.convert(new ByteArray(0x61, 0, 0, 0, 0x3D), \"UTF-32LE\", \"UTF-8\").toHexString());",
+     {"\"61 ef bf bd\"", "\"61 ef bf bd\"", "\"61 ef bf bd\"", "\"61 ef bf bd\""}},
+    // Qt reads a name only up to a NUL: the charset would be another than the one named.
+    {"ACharsetNameWithANulIsRefused",
+     "TextConverter.convert(\"a\", \"UTF-8\", \"UTF-16LE\" + String.fromCharCode(0) + \"x\");",
+     {"! JEX::Common::Convert::TextConverter-1:1 General_InvalidCharset"}},
+    {"ASourceCharsetNameWithANulIsRefused",
+     "new TextConverter(new ByteArray(), \"UTF-8\" + String.fromCharCode(0), \"UTF-8\");",
+     {"! JEX::Common::Convert::TextConverter-1:1 General_InvalidCharset"}},
     {"ATargetMustBeAnObject", "new TextConverter(1, \"UTF-8\", \"UTF-8\");",
      {"! JEX::Common::Convert-1:1 General_InvalidObject"}},
 };

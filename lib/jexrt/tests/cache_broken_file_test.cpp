@@ -1,6 +1,7 @@
 // A cache file that SQLite no longer reads as a database, found at the first use of a
 // process (a start): it is put aside, whole, beside a new database that caches again, and one
-// W line names both files. A program of its own, so that its first use is the test's.
+// W line names both files; of the files put aside earlier only the newest few stay. A program
+// of its own, so that its first use is the test's.
 
 #include "context_support.h"
 #include "support/log_capture.h"
@@ -34,6 +35,13 @@ TEST(BrokenCacheFile, IsPutAsideOnceAndANewDatabaseCaches) {
     const QString fileName = CacheManager::databaseFileName();
     ASSERT_FALSE(fileName.isEmpty());
     const QByteArray garbage = QByteArray("no database at all, but the bytes of something else\n").repeated(200);
+    // Put aside by earlier starts, the oldest first.
+    const QStringList earlier = {QStringLiteral(".broken-20250101-000000"), QStringLiteral(".broken-20250102-000000"),
+                                 QStringLiteral(".broken-20250102-000000-2"), QStringLiteral(".broken-20250103-000000")};
+    for (const QString& suffix : earlier) {
+        QFile file(fileName + suffix);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    }
     {
         QFile file(fileName);
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
@@ -56,8 +64,10 @@ TEST(BrokenCacheFile, IsPutAsideOnceAndANewDatabaseCaches) {
     ASSERT_EQ(said.size(), 1u);
     const QStringList aside =
         QFileInfo(fileName).dir().entryList({QFileInfo(fileName).fileName() + QStringLiteral(".broken-*")}, QDir::Files);
-    ASSERT_EQ(aside.size(), 1) << aside.join(QLatin1Char(' ')).toStdString();
-    const QString asideFile = QFileInfo(fileName).dir().filePath(aside.front());
+    const QString own = QFileInfo(fileName).fileName();
+    ASSERT_EQ(aside.size(), 3) << aside.join(QLatin1Char(' ')).toStdString();
+    EXPECT_EQ(aside.mid(0, 2), (QStringList{own + earlier[2], own + earlier[3]})) << "the newest of the earlier ones";
+    const QString asideFile = QFileInfo(fileName).dir().filePath(aside.back());
     EXPECT_TRUE(said.front().contains(QStringLiteral("put aside as ") + asideFile)) << said.front().toStdString();
     QFile kept(asideFile);
     ASSERT_TRUE(kept.open(QIODevice::ReadOnly));

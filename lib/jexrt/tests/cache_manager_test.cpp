@@ -2,6 +2,7 @@
 // loader's use of it.
 
 #include "context_support.h"
+#include "support/log_capture.h"
 #include "support/refusing_port.h"
 
 #include <jexrt/exceptions/sys_errors.h>
@@ -370,6 +371,31 @@ TEST_F(CacheManagerTest, EachThreadUsesAConnectionOfItsOwn) {
     // The ended thread's connection is gone; the main thread sees what it stored.
     EXPECT_FALSE(QSqlDatabase::contains(threadName));
     EXPECT_EQ(*cache().findCache(QUrl(QStringLiteral("http://h/b.jex")))->body, QByteArray("worker"));
+}
+
+// Writers that fill one cache at once (each thread has a connection of its own, as each
+// process has) wait for one another: no row is lost to a database another one holds.
+TEST_F(CacheManagerTest, WritersAtOnceKeepEveryRow) {
+    constexpr int kWriters = 3;
+    constexpr int kRows = 300;
+    // Made here: Qt's first formatting of a date is not safe on several threads at once.
+    std::vector<std::vector<loader::Response>> fetched(kWriters);
+    for (int w = 0; w < kWriters; ++w)
+        for (int i = 0; i < kRows; ++i)
+            fetched[w].push_back(response(QStringLiteral("http://h/%1/%2.jex").arg(w).arg(i), QByteArray(512, 'x')));
+    test::LogRecorder log;
+    std::vector<std::thread> writers;
+    for (int w = 0; w < kWriters; ++w)
+        writers.emplace_back([this, &fetched, w] {
+            for (const loader::Response& one : fetched[w]) {
+                cache().addCache(one);
+                cache().findCache(one.request().url());
+            }
+        });
+    for (std::thread& writer : writers)
+        writer.join();
+    EXPECT_EQ(CacheManager::queryAllCacheList(true).size(), std::size_t(kWriters * kRows));
+    EXPECT_TRUE(log.find(LogLevel::Warning, LogType::Runtime, QStringLiteral("CacheManager")).empty());
 }
 
 TEST_F(CacheManagerTest, ACacheHitKeepsTheCharsetAndTheArchiveMark) {

@@ -1,6 +1,8 @@
 // A stored response is never taken unasked: the loader asks its server with the response's
-// validators and takes the stored one for a 304 or when the server gives no answer; an
-// archive of the run answers for its entries before any stored row.
+// validators and takes the stored one for a 304 (with the validators the 304 brings) or when
+// the server gives no answer, and forgets it once the server has replaced it by an answer not
+// to be kept or said it is gone; an archive of the run answers for its entries before any
+// stored row.
 
 #include "http_transport_fixture.h"
 #include "support/log_capture.h"
@@ -30,6 +32,8 @@ struct Served {
     QByteArray lastModified = "Wed, 04 Mar 2026 05:06:07 GMT";
     QByteArray tag = "\"v1\"";
     int otherwise = 0; // when set, the status of every answer, without a body
+    QList<QPair<QByteArray, QByteArray>> more{}; // further headers of a 200
+    bool notModified = false; // when set, a 304 with these validators to every conditional request
 };
 
 class CacheRevalidation : public test::HttpTransportTest {
@@ -38,12 +42,14 @@ protected:
         : server([this](const HttpExchange& e) {
               if (served.otherwise)
                   return HttpAnswer{served.otherwise, {}, {}};
-              const QList<QPair<QByteArray, QByteArray>> validators = {
-                  {"Last-Modified", served.lastModified}, {"ETag", served.tag},
-                  {"Content-Type", "text/jex; charset=UTF-8"}};
-              if (e.header("If-None-Match") == served.tag && e.header("If-Modified-Since") == served.lastModified)
+              QList<QPair<QByteArray, QByteArray>> validators = {{"ETag", served.tag},
+                                                                 {"Content-Type", "text/jex; charset=UTF-8"}};
+              if (!served.lastModified.isEmpty())
+                  validators.append({"Last-Modified", served.lastModified});
+              if ((served.notModified && e.hasHeader("If-None-Match")) ||
+                  (e.header("If-None-Match") == served.tag && e.header("If-Modified-Since") == served.lastModified))
                   return HttpAnswer{304, validators, {}};
-              return HttpAnswer{200, validators, served.body};
+              return HttpAnswer{200, validators + served.more, served.body};
           }) {
         for (const auto& item : CacheManager::queryAllCacheList(true))
             CacheManager::eraseCache(item->cacheId);
@@ -113,8 +119,9 @@ TEST_F(CacheRevalidation, TheStoredResponseStandsInOnlyWhenTheServerGivesNoAnswe
         int answered;   // the status the caller sees
     };
     const Case cases[] = {
-        {"a gateway that could not reach it", 502, true, 200}, {"unavailable", 503, true, 200},
-        {"a gateway's time-out", 504, true, 200},           {"gone", 404, false, 404},
+        {"a gateway that could not reach it", 502, true, 200},
+        {"unavailable", 503, true, 200},
+        {"a gateway's time-out", 504, true, 200},
         {"a failing server", 500, false, 500},
     };
     for (const Case& c : cases) {
@@ -142,6 +149,75 @@ TEST_F(CacheRevalidation, TheStoredResponseStandsInOnlyWhenTheServerGivesNoAnswe
     EXPECT_EQ(*cached(held).body(), QByteArray("waited")) << "no answer within the time-out";
     CacheManager::eraseCache(gone);
     CacheManager::eraseCache(held);
+}
+
+// Once the server has answered with another body that is not to be kept, or said the file is
+// gone, the stored response goes: a later outage has nothing older to bring back.
+TEST_F(CacheRevalidation, TheStoredResponseGoesOnceItsServerReplacedOrRemovedIt) {
+    const QUrl url = server.url(QStringLiteral("/lib.jex"));
+    struct Case {
+        const char* what;
+        Served answer;
+        int status;
+        QByteArray body;
+    };
+    const Served changed{"v = 2;", "Thu, 05 Mar 2026 05:06:07 GMT", "\"v2\""};
+    Served noStore = changed;
+    noStore.more = {{"Cache-Control", "no-store"}};
+    Served noCache = changed;
+    noCache.more = {{"Pragma", "no-cache"}};
+    Served undated = changed;
+    undated.lastModified.clear();
+    Served gone;
+    gone.otherwise = 404;
+    Served goneForGood;
+    goneForGood.otherwise = 410;
+    const Case cases[] = {
+        {"a new body not to be stored", noStore, 200, "v = 2;"},
+        {"a new body not to be cached", noCache, 200, "v = 2;"},
+        {"a new body without a date", undated, 200, "v = 2;"},
+        {"not found", gone, 404, {}},
+        {"gone", goneForGood, 410, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        served = Served{};
+        ASSERT_EQ(*cached(url).body(), QByteArray("v = 1;"));
+        ASSERT_EQ(storedBody(url), QByteArray("v = 1;"));
+        served = c.answer;
+        test::LogRecorder log;
+        const loader::Response answer = cached(url);
+        EXPECT_EQ(answer.statusCode(), c.status);
+        EXPECT_EQ(*answer.body(), c.body);
+        EXPECT_EQ(storedBody(url), QByteArray("<none>"));
+        EXPECT_TRUE(log.mentions(QStringLiteral("The stored response of ") + url.toString() + QStringLiteral(" goes")));
+        // Then the server is down: nothing stands in.
+        served.otherwise = 503;
+        const loader::Response down = cached(url);
+        EXPECT_EQ(down.statusCode(), 503);
+        EXPECT_FALSE(log.mentions(QStringLiteral("the stored response of ") + url.toString() + QStringLiteral(" answers")));
+    }
+}
+
+// A 304 that brings other validators than the stored ones (a new entity tag, a later date)
+// replaces them: the next request asks with them, and the host's newest date is the new one.
+TEST_F(CacheRevalidation, A304WithOtherValidatorsReplacesTheStoredOnes) {
+    const QUrl url = server.url(QStringLiteral("/lib.jex"));
+    cached(url);
+    served.tag = "W/\"v1-gzip\"";
+    served.lastModified = "Fri, 06 Mar 2026 05:06:07 GMT";
+    served.notModified = true;
+    const loader::Response again = cached(url);
+    EXPECT_EQ(again.statusCode(), 200);
+    EXPECT_EQ(*again.body(), QByteArray("v = 1;"));
+    EXPECT_EQ(again.getRawHeader(sym(u"ETag")), binary_t(served.tag));
+    cached(url);
+    ASSERT_EQ(server.received.size(), 3u);
+    EXPECT_EQ(server.received[2].header("If-None-Match"), served.tag);
+    EXPECT_EQ(server.received[2].header("If-Modified-Since"), served.lastModified);
+    EXPECT_EQ(*cache().lastModifiedCacheDateUTC(HostLocator(url)),
+              QDateTime(QDate(2026, 3, 6), QTime(5, 6, 7), Qt::UTC));
+    EXPECT_EQ(storedBody(url), QByteArray("v = 1;"));
 }
 
 TEST_F(CacheRevalidation, ARequestWithValidatorsOfItsOwnGetsTheServersAnswer) {

@@ -1,5 +1,5 @@
 // The cache settings dialog over a real response cache: the rows it lists, the total in
-// kilobytes, and the deletion of the chosen entries.
+// kilobytes (or why the file cannot be read), and the deletion of the chosen entries.
 
 #include "context_support.h"
 #include "widgets_app_support.h"
@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <QDateTime>
+#include <QFile>
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
@@ -96,6 +97,33 @@ TEST_F(CacheDialog, ListsEveryEntryAndTheTotalInWholeKilobytes) {
         EXPECT_EQ(table->horizontalHeaderItem(1)->text(), QStringLiteral("last mod"));
         EXPECT_FALSE(QUuid(table->item(0, 0)->text()).isNull());
     }
+}
+
+// A cache file that SQLite can no longer read while the runtime runs lists nothing, and the
+// dialog says why instead of a total of nothing; once it reads again, so does the dialog.
+TEST_F(CacheDialog, ACacheFileThatTurnedUnreadableIsSaidSo) {
+    ASSERT_TRUE(store(QStringLiteral("http://a.test/one.jex"), 2000));
+    const QString fileName = CacheManager::databaseFileName();
+    QFile file(fileName);
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    const QByteArray database = file.readAll();
+    ASSERT_TRUE(file.seek(0));
+    ASSERT_EQ(file.write(QByteArray(database.size(), 'x')), database.size());
+    file.flush();
+    {
+        CacheSettingsDialog dialog;
+        EXPECT_EQ(dialog.findChild<QTableWidget*>()->rowCount(), 0);
+        EXPECT_EQ(dialog.findChild<QLabel*>(QStringLiteral("cacheTotalSize"))->text(),
+                  QStringLiteral("The cache file ") + fileName +
+                      QStringLiteral(" cannot be read: file is not a database"));
+    }
+    ASSERT_TRUE(file.seek(0));
+    ASSERT_EQ(file.write(database), database.size());
+    file.close();
+    CacheSettingsDialog dialog;
+    EXPECT_EQ(dialog.findChild<QTableWidget*>()->rowCount(), 1);
+    EXPECT_EQ(dialog.findChild<QLabel*>(QStringLiteral("cacheTotalSize"))->text(),
+              QStringLiteral("Total CacheSize : 1 [kB]"));
 }
 
 TEST_F(CacheDialog, DeletesTheSelectedEntriesThroughTheirHiddenIds) {

@@ -5,13 +5,13 @@
 
 #include <jex/archive/archive_stream.h>
 #include <jex/archive/entry_name.h>
+#include <jex/files/replacing_file.h>
 #include <jex/logging/log.h>
 #include <jex/types/virtual_path.h>
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <algorithm>
 #include <map>
@@ -102,7 +102,7 @@ bool archiveFiles(const ArchiverParams& params, const std::vector<QString>& file
 
     // The archive goes to a temporary file beside the output, which replaces it only when
     // the whole archive is written.
-    QSaveFile file(output.absoluteFilePath());
+    files::ReplacingFile file(output.absoluteFilePath());
     file.setDirectWriteFallback(false);
     if (!file.open(QIODevice::WriteOnly)) {
         Log::e(LogType::App, [&](QTextStream& s) { s << u"Error : ファイル" << output.filePath() << u"を書き込みモードで開けませんでした"; });

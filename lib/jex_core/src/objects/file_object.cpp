@@ -22,10 +22,10 @@
 #include <jexrt/runtime/validator.h>
 
 #include <jex/files/regular_file.h>
+#include <jex/files/replacing_file.h>
 
 #include <QDir>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QTemporaryFile>
 
 #include <algorithm>
@@ -48,12 +48,11 @@ bool replaces(QIODevice::OpenMode mode) {
 
 FileObject::FileObject(ActorContext& context, const Class& cls, const symbol_t& name, const QString& fileName,
                        const QString& pathName, QIODevice::OpenMode mode, bool temporary)
-    : Object(context, cls, name), mMode(mode) {
+    : Object(context, cls, name) {
     if (temporary) {
         auto* file = fileName.isEmpty() ? new QTemporaryFile()
                                         : new QTemporaryFile(QDir::tempPath() + QLatin1Char('/') + fileName);
         mFile = file;
-        mMode = QIODevice::ReadWrite;
         file->open();
         mPathName = mFileName = QDir::toNativeSeparators(file->fileName());
         return;
@@ -69,7 +68,7 @@ FileObject::FileObject(ActorContext& context, const Class& cls, const symbol_t& 
     // files are opened: a FIFO or a device would make the open wait for ever.
     const QFileInfo existing(pathName);
     if (replaces(mode) && (!existing.exists() || existing.isFile())) {
-        auto* file = new QSaveFile(pathName);
+        auto* file = new files::ReplacingFile(pathName);
         mFile = file;
         // In a folder where no new file can be made the file is written in place, as it
         // always could be.
@@ -89,7 +88,7 @@ FileObject::~FileObject() {
 }
 
 bool FileObject::commitReplacement() {
-    auto* replacement = qobject_cast<QSaveFile*>(mFile.data());
+    auto* replacement = dynamic_cast<files::ReplacingFile*>(mFile.data());
     if (!replacement || !replacement->isOpen())
         return true;
     if (mWriteFailed)
@@ -162,7 +161,8 @@ void FileObject::setPathName(const QString& path) { mPathName = mFileName = path
 void FileObject::checkAccess(QIODevice::OpenModeFlag needed) const {
     if (!mFile->isOpen())
         throw exceptions::Core::File::General_NotOpen();
-    if (!(mMode & needed))
+    // The device's own mode: Qt's open makes an append write too, whatever the bits asked.
+    if (!(mFile->openMode() & needed))
         throw needed == QIODevice::ReadOnly ? exceptions::Core::File::General_NotReadMode()
                                             : exceptions::Core::File::General_NotWriteMode();
 }
@@ -227,10 +227,10 @@ Variant FileObject::fncWrite(Args&& args) {
 Variant FileObject::fncSeek(Args&& args) { return Variant(Primitive::Boolean(mFile->seek(args[0].toInteger()))); }
 
 Variant FileObject::fncClose(Args&&) {
-    if (!commitReplacement())
+    const bool replaced = commitReplacement();
+    mFile->close();
+    if (!replaced)
         throw exceptions::Core::Stream::General_IOError();
-    if (!qobject_cast<QSaveFile*>(mFile.data()))
-        mFile->close();
     return Variant();
 }
 

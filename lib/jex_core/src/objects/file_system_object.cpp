@@ -8,6 +8,7 @@
 #include <jexrt/runtime/actor_context.h>
 #include <jexrt/runtime/file_system_manager.h>
 
+#include <jex/files/file_names.h>
 #include <jex/types/host_locator.h>
 
 #include <utility>
@@ -33,6 +34,15 @@ QString FileSystemObject::realPath(const Variant& vpath) const {
     if (real.isEmpty())
         throw exceptions::Core::FileSystem::General_IncorrectPath();
     return real;
+}
+
+QString FileSystemObject::overlongNameIn(const QString& real) {
+    const std::optional<files::OverlongName> overlong = files::overlongName(real);
+    if (!overlong)
+        return QString();
+    return QStringLiteral("a name of %1 bytes is longer than the disk takes (%2 bytes)")
+        .arg(overlong->bytes)
+        .arg(overlong->limit);
 }
 
 FileSystemObject::MessageFlags FileSystemObject::flagsOf(const Args& args, std::size_t index) {

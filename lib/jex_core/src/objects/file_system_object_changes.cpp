@@ -6,13 +6,13 @@
 #include <jexrt/runtime/actor_context.h>
 #include <jexrt/widgets/message_box.h>
 
+#include <jex/files/file_names.h>
 #include <jex/files/regular_file.h>
 
 #include <QApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QMessageBox>
-#include <QRandomGenerator>
 
 #include <cerrno>
 #include <cstdio>
@@ -27,11 +27,14 @@ bool isSet(constants::MessageFlags flags, constants::MessageFlags bit) {
     return (static_cast<std::int64_t>(flags) & static_cast<std::int64_t>(bit)) != 0;
 }
 
-// The box text: the message as a heading, then the detail (a path, escaped) between rules.
-QString boxText(const QString& message, const QString& detail) {
+// The box text: the message as a heading, then the detail (a path, escaped) between rules,
+// and what made it fail below it when known.
+QString boxText(const QString& message, const QString& detail, const QString& why = QString()) {
     QString text = QStringLiteral("<h3>") + message + QStringLiteral("</h3>");
     if (!detail.isEmpty())
         text += QStringLiteral("<hr>") + detail.toHtmlEscaped() + QStringLiteral("<hr>");
+    if (!why.isEmpty())
+        text += QStringLiteral("<p>") + why.toHtmlEscaped() + QStringLiteral("</p>");
     return text;
 }
 
@@ -54,10 +57,8 @@ bool copyOver(const QString& from, const QString& to) {
 // replacement succeeded (drop), it comes back when this ends; its place must then be free.
 class SetAside {
 public:
-    explicit SetAside(const QString& path) : mPath(QFile::encodeName(path)) {
-        do
-            mAside = mPath + ".~" + QByteArray::number(QRandomGenerator::global()->generate(), 36);
-        while (existsOrIsLink(QFileInfo(QFile::decodeName(mAside))));
+    explicit SetAside(const QString& path)
+        : mPath(QFile::encodeName(path)), mAside(QFile::encodeName(files::sideName(path))) {
         mMoved = std::rename(mPath.constData(), mAside.constData()) == 0;
     }
     SetAside(const SetAside&) = delete;
@@ -117,15 +118,16 @@ bool FileSystemObject::showConfirm(const QString& message, MessageFlags flags, c
     return answer == QMessageBox::Yes;
 }
 
-void FileSystemObject::showError(const QString& message, MessageFlags flags, const QString& detail) const {
+void FileSystemObject::showError(const QString& message, MessageFlags flags, const QString& detail,
+                                 const QString& why) const {
     if (isSet(flags, MessageFlags::NOERRORUI))
         return;
     if (!messageBoxRuns()) {
-        answerWithoutMessageBox(QMessageBox::Critical, boxText(message, detail), QString(), Qt::RichText,
+        answerWithoutMessageBox(QMessageBox::Critical, boxText(message, detail, why), QString(), Qt::RichText,
                                 QMessageBox::Ok, LogType::Runtime);
         return;
     }
-    QMessageBox box(QMessageBox::Critical, QString(), boxText(message, detail), QMessageBox::Ok,
+    QMessageBox box(QMessageBox::Critical, QString(), boxText(message, detail, why), QMessageBox::Ok,
                     QApplication::activeWindow());
     box.setTextFormat(Qt::RichText);
     execMessageBox(box, LogType::Runtime);
@@ -284,7 +286,7 @@ Variant FileSystemObject::fncCopy(Args&& args) {
         if (!copyDirectory(src, dest, !QFileInfo::exists(dest), flags)) {
             if (replaced)
                 QDir(dest).removeRecursively();
-            showError(tr("File or Folder cannot be copied"), flags, dest);
+            showError(tr("File or Folder cannot be copied"), flags, dest, overlongNameIn(dest));
             return Variant(Primitive::Boolean(false));
         }
         if (replaced)
@@ -308,7 +310,7 @@ Variant FileSystemObject::fncCopy(Args&& args) {
         return Variant(Primitive::Boolean(false));
     }
     if (!copyOver(src, dest)) {
-        showError(tr("File cannot be copied"), flags, dest);
+        showError(tr("File cannot be copied"), flags, dest, overlongNameIn(dest));
         return Variant(Primitive::Boolean(false));
     }
     return Variant(Primitive::Boolean(true));
@@ -341,7 +343,7 @@ Variant FileSystemObject::fncRename(Args&& args) {
         }
     }
     if (!moveEntry(QFileInfo(from).absoluteFilePath(), QFileInfo(to).absoluteFilePath())) {
-        showError(tr("File or Folder cannot be renamed"), flags, to);
+        showError(tr("File or Folder cannot be renamed"), flags, to, overlongNameIn(to));
         return Variant(Primitive::Boolean(false));
     }
     return Variant(Primitive::Boolean(true));

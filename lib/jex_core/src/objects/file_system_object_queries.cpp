@@ -112,6 +112,9 @@ Variant FileSystemObject::fncGetLength(Args&& args) const {
 
 Variant FileSystemObject::fncOpen(Args&& args) {
     const QString real = realPath(args[0]);
+    // Such a file can be neither made nor found: it would open nothing, or fail only at close.
+    if (const QString overlong = overlongNameIn(real); !overlong.isEmpty())
+        throw exceptions::Core::FileSystem::General_IncorrectPath(string_t(overlong));
     const QString fileName = args[0].toQString();
     const QIODevice::OpenMode mode(static_cast<int>(args[1].toInteger()));
     const Class& cls = Class::getClassFromSpec(context(), FileObject::spec());

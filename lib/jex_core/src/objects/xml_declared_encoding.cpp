@@ -161,7 +161,9 @@ const QTextCodec* declaredCodec(const QString& declarationData) {
     QString name = match.captured(3);
     if (name.isEmpty())
         name = match.captured(5);
-    const QTextCodec* codec = name.isEmpty() ? nullptr : QTextCodec::codecForName(name.toLatin1());
+    // Qt reads a name only up to a NUL: such a name is no charset's.
+    const QTextCodec* codec =
+        name.isEmpty() || name.contains(QChar::Null) ? nullptr : QTextCodec::codecForName(name.toLatin1());
     // UTF-8 holds every character; an unknown name is written as UTF-8, as Qt's DOM does.
     return codec && codec->mibEnum() != 106 ? codec : nullptr;
 }

@@ -12,9 +12,9 @@
 #include <jexrt/widgets/filter_tree_widget.h>
 
 #include <jex/files/regular_file.h>
+#include <jex/files/replacing_file.h>
 
 #include <QDomDocument>
-#include <QSaveFile>
 #include <QSize>
 #include <QVariantMap>
 
@@ -203,7 +203,7 @@ bool saveObjectNaming(const ProjectViewHooks& hooks, const Variant& fileName, co
         return false;
     NamingTable table;
     setObjectNaming(table, data);
-    QSaveFile file(path);
+    files::ReplacingFile file(path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Text)) {
         showProjectMessage(hooks, QMessageBox::Critical, "File can not be created");
         return false;

@@ -12,6 +12,7 @@
 #include <jexrt/widgets/filter_tree_widget.h>
 
 #include <jex/files/regular_file.h>
+#include <jex/files/replacing_file.h>
 #include <jex/logging/log.h>
 
 #include <QDomDocument>
@@ -21,7 +22,6 @@
 #include <QFont>
 #include <QHeaderView>
 #include <QIcon>
-#include <QSaveFile>
 #include <QSize>
 #include <QStandardPaths>
 
@@ -249,7 +249,7 @@ void setBold(QFilterTreeWidgetItem* item, bool bold) {
 }
 
 bool writeThroughSaveFile(const ProjectViewHooks& hooks, const QString& path, const QByteArray& bytes) {
-    QSaveFile file(path);
+    files::ReplacingFile file(path);
     if (!file.open(QIODevice::WriteOnly)) {
         showProjectMessage(hooks, QMessageBox::Critical, "File can not be created");
         return false;

@@ -1,7 +1,8 @@
 #include <jex/files/regular_file.h>
 
+#include <jex/files/replacing_file.h>
+
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -84,7 +85,7 @@ bool copyFileReplacing(const QString& from, const QString& to) {
     if (!openRegularFile(source))
         return false;
     // Discarded unless committed, so that to stays as it was.
-    QSaveFile target(to);
+    ReplacingFile target(to);
     if (!target.open(QIODevice::WriteOnly))
         return false;
     QByteArray buffer(int(kCopyStep), Qt::Uninitialized);

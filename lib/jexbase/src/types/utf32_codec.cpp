@@ -11,7 +11,8 @@
 // last unit become U+FFFD and count as invalid; a high surrogate that ends one piece of a
 // stateful conversion waits for the next piece (counted invalid until its low half comes).
 
-#include <QSysInfo>
+#include "types/utf_byte_order.h"
+
 #include <QTextCodec>
 #include <QtEndian>
 
@@ -19,15 +20,10 @@ namespace jex {
 
 namespace {
 
-enum class Order { Detect, Big, Little };
+using namespace utf_order;
 
 constexpr char32_t kMark = 0xFEFF;
 constexpr char32_t kReplacement = 0xFFFD;
-
-// The byte order a decoding found, kept in the state between pieces.
-enum Found : uint { FoundNone = 0, FoundBig = 1, FoundLittle = 2 };
-
-bool hostIsBig() { return QSysInfo::ByteOrder == QSysInfo::BigEndian; }
 
 class Utf32Codec final : public QTextCodec {
 public:

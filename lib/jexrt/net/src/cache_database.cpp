@@ -28,6 +28,7 @@ namespace {
 struct DatabaseFile {
     std::mutex mutex;
     bool prepared = false;
+    std::atomic<bool> openFailureSaid{false}; // once a run: every use would say it again
 };
 
 DatabaseFile& databaseFile() {
@@ -83,24 +84,83 @@ bool exec(QSqlDatabase& db, const QString& statement) {
     return query.exec(statement);
 }
 
-// Whether SQLite no longer reads the file as a database (not one at all, or a malformed one):
-// every statement on it would fail, and no rebuild of its schema could help.
-bool unreadable(QSqlDatabase& db) {
+} // namespace
+
+QString readFailure(QSqlDatabase& db) {
     QSqlQuery query(db);
     if (query.exec(QStringLiteral("SELECT count(*) FROM sqlite_master")))
-        return false;
+        return QString();
     const QString code = query.lastError().nativeErrorCode();
-    return code == QLatin1String("26") || code == QLatin1String("11"); // SQLITE_NOTADB, SQLITE_CORRUPT
+    if (code != QLatin1String("26") && code != QLatin1String("11")) // SQLITE_NOTADB, SQLITE_CORRUPT
+        return QString();
+    return query.lastError().databaseText();
 }
 
-// Moves the file to a free name beside it (SQLite has dealt with its journals by the time its
-// connection is closed); that name, empty when the file could not be moved.
-QString putAside(const QString& fileName) {
+namespace {
+
+// How many files put aside are kept beside the cache, the newest ones: enough to look at what
+// went wrong, never a folder that fills the disk with a cache's worth a start.
+constexpr int kKeptAside = 3;
+
+// Removes the oldest files put aside from beside path but the newest kKeptAside. Their names
+// end in the time they were put aside, so they sort by it.
+void keepNewestAside(const QString& path) {
+    const QFileInfo info(path);
+    QDir folder = info.dir();
+    const QStringList aside = folder.entryList({info.fileName() + QStringLiteral(".broken-*")},
+                                               QDir::Files | QDir::Hidden | QDir::NoSymLinks, QDir::Name);
+    for (int i = 0; i + kKeptAside < aside.size(); ++i)
+        folder.remove(aside[i]);
+}
+
+// Moves what is at path to a free name beside it (SQLite has dealt with the journals of a
+// database by the time its connection is closed), and keeps the newest few moved there; the
+// new name, empty when nothing could be moved.
+QString putAside(const QString& path) {
     const QString stamp = QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMdd-hhmmss"));
-    QString aside = fileName + QStringLiteral(".broken-") + stamp;
-    for (int n = 2; QFileInfo::exists(aside); ++n)
-        aside = fileName + QStringLiteral(".broken-%1-%2").arg(stamp).arg(n);
-    return QFile::rename(fileName, aside) ? aside : QString();
+    QString aside = path + QStringLiteral(".broken-") + stamp;
+    for (int n = 2; QFileInfo::exists(aside) || QFileInfo(aside).isSymLink(); ++n)
+        aside = path + QStringLiteral(".broken-%1-%2").arg(stamp).arg(n);
+    if (!QFile::rename(path, aside))
+        return QString();
+    keepNewestAside(path);
+    return aside;
+}
+
+// What stands at a path that is neither missing nor of the kind asked for.
+QString whatStands(const QFileInfo& info) {
+    if (info.isDir())
+        return QStringLiteral("a folder");
+    if (info.isFile())
+        return QStringLiteral("a file");
+    return QStringLiteral("neither a file nor a folder");
+}
+
+// Clears the cache's folder (`folder` true) or file from what stands in its way, by putting
+// it aside, and says so in one W line; false when it stays in the way. A link is taken for
+// what it names (a link to nothing yet is where the file is to be made).
+bool clearTheWay(const QString& path, bool folder) {
+    const QFileInfo info(path);
+    if (!info.exists() || (folder ? info.isDir() : info.isFile()))
+        return true;
+    const QString aside = putAside(path);
+    Log::w(LogType::Runtime, [&](QTextStream& ts) {
+        ts << "CacheManager : the cache " << (folder ? "folder " : "file ") << path << " is " << whatStands(info);
+        if (aside.isEmpty())
+            ts << ", which cannot be put aside: nothing is cached in this run";
+        else
+            ts << "; it was put aside as " << aside << " and a new one made";
+    });
+    return !aside.isEmpty();
+}
+
+// The error line of a cache file that cannot be opened, naming it, once a run.
+void sayOpenFailed(DatabaseFile& file, const QString& fileName, const QSqlDatabase& db) {
+    if (file.openFailureSaid.exchange(true))
+        return;
+    Log::e(LogType::Runtime, [&](QTextStream& ts) {
+        ts << "CacheManager : error - cache open failed " << fileName << " - " << db.lastError().text();
+    });
 }
 
 } // namespace
@@ -116,17 +176,26 @@ QSqlDatabase getDatabase() {
         // whose lock a crashed holder does not keep.
         file.prepared = true;
         const QString directory = QFileInfo(fileName).path();
-        QDir().mkpath(directory);
+        // What stands in the way of the folder or the file (a file where the folder goes, a
+        // folder where the file goes) would fail every use, at every start.
+        if (!clearTheWay(directory, true) || !QDir().mkpath(directory)) {
+            file.openFailureSaid = true;
+            return QSqlDatabase();
+        }
         const QString lockName = directory + QStringLiteral("/JEX_CACHE_MANAGER_INITIALIZING.lock");
         const CacheSetupLock lock(lockName, kStaleLockMs);
         if (!lock.isLocked())
             Log::w(LogType::Runtime, [&](QTextStream& ts) { ts << "CacheManager : lock failed - " << lockName; });
+        if (!clearTheWay(fileName, false)) {
+            file.openFailureSaid = true;
+            return QSqlDatabase();
+        }
         QSqlDatabase db = threadConnection().database(fileName);
         if (!db.open()) {
-            Log::e(LogType::Runtime, u"CacheManager : error - cache open failed");
+            sayOpenFailed(file, fileName, db);
             return db;
         }
-        if (unreadable(db)) {
+        if (!readFailure(db).isEmpty()) {
             // The file stays as it was for whoever wants to look at it; the cache starts anew.
             db = QSqlDatabase();
             threadConnection().remove();
@@ -140,7 +209,7 @@ QSqlDatabase getDatabase() {
             });
             db = threadConnection().database(fileName);
             if (!db.open()) {
-                Log::e(LogType::Runtime, u"CacheManager : error - cache open failed");
+                sayOpenFailed(file, fileName, db);
                 return db;
             }
         }
@@ -149,11 +218,8 @@ QSqlDatabase getDatabase() {
     }
     guard.unlock();
     QSqlDatabase db = threadConnection().database(fileName);
-    if (!db.isOpen() && !db.open()) {
-        Log::e(LogType::Runtime, [&](QTextStream& ts) {
-            ts << "CacheManager : error - cache open failed " << db.lastError().text();
-        });
-    }
+    if (!db.isOpen() && !db.open())
+        sayOpenFailed(file, fileName, db);
     return db;
 }
 

@@ -5,6 +5,7 @@
 #include <QBuffer>
 #include <QDataStream>
 #include <QDateTime>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QVariant>
 
@@ -45,6 +46,19 @@ std::vector<std::pair<symbol_t, binary_t>> unpackHeaders(const QByteArray& packe
             headers.emplace_back(symbol_t(string_t(name)), binary_t(std::move(value)));
     }
     return headers;
+}
+
+bool insertHeaders(QSqlDatabase& db, const QString& id, const std::vector<std::pair<symbol_t, binary_t>>& kept,
+                   QString* failure) {
+    QSqlQuery headers(db);
+    headers.prepare(QStringLiteral("INSERT OR REPLACE INTO cache_headers  VALUES (:cache_id, :headers)"));
+    headers.bindValue(QStringLiteral(":cache_id"), id);
+    headers.bindValue(QStringLiteral(":headers"), packHeaders(kept));
+    if (headers.exec())
+        return true;
+    if (failure)
+        *failure = headers.lastError().text();
+    return false;
 }
 
 std::vector<std::pair<symbol_t, binary_t>> selectHeaders(QSqlDatabase& db, const QUuid& id) {
@@ -89,11 +103,11 @@ void sqlDeleteCache(QSqlDatabase& db, const QUrl& url, bool prefix) {
         sqlDeleteCache(db, id);
 }
 
-void sqlDeleteCache(QSqlDatabase& db, const QUuid& id) {
+bool sqlDeleteCache(QSqlDatabase& db, const QUuid& id) {
     QSqlQuery query(db);
     query.prepare(QStringLiteral("DELETE FROM caches WHERE cache_id = :cache_id"));
     query.bindValue(QStringLiteral(":cache_id"), id.toString());
-    query.exec();
+    return query.exec() && query.numRowsAffected() > 0;
 }
 
 void sqlDeleteCache(QSqlDatabase& db, std::int64_t limitMiB) {
@@ -110,7 +124,7 @@ void sqlDeleteCache(QSqlDatabase& db, std::int64_t limitMiB) {
     }
 }
 
-void sqlInsertCache(QSqlDatabase& db, const CacheItem& item) {
+bool sqlInsertCache(QSqlDatabase& db, const CacheItem& item, QString* failure) {
     QSqlQuery query(db);
     query.prepare(QStringLiteral("INSERT INTO caches  VALUES (:cache_id, :cached_time, :locator, :path, :body, :size, "
                                  ":last_mod_time)"));
@@ -123,13 +137,21 @@ void sqlInsertCache(QSqlDatabase& db, const CacheItem& item) {
     query.bindValue(QStringLiteral(":body"), QByteArray(*obfuscationBody(item.body)));
     query.bindValue(QStringLiteral(":size"), item.size);
     query.bindValue(QStringLiteral(":last_mod_time"), toEpochSeconds(item.lastModTime));
-    if (!query.exec() || item.headers.empty())
-        return;
-    QSqlQuery headers(db);
-    headers.prepare(QStringLiteral("INSERT OR REPLACE INTO cache_headers  VALUES (:cache_id, :headers)"));
-    headers.bindValue(QStringLiteral(":cache_id"), id);
-    headers.bindValue(QStringLiteral(":headers"), packHeaders(item.headers));
-    headers.exec();
+    if (!query.exec()) {
+        if (failure)
+            *failure = query.lastError().text();
+        return false;
+    }
+    return item.headers.empty() || insertHeaders(db, id, item.headers, failure);
+}
+
+bool sqlUpdateCache(QSqlDatabase& db, const CacheItem& item) {
+    QSqlQuery query(db);
+    query.prepare(QStringLiteral("UPDATE caches SET last_mod_time = :last_mod_time  WHERE cache_id = :cache_id"));
+    const QString id = item.cacheId.toString();
+    query.bindValue(QStringLiteral(":last_mod_time"), toEpochSeconds(item.lastModTime));
+    query.bindValue(QStringLiteral(":cache_id"), id);
+    return query.exec() && query.numRowsAffected() > 0 && insertHeaders(db, id, item.headers, nullptr);
 }
 
 std::vector<std::unique_ptr<CacheItem>> sqlSelectAllCache(QSqlDatabase& db, bool withoutBody) {

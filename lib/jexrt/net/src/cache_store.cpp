@@ -3,7 +3,14 @@
 #include <jexrt/runtime/cache_database.h>
 #include <jexrt/runtime/response_cache_store.h>
 
+#include <jex/logging/log.h>
 #include <jex/types/finally_action.h>
+
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QTextStream>
+
+#include <functional>
 
 namespace jex::cache_database {
 
@@ -15,21 +22,92 @@ _finally_action beginTransaction(QSqlDatabase& db) {
     return _finally_action([&db] { db.commit(); });
 }
 
+// A transaction that writes takes the file's write lock as it begins, waiting for another
+// writer as the busy time-out allows. One that began reading would have to take it half-way,
+// which SQLite refuses at once, without waiting, while another connection holds it.
+class Writing {
+public:
+    explicit Writing(QSqlDatabase& db) : mDb(db) {
+        QSqlQuery begin(db);
+        mBegun = begin.exec(QStringLiteral("BEGIN IMMEDIATE"));
+        if (!mBegun)
+            mFailure = begin.lastError().text();
+    }
+    Writing(const Writing&) = delete;
+    Writing& operator=(const Writing&) = delete;
+    ~Writing() {
+        if (mBegun)
+            mDb.rollback();
+    }
+    bool begun() const { return mBegun; }
+    // False, with the failure kept, when the changes could not be committed: they are undone.
+    bool commit() {
+        mBegun = false;
+        if (mDb.commit())
+            return true;
+        mFailure = mDb.lastError().text();
+        mDb.rollback();
+        return false;
+    }
+    const QString& failure() const { return mFailure; }
+
+private:
+    QSqlDatabase& mDb;
+    bool mBegun = false;
+    QString mFailure;
+};
+
+void sayNotStored(const QUrl& url, const QString& what, const QString& failure) {
+    Log::w(LogType::Runtime, [&](QTextStream& ts) {
+        ts << "CacheManager : " << what << " of " << url.toString() << " was not stored - " << failure;
+    });
+}
+
 bool usable(const QSqlDatabase& db) {
     return db.isValid() && db.isOpen();
+}
+
+// Makes the change of the URL's row in a writing transaction. A failure to begin, to change
+// (with SQLite's words in `failure`) or to commit is said in one W line, what was changed
+// undone; a change that fails without words fails quietly.
+bool writeRow(const QUrl& url, const QString& what,
+              const std::function<bool(QSqlDatabase& db, QString& failure)>& change) {
+    QSqlDatabase db = getDatabase();
+    if (!usable(db))
+        return false;
+    Writing writing(db);
+    if (!writing.begun()) {
+        sayNotStored(url, what, writing.failure());
+        return false;
+    }
+    QString failure;
+    if (!change(db, failure)) {
+        if (!failure.isEmpty())
+            sayNotStored(url, what, failure);
+        return false;
+    }
+    if (writing.commit())
+        return true;
+    sayNotStored(url, what, writing.failure());
+    return false;
 }
 
 class SqlStore final : public ResponseCacheStore {
 public:
     bool store(const CacheItem& item, std::int64_t limitMiB) override {
-        QSqlDatabase db = getDatabase();
-        if (!usable(db))
-            return false;
-        const auto commit = beginTransaction(db);
-        sqlDeleteCache(db, item.url, false);
-        sqlInsertCache(db, item);
-        sqlDeleteCache(db, limitMiB);
-        return true;
+        return writeRow(item.url, QStringLiteral("the response"), [&](QSqlDatabase& db, QString& failure) {
+            sqlDeleteCache(db, item.url, false);
+            if (!sqlInsertCache(db, item, &failure))
+                return false;
+            sqlDeleteCache(db, limitMiB);
+            return true;
+        });
+    }
+
+    bool refresh(const CacheItem& item) override {
+        // A row another writer replaced or removed meanwhile is left as it is, without a word.
+        return writeRow(item.url, QStringLiteral("the new validators"),
+                        [&](QSqlDatabase& db, QString&) { return sqlUpdateCache(db, item); });
     }
 
     std::unique_ptr<CacheItem> find(const QUrl& url) override {
@@ -53,10 +131,9 @@ public:
             sqlDeleteCache(db, url, prefix);
     }
 
-    void erase(const QUuid& id) override {
+    bool erase(const QUuid& id) override {
         QSqlDatabase db = getDatabase();
-        if (usable(db))
-            sqlDeleteCache(db, id);
+        return usable(db) && sqlDeleteCache(db, id);
     }
 
     std::vector<std::unique_ptr<CacheItem>> list(bool withoutBody) override {
@@ -76,6 +153,13 @@ public:
     }
 
     void closeThreadConnection() override { closeThreadDatabase(); }
+
+    QString failure() override {
+        QSqlDatabase db = getDatabase();
+        if (!db.isValid())
+            return QString();
+        return db.isOpen() ? readFailure(db) : db.lastError().text();
+    }
 };
 
 } // namespace

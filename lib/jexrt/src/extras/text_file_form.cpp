@@ -2,7 +2,8 @@
 
 #include <jexrt/runtime/detect_char_encode.h>
 
-#include <QSaveFile>
+#include <jex/files/replacing_file.h>
+
 #include <QTextCodec>
 
 namespace jex {
@@ -160,7 +161,7 @@ TextFileWrite writeTextFile(const QString& path, const QString& text, const Text
     QByteArray bytes;
     if (!form.encode(form.withLineEnds(text), bytes))
         return TextFileWrite::NotEncodable;
-    QSaveFile file(path);
+    files::ReplacingFile file(path);
     if (file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit())
         return TextFileWrite::Written;
     if (error)

@@ -10,6 +10,8 @@
 
 #include <QDateTime>
 
+#include <algorithm>
+#include <array>
 #include <limits>
 #include <mutex>
 
@@ -28,6 +30,15 @@ const qname_t& settingKey(const char16_t (&text)[N]) {
 template <std::size_t N>
 const symbol_t& headerName(const char16_t (&text)[N]) {
     return symbol_t::fromStringLiteral(text, N - 1);
+}
+
+// Whatever decides how a body is compiled goes with it, so that a hit compiles alike, and the
+// validators that ask its server whether it changed.
+const std::array<symbol_t, 5>& keptHeaderNames() {
+    static const std::array<symbol_t, 5> names = {headerName(u"Content-Type"), headerName(u"X-JEX-Archive"),
+                                                  headerName(u"X-Norvane-Resource-Id"), headerName(u"Last-Modified"),
+                                                  headerName(u"ETag")};
+    return names;
 }
 
 bool hasBit(CacheMode mode, CacheMode bit) {
@@ -120,11 +131,7 @@ bool CacheManager::addCache(const loader::Response& response) {
     item.body = response.body();
     const std::size_t size = item.body.size();
     item.size = size > std::size_t(std::numeric_limits<std::int32_t>::max()) ? -1 : std::int32_t(size);
-    // Whatever decides how the body is compiled goes with it, so that a hit compiles alike,
-    // and the validators that ask its server whether it changed.
-    for (const symbol_t& name : {headerName(u"Content-Type"), headerName(u"X-JEX-Archive"),
-                                 headerName(u"X-Norvane-Resource-Id"), headerName(u"Last-Modified"),
-                                 headerName(u"ETag")}) {
+    for (const symbol_t& name : keptHeaderNames()) {
         if (response.hasHeader(name))
             item.headers.emplace_back(name, response.getRawHeader(name));
     }
@@ -181,9 +188,33 @@ void CacheManager::eraseCache(const QUrl& url) {
     cache->erase(url, false);
 }
 
-void CacheManager::eraseCache(const QUuid& id) {
+bool CacheManager::eraseCache(const QUuid& id) {
+    ResponseCacheStore* const cache = store();
+    return cache && cache->erase(id);
+}
+
+void CacheManager::refreshCache(CacheItem& stored, const loader::Response& notModified) {
+    bool changed = false;
+    for (const symbol_t& name : keptHeaderNames()) {
+        if (!notModified.hasHeader(name))
+            continue;
+        binary_t value = notModified.getRawHeader(name);
+        const auto kept = std::find_if(stored.headers.begin(), stored.headers.end(),
+                                       [&name](const auto& header) { return header.first == name; });
+        if (kept == stored.headers.end())
+            stored.headers.emplace_back(name, std::move(value));
+        else if (*kept->second != *value)
+            kept->second = std::move(value);
+        else
+            continue;
+        changed = true;
+    }
+    if (!changed)
+        return;
+    if (const date_t lastModified = notModified.queryLastModifiedFromHeader(); lastModified.valid())
+        stored.lastModTime = lastModified->toUTC();
     if (ResponseCacheStore* const cache = store())
-        cache->erase(id);
+        cache->refresh(stored);
 }
 
 std::vector<std::unique_ptr<CacheItem>> CacheManager::queryAllCacheList(bool withoutBody) {
@@ -194,6 +225,11 @@ std::vector<std::unique_ptr<CacheItem>> CacheManager::queryAllCacheList(bool wit
 std::int64_t CacheManager::queryTotalCacheSize() {
     ResponseCacheStore* const cache = store();
     return cache ? cache->totalSize() : 0;
+}
+
+QString CacheManager::queryCacheFailure() {
+    ResponseCacheStore* const cache = store();
+    return cache ? cache->failure() : QString();
 }
 
 namespace {

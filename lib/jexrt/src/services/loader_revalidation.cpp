@@ -89,10 +89,20 @@ Response RevalidatedPromise::get() {
         return standIn(mRequest, *mStored, QStringLiteral("no answer (%1)").arg(failure.message().q_str()));
     }
     const std::int64_t status = answer->statusCode();
-    if (status == 304)
+    if (status == 304) {
+        CacheManager::refreshCache(*mStored, *answer);
         return cachedResponse(mRequest, *mStored);
+    }
     if (status == 408 || status == 502 || status == 503 || status == 504)
         return standIn(mRequest, *mStored, QStringLiteral("no answer (status %1)").arg(status));
+    // The source has replaced the stored response (by another whole answer, kept in its place
+    // or not to be kept at all) or removed it: a later outage must not bring it back.
+    if ((status == 200 || status == 404 || status == 410) && CacheManager::eraseCache(mStored->cacheId))
+        Log::i(LogType::Runtime, [&](QTextStream& ts) {
+            ts << "Req[" << mRequest.id().id() << "] The stored response of " << urlForLog(mRequest.url())
+               << " goes - its source answered " << status
+               << (status == 200 ? " with a response not to be kept" : "");
+        });
     return std::move(*answer);
 }
 

@@ -128,6 +128,9 @@ string_t LocaleManager::findExtResConst(const symbol_t& name, bool* found) const
 }
 
 QTextCodec* LocaleManager::findTextCodec(const symbol_t& charset, bool unicodeIsUtf16) {
+    // Qt reads a name only up to a NUL, which would find the codec of another name.
+    if (charset.str().q_str().contains(QChar::Null))
+        return nullptr;
     for (std::size_t group = 0; group < kAliasGroups.size(); ++group) {
         const auto& names = kAliasGroups[group].names;
         const bool member = std::any_of(names.begin(), names.end(), [&](const char* alias) {

@@ -97,7 +97,12 @@ void CacheSettingsDialog::refreshCacheList(bool) {
         mList->setItem(i, 2, size);
         mList->setItem(i, 3, new QTableWidgetItem(item.url.toString()));
     }
-    mTotal->setText(totalLine(CacheManager::queryTotalCacheSize()));
+    // An empty list of a file that cannot be read would say the cache is empty.
+    const QString failure = CacheManager::queryCacheFailure();
+    if (failure.isEmpty())
+        mTotal->setText(totalLine(CacheManager::queryTotalCacheSize()));
+    else
+        mTotal->setText(tr("The cache file %1 cannot be read: %2").arg(CacheManager::databaseFileName(), failure));
 }
 
 void CacheSettingsDialog::selectAllCache(bool) {

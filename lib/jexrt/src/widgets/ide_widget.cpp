@@ -4,6 +4,7 @@
 #include <jexrt/widgets/message_box.h>
 
 #include <jex/files/regular_file.h>
+#include <jex/files/replacing_file.h>
 #include <jex/logging/log.h>
 
 #include <QCryptographicHash>
@@ -11,7 +12,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QMessageBox>
-#include <QSaveFile>
 #include <QTextStream>
 
 namespace jex {
@@ -115,7 +115,7 @@ bool IdeWidget::replaceFileByBackup() {
     const QByteArray content = backupFile.readAll();
     if (backupFile.error() != QFileDevice::NoError)
         return false;
-    QSaveFile target(mFilePath);
+    files::ReplacingFile target(mFilePath);
     if (!target.open(QIODevice::WriteOnly) || target.write(content) != content.size())
         return false;
     return target.commit();

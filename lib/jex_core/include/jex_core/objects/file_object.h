@@ -36,7 +36,8 @@ public:
     static const ClassSpec& spec();
     static std::unique_ptr<Class> makeClass(ActorContext& context);
 
-    // A QSaveFile while a file opened for writing only is being replaced, else a QFile.
+    // A files::ReplacingFile while a file opened for writing only is being replaced, else a
+    // QFile (a QTemporaryFile for a temporary file).
     const QFileDevice& getFile() const;
     // Both names become the path; the open file stays as it is.
     void setPathName(const QString& path);
@@ -63,7 +64,6 @@ private:
 
     QString mFileName;
     QString mPathName;
-    QIODevice::OpenMode mMode;
     QPointer<QFileDevice> mFile;
     bool mWriteFailed = false;
 

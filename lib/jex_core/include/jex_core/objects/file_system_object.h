@@ -56,6 +56,9 @@ private:
 
     // mapPath for the script members: FileSystem General_IncorrectPath when it gives nothing.
     QString realPath(const Variant& vpath) const;
+    // What keeps the real path from being made: words on a name of it that is longer than the
+    // disk takes; empty when every name fits.
+    static QString overlongNameIn(const QString& real);
     static MessageFlags flagsOf(const Args& args, std::size_t index);
 
     // Roots, the current folder and path texts.
@@ -94,7 +97,9 @@ private:
     Variant fncCopy(Args&& args);
     Variant fncRename(Args&& args);
     bool showConfirm(const QString& message, MessageFlags flags, const QString& detail, const QString& title) const;
-    void showError(const QString& message, MessageFlags flags, const QString& detail) const;
+    // `why`, when given, follows the detail: what made the change fail.
+    void showError(const QString& message, MessageFlags flags, const QString& detail,
+                   const QString& why = QString()) const;
     static void removeLastSeparator(QString& path);
     // The mapped source and destination of copy and rename, without their last separators.
     std::pair<QString, QString> sourceAndDestination(const Args& args) const;

@@ -90,10 +90,17 @@ public:
     // The URL's row; with a "*" in the path every row below the part before it; for an archive
     // (".vesk...") its row and every row below it.
     static void eraseCache(const QUrl& url);
-    static void eraseCache(const QUuid& id);
+    // True when the row was there and went.
+    static bool eraseCache(const QUuid& id);
+    // What a 304 answer to the stored response's revalidation carries of the kept headers
+    // (its validators) replaces them, in the row and in `stored` (RFC 9111, 4.3.4).
+    static void refreshCache(CacheItem& stored, const loader::Response& notModified);
     // Every row, ordered by origin and path.
     static std::vector<std::unique_ptr<CacheItem>> queryAllCacheList(bool withoutBody);
     static std::int64_t queryTotalCacheSize();
+    // Why the database file cannot be opened or read (SQLite's words): an empty list then
+    // says nothing of what it holds. Empty when it can be read, or before the first set-up.
+    static QString queryCacheFailure();
     // Closes the calling thread's connection now, as the end of the thread does: for an end of
     // the process that runs no thread-local destructors. Opens nothing.
     static void closeThreadDatabase();

@@ -33,6 +33,10 @@ QSqlDatabase getDatabase();
 bool prepareDatabase(QSqlDatabase& db);
 // Closes the calling thread's connection; the next use opens it again.
 void closeThreadDatabase();
+// SQLite's words when it no longer reads the file as a database (not one at all, or a
+// malformed one), where every statement would fail and no rebuild of the schema could help;
+// empty when it reads it.
+QString readFailure(QSqlDatabase& db);
 
 QPair<QString, QString> splitUrl(const QUrl& url);
 QUrl mergeUrl(const QString& locator, const QString& path);
@@ -41,10 +45,14 @@ binary_t deobfuscationBody(const binary_t& body);
 
 std::int64_t sqlCalcTotalCacheSize(QSqlDatabase& db);
 void sqlDeleteCache(QSqlDatabase& db, const QUrl& url, bool prefix);
-void sqlDeleteCache(QSqlDatabase& db, const QUuid& id);
+// True when the row was there and went.
+bool sqlDeleteCache(QSqlDatabase& db, const QUuid& id);
 // Deletes the oldest rows until the total falls below the limit (MiB; 0 or less: none).
 void sqlDeleteCache(QSqlDatabase& db, std::int64_t limitMiB);
-void sqlInsertCache(QSqlDatabase& db, const CacheItem& item);
+// False, with SQLite's words in failure when given, when the row was not inserted.
+bool sqlInsertCache(QSqlDatabase& db, const CacheItem& item, QString* failure = nullptr);
+// The row's Last-Modified time and kept headers, from the item; false when no row changed.
+bool sqlUpdateCache(QSqlDatabase& db, const CacheItem& item);
 std::vector<std::unique_ptr<CacheItem>> sqlSelectAllCache(QSqlDatabase& db, bool withoutBody);
 std::unique_ptr<CacheItem> sqlSelectCache(QSqlDatabase& db, const QUrl& url);
 date_t sqlSelectLastModTimeUTC(QSqlDatabase& db, const HostLocator& locator);
