@@ -74,6 +74,24 @@ void SpreadSheet::eachWideDependent(const SpreadRange& zone, const std::function
     }
 }
 
+std::vector<SpreadRange> SpreadSheet::wideReferencesMeeting(const SpreadRange& zone) const {
+    std::vector<SpreadRange> met;
+    if (!mHasWideReferences)
+        return met;
+    for (const auto& [row, cells] : mCells) {
+        cells.each([&](std::int64_t, const SpreadCell& cell) {
+            for (const SpreadRange& reference : cell.referRanges()) {
+                if (!isWideReference(reference))
+                    continue;
+                const SpreadRange covered = coveredRange(reference);
+                if (covered.intersect(zone))
+                    met.push_back(covered);
+            }
+        });
+    }
+    return met;
+}
+
 bool SpreadSheet::hasWideDependent(const SpreadIndex& at) const {
     // Most sheets have no wide reference: asked for every written cell.
     if (!mHasWideReferences)

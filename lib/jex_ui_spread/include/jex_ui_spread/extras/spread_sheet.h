@@ -418,6 +418,9 @@ public:
     // The formula cells (1-based) with a wide reference covering part of the zone, each once.
     void eachWideDependent(const SpreadRange& zone, const std::function<void(const SpreadIndex&)>& visit) const;
     bool hasWideDependent(const SpreadIndex& at) const;
+    // The areas (1-based, cut to the sheet) that the wide references of the sheet's formulas
+    // cover, of those that meet the zone: a walk over a range asks once, not at every cell.
+    std::vector<SpreadRange> wideReferencesMeeting(const SpreadRange& zone) const;
     // The made cells of an area (1-based, cut to the sheet), row by row from the top and from
     // the left; nothing is made.
     void eachStoredCell(const SpreadRange& area, const std::function<void(const SpreadIndex&, SpreadCell&)>& visit);
