@@ -58,7 +58,7 @@ bool SpreadObject::copyRange(std::int64_t top, std::int64_t left, std::int64_t b
 }
 
 void SpreadObject::takeCopiedStyles(const SpreadRange& target, bool rows, bool columns) {
-    mSheet.eachStoredCell(target, [this](const SpreadIndex&, SpreadCell& cell) {
+    mSheet.eachStoredCell(mSheet.loopRange(target), [this](const SpreadIndex&, SpreadCell& cell) {
         if (cell.style())
             cell.changeStrongHolder(*this);
     });

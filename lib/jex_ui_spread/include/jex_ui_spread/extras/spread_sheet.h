@@ -833,6 +833,17 @@ private:
                                        bool unclipped, std::int64_t modify, const RowColumnCellIndices& skip);
     // The groups of such a body, streamed into a load made for them.
     void streamXmlBody(RangeXmlLoad& load, const SpreadXmlElement& container, SpreadXmlStream& stream);
+    // Offsets (row, column) from the first corners of two blocks of rows x columns cells (0-based,
+    // the second cut to the sheet), sorted and each once, of the positions where either block
+    // holds a made cell or a line whose lock default is not the sheet's: elsewhere both read as
+    // the same fresh cell, so a copy, move or swap between them changes nothing there.
+    using BlockOffset = std::pair<std::int64_t, std::int64_t>;
+    std::vector<BlockOffset> heldOffsets(std::int64_t top, std::int64_t left, std::int64_t dTop, std::int64_t dLeft,
+                                         std::int64_t rows, std::int64_t columns) const;
+    // The content put at a position, which is made only when the content differs from what the
+    // position reads as unmade. With keepReferring the position keeps the cells that refer to
+    // it (a copy lands), else it takes the content's (a cell moves).
+    void placeCell(std::int64_t row, std::int64_t column, SpreadCell&& content, bool keepReferring);
     // Moving or swapping a block; false when refused.
     bool relocateBlock(std::int64_t top, std::int64_t left, std::int64_t bottom, std::int64_t right,
                        std::int64_t dTop, std::int64_t dLeft, bool swap, std::int64_t push,
