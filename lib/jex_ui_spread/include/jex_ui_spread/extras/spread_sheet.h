@@ -424,6 +424,8 @@ public:
     // The made cells of an area (1-based, cut to the sheet), row by row from the top and from
     // the left; nothing is made.
     void eachStoredCell(const SpreadRange& area, const std::function<void(const SpreadIndex&, SpreadCell&)>& visit);
+    // The same for reading.
+    void eachMadeCellIn(const SpreadRange& area, const std::function<void(const SpreadIndex&, const SpreadCell&)>& visit) const;
     enum UpdateDependencyCallbackStatus : int { Calculate = 0, CircularReference = 1, InCircle = 2 };
     using DependencyCallback = std::function<void(const SpreadIndex&, UpdateDependencyCallbackStatus)>;
     // Sets (empty text: clears) a cell's formula, without its leading "=", parsed in the sheet's
@@ -589,9 +591,11 @@ public:
     // back as the same double), with a title line and title cells taken
     // from the lines or, where those are empty, from the headers' automatic texts. A check box
     // writes its state; unchecked is "0" or the empty text.
+    // Trimmed, each line ends at its last field that holds text and the lines after the first
+    // at the end that hold none are left out, so that the text costs what the range holds.
     void saveText(const ActorContext& context, const SpreadRange& range, const std::function<void(const QString&)>& line,
                   const TextDelimiters& delimiters, bool rawValues, bool columnTitles, bool rowTitles,
-                  bool zeroForUnchecked) const;
+                  bool zeroForUnchecked, bool trimmed = false) const;
     // The same, each line handed as UTF-8 bytes to the writer object's "write";
     // Exchange_InvalidWriterObject when it has none.
     void saveText(const ActorContext& context, const SpreadRange& range, const Reference::Local<IJEXObject>& writer,
@@ -844,6 +848,9 @@ private:
     // position reads as unmade. With keepReferring the position keeps the cells that refer to
     // it (a copy lands), else it takes the content's (a cell moves).
     void placeCell(std::int64_t row, std::int64_t column, SpreadCell&& content, bool keepReferring);
+    // Whether a position of the area that was never made can still have a cell type of its
+    // lines', the sheet's or a merge's anchor's style.
+    bool unmadeCellsMayBeTyped(const SpreadRange& area) const;
     // Moving or swapping a block; false when refused.
     bool relocateBlock(std::int64_t top, std::int64_t left, std::int64_t bottom, std::int64_t right,
                        std::int64_t dTop, std::int64_t dLeft, bool swap, std::int64_t push,
