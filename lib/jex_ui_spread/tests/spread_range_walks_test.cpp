@@ -167,14 +167,15 @@ INSTANTIATE_TEST_SUITE_P(
                  "s.range(1, 16384, 1048576, 16384).select(); s.clipboardCopy();\n"
                  "s.range(1, 1, 1, 1).select(); s.clipboardPaste();\n",
                  [](const SpreadSheet& sheet) { expectHeldIn(sheet, 0); }},
-        WalkCase{"TextOfTheSheet", 1,
+        WalkCase{"TextOf64Columns", 64,
                  "namespace T { class Lines {\n"
                  "  property count { get { return mCount; } set(v) { mCount = v; } var mCount = 0; }\n"
                  "  function write(b) { count = count + 1; }\n"
                  "} }\n"
-                 "var k = new T::Lines(); s.saveText(k, \"\", \"\", \"\", 0); out.report(k.count);\n",
-                 [](const SpreadSheet& sheet) { expectHeldIn(sheet, 0); },
-                 {std::to_string(lastHeldRow() + 1)}}),
+                 "var k = new T::Lines(); s.range(1, 1, 1048576, 64).saveText(k, \"\", \"\", \"\", 0);\n"
+                 "out.report(k.count);\n",
+                 [](const SpreadSheet& sheet) { expectHeldIn(sheet, 63); },
+                 {std::to_string(SpreadSheet::MAX_ROWS)}}),
     [](const ::testing::TestParamInfo<WalkCase>& info) { return std::string(info.param.name); });
 
 // A user's cut of whole columns of a full-height sheet is one undo step that holds the cells the
