@@ -178,9 +178,9 @@ INSTANTIATE_TEST_SUITE_P(
                  {std::to_string(SpreadSheet::MAX_ROWS)}}),
     [](const ::testing::TestParamInfo<WalkCase>& info) { return std::string(info.param.name); });
 
-// A user's cut of whole columns of a full-height sheet is one undo step that holds the cells the
-// columns held, and undo brings them back; a fill of a block holding nothing over a column's
-// length leaves no cell made.
+// A user's cut of a block of a full-height sheet, and of all its rows, is one undo step that
+// holds the cells and the rows' records the sheet held, and undo brings them back; a fill of a
+// block holding nothing over a column's length leaves no cell made.
 TEST_F(SpreadRangeWalks, AUsersCutIsUndoneAndAFillOfNothingMakesNothing) {
     SpreadObject* s = fullSheet(3);
     ASSERT_NE(s, nullptr);
@@ -196,6 +196,16 @@ TEST_F(SpreadRangeWalks, AUsersCutIsUndoneAndAFillOfNothingMakesNothing) {
     changed.clear();
     sheet.undoBuffer().undo(sheet, changed);
     EXPECT_EQ(std::int64_t(changed.size()), kHeld);
+    expectHeldIn(sheet, 2);
+    // Every row cleared as a user's cut of whole rows clears them, their own heights included.
+    for (const std::int64_t r : {heldRow(1), heldRow(2)})
+        sheet.editRow(r)->setSize(40);
+    ASSERT_TRUE(sheet.clearRows(0, SpreadSheet::MAX_ROWS - 1, constants::MODIFY_ALL, {}, UNDOPUSH_RECORD));
+    EXPECT_EQ(sheet.row(heldRow(1))->size(), sheet.defaultRowHeight());
+    changed.clear();
+    sheet.undoBuffer().undo(sheet, changed);
+    EXPECT_EQ(sheet.row(heldRow(2))->size(), 40);
+    EXPECT_EQ(sheet.row(heldRow(3))->size(), sheet.defaultRowHeight());
     expectHeldIn(sheet, 2);
     sheet.autoFill(context(), *s, SpreadRange(1, 5, 2, 5), SpreadRange(1, 5, SpreadSheet::MAX_ROWS, 5), true, true,
                    SpreadSheet::RowColumnCellIndices(), UNDOPUSH_RECORD);

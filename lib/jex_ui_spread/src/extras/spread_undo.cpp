@@ -351,23 +351,35 @@ private:
     std::vector<std::int64_t> mSizes;
 };
 
-// The settings of whole lines and the header spans over them.
+// The settings of whole lines and the header spans over them. Only the lines with a record of
+// their own are kept, beside the record the others shared: a record of all the rows of a tall
+// sheet costs what its lines hold.
 class LinesAll final : public SymmetricOperation {
 public:
     LinesAll(const SpreadSheet& sheet, bool rows, std::int64_t first, std::int64_t count)
-        : mRows(rows), mFirst(first) {
-        for (std::int64_t n = first; n < first + count; ++n) {
-            const SpreadLine* line = rows ? sheet.row(n) : sheet.column(n);
-            mLines.push_back(line ? *line : SpreadLine());
-        }
+        : mRows(rows), mFirst(first), mCount(count) {
+        take(sheet, mShared, mOwn);
         mSpans = spans(rows ? sheet.rowHeader().merges() : sheet.columnHeader().merges());
     }
     std::int64_t type() const override { return mRows ? 6 : 7; }
 
 private:
+    // The lines of the record that lie inside the sheet.
+    std::int64_t lastLine(const SpreadSheet& sheet) const {
+        return std::min(mFirst + mCount, mRows ? sheet.maxRows() : sheet.maxColumns()) - 1;
+    }
+    void take(const SpreadSheet& sheet, SpreadLine& shared, std::vector<std::pair<std::int64_t, SpreadLine>>& own) const {
+        shared = sheet.sharedLine(mRows);
+        own.clear();
+        const std::int64_t last = lastLine(sheet);
+        for (std::int64_t n = sheet.nextOwnLine(mRows, std::max<std::int64_t>(mFirst, 0)); n >= 0 && n <= last;
+             n = n < last ? sheet.nextOwnLine(mRows, n + 1) : -1)
+            own.emplace_back(n, *(mRows ? sheet.row(n) : sheet.column(n)));
+    }
+
     std::vector<SpreadHeaderMerge::MergeInfo> spans(const SpreadHeaderMerge& merges) const {
         std::vector<SpreadHeaderMerge::MergeInfo> found;
-        const std::int64_t from = std::max<std::int64_t>(mFirst, 0), to = mFirst + std::int64_t(mLines.size());
+        const std::int64_t from = std::max<std::int64_t>(mFirst, 0), to = mFirst + mCount;
         for (const SpreadHeaderMerge::MergeInfo& run : merges) {
             if (run.last >= from && run.first < to)
                 found.push_back(run);
@@ -376,11 +388,16 @@ private:
     }
 
     int apply(SpreadSheet& sheet, std::set<SpreadIndex>&) override {
-        for (std::size_t i = 0; i < mLines.size(); ++i) {
-            const std::int64_t n = mFirst + std::int64_t(i);
-            if (SpreadLine* line = mRows ? sheet.editRow(n) : sheet.editColumn(n))
-                std::swap(*line, mLines[i]);
+        SpreadLine shared;
+        std::vector<std::pair<std::int64_t, SpreadLine>> own;
+        take(sheet, shared, own);
+        sheet.resetLines(mRows, std::max<std::int64_t>(mFirst, 0), lastLine(sheet), mShared);
+        for (auto& [n, line] : mOwn) {
+            if (SpreadLine* edited = mRows ? sheet.editRow(n) : sheet.editColumn(n))
+                *edited = std::move(line);
         }
+        mShared = std::move(shared);
+        mOwn = std::move(own);
         SpreadHeaderMerge& merges = mRows ? sheet.rowHeader().merges() : sheet.columnHeader().merges();
         std::vector<SpreadHeaderMerge::MergeInfo> current = spans(merges);
         for (const SpreadHeaderMerge::MergeInfo& run : current)
@@ -394,8 +411,9 @@ private:
     }
 
     bool mRows;
-    std::int64_t mFirst;
-    std::vector<SpreadLine> mLines;
+    std::int64_t mFirst, mCount;
+    SpreadLine mShared;
+    std::vector<std::pair<std::int64_t, SpreadLine>> mOwn;
     std::vector<SpreadHeaderMerge::MergeInfo> mSpans;
 };
 

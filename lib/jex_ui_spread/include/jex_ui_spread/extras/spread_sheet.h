@@ -178,6 +178,12 @@ public:
     const SpreadLine* column(const SpreadIndex& i) const { return column(i.column() - 1); }
     SpreadLine* editRow(std::int64_t row);
     SpreadLine* editColumn(std::int64_t column);
+    // The record that every row (column) without one of its own shares; the next line from
+    // `from` on that has its own, -1 when none; and lines first..last (0-based, cut to the
+    // sheet) given one record, cheaply when it is the shared one.
+    const SpreadLine& sharedLine(bool rows) const { return (rows ? mRows : mColumns).tail(); }
+    std::int64_t nextOwnLine(bool rows, std::int64_t from) const;
+    void resetLines(bool rows, std::int64_t first, std::int64_t last, const SpreadLine& line);
     SpreadLine* editRow(const SpreadIndex& i) { return editRow(i.row() - 1); }
     SpreadLine* editColumn(const SpreadIndex& i) { return editColumn(i.column() - 1); }
     Reference::Local<SpreadStyleObject> styleRef(std::int64_t row, std::int64_t column) const;
