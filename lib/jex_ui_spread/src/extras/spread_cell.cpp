@@ -127,6 +127,11 @@ std::int64_t SpreadCell::dataTypeOfPrimitive(const Primitive& value) {
     }
 }
 
+bool SpreadCell::isFresh() const {
+    return mValue.isVoid() && mErrorType == constants::ERROR_NONE && mStyle.empty() && mFormula.empty() && mTag.empty() &&
+           mComment.empty() && mHtml.empty() && !mLinks;
+}
+
 bool SpreadCell::isEmpty() const {
     if (isFormula() || isError())
         return false;

@@ -176,6 +176,17 @@ SpreadLine* SpreadSheet::editRow(std::int64_t row) {
     return &mRows.edit(row);
 }
 
+std::int64_t SpreadSheet::nextOwnLine(bool rows, std::int64_t from) const {
+    const SpreadLines& lines = rows ? mRows : mColumns;
+    const std::int64_t count = rows ? mMaxRows : mMaxColumns;
+    const std::int64_t found = lines.find(from, 1, [&lines](const SpreadLine& line) { return !(line == lines.tail()); });
+    return found < count ? found : -1;
+}
+
+void SpreadSheet::resetLines(bool rows, std::int64_t first, std::int64_t last, const SpreadLine& line) {
+    (rows ? mRows : mColumns).reset(first, std::min(last, (rows ? mMaxRows : mMaxColumns) - 1), line);
+}
+
 const SpreadLine* SpreadSheet::row(std::int64_t row) const {
     if (row < 0 || row >= mMaxRows)
         return nullptr;

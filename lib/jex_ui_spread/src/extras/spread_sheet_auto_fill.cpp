@@ -7,6 +7,8 @@
 
 #include <jex/types/assert.h>
 
+#include <algorithm>
+
 namespace jex::objects::spread {
 
 namespace {
@@ -56,13 +58,20 @@ SpreadSheet::CheckRangeResult SpreadSheet::checkRangeAutoFillAvailable(const Spr
             return result;
         }
     }
-    for (std::int64_t r = s.row1() - 1; r < s.row2(); ++r) {
-        for (std::int64_t c = s.column1() - 1; c < s.column2(); ++c) {
-            if (cellStyle(r, c).cellType != constants::Text) {
-                result.error = constants::OPERATIONERROR_NOTUNIQUESTYLES;
-                return result;
-            }
-        }
+    // A position never made is a text cell unless a style of its lines or the sheet types it.
+    bool typed = false;
+    if (unmadeCellsMayBeTyped(s)) {
+        for (std::int64_t r = s.row1() - 1; r < s.row2() && !typed; ++r)
+            for (std::int64_t c = s.column1() - 1; c < s.column2() && !typed; ++c)
+                typed = cellStyle(r, c).cellType != constants::Text;
+    } else {
+        eachMadeCellIn(s, [&](const SpreadIndex& at, const SpreadCell&) {
+            typed = typed || cellStyle(at.row() - 1, at.column() - 1).cellType != constants::Text;
+        });
+    }
+    if (typed) {
+        result.error = constants::OPERATIONERROR_NOTUNIQUESTYLES;
+        return result;
     }
     result.available = true;
     return result;
@@ -144,8 +153,37 @@ void SpreadSheet::autoFillSegmentByRepeat(ActorContext& context, const IJEXObjec
     const std::int64_t start = forwards ? sourceLast + 1 : sourceFirst - 1;
     const std::int64_t end = forwards ? fillLast : fillFirst;
     const std::int64_t step = forwards ? 1 : -1;
+    // A repeat of the cells changes a place only where its source cell or the place itself is
+    // made: elsewhere both read as fresh cells of one lock, unless a line across locks
+    // otherwise. Only those places are visited, each at its turn of the walk.
+    std::vector<std::int64_t> places;
+    const bool sparse = copyValues && copyStyles &&
+                        !(segment.vertical ? mRows : mColumns)
+                             .any(std::min(fillFirst, sourceFirst), std::max(fillLast, sourceLast),
+                                  [this](const SpreadLine& line) { return line.defaultLockValue() != mDefaultLock; });
+    if (sparse) {
+        const std::int64_t nearest = std::min(start, end), farthest = std::max(start, end);
+        eachMadeCellOfLine(!segment.vertical, segment.line, nearest, farthest,
+                           [&places](std::int64_t p, const SpreadCell&) { places.push_back(p); });
+        eachMadeCellOfLine(!segment.vertical, segment.line, sourceFirst, sourceLast, [&](std::int64_t from, const SpreadCell&) {
+            for (std::int64_t p = start + step * (forwards ? from - sourceFirst : sourceLast - from);
+                 forwards ? p <= end : p >= end; p += step * count)
+                places.push_back(p);
+        });
+        std::sort(places.begin(), places.end());
+        places.erase(std::unique(places.begin(), places.end()), places.end());
+        if (!forwards)
+            std::reverse(places.begin(), places.end());
+    }
+    std::size_t next = 0;
     std::int64_t offset = 0;
     for (std::int64_t p = start; forwards ? p <= end : p >= end; p += step, offset = (offset + 1) % count) {
+        if (sparse) {
+            if (next == places.size())
+                break;
+            p = places[next++];
+            offset = (p - start) * step % count;
+        }
         const std::int64_t r = segment.row(p), c = segment.column(p);
         if (skip.count(SpreadIndex(r + 1, c + 1)))
             continue;

@@ -33,15 +33,24 @@ bool SpreadSheet::copyRange(std::int64_t top, std::int64_t left, std::int64_t bo
         mMerges.insert(merge.offsetRange(dTop - top, dLeft - left));
     mMerges.rebuildSheetInfo();
 
-    // Every source cell is read before the copy can overwrite it.
-    const bool upwards = dTop > top;
-    const bool leftwards = dTop == top && dLeft > left;
-    for (std::int64_t i = 0; i <= bottom - top; ++i) {
-        const std::int64_t r = upwards ? bottom - i : top + i;
-        for (std::int64_t j = 0; j <= right - left; ++j) {
-            const std::int64_t c = leftwards ? right - j : left + j;
-            copyCell(r, c, r + dTop - top, c + dLeft - left);
-        }
+    // Every source cell is read before the copy can overwrite it; only where either block holds
+    // something does the copy change anything.
+    const std::vector<BlockOffset> offsets =
+        heldOffsets(top, left, dTop, dLeft, bottom - top + 1, right - left + 1);
+    std::vector<SpreadCell> sources;
+    sources.reserve(offsets.size());
+    for (const auto& [i, j] : offsets) {
+        const SpreadCell* stored = storedCell(top + i, left + j);
+        sources.push_back(stored ? *stored : SpreadCell(freshLock(top + i, left + j)));
+    }
+    for (std::size_t k = 0; k < offsets.size(); ++k) {
+        const std::int64_t r = dTop + offsets[k].first, c = dLeft + offsets[k].second;
+        if (isMaterialised(r, c))
+            unlinkCell(r, c);
+        const bool formula = sources[k].parsedFormula() != nullptr;
+        placeCell(r, c, std::move(sources[k]), true);
+        if (formula)
+            updateCopiedCellFormula(r, c);
     }
     emptyCaches();
     return true;

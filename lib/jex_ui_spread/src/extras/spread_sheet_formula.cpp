@@ -59,6 +59,18 @@ void SpreadSheet::eachStoredCell(const SpreadRange& range,
         });
 }
 
+void SpreadSheet::eachMadeCellIn(const SpreadRange& range,
+                                 const std::function<void(const SpreadIndex&, const SpreadCell&)>& visit) const {
+    const SpreadRange area = coveredRange(range);
+    if (area.row1() < 1)
+        return;
+    for (auto it = mCells.lower_bound(area.row1() - 1); it != mCells.end() && it->first < area.row2(); ++it)
+        it->second.each(area.column1() - 1, area.column2() - 1,
+                        [&visit, row = it->first](std::int64_t c, const SpreadCell& cell) {
+                            visit(SpreadIndex(row + 1, c + 1), cell);
+                        });
+}
+
 void SpreadSheet::eachWideDependent(const SpreadRange& zone, const std::function<void(const SpreadIndex&)>& visit) const {
     if (!mHasWideReferences)
         return;
@@ -72,6 +84,24 @@ void SpreadSheet::eachWideDependent(const SpreadRange& zone, const std::function
                 visit(SpreadIndex(row + 1, c + 1));
         });
     }
+}
+
+std::vector<SpreadRange> SpreadSheet::wideReferencesMeeting(const SpreadRange& zone) const {
+    std::vector<SpreadRange> met;
+    if (!mHasWideReferences)
+        return met;
+    for (const auto& [row, cells] : mCells) {
+        cells.each([&](std::int64_t, const SpreadCell& cell) {
+            for (const SpreadRange& reference : cell.referRanges()) {
+                if (!isWideReference(reference))
+                    continue;
+                const SpreadRange covered = coveredRange(reference);
+                if (covered.intersect(zone))
+                    met.push_back(covered);
+            }
+        });
+    }
+    return met;
 }
 
 bool SpreadSheet::hasWideDependent(const SpreadIndex& at) const {

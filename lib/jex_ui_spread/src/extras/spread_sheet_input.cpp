@@ -162,15 +162,22 @@ bool SpreadSheet::clearRange(std::int64_t row1, std::int64_t column1, std::int64
         mMerges.eraseContained(area);
         mMerges.rebuildSheetInfo();
     }
-    for (std::int64_t r = area.row1() - 1; r < area.row2(); ++r) {
-        for (std::int64_t c = area.column1() - 1; c < area.column2(); ++c) {
+    // Only a made cell holds a value to clear; a fresh one takes the sheet's lock, which differs
+    // from what a position never made reads only on a line that locks otherwise.
+    if (area.row1() >= 1 && area.column1() >= 1 && area.row2() >= area.row1() && area.column2() >= area.column1()) {
+        const std::int64_t top = area.row1() - 1, left = area.column1() - 1;
+        for (const auto& [i, j] : heldOffsets(top, left, top, left, area.row2() - top, area.column2() - left)) {
+            const std::int64_t r = top + i, c = left + j;
             if (keep.count(SpreadIndex(r + 1, c + 1)))
                 continue;
-            SpreadCell* target = cell(r, c);
-            if (!target)
+            if (!isMaterialised(r, c)) {
+                if (!valuesOnly)
+                    placeCell(r, c, SpreadCell(mDefaultLock), true);
                 continue;
+            }
             if (valuesOnly) {
                 installFormula(r, c, string_t(), false);
+                SpreadCell* target = cell(r, c);
                 target->setValue(Primitive());
                 target->clearHtml();
             } else {

@@ -26,30 +26,52 @@ bool SpreadSheet::isLocked(const SpreadRange& range, bool labelCounts) const {
     const std::int64_t c1 = std::max<std::int64_t>(block.column1(), 1) - 1;
     const std::int64_t r2 = std::min(block.row2(), mMaxRows) - 1;
     const std::int64_t c2 = std::min(block.column2(), mMaxColumns) - 1;
+    if (r1 > r2 || c1 > c2)
+        return false;
+    const SpreadRange area(r1 + 1, c1 + 1, r2 + 1, c2 + 1);
+    // Only the made cells are looked at, unless a position never made can be a label or take a
+    // lock from its lines: what the check costs follows what the block holds.
     if (labelCounts) {
-        for (std::int64_t r = r1; r <= r2; ++r) {
-            for (std::int64_t c = c1; c <= c2; ++c) {
-                if (cellStyle(r, c).cellType == constants::Label)
-                    return true;
+        if (unmadeCellsMayBeTyped(area)) {
+            for (std::int64_t r = r1; r <= r2; ++r) {
+                for (std::int64_t c = c1; c <= c2; ++c) {
+                    if (cellStyle(r, c).cellType == constants::Label)
+                        return true;
+                }
             }
+        } else {
+            for (auto it = mCells.lower_bound(r1); it != mCells.end() && it->first <= r2; ++it)
+                if (it->second.any(c1, c2, [&, r = it->first](std::int64_t c, const SpreadCell&) {
+                        return cellStyle(r, c).cellType == constants::Label;
+                    }))
+                    return true;
         }
     }
     if (!m_protect)
         return false;
-    for (std::int64_t r = r1; r <= r2; ++r) {
-        if (row(r)->lock())
+    const auto lineLock = [](const SpreadLine& line) { return line.lock(); };
+    if (mRows.any(r1, r2, lineLock) || mColumns.any(c1, c2, lineLock))
+        return true;
+    for (auto it = mCells.lower_bound(r1); it != mCells.end() && it->first <= r2; ++it)
+        if (it->second.any(c1, c2, [](std::int64_t, const SpreadCell& cell) { return cell.lock(); }))
             return true;
-    }
-    for (std::int64_t c = c1; c <= c2; ++c) {
-        if (column(c)->lock())
-            return true;
-    }
-    for (std::int64_t r = r1; r <= r2; ++r) {
-        for (std::int64_t c = c1; c <= c2; ++c) {
-            if (cellRef(r, c)->lock())
+    // A position never made takes the lock its lines give new cells.
+    const auto newCellsLock = [](const SpreadLine& line) { return line.defaultLockValue(); };
+    const auto unmadeIn = [this](std::int64_t r, std::int64_t first, std::int64_t last) {
+        for (std::int64_t c = first; c <= last; ++c)
+            if (!isMaterialised(r, c))
                 return true;
-        }
-    }
+        return false;
+    };
+    for (std::int64_t r = mRows.find(r1, 1, newCellsLock); r >= 0 && r <= r2;
+         r = r < r2 ? mRows.find(r + 1, 1, newCellsLock) : -1)
+        if (unmadeIn(r, c1, c2))
+            return true;
+    for (std::int64_t c = mColumns.find(c1, 1, newCellsLock); c >= 0 && c <= c2;
+         c = c < c2 ? mColumns.find(c + 1, 1, newCellsLock) : -1)
+        for (std::int64_t r = r1; r <= r2; ++r)
+            if (!isMaterialised(r, c))
+                return true;
     return false;
 }
 
@@ -65,14 +87,12 @@ bool SpreadSheet::isLocked(const SpreadRangeArray& ranges, bool labelCounts) con
 
 SpreadSheet::RowColumnCellIndices SpreadSheet::getLockedIndices() const {
     RowColumnCellIndices locked;
-    for (std::int64_t r = 0; r < mMaxRows; ++r) {
-        if (mRows[r].lock())
-            locked.rows.insert(r + 1);
-    }
-    for (std::int64_t c = 0; c < mMaxColumns; ++c) {
-        if (mColumns[c].lock())
-            locked.columns.insert(c + 1);
-    }
+    const auto lineLock = [](const SpreadLine& line) { return line.lock(); };
+    for (std::int64_t r = mRows.find(0, 1, lineLock); r >= 0 && r < mMaxRows; r = mRows.find(r + 1, 1, lineLock))
+        locked.rows.insert(r + 1);
+    for (std::int64_t c = mColumns.find(0, 1, lineLock); c >= 0 && c < mMaxColumns;
+         c = mColumns.find(c + 1, 1, lineLock))
+        locked.columns.insert(c + 1);
     for (const auto& [r, cells] : mCells) {
         cells.each([&, r = r](std::int64_t c, const SpreadCell&) {
             if (isLocked(r, c, true))

@@ -42,15 +42,11 @@ bool SpreadSheet::relocateBlock(std::int64_t top, std::int64_t left, std::int64_
     SpreadRangeArray referred;
     std::set<SpreadIndex> dependents;
     for (const SpreadRange* block : {&source, &destination}) {
-        for (std::int64_t r = block->row1() - 1; r < block->row2(); ++r) {
-            for (std::int64_t c = block->column1() - 1; c < block->column2(); ++c) {
-                aggregateReferAffect(r, c, referred, dependents);
-                if (swap && isMaterialised(r, c)) {
-                    if (SpreadCellLinks* links = cellRef(r, c)->links())
-                        links->affectTo.clear();
-                }
-            }
-        }
+        eachStoredCell(*block, [&](const SpreadIndex& at, SpreadCell& stored) {
+            aggregateReferAffect(at.row() - 1, at.column() - 1, referred, dependents);
+            if (SpreadCellLinks* links = stored.links(); swap && links)
+                links->affectTo.clear();
+        });
     }
     // Formulas with wide references are listed by no cell of the blocks.
     for (const SpreadRange* block : {&source, &destination})
@@ -66,21 +62,56 @@ bool SpreadSheet::relocateBlock(std::int64_t top, std::int64_t left, std::int64_
             unlinkCell(dependent.row() - 1, dependent.column() - 1);
     }
 
-    // Cells in an order that never overwrites one not yet moved; with overlapping blocks the
-    // exchanges of a swap rotate the cells.
-    const bool up = dTop > top, fromRight = dLeft > left;
-    for (std::int64_t i = 0; i <= bottom - top; ++i) {
-        const std::int64_t r = up ? bottom - i : top + i;
-        for (std::int64_t j = 0; j <= right - left; ++j) {
-            const std::int64_t c = fromRight ? right - j : left + j;
-            const std::int64_t tr = r + dTop - top, tc = c + dLeft - left;
-            const bool inside = tr < mMaxRows && tc < mMaxColumns;
-            if (swap && inside)
-                std::swap(*cell(r, c), *cell(tr, tc));
-            else if (!swap && inside)
-                moveCell(r, c, tr, tc, true);
-            else if (!swap)
-                moveCellOut(r, c, true);
+    // Only where either block holds something does the edit change anything.
+    const std::int64_t rows = bottom - top + 1, columns = right - left + 1;
+    std::vector<BlockOffset> offsets = heldOffsets(top, left, dTop, dLeft, rows, columns);
+    const auto cellAt = [this](std::int64_t r, std::int64_t c) {
+        SpreadCell* stored = isMaterialised(r, c) ? cell(r, c) : nullptr;
+        return stored ? std::move(*stored) : SpreadCell(freshLock(r, c));
+    };
+    const auto inside = [this](std::int64_t r, std::int64_t c) { return r < mMaxRows && c < mMaxColumns; };
+    if (swap) {
+        // Overlapping blocks rotate their cells along each run of positions one offset apart, in
+        // an order that exchanges each pair once: every offset of a run a held one lies on is done.
+        const std::int64_t dr = dTop - top, dc = dLeft - left;
+        const auto inBlock = [&](std::int64_t i, std::int64_t j) { return i >= 0 && i < rows && j >= 0 && j < columns; };
+        if (inBlock(dr, dc) || inBlock(-dr, -dc)) {
+            const std::size_t held = offsets.size();
+            for (std::size_t k = 0; k < held; ++k) {
+                for (int way : {1, -1})
+                    for (auto [i, j] = offsets[k]; inBlock(i += way * dr, j += way * dc);)
+                        offsets.push_back({i, j});
+            }
+            std::sort(offsets.begin(), offsets.end());
+            offsets.erase(std::unique(offsets.begin(), offsets.end()), offsets.end());
+        }
+        const bool up = dTop > top, fromRight = dLeft > left;
+        std::sort(offsets.begin(), offsets.end(), [up, fromRight](const BlockOffset& a, const BlockOffset& b) {
+            if (a.first != b.first)
+                return up ? a.first > b.first : a.first < b.first;
+            return fromRight ? a.second > b.second : a.second < b.second;
+        });
+        for (const auto& [i, j] : offsets) {
+            const std::int64_t r = top + i, c = left + j, tr = dTop + i, tc = dLeft + j;
+            if (!inside(tr, tc))
+                continue;
+            SpreadCell here = cellAt(r, c), there = cellAt(tr, tc);
+            placeCell(r, c, std::move(there), false);
+            placeCell(tr, tc, std::move(here), false);
+        }
+    } else {
+        // Every source is taken out and its place left fresh before any lands: a block moved
+        // onto itself in part never overwrites a cell that is still to move.
+        std::vector<SpreadCell> taken;
+        taken.reserve(offsets.size());
+        for (const auto& [i, j] : offsets) {
+            taken.push_back(cellAt(top + i, left + j));
+            placeCell(top + i, left + j, SpreadCell(mDefaultLock), false);
+        }
+        for (std::size_t k = 0; k < offsets.size(); ++k) {
+            const std::int64_t tr = dTop + offsets[k].first, tc = dLeft + offsets[k].second;
+            if (inside(tr, tc))
+                placeCell(tr, tc, std::move(taken[k]), false);
         }
     }
     const auto update = [&](std::int64_t r, std::int64_t c) {
@@ -91,18 +122,19 @@ bool SpreadSheet::relocateBlock(std::int64_t top, std::int64_t left, std::int64_
         else
             updateCellFormula(r, c, top + 1, left + 1, bottom + 1, right + 1, dTop + 1, dLeft + 1, true);
     };
-    for (std::int64_t r = destination.row1() - 1; r < destination.row2(); ++r) {
-        for (std::int64_t c = destination.column1() - 1; c < destination.column2(); ++c)
-            update(r, c);
-    }
-    if (swap) {
-        for (std::int64_t r = top; r <= bottom; ++r) {
-            for (std::int64_t c = left; c <= right; ++c) {
-                if (!destination.contain(r + 1, c + 1))
-                    update(r, c);
-            }
-        }
-    }
+    std::vector<SpreadIndex> formulas;
+    const auto collectFormulas = [&formulas](const SpreadIndex& at, SpreadCell& stored) {
+        if (stored.parsedFormula())
+            formulas.push_back(at);
+    };
+    eachStoredCell(destination, collectFormulas);
+    if (swap)
+        eachStoredCell(source, [&](const SpreadIndex& at, SpreadCell& stored) {
+            if (!destination.contain(at))
+                collectFormulas(at, stored);
+        });
+    for (const SpreadIndex& at : formulas)
+        update(at.row() - 1, at.column() - 1);
     for (const SpreadIndex& dependent : outside)
         update(dependent.row() - 1, dependent.column() - 1);
     // What a move reports for recalculation: formulas that referred into the moved block, at

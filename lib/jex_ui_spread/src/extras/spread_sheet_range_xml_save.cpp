@@ -181,7 +181,22 @@ void SpreadSheet::saveCellsToXml(QXmlStreamWriter& writer, QBuffer& buffer, cons
             else
                 cutRangeXmlBack(buffer, start);
         };
-        if (!document) {
+        if (!document && plainLine && !lockedColumn) {
+            // Every position but the made cells writes its space alone: the spaces between them
+            // go in one piece each.
+            std::int64_t next = left;
+            const auto spaces = [&](std::int64_t to) {
+                if (to > next)
+                    writer.writeCharacters(QString(int(to - next), QLatin1Char(' ')));
+            };
+            if (cells)
+                cells->each(left - 1, right - 1, [&](std::int64_t c, const SpreadCell&) {
+                    spaces(c + 1);
+                    position(c + 1);
+                    next = c + 2;
+                });
+            spaces(right + 1);
+        } else if (!document) {
             for (std::int64_t j = left; j <= right; ++j)
                 position(j);
         } else {

@@ -182,11 +182,29 @@ SpreadSheet::LoadResult SpreadSheet::loadText(const SpreadRange& range, const st
     return plan.result;
 }
 
+bool SpreadSheet::unmadeCellsMayBeTyped(const SpreadRange& area) const {
+    const auto typed = [](const SpreadStyleObject* object) {
+        return object && object->style().isSpecified(styleMask(STYLE_CELLTYPE));
+    };
+    if (typed(mDefaultStyle.peek()) || typed(mOddRowStyle.peek()) || typed(mEvenRowStyle.peek()))
+        return true;
+    // A merged or automatically merged block takes its anchor's style.
+    if (mMerges.intersect(area))
+        return true;
+    const auto typedLine = [&typed](const SpreadLine& line) {
+        return typed(line.styleRef().peek()) || line.autoMerge() != constants::AUTOMERGE_NONE;
+    };
+    return mRows.any(area.row1() - 1, area.row2() - 1, typedLine) ||
+           mColumns.any(area.column1() - 1, area.column2() - 1, typedLine);
+}
+
 void SpreadSheet::saveText(const ActorContext& context, const SpreadRange& range,
                            const std::function<void(const QString&)>& line, const TextDelimiters& delimiters,
-                           bool rawValues, bool columnTitles, bool rowTitles, bool zeroForUnchecked) const {
+                           bool rawValues, bool columnTitles, bool rowTitles, bool zeroForUnchecked,
+                           bool trimmed) const {
     const std::int64_t rows = range.rowsCount(), columns = range.columnsCount();
     const std::int64_t firstRow = range.row1() - 1, firstColumn = range.column1() - 1;
+    const std::int64_t lastColumn = firstColumn + columns - 1;
     const auto cellText = [&](std::int64_t r, std::int64_t c) -> QString {
         const SpreadStyle& look = cellStyle(r, c);
         const bool made = isMaterialised(r, c);
@@ -204,11 +222,14 @@ void SpreadSheet::saveText(const ActorContext& context, const SpreadRange& range
         const Primitive& value = cellRef(r, c)->value();
         return value.isNumber() ? xlsx::numberText(value.getNumber()) : value.toQString();
     };
+    // A position never made writes nothing, unless a style of its lines or of the sheet makes it
+    // an unchecked check box that writes "0": only then is every position of a row read.
+    const bool everyPosition = zeroForUnchecked && unmadeCellsMayBeTyped(range);
     QString out;
     if (columnTitles) {
         if (rowTitles)
             out += delimiters.column;
-        for (std::int64_t c = firstColumn; c < firstColumn + columns; ++c) {
+        for (std::int64_t c = firstColumn; c <= lastColumn; ++c) {
             if (c > firstColumn)
                 out += delimiters.column;
             appendDelimitedField(out, lineTitle(column(c), mColumnHeader, c + 1), delimiters);
@@ -216,17 +237,59 @@ void SpreadSheet::saveText(const ActorContext& context, const SpreadRange& range
         out += delimiters.row;
         line(out);
     }
+    QString emptyField;
+    appendDelimitedField(emptyField, QString(), delimiters);
+    std::vector<std::pair<std::int64_t, QString>> fields;
+    std::int64_t emptyLines = 0;
     for (std::int64_t r = firstRow; r < firstRow + rows; ++r) {
+        fields.clear();
+        if (everyPosition) {
+            for (std::int64_t c = firstColumn; c <= lastColumn; ++c)
+                fields.emplace_back(c, cellText(r, c));
+        } else {
+            eachMadeCellOfLine(true, r, firstColumn, lastColumn,
+                               [&](std::int64_t c, const SpreadCell&) { fields.emplace_back(c, cellText(r, c)); });
+        }
+        // A trimmed text ends each line at its last field that holds text and leaves out the
+        // lines after the first at the end that hold none.
+        if (trimmed) {
+            while (!fields.empty() && fields.back().second.isEmpty())
+                fields.pop_back();
+            if (fields.empty() && !rowTitles && r > firstRow) {
+                ++emptyLines;
+                continue;
+            }
+            for (; emptyLines > 0; --emptyLines)
+                line(delimiters.row);
+        }
         out.clear();
         if (rowTitles) {
             appendDelimitedField(out, lineTitle(row(r), mRowHeader, r + 1), delimiters);
             out += delimiters.column;
         }
-        for (std::int64_t c = firstColumn; c < firstColumn + columns; ++c) {
-            if (c > firstColumn)
+        const std::int64_t end = trimmed ? (fields.empty() ? firstColumn : fields.back().first + 1) : lastColumn + 1;
+        std::int64_t c = firstColumn;
+        const auto field = [&](const QString& text) {
+            if (c++ > firstColumn)
                 out += delimiters.column;
-            appendDelimitedField(out, cellText(r, c), delimiters);
+            if (text.isEmpty())
+                out += emptyField;
+            else
+                appendDelimitedField(out, text, delimiters);
+        };
+        // The empty fields between two that hold text go in one piece.
+        const auto emptyFields = [&](std::int64_t to) {
+            if (c < to && c == firstColumn)
+                field(QString());
+            if (c < to)
+                out += (delimiters.column + emptyField).repeated(int(to - c));
+            c = std::max(c, to);
+        };
+        for (const auto& [at, text] : fields) {
+            emptyFields(at);
+            field(text);
         }
+        emptyFields(end);
         out += delimiters.row;
         line(out);
     }

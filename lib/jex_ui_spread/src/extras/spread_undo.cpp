@@ -135,69 +135,122 @@ private:
     SpreadUndoCellContent mContent;
 };
 
+// What a range record keeps of its block: the contents of the cells made there, by position in
+// walk order, so that a record of a tall or wide block costs what the block holds. A position
+// the record has no content for held no cell, and reads as a fresh one.
+template <typename Kept>
+class MadeCellRecord {
+public:
+    MadeCellRecord(const SpreadSheet& sheet, const SpreadRange& range) : mRange(sheet.loopRange(range)) {}
+
+    const SpreadRange& range() const { return mRange; }
+    void keep(const SpreadIndex& at, Kept content) {
+        mPlaces.push_back(at);
+        mKept.push_back(std::move(content));
+    }
+    // Every position where the record has a content or the sheet a cell for which `held`
+    // holds, in walk order, with the record's content there (null where it has none). The
+    // places are listed before the first visit, so a visit may make cells.
+    template <typename Held, typename Visit>
+    void eachPlace(const SpreadSheet& sheet, const Held& held, const Visit& visit) const {
+        std::vector<SpreadIndex> made;
+        sheet.eachMadeCellIn(mRange, [&](const SpreadIndex& at, const SpreadCell& cell) {
+            if (held(cell))
+                made.push_back(at);
+        });
+        std::size_t k = 0;
+        for (auto now = made.begin(); now != made.end() || k < mPlaces.size();) {
+            if (k < mPlaces.size() && (now == made.end() || !(*now < mPlaces[k]))) {
+                if (now != made.end() && *now == mPlaces[k])
+                    ++now;
+                visit(mPlaces[k], &mKept[k]);
+                ++k;
+            } else {
+                visit(*now++, static_cast<const Kept*>(nullptr));
+            }
+        }
+    }
+    // The record becomes the other one, once a walk has handed over what the sheet held.
+    void swap(MadeCellRecord& other) {
+        mPlaces.swap(other.mPlaces);
+        mKept.swap(other.mKept);
+    }
+
+private:
+    SpreadRange mRange;
+    std::vector<SpreadIndex> mPlaces;
+    std::vector<Kept> mKept;
+};
+
+const auto kAnyCell = [](const SpreadCell&) { return true; };
+const SpreadCell kFreshCell;
+const auto kStyledCell = [](const SpreadCell& cell) { return !cell.styleRef().empty(); };
+
 class RangeValue final : public SymmetricOperation {
 public:
-    RangeValue(const SpreadSheet& sheet, const SpreadRange& range) : mRange(sheet.loopRange(range)) {
-        mRange.each([&](std::int64_t r, std::int64_t c) { mContents.push_back(contentOf(sheet.cellRef(r, c))); });
+    RangeValue(const SpreadSheet& sheet, const SpreadRange& range) : mRecord(sheet, range) {
+        sheet.eachMadeCellIn(mRecord.range(),
+                             [this](const SpreadIndex& at, const SpreadCell& cell) { mRecord.keep(at, contentOf(&cell)); });
     }
     std::int64_t type() const override { return 3; }
     void collectChangedCells(const SpreadSheet& sheet, std::set<SpreadIndex>& changed) const override {
-        std::size_t i = 0;
-        mRange.each([&](std::int64_t r, std::int64_t c) {
-            if (i < mContents.size() && differs(mContents[i], sheet.cellRef(r, c)))
-                changed.insert(SpreadIndex(r + 1, c + 1));
-            ++i;
+        const SpreadUndoCellContent fresh = contentOf(&kFreshCell);
+        mRecord.eachPlace(sheet, kAnyCell, [&](const SpreadIndex& at, const SpreadUndoCellContent* kept) {
+            if (differs(kept ? *kept : fresh, sheet.cellRef(at)))
+                changed.insert(at);
         });
     }
 
 private:
     int apply(SpreadSheet& sheet, std::set<SpreadIndex>& changed) override {
         int bits = 0;
-        std::size_t i = 0;
-        mRange.each([&](std::int64_t r, std::int64_t c) {
-            if (i < mContents.size()) {
-                if (differs(mContents[i], sheet.cellRef(r, c)))
-                    changed.insert(SpreadIndex(r + 1, c + 1));
-                if (exchange(sheet, r, c, mContents[i]))
-                    bits = UNDOCHANGE_CELLS;
+        MadeCellRecord<SpreadUndoCellContent> former(sheet, mRecord.range());
+        mRecord.eachPlace(sheet, kAnyCell, [&](const SpreadIndex& at, const SpreadUndoCellContent* kept) {
+            SpreadUndoCellContent content = kept ? *kept : contentOf(&kFreshCell);
+            if (differs(content, sheet.cellRef(at)))
+                changed.insert(at);
+            const bool wasMade = sheet.isMaterialised(at.row() - 1, at.column() - 1);
+            if (exchange(sheet, at.row() - 1, at.column() - 1, content)) {
+                bits = UNDOCHANGE_CELLS;
+                if (wasMade)
+                    former.keep(at, std::move(content));
             }
-            ++i;
         });
+        mRecord.swap(former);
         return bits;
     }
 
-    SpreadRange mRange;
-    std::vector<SpreadUndoCellContent> mContents;
+    MadeCellRecord<SpreadUndoCellContent> mRecord;
 };
 
 class RangeStyle final : public SymmetricOperation {
 public:
-    RangeStyle(const SpreadSheet& sheet, const SpreadRange& range) : mRange(sheet.loopRange(range)) {
-        mRange.each([&](std::int64_t r, std::int64_t c) {
-            const SpreadCell* cell = sheet.cellRef(r, c);
-            mStyles.push_back(cell ? cell->styleRef() : SpreadStyleObject::CStrongRef());
+    RangeStyle(const SpreadSheet& sheet, const SpreadRange& range) : mRecord(sheet, range) {
+        sheet.eachMadeCellIn(mRecord.range(), [this](const SpreadIndex& at, const SpreadCell& cell) {
+            if (kStyledCell(cell))
+                mRecord.keep(at, cell.styleRef());
         });
     }
     std::int64_t type() const override { return 4; }
 
 private:
     int apply(SpreadSheet& sheet, std::set<SpreadIndex>&) override {
-        std::size_t i = 0;
-        mRange.each([&](std::int64_t r, std::int64_t c) {
-            SpreadCell* cell = sheet.cell(r, c);
-            if (cell && i < mStyles.size()) {
-                SpreadStyleObject::CStrongRef former = cell->styleRef();
-                cell->setStyle(std::move(mStyles[i]));
-                mStyles[i] = std::move(former);
-            }
-            ++i;
+        MadeCellRecord<SpreadStyleObject::CStrongRef> former(sheet, mRecord.range());
+        mRecord.eachPlace(sheet, kStyledCell, [&](const SpreadIndex& at, const SpreadStyleObject::CStrongRef* kept) {
+            SpreadCell* cell = sheet.cell(at);
+            if (!cell)
+                return;
+            SpreadStyleObject::CStrongRef was = cell->styleRef();
+            cell->setStyle(kept ? *kept : SpreadStyleObject::CStrongRef());
+            if (!was.empty())
+                former.keep(at, std::move(was));
         });
-        sheet.invalidateCellStyleCache(mRange);
+        mRecord.swap(former);
+        sheet.invalidateCellStyleCache(mRecord.range());
         return 0;
     }
 
-    SpreadRange mRange;
-    std::vector<SpreadStyleObject::CStrongRef> mStyles;
+    MadeCellRecord<SpreadStyleObject::CStrongRef> mRecord;
 };
 
 class RangeAll final : public SymmetricOperation {
@@ -205,28 +258,23 @@ public:
     // Without merges for the cells of an insertion: the record is applied to the new lines, in
     // the sheet's geometry after the insertion, and the deletion that follows moves the merges.
     RangeAll(const SpreadSheet& sheet, const SpreadRange& range, bool merges = true)
-        : mRange(sheet.loopRange(range)), mWithMerges(merges) {
-        mRange.each([&](std::int64_t r, std::int64_t c) {
-            const SpreadCell* cell = sheet.cellRef(r, c);
-            mCells.push_back(cell ? *cell : SpreadCell());
-        });
+        : mRecord(sheet, range), mWithMerges(merges) {
+        sheet.eachMadeCellIn(mRecord.range(),
+                             [this](const SpreadIndex& at, const SpreadCell& cell) { mRecord.keep(at, cell); });
         if (mWithMerges)
             mMerges = touching(sheet);
     }
     std::int64_t type() const override { return 5; }
     void collectChangedCells(const SpreadSheet& sheet, std::set<SpreadIndex>& changed) const override {
-        std::size_t i = 0;
-        mRange.each([&](std::int64_t r, std::int64_t c) {
-            const SpreadCell* cell = sheet.cellRef(r, c);
-            if (i < mCells.size() && !((cell ? cell->value() : Primitive()) == mCells[i].value()))
-                changed.insert(SpreadIndex(r + 1, c + 1));
-            ++i;
+        mRecord.eachPlace(sheet, kAnyCell, [&](const SpreadIndex& at, const SpreadCell* kept) {
+            if (!(sheet.cellRef(at)->value() == (kept ? kept->value() : Primitive())))
+                changed.insert(at);
         });
     }
 
 private:
     std::vector<SpreadRange> touching(const SpreadSheet& sheet) const {
-        const SpreadRange grown = mRange.expand();
+        const SpreadRange grown = mRecord.range().expand();
         std::vector<SpreadRange> found;
         for (const SpreadRange& merge : sheet.getMerges()) {
             if (merge.intersect(grown))
@@ -236,18 +284,24 @@ private:
     }
 
     int apply(SpreadSheet& sheet, std::set<SpreadIndex>& changed) override {
-        std::size_t i = 0;
-        mRange.each([&](std::int64_t r, std::int64_t c) {
-            SpreadCell* cell = sheet.cell(r, c);
-            if (cell && i < mCells.size()) {
-                if (!(cell->value() == mCells[i].value()))
-                    changed.insert(SpreadIndex(r + 1, c + 1));
-                sheet.exchangeCell(r, c, mCells[i]);
-            }
-            ++i;
+        MadeCellRecord<SpreadCell> former(sheet, mRecord.range());
+        mRecord.eachPlace(sheet, kAnyCell, [&](const SpreadIndex& at, const SpreadCell* kept) {
+            const std::int64_t r = at.row() - 1, c = at.column() - 1;
+            SpreadCell content = kept ? *kept : SpreadCell(sheet.freshLock(r, c));
+            const SpreadCell* now = sheet.cellRef(at);
+            if (!now)
+                return;
+            if (!(now->value() == content.value()))
+                changed.insert(at);
+            const bool wasMade = sheet.isMaterialised(r, c);
+            sheet.exchangeCell(r, c, content);
+            if (wasMade)
+                former.keep(at, std::move(content));
         });
+        mRecord.swap(former);
+        const SpreadRange& range = mRecord.range();
         if (!mWithMerges) {
-            sheet.invalidateCellStyleCache(mRange);
+            sheet.invalidateCellStyleCache(range);
             return UNDOCHANGE_CELLS;
         }
         std::vector<SpreadRange> current = touching(sheet);
@@ -257,13 +311,12 @@ private:
         for (const SpreadRange& merge : mMerges)
             merges = sheet.merge(merge) || merges;
         mMerges = std::move(current);
-        sheet.invalidateCellStyleCache(mRange);
+        sheet.invalidateCellStyleCache(range);
         return UNDOCHANGE_CELLS | (merges ? UNDOCHANGE_MERGES : 0);
     }
 
-    SpreadRange mRange;
+    MadeCellRecord<SpreadCell> mRecord;
     bool mWithMerges;
-    std::vector<SpreadCell> mCells;
     std::vector<SpreadRange> mMerges;
 };
 
@@ -298,23 +351,35 @@ private:
     std::vector<std::int64_t> mSizes;
 };
 
-// The settings of whole lines and the header spans over them.
+// The settings of whole lines and the header spans over them. Only the lines with a record of
+// their own are kept, beside the record the others shared: a record of all the rows of a tall
+// sheet costs what its lines hold.
 class LinesAll final : public SymmetricOperation {
 public:
     LinesAll(const SpreadSheet& sheet, bool rows, std::int64_t first, std::int64_t count)
-        : mRows(rows), mFirst(first) {
-        for (std::int64_t n = first; n < first + count; ++n) {
-            const SpreadLine* line = rows ? sheet.row(n) : sheet.column(n);
-            mLines.push_back(line ? *line : SpreadLine());
-        }
+        : mRows(rows), mFirst(first), mCount(count) {
+        take(sheet, mShared, mOwn);
         mSpans = spans(rows ? sheet.rowHeader().merges() : sheet.columnHeader().merges());
     }
     std::int64_t type() const override { return mRows ? 6 : 7; }
 
 private:
+    // The lines of the record that lie inside the sheet.
+    std::int64_t lastLine(const SpreadSheet& sheet) const {
+        return std::min(mFirst + mCount, mRows ? sheet.maxRows() : sheet.maxColumns()) - 1;
+    }
+    void take(const SpreadSheet& sheet, SpreadLine& shared, std::vector<std::pair<std::int64_t, SpreadLine>>& own) const {
+        shared = sheet.sharedLine(mRows);
+        own.clear();
+        const std::int64_t last = lastLine(sheet);
+        for (std::int64_t n = sheet.nextOwnLine(mRows, std::max<std::int64_t>(mFirst, 0)); n >= 0 && n <= last;
+             n = n < last ? sheet.nextOwnLine(mRows, n + 1) : -1)
+            own.emplace_back(n, *(mRows ? sheet.row(n) : sheet.column(n)));
+    }
+
     std::vector<SpreadHeaderMerge::MergeInfo> spans(const SpreadHeaderMerge& merges) const {
         std::vector<SpreadHeaderMerge::MergeInfo> found;
-        const std::int64_t from = std::max<std::int64_t>(mFirst, 0), to = mFirst + std::int64_t(mLines.size());
+        const std::int64_t from = std::max<std::int64_t>(mFirst, 0), to = mFirst + mCount;
         for (const SpreadHeaderMerge::MergeInfo& run : merges) {
             if (run.last >= from && run.first < to)
                 found.push_back(run);
@@ -323,11 +388,16 @@ private:
     }
 
     int apply(SpreadSheet& sheet, std::set<SpreadIndex>&) override {
-        for (std::size_t i = 0; i < mLines.size(); ++i) {
-            const std::int64_t n = mFirst + std::int64_t(i);
-            if (SpreadLine* line = mRows ? sheet.editRow(n) : sheet.editColumn(n))
-                std::swap(*line, mLines[i]);
+        SpreadLine shared;
+        std::vector<std::pair<std::int64_t, SpreadLine>> own;
+        take(sheet, shared, own);
+        sheet.resetLines(mRows, std::max<std::int64_t>(mFirst, 0), lastLine(sheet), mShared);
+        for (auto& [n, line] : mOwn) {
+            if (SpreadLine* edited = mRows ? sheet.editRow(n) : sheet.editColumn(n))
+                *edited = std::move(line);
         }
+        mShared = std::move(shared);
+        mOwn = std::move(own);
         SpreadHeaderMerge& merges = mRows ? sheet.rowHeader().merges() : sheet.columnHeader().merges();
         std::vector<SpreadHeaderMerge::MergeInfo> current = spans(merges);
         for (const SpreadHeaderMerge::MergeInfo& run : current)
@@ -341,8 +411,9 @@ private:
     }
 
     bool mRows;
-    std::int64_t mFirst;
-    std::vector<SpreadLine> mLines;
+    std::int64_t mFirst, mCount;
+    SpreadLine mShared;
+    std::vector<std::pair<std::int64_t, SpreadLine>> mOwn;
     std::vector<SpreadHeaderMerge::MergeInfo> mSpans;
 };
 

@@ -92,9 +92,13 @@ bool SpreadObject::clipboardCopy(const SpreadRangeArray& ranges, bool byUser) {
     // The sheet's flag: the property's getter is the script's, and every read of it warns.
     if (!mSheet.copyable())
         return false;
+    // The text for other programs names what the block holds: lines end at their last cell
+    // that shows text, so a block of whole columns of a large sheet does not write a field for
+    // every position.
     QString text;
     mSheet.saveText(
-        context(), r, [&text](const QString& line) { text += line; }, TextDelimiters(), false, false, false, true);
+        context(), r, [&text](const QString& line) { text += line; }, TextDelimiters(), false, false, false, true,
+        true);
     QByteArray xml;
     mSheet.saveToCopyBufferXml(r, xml);
     QByteArray buffer;

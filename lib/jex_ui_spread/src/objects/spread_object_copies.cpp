@@ -18,7 +18,7 @@ bool SpreadObject::copyColumns(std::int64_t first, std::int64_t last, std::int64
     if (destination + 1 <= end) {
         const SpreadRange target(-1, destination + 1, -1, end);
         takeCopiedStyles(target, false, true);
-        queueCopyTarget(target);
+        updateDependency(target, false);
     }
     regSyncUpdateMaxColumns();
     return true;
@@ -33,7 +33,7 @@ bool SpreadObject::copyRows(std::int64_t first, std::int64_t last, std::int64_t 
     if (destination + 1 <= end) {
         const SpreadRange target(destination + 1, -1, end, -1);
         takeCopiedStyles(target, true, false);
-        queueCopyTarget(target);
+        updateDependency(target, false);
     }
     regSyncUpdateMaxRows();
     return true;
@@ -52,18 +52,15 @@ bool SpreadObject::copyRange(std::int64_t top, std::int64_t left, std::int64_t b
     if (dTop + 1 <= endRow && dLeft + 1 <= endColumn) {
         const SpreadRange target(dTop + 1, dLeft + 1, endRow, endColumn);
         takeCopiedStyles(target, false, false);
-        queueCopyTarget(target);
+        updateDependency(target, false);
     }
     return true;
 }
 
 void SpreadObject::takeCopiedStyles(const SpreadRange& target, bool rows, bool columns) {
-    mSheet.each(target, [this](const SpreadIndex& index) {
-        if (!mSheet.isMaterialised(index.row() - 1, index.column() - 1))
-            return;
-        SpreadCell* cell = mSheet.cell(index);
-        if (cell && cell->style())
-            cell->changeStrongHolder(*this);
+    mSheet.eachStoredCell(mSheet.loopRange(target), [this](const SpreadIndex&, SpreadCell& cell) {
+        if (cell.style())
+            cell.changeStrongHolder(*this);
     });
     // Only a line with a style has a holder to change.
     if (rows)
@@ -78,10 +75,5 @@ void SpreadObject::takeCopiedStyles(const SpreadRange& target, bool rows, bool c
         });
 }
 
-void SpreadObject::queueCopyTarget(const SpreadRange& target) {
-    if (!autoCalc())
-        return;
-    mSheet.each(target, [this](const SpreadIndex& index) { updateDependencyStore(index); });
-}
 
 } // namespace jex::objects::spread

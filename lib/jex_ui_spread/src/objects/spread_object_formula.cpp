@@ -310,7 +310,17 @@ void SpreadObject::updateDependency(std::int64_t row, std::int64_t column, bool 
 void SpreadObject::updateDependency(const SpreadRange& range, bool force) {
     if (!force && !autoCalc())
         return;
-    mSheet.loopRange(range).each([this](const SpreadIndex& index) { updateDependencyStore(index); });
+    const SpreadRange area = mSheet.loopRange(range);
+    if (area.row1() < 1 || area.column1() < 1 || area.row2() < area.row1() || area.column2() < area.column1())
+        return;
+    registerRecalculation();
+    // Only a made cell can compute or feed a formula: the walk costs what the range holds.
+    const std::vector<SpreadRange> wide = mSheet.wideReferencesMeeting(area);
+    mSheet.eachStoredCell(area, [&](const SpreadIndex& index, const SpreadCell& cell) {
+        if (feedsRecalculation(cell) ||
+            std::any_of(wide.begin(), wide.end(), [&index](const SpreadRange& covered) { return covered.contain(index); }))
+            mRecalcQueue.insert(index);
+    });
 }
 
 void SpreadObject::updateDependency(const std::set<SpreadIndex>& cells, bool force) {
@@ -320,17 +330,24 @@ void SpreadObject::updateDependency(const std::set<SpreadIndex>& cells, bool for
         updateDependencyStore(index);
 }
 
-void SpreadObject::updateDependencyStore(const SpreadIndex& index) {
+void SpreadObject::registerRecalculation() {
     // A run under way takes the cells queued meanwhile in its further pass.
     if (!mSyncRecalc && !mRecalcRunning) {
         mSyncRecalc = true;
         regSync();
     }
+}
+
+bool SpreadObject::feedsRecalculation(const SpreadCell& cell) const {
     // A cell without links (most written values) has no formula and no dependants of its own.
+    return cell.links() &&
+           (!cell.script(*mReferenceFunctions).empty() || !cell.affectTo().empty() || cell.refusedFormula());
+}
+
+void SpreadObject::updateDependencyStore(const SpreadIndex& index) {
+    registerRecalculation();
     const SpreadCell* found = mSheet.storedCell(index.row() - 1, index.column() - 1);
-    if (found && ((found->links() && (!found->script(*mReferenceFunctions).empty() || !found->affectTo().empty() ||
-                                      found->refusedFormula())) ||
-                  mSheet.hasWideDependent(index)))
+    if (found && (feedsRecalculation(*found) || mSheet.hasWideDependent(index)))
         mRecalcQueue.insert(index);
 }
 

@@ -8,6 +8,10 @@
 
 #include <jexrt/exceptions/sys_errors.h>
 
+#include <jex/logging/log.h>
+
+#include <algorithm>
+
 #include <array>
 #include <set>
 #include <utility>
@@ -42,6 +46,26 @@ void SpreadObject::insertLines(bool rows, std::vector<Variant>&& args) {
     const std::int64_t count = args[1].toInteger();
     if (first < 1 || count < 1)
         structureArgumentError();
+    // The sheet holds at most the worksheet's lines: an insertion pushes the last ones off, as
+    // long as they hold no cell, and is refused rather than losing one.
+    const std::int64_t lines = rows ? maxRows() : maxColumns();
+    const std::int64_t limit = rows ? SpreadSheet::MAX_ROWS : SpreadSheet::MAX_COLUMNS;
+    if (count > limit - lines) {
+        const std::int64_t kept = std::max<std::int64_t>(limit - count, 0);
+        bool held = false;
+        mSheet.eachMadeCellIn(rows ? SpreadRange(kept + 1, 1, lines, maxColumns()) : SpreadRange(1, kept + 1, maxRows(), lines),
+                              [&held](const SpreadIndex&, const SpreadCell& cell) { held = held || !cell.isEmpty(); });
+        if (held || count > limit) {
+            Log::w(LogType::ClsLib, [&](QTextStream& s) {
+                s << "Spread." << (rows ? "insertRows(" : "insertColumns(") << first << ", " << count
+                  << "): the sheet holds at most " << limit << (rows ? " rows" : " columns");
+                if (count <= limit)
+                    s << ", and the cells the insertion would push past the last one are not empty";
+            });
+            structureArgumentError();
+        }
+        rows ? setMaxRows(kept) : setMaxColumns(kept);
+    }
     // Insertions move formulas without changing what any of them computes.
     std::set<SpreadIndex> recalculate;
     const bool done = rows ? mSheet.insertRows(first - 1, count, recalculate, kScriptPush)

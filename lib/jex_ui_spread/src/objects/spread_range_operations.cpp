@@ -99,15 +99,18 @@ Variant SpreadRangeObject::fncClear(std::vector<Variant>&& args) {
     undoClear();
     const std::int64_t flag = args.empty() ? kClearValue : std::int64_t(std::uint8_t(args[0].toInteger()));
     SpreadSheet& sheet = s->sheet();
-    eachCell([&](const SpreadIndex& index, SpreadCell* cell) {
+    // A cell never made holds nothing to clear; the made ones are listed before any changes.
+    std::vector<SpreadIndex> made;
+    eachStoredCell([&made](const SpreadIndex& index, SpreadCell*) { made.push_back(index); });
+    for (const SpreadIndex& index : made) {
         if (flag & kClearValue) {
             // A formula left behind would compute the value again.
             s->setFormula(index.row() - 1, index.column() - 1, string_t(), false);
-            cell->setValue(Primitive::Null());
+            sheet.cell(index)->setValue(Primitive::Null());
         }
         if (flag & kClearStyle)
-            cell->setStyle(SpreadStyleObject::CStrongRef());
-    });
+            sheet.cell(index)->setStyle(SpreadStyleObject::CStrongRef());
+    }
     s->clearLastSort(UNDOPUSH_CLEAR);
     sheet.invalidateAutoMergeCache(loopRange());
     sheet.invalidateCellStyleCache(mRange);

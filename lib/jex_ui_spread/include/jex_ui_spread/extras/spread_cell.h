@@ -139,6 +139,9 @@ public:
     std::int64_t dataType() const;
     static std::int64_t dataTypeOfPrimitive(const Primitive& value);
     bool isEmpty() const;
+    // Holds nothing a cell just made holds not: no value, error, style, formula, tag, comment,
+    // rich text or link.
+    bool isFresh() const;
     // The editor kind the style asks for: the number-or-date editor (4) only for numbers
     // and dates, the text editor (2) for anything else.
     std::int64_t editType(std::int64_t wanted) const;

@@ -178,6 +178,12 @@ public:
     const SpreadLine* column(const SpreadIndex& i) const { return column(i.column() - 1); }
     SpreadLine* editRow(std::int64_t row);
     SpreadLine* editColumn(std::int64_t column);
+    // The record that every row (column) without one of its own shares; the next line from
+    // `from` on that has its own, -1 when none; and lines first..last (0-based, cut to the
+    // sheet) given one record, cheaply when it is the shared one.
+    const SpreadLine& sharedLine(bool rows) const { return (rows ? mRows : mColumns).tail(); }
+    std::int64_t nextOwnLine(bool rows, std::int64_t from) const;
+    void resetLines(bool rows, std::int64_t first, std::int64_t last, const SpreadLine& line);
     SpreadLine* editRow(const SpreadIndex& i) { return editRow(i.row() - 1); }
     SpreadLine* editColumn(const SpreadIndex& i) { return editColumn(i.column() - 1); }
     Reference::Local<SpreadStyleObject> styleRef(std::int64_t row, std::int64_t column) const;
@@ -418,9 +424,14 @@ public:
     // The formula cells (1-based) with a wide reference covering part of the zone, each once.
     void eachWideDependent(const SpreadRange& zone, const std::function<void(const SpreadIndex&)>& visit) const;
     bool hasWideDependent(const SpreadIndex& at) const;
+    // The areas (1-based, cut to the sheet) that the wide references of the sheet's formulas
+    // cover, of those that meet the zone: a walk over a range asks once, not at every cell.
+    std::vector<SpreadRange> wideReferencesMeeting(const SpreadRange& zone) const;
     // The made cells of an area (1-based, cut to the sheet), row by row from the top and from
     // the left; nothing is made.
     void eachStoredCell(const SpreadRange& area, const std::function<void(const SpreadIndex&, SpreadCell&)>& visit);
+    // The same for reading.
+    void eachMadeCellIn(const SpreadRange& area, const std::function<void(const SpreadIndex&, const SpreadCell&)>& visit) const;
     enum UpdateDependencyCallbackStatus : int { Calculate = 0, CircularReference = 1, InCircle = 2 };
     using DependencyCallback = std::function<void(const SpreadIndex&, UpdateDependencyCallbackStatus)>;
     // Sets (empty text: clears) a cell's formula, without its leading "=", parsed in the sheet's
@@ -586,9 +597,11 @@ public:
     // back as the same double), with a title line and title cells taken
     // from the lines or, where those are empty, from the headers' automatic texts. A check box
     // writes its state; unchecked is "0" or the empty text.
+    // Trimmed, each line ends at its last field that holds text and the lines after the first
+    // at the end that hold none are left out, so that the text costs what the range holds.
     void saveText(const ActorContext& context, const SpreadRange& range, const std::function<void(const QString&)>& line,
                   const TextDelimiters& delimiters, bool rawValues, bool columnTitles, bool rowTitles,
-                  bool zeroForUnchecked) const;
+                  bool zeroForUnchecked, bool trimmed = false) const;
     // The same, each line handed as UTF-8 bytes to the writer object's "write";
     // Exchange_InvalidWriterObject when it has none.
     void saveText(const ActorContext& context, const SpreadRange& range, const Reference::Local<IJEXObject>& writer,
@@ -830,6 +843,20 @@ private:
                                        bool unclipped, std::int64_t modify, const RowColumnCellIndices& skip);
     // The groups of such a body, streamed into a load made for them.
     void streamXmlBody(RangeXmlLoad& load, const SpreadXmlElement& container, SpreadXmlStream& stream);
+    // Offsets (row, column) from the first corners of two blocks of rows x columns cells (0-based,
+    // the second cut to the sheet), sorted and each once, of the positions where either block
+    // holds a made cell or a line whose lock default is not the sheet's: elsewhere both read as
+    // the same fresh cell, so a copy, move or swap between them changes nothing there.
+    using BlockOffset = std::pair<std::int64_t, std::int64_t>;
+    std::vector<BlockOffset> heldOffsets(std::int64_t top, std::int64_t left, std::int64_t dTop, std::int64_t dLeft,
+                                         std::int64_t rows, std::int64_t columns) const;
+    // The content put at a position, which is made only when the content differs from what the
+    // position reads as unmade. With keepReferring the position keeps the cells that refer to
+    // it (a copy lands), else it takes the content's (a cell moves).
+    void placeCell(std::int64_t row, std::int64_t column, SpreadCell&& content, bool keepReferring);
+    // Whether a position of the area that was never made can still have a cell type of its
+    // lines', the sheet's or a merge's anchor's style.
+    bool unmadeCellsMayBeTyped(const SpreadRange& area) const;
     // Moving or swapping a block; false when refused.
     bool relocateBlock(std::int64_t top, std::int64_t left, std::int64_t bottom, std::int64_t right,
                        std::int64_t dTop, std::int64_t dLeft, bool swap, std::int64_t push,

@@ -285,6 +285,10 @@ public:
     void updateDependency(const std::set<SpreadIndex>& cells, bool force);
     // Queues one cell (1-based) that computes or feeds a formula.
     void updateDependencyStore(const SpreadIndex& index);
+    // The next sync pass runs the queue.
+    void registerRecalculation();
+    // Whether a made cell computes a formula or feeds one it names.
+    bool feedsRecalculation(const SpreadCell& cell) const;
     // Runs the queue along the dependencies.
     void updateDependencyExec();
     // Runs the queue now rather than at the next sync pass, so that a script that loaded or
@@ -618,7 +622,6 @@ protected:
 private:
     // After a copy: the target's cells, and its row or column lines, hold styles of their own.
     void takeCopiedStyles(const SpreadRange& target, bool rows, bool columns);
-    void queueCopyTarget(const SpreadRange& target);
     // The shared work of deleteColumns and deleteRows.
     void deleteLines(bool rows, std::vector<Variant>&& args);
     // Drops the sort indicator when the sorted column lies in first..last (0-based).
