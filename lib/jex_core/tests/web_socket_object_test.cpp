@@ -13,17 +13,22 @@
 #include "resident_memory.h"
 #include "support/address_sanitizer.h"
 #include "support/slow_python_peer.h"
+#include "standin_resolver.h"
 #include "tls_support.h"
 
 #include <jexrt/runtime/context_property.h>
 #include <jexrt/runtime/engine.h>
+#include <jexrt/runtime/resource_loader.h>
 
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QHostInfo>
+#include <QNetworkProxy>
 #include <QProcess>
 #include <QSslConfiguration>
+#include <QTcpServer>
 #include <QTimer>
 #include <QWebSocket>
 #include <QWebSocketServer>
@@ -44,14 +49,17 @@ const auto* const kWorld = ::testing::AddGlobalTestEnvironment(new ApplicationWo
 
 std::string codes(const jex_exception& e) { return std::to_string(e.code()) + " " + std::to_string(e.sub_code()); }
 
-// A server on 127.0.0.1 that greets each client with the text "a\nb\nc" and the 5 bytes
-// "12345", records what the client sends, and closes a client that asks for /close after
-// 200 ms without a word, and one of /bye right after its greeting; a client of /flood gets
-// one message larger than a socket queues.
+// A server on 127.0.0.1 (or the address and port given) that greets each client with the text
+// "a\nb\nc" (or the text given) and the 5 bytes "12345", records what the client sends and the
+// Host field it asked with, and closes a client that asks for /close after 200 ms without a
+// word, and one of /bye right after its greeting; a client of /flood gets one message larger
+// than a socket queues.
 class GreetingServer {
 public:
     explicit GreetingServer(QWebSocketServer::SslMode mode = QWebSocketServer::NonSecureMode,
-                            const TlsIdentity* identity = nullptr)
+                            const TlsIdentity* identity = nullptr,
+                            const QHostAddress& address = QHostAddress(QHostAddress::LocalHost), quint16 port = 0,
+                            const QString& greeting = QStringLiteral("a\nb\nc"))
         : mServer(QStringLiteral("test"), mode) {
         if (identity) {
             QSslConfiguration tls = QSslConfiguration::defaultConfiguration();
@@ -60,10 +68,11 @@ public:
             tls.setPeerVerifyMode(QSslSocket::VerifyNone);
             mServer.setSslConfiguration(tls);
         }
-        mServer.listen(QHostAddress::LocalHost, 0);
-        QObject::connect(&mServer, &QWebSocketServer::newConnection, [this] {
+        listening = mServer.listen(address, port);
+        QObject::connect(&mServer, &QWebSocketServer::newConnection, [this, greeting] {
             while (QWebSocket* client = mServer.nextPendingConnection()) {
                 mClients.emplace_back(client);
+                hosts.push_back(client->request().rawHeader("Host").toStdString());
                 if (client->requestUrl().path() == QLatin1String("/close")) {
                     QTimer::singleShot(200, client, [client] { client->close(); });
                     continue;
@@ -79,7 +88,7 @@ public:
                 QObject::connect(client, &QWebSocket::binaryMessageReceived, [this](const QByteArray& bytes) {
                     received.push_back("binary " + bytes.toHex().toStdString());
                 });
-                client->sendTextMessage(QStringLiteral("a\nb\nc"));
+                client->sendTextMessage(greeting);
                 client->sendBinaryMessage(QByteArray("12345"));
                 if (client->requestUrl().path() == QLatin1String("/bye"))
                     client->close();
@@ -90,8 +99,11 @@ public:
     std::string url(const char* scheme = "ws", const char* path = "/") const {
         return std::string(scheme) + "://127.0.0.1:" + std::to_string(mServer.serverPort()) + path;
     }
+    quint16 port() const { return mServer.serverPort(); }
 
+    bool listening = false;
     std::vector<std::string> received;
+    std::vector<std::string> hosts; // the Host field of each client's opening
     std::vector<int> closeCodes; // of /flood clients
 
 private:
@@ -342,6 +354,136 @@ TEST_F(WebSocketScript, AListenerHandsEachClientToTheScriptAsAChild) {
         EXPECT_EQ(lines[i].rfind("\"srv_socket_", 0), 0u) << lines[i];
         EXPECT_EQ(lines[i].substr(lines[i].size() - 5), " true") << lines[i];
     }
+}
+
+// A server in /usr/bin/python3 that tells who it is, at one port of 127.0.0.1 ("here") and of
+// 127.0.0.2 ("elsewhere"): to a client's first line the word alone, to an HTTP request an answer
+// of it. It prints its port first. (A TcpSocket's waits hold the actor's thread, so the peer
+// runs apart.)
+class WhoPeer {
+public:
+    WhoPeer() {
+        mProcess.start(QStringLiteral("/usr/bin/python3"),
+                       {QStringLiteral("-c"),
+                        QStringLiteral("import socket, threading\n"
+                                       "def serve(listener, who):\n"
+                                       "    while True:\n"
+                                       "        c, _ = listener.accept()\n"
+                                       "        threading.Thread(target=answer, args=(c, who), daemon=True).start()\n"
+                                       "def answer(c, who):\n"
+                                       "    seen = b''\n"
+                                       "    while b'\\n' not in seen or (seen.startswith(b'GET ') and b'\\r\\n\\r\\n' not in seen):\n"
+                                       "        more = c.recv(4096)\n"
+                                       "        if not more: return\n"
+                                       "        seen += more\n"
+                                       "    if seen.startswith(b'GET '):\n"
+                                       "        c.sendall(b'HTTP/1.1 200 OK\\r\\nContent-Length: %d\\r\\nConnection: close\\r\\n\\r\\n' % len(who) + who)\n"
+                                       "        c.close()\n"
+                                       "    else:\n"
+                                       "        c.sendall(who)\n"
+                                       "here = socket.socket(); here.bind(('127.0.0.1', 0)); here.listen(8)\n"
+                                       "port = here.getsockname()[1]\n"
+                                       "elsewhere = socket.socket(); elsewhere.bind(('127.0.0.2', port)); elsewhere.listen(8)\n"
+                                       "threading.Thread(target=serve, args=(elsewhere, b'elsewhere'), daemon=True).start()\n"
+                                       "print(port, flush=True)\n"
+                                       "serve(here, b'here')\n")});
+        if (mProcess.waitForReadyRead(10000))
+            port = mProcess.readLine().trimmed().toInt();
+    }
+    ~WhoPeer() {
+        mProcess.kill();
+        mProcess.waitForFinished(5000);
+    }
+    int port = 0;
+
+private:
+    QProcess mProcess;
+};
+
+// A proxy that only counts who came to it.
+struct CountingProxy {
+    CountingProxy() {
+        server.setProxy(QNetworkProxy(QNetworkProxy::NoProxy));
+        server.listen(QHostAddress::LocalHost, 0);
+    }
+    // Whether a connection came, taking it.
+    bool reached() { return server.hasPendingConnections() || server.waitForNewConnection(0); }
+    QTcpServer server;
+};
+
+// The names of this machine among those a resolver was asked, but "localhost" itself.
+std::vector<std::string> namesOfThisMachine(const std::vector<std::string>& asked) {
+    std::vector<std::string> names;
+    for (const std::string& name : asked) {
+        const QString lower = QString::fromStdString(name).toLower();
+        if (lower != QLatin1String("localhost") &&
+            (lower.endsWith(QLatin1String("localhost")) || lower.endsWith(QLatin1String("localhost."))))
+            names.push_back(name);
+    }
+    return names;
+}
+
+// A name of this machine is reached here by every connection a script makes, whatever proxy
+// the user named (the -proxy option's, the environment's) and whatever a resolver would make of
+// it: behind the runtime, a stand-in resolver places each name below localhost on 127.0.0.2,
+// whose servers answer "elsewhere". A TcpSocket (whose host stays the name asked for), a
+// WebSocket (whose Host field names it), a wss one (whose certificate is checked against it)
+// and an HTTP request reach the servers on 127.0.0.1; neither the proxy nor the resolver is
+// asked for the name.
+TEST_F(WebSocketScript, ANameOfThisMachineIsReachedHereByEveryConnectionAndNeverAskedOfAResolver) {
+    ASSERT_TRUE(QHostInfo::fromName(QStringLiteral("standin.test")).addresses().contains(QHostAddress("127.0.0.2")))
+        << "the stand-in resolver answers behind the runtime";
+    const TlsIdentity identity = makeIdentity({"x.localhost", "DNS:x.localhost"});
+    setSetting(u"security.network.self_signed_certificate", true);
+    const QHostAddress here(QHostAddress::LocalHost);
+    const QHostAddress elsewhere(QStringLiteral("127.0.0.2"));
+    WhoPeer tcp;
+    GreetingServer ws(QWebSocketServer::NonSecureMode, nullptr, here, 0, QStringLiteral("here"));
+    GreetingServer wsElsewhere(QWebSocketServer::NonSecureMode, nullptr, elsewhere, ws.port(), QStringLiteral("elsewhere"));
+    GreetingServer wss(QWebSocketServer::SecureMode, &identity, here, 0, QStringLiteral("here"));
+    GreetingServer wssElsewhere(QWebSocketServer::SecureMode, &identity, elsewhere, wss.port(),
+                                QStringLiteral("elsewhere"));
+    ASSERT_NE(tcp.port, 0);
+    ASSERT_TRUE(ws.listening && wsElsewhere.listening && wss.listening && wssElsewhere.listening);
+    CountingProxy given;
+    CountingProxy environment;
+    const std::string ports[] = {std::to_string(tcp.port), std::to_string(ws.port()), std::to_string(wss.port())};
+    standin_resolver::takeAsked();
+    for (const bool byOption : {true, false}) {
+        SCOPED_TRACE(byOption ? "-proxy" : "all_proxy");
+        if (byOption) {
+            ResourceLoader::SetupDefaultProxySettings(
+                QUrl(QStringLiteral("http://127.0.0.1:%1").arg(given.server.serverPort())));
+        } else {
+            qputenv("all_proxy", "socks5h://127.0.0.1:" + QByteArray::number(environment.server.serverPort()));
+            ResourceLoader::SetupDefaultProxySettings();
+        }
+        for (const std::string name : {"x.localhost", "a.b.localhost", "localhost.", "x.localhost."}) {
+            SCOPED_TRACE(name);
+            std::string script =
+                "var t = new JEX::Common::Net::TcpSocket(); t.readTimeout = 5;\n"
+                "out.report(t.open(\"" + name + "\", " + ports[0] + ", 5), t.host); t.write(\"who\\n\");\n"
+                "out.report(t.readLine());\n"
+                "var w = new JEX::Common::Net::WebSocket(); w.readTimeout = 5;\n"
+                "out.report(w.open(\"ws://" + name + ":" + ports[1] + "/\", 0, 5), w.readLine());\n"
+                "var s = HttpSession.findSession(\"http://" + name + ":" + ports[0] + "/\");\n"
+                "out.report(s.get(\"http://" + name + ":" + ports[0] + "/\").readLine());\n";
+            std::vector<std::string> expected{"true \"" + name + "\"", "\"here\"", "true \"here\"", "\"here\""};
+            if (name == "x.localhost") {
+                script += "var v = new JEX::Common::Net::WebSocket(); v.readTimeout = 5;\n"
+                          "out.report(v.open(\"wss://x.localhost:" + ports[2] + "/\", 0, 5), v.readLine());\n";
+                expected.push_back("true \"here\"");
+            }
+            EXPECT_EQ(run(script), expected);
+            EXPECT_EQ(ws.hosts, std::vector<std::string>{name + ":" + ports[1]});
+            ws.hosts.clear();
+            EXPECT_EQ(namesOfThisMachine(standin_resolver::takeAsked()), std::vector<std::string>{});
+        }
+        qunsetenv("all_proxy");
+        ResourceLoader::SetupNoProxySettings();
+    }
+    EXPECT_FALSE(given.reached());
+    EXPECT_FALSE(environment.reached());
 }
 
 // 32 MiB of text in one message.

@@ -4,7 +4,6 @@
 #include "proxy_route.h"
 #include "set_cookie_field.h"
 #include "socks5_opening.h"
-#include "this_machine.h"
 #include "tls_rule.h"
 #include "tunnel_relay.h"
 
@@ -284,14 +283,13 @@ void HttpWireReply::beginExchange(bool freshConnection) {
             mSocket->connectToHost(mWay.proxy.hostName(), mWay.proxy.port());
         return;
     }
-    // A name of this machine is reached here, never where a resolver would place it; the
-    // server's certificate is still checked against the name asked for.
-    const QString host = this_machine::connectionName(mCurrent.host());
+    // A name of this machine is reached here, never where a resolver would place it: the
+    // process resolves it as localhost (jexrt/runtime/this_machine.h).
     if (auto* tls = qobject_cast<QSslSocket*>(mSocket.data())) {
         tls->setSslConfiguration(tlsConfiguration());
-        tls->connectToHostEncrypted(host, quint16(mCurrent.port(443)), mCurrent.host());
+        tls->connectToHostEncrypted(mCurrent.host(), quint16(mCurrent.port(443)));
     } else {
-        mSocket->connectToHost(host, quint16(mCurrent.port(80)));
+        mSocket->connectToHost(mCurrent.host(), quint16(mCurrent.port(80)));
     }
 }
 
