@@ -12,6 +12,7 @@
 #include "registered_core_actor.h"
 #include "resident_memory.h"
 #include "support/address_sanitizer.h"
+#include "support/log_capture.h"
 #include "support/slow_python_peer.h"
 #include "standin_resolver.h"
 #include "tls_support.h"
@@ -27,12 +28,14 @@
 #include <QHostInfo>
 #include <QNetworkProxy>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QSslConfiguration>
 #include <QTcpServer>
 #include <QTimer>
 #include <QWebSocket>
 #include <QWebSocketServer>
 
+#include <algorithm>
 #include <deque>
 #include <functional>
 #include <memory>
@@ -559,6 +562,85 @@ TEST_F(WebSocketScript, AMessageThePeerDoesNotTakeIsHeldOnce) {
             EXPECT_LT(held, 48.0) << "MiB held for a message of 32 MiB";
         }
     }
+}
+
+// Both socket classes, as a script opens each to a peer on 127.0.0.1: what they share of
+// sending is one implementation, tried on both.
+struct SocketClass {
+    const char* name;
+    SlowPythonPeer::Kind peer;
+    // Opens "w" to the peer's port, reporting whether it connected.
+    std::string open(int port) const {
+        const std::string to = std::to_string(port);
+        return peer == SlowPythonPeer::Kind::Tcp
+                   ? "var w = new JEX::Common::Net::TcpSocket(); out.report(w.open(\"127.0.0.1\", " + to + ", 5));\n"
+                   : "var w = new JEX::Common::Net::WebSocket(); out.report(w.open(\"ws://127.0.0.1:" + to +
+                         "/\", 0, 5));\n";
+    }
+};
+void PrintTo(const SocketClass& c, std::ostream* os) { *os << c.name; }
+
+class SocketSending : public WebSocketScript, public ::testing::WithParamInterface<SocketClass> {
+protected:
+    // The W lines that tell bytes of this class's socket, written to the peer, that were not
+    // sent, for a reason that begins with `why`.
+    std::vector<QString> toldUnsent(const LogRecorder& log, int port, const QString& why) const {
+        const QRegularExpression told(QStringLiteral("^%1: [0-9]+ bytes that the script wrote to 127\\.0\\.0\\.1:%2 "
+                                                     "were not sent: %3")
+                                          .arg(QLatin1String(GetParam().name))
+                                          .arg(port)
+                                          .arg(QRegularExpression::escape(why)));
+        std::vector<QString> lines = log.find(LogLevel::Warning, LogType::ClsLib, QStringLiteral(" were not sent: "));
+        lines.erase(std::remove_if(lines.begin(), lines.end(), [&](const QString& line) { return !told.match(line).hasMatch(); }),
+                    lines.end());
+        return lines;
+    }
+};
+
+INSTANTIATE_TEST_SUITE_P(BothClasses, SocketSending,
+                         ::testing::Values(SocketClass{"TcpSocket", SlowPythonPeer::Kind::Tcp},
+                                           SocketClass{"WebSocket", SlowPythonPeer::Kind::WebSocket}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A socket whose write timed out, holding what a peer that does not read never took, goes with
+// its actor: nothing of its queue runs after it (a WebSocket's queue went on being fed from its
+// connection's last close, and the run ended in the fatal report), and one W line tells what it
+// dropped.
+TEST_P(SocketSending, ASocketWhoseWriteTimedOutGoesWithItsActorAndTellsWhatItDropped) {
+    SlowPythonPeer peer(GetParam().peer, -1);
+    ASSERT_NE(peer.port, 0);
+    EXPECT_EQ(run(std::string(kThirtyTwoMiB) + "var s = m;\n" + GetParam().open(peer.port) +
+                  "w.writeTimeout = 1; try { w.write(s); } catch (e) { out.report(e.code, e.subCode); }\n"),
+              (std::vector<std::string>{"true", codes(exceptions::Net::Socket::General_OperationTimeOut())}));
+    LogRecorder log;
+    context().dispose();
+    EXPECT_EQ(toldUnsent(log, peer.port, QString()).size(), 1u) << log.texts().join(QLatin1Char('\n')).toStdString();
+}
+
+// Closing after a write that timed out waits once for the time-out, not once for what was
+// queued and again for the close.
+TEST_P(SocketSending, ACloseAfterAWriteThatTimedOutWaitsItsTimeOutOnce) {
+    SlowPythonPeer peer(GetParam().peer, -1);
+    ASSERT_NE(peer.port, 0);
+    EXPECT_EQ(run(std::string(kThirtyTwoMiB) + "var s = m;\n" + GetParam().open(peer.port) +
+                  "w.writeTimeout = 1; try { w.write(s); } catch (e) { out.report(e.code, e.subCode); }\n"
+                  "var c = new Date().getTime(); w.close(2); var took = new Date().getTime() - c;\n"
+                  "out.report(took >= 1900, took < 3500);\n"),
+              (std::vector<std::string>{"true", codes(exceptions::Net::Socket::General_OperationTimeOut()),
+                                        "true true"}));
+}
+
+// A peer that closes the connection in the middle of a write ends it in General_NotOpen, and
+// one W line tells what was not sent.
+TEST_P(SocketSending, APeerThatClosesMidWriteLeavesAWordOfWhatWasNotSent) {
+    SlowPythonPeer peer(GetParam().peer, 0.5, SlowPythonPeer::Then::Close);
+    ASSERT_NE(peer.port, 0);
+    LogRecorder log;
+    EXPECT_EQ(run(std::string(kThirtyTwoMiB) + "var s = m;\n" + GetParam().open(peer.port) +
+                  "w.writeTimeout = 20; try { w.write(s); } catch (e) { out.report(e.code, e.subCode); }\n"),
+              (std::vector<std::string>{"true", codes(exceptions::Net::Socket::General_NotOpen())}));
+    EXPECT_EQ(toldUnsent(log, peer.port, QStringLiteral("the connection ended (")).size(), 1u)
+        << log.texts().join(QLatin1Char('\n')).toStdString();
 }
 
 } // namespace
