@@ -618,16 +618,23 @@ TEST_P(SocketSending, ASocketWhoseWriteTimedOutGoesWithItsActorAndTellsWhatItDro
 }
 
 // Closing after a write that timed out waits once for the time-out, not once for what was
-// queued and again for the close.
+// queued and again for the close. A WebSocket's messages that are still queued then can never
+// go (nothing follows the closing frame): one W line says so. (A TcpSocket's close hands them
+// to its connection, which sends them as long as it lives.)
 TEST_P(SocketSending, ACloseAfterAWriteThatTimedOutWaitsItsTimeOutOnce) {
     SlowPythonPeer peer(GetParam().peer, -1);
     ASSERT_NE(peer.port, 0);
+    LogRecorder log;
     EXPECT_EQ(run(std::string(kThirtyTwoMiB) + "var s = m;\n" + GetParam().open(peer.port) +
                   "w.writeTimeout = 1; try { w.write(s); } catch (e) { out.report(e.code, e.subCode); }\n"
                   "var c = new Date().getTime(); w.close(2); var took = new Date().getTime() - c;\n"
                   "out.report(took >= 1900, took < 3500);\n"),
               (std::vector<std::string>{"true", codes(exceptions::Net::Socket::General_OperationTimeOut()),
                                         "true true"}));
+    if (GetParam().peer == SlowPythonPeer::Kind::WebSocket) {
+        EXPECT_EQ(toldUnsent(log, peer.port, QStringLiteral("the socket closed before the peer took them")).size(), 1u)
+            << log.texts().join(QLatin1Char('\n')).toStdString();
+    }
 }
 
 // A peer that closes the connection in the middle of a write ends it in General_NotOpen, and

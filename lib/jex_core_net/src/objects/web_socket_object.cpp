@@ -207,6 +207,11 @@ Variant WebSocketObject::fncClose(std::vector<Variant>&& args) {
                 });
             },
             [&] { return !mSendQueue->holds() || !isConnected(); });
+    // What is still queued can no longer go: nothing follows the closing frame.
+    if (mSendQueue && mSendQueue->holds()) {
+        mSendQueue->tellUnsent(QStringLiteral("the socket closed before the peer took them"));
+        mSendQueue->clear();
+    }
     bool ended = false;
     socket.close(QWebSocketProtocol::CloseCodeNormal, QString());
     wait(
