@@ -238,17 +238,22 @@ using jex::test::SlowPythonPeer;
 class ConsoleSend : public ConsoleRun {
 protected:
     // Runs the script in the launcher after its start: a ten MiB text "s", more than the
-    // system's buffers hold for a peer that does not read, and a TcpSocket "t" open to the
-    // peer. The run must end with status 0 and print `printed`; its terminal text.
-    QString send(const SlowPythonPeer& peer, const QByteArray& then, const QStringList& printed) {
+    // system's buffers hold for a peer that does not read, and a TcpSocket "t" (or a WebSocket)
+    // open to the peer. The run must end with status 0 and print `printed`; its terminal text.
+    QString send(const SlowPythonPeer& peer, const QByteArray& then, const QStringList& printed,
+                 SlowPythonPeer::Kind kind = SlowPythonPeer::Kind::Tcp) {
         const QString program = consoleProgram(mWorld);
         EXPECT_FALSE(program.isEmpty());
+        const QByteArray port = QByteArray::number(peer.port);
+        const QByteArray open = kind == SlowPythonPeer::Kind::Tcp
+                                    ? "var t = new JEX::Common::Net::TcpSocket(); t.open(\"127.0.0.1\", " + port + ", 5);\n"
+                                    : "var t = new JEX::Common::Net::WebSocket(); t.open(\"ws://127.0.0.1:" + port +
+                                          "/\", 0, 5);\n";
         const QString script = mWorld.writeFile(
             QStringLiteral("send.jex"),
             QByteArray("var m = \"0123456789abcdef\"; while (m.length < 1048576) m = m + m;\n"
-                       "var s = m + m + m + m + m + m + m + m + m + m;\n"
-                       "var t = new JEX::Common::Net::TcpSocket(); t.open(\"127.0.0.1\", ") +
-                QByteArray::number(peer.port) + ", 5);\n" + then + "_quit();\n");
+                       "var s = m + m + m + m + m + m + m + m + m + m;\n") +
+                open + then + "_quit();\n");
         const Outcome run = runLauncher(mWorld, program, {script});
         EXPECT_TRUE(run.finished) << run.output.toStdString();
         EXPECT_EQ(run.exitCode, 0) << run.output.toStdString();
@@ -269,16 +274,30 @@ TEST_F(ConsoleSend, AnApplicationThatEndsSendsWhatItsScriptWrote) {
 }
 
 // What a peer that does not read never takes is told in one W line as the application ends,
-// after the socket's write time-out.
+// after the socket's write time-out (a TcpSocket's, which sends what it can until then) or at
+// once (a WebSocket's); nothing of the socket's queue runs after it, and the run ends well.
 TEST_F(ConsoleSend, WhatAPeerDidNotTakeIsToldAsTheApplicationEnds) {
-    SlowPythonPeer peer(SlowPythonPeer::Kind::Tcp, -1);
-    ASSERT_NE(peer.port, 0);
-    const QString output = send(peer, "t.writeTimeout = 1; try { t.write(s); } catch (e) { print(e.message); }\n",
-                                {QStringLiteral("General_OperationTimeOut")});
-    const QRegularExpression told(QStringLiteral(" W .*TcpSocket: [0-9]+ bytes that the script wrote to 127\\.0\\.0\\.1:%1 "
-                                                 "were not sent: the peer took no more within 1 s")
-                                      .arg(peer.port));
-    EXPECT_EQ(output.count(told), 1) << output.toStdString();
+    const struct {
+        SlowPythonPeer::Kind kind;
+        const char* written; // of "s"
+        const char* told;
+    } cases[] = {{SlowPythonPeer::Kind::Tcp, "s",
+                  "TcpSocket: [0-9]+ bytes that the script wrote to 127\\.0\\.0\\.1:%1 "
+                  "were not sent: the peer took no more within 1 s"},
+                 // Forty MiB, as the queue of a WebSocket left one crash in every run.
+                 {SlowPythonPeer::Kind::WebSocket, "s + s + s + s",
+                  "WebSocket: [0-9]+ bytes that the script wrote to 127\\.0\\.0\\.1:%1 "
+                  "were not sent: the peer took no more before the socket went"}};
+    for (const auto& c : cases) {
+        SlowPythonPeer peer(c.kind, -1);
+        ASSERT_NE(peer.port, 0);
+        const QString output = send(peer,
+                                    QByteArray("t.writeTimeout = 1; try { t.write(") + c.written +
+                                        "); } catch (e) { print(e.message); }\n",
+                                    {QStringLiteral("General_OperationTimeOut")}, c.kind);
+        const QRegularExpression told(QStringLiteral(" W .*") + QString::fromLatin1(c.told).arg(peer.port));
+        EXPECT_EQ(output.count(told), 1) << output.toStdString();
+    }
 }
 
 } // namespace

@@ -12,22 +12,30 @@
 #include "registered_core_actor.h"
 #include "resident_memory.h"
 #include "support/address_sanitizer.h"
+#include "support/log_capture.h"
 #include "support/slow_python_peer.h"
+#include "standin_resolver.h"
 #include "tls_support.h"
 
 #include <jexrt/runtime/context_property.h>
 #include <jexrt/runtime/engine.h>
+#include <jexrt/runtime/resource_loader.h>
 
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QHostInfo>
+#include <QNetworkProxy>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QSslConfiguration>
+#include <QTcpServer>
 #include <QTimer>
 #include <QWebSocket>
 #include <QWebSocketServer>
 
+#include <algorithm>
 #include <deque>
 #include <functional>
 #include <memory>
@@ -44,14 +52,17 @@ const auto* const kWorld = ::testing::AddGlobalTestEnvironment(new ApplicationWo
 
 std::string codes(const jex_exception& e) { return std::to_string(e.code()) + " " + std::to_string(e.sub_code()); }
 
-// A server on 127.0.0.1 that greets each client with the text "a\nb\nc" and the 5 bytes
-// "12345", records what the client sends, and closes a client that asks for /close after
-// 200 ms without a word, and one of /bye right after its greeting; a client of /flood gets
-// one message larger than a socket queues.
+// A server on 127.0.0.1 (or the address and port given) that greets each client with the text
+// "a\nb\nc" (or the text given) and the 5 bytes "12345", records what the client sends and the
+// Host field it asked with, and closes a client that asks for /close after 200 ms without a
+// word, and one of /bye right after its greeting; a client of /flood gets one message larger
+// than a socket queues.
 class GreetingServer {
 public:
     explicit GreetingServer(QWebSocketServer::SslMode mode = QWebSocketServer::NonSecureMode,
-                            const TlsIdentity* identity = nullptr)
+                            const TlsIdentity* identity = nullptr,
+                            const QHostAddress& address = QHostAddress(QHostAddress::LocalHost), quint16 port = 0,
+                            const QString& greeting = QStringLiteral("a\nb\nc"))
         : mServer(QStringLiteral("test"), mode) {
         if (identity) {
             QSslConfiguration tls = QSslConfiguration::defaultConfiguration();
@@ -60,10 +71,11 @@ public:
             tls.setPeerVerifyMode(QSslSocket::VerifyNone);
             mServer.setSslConfiguration(tls);
         }
-        mServer.listen(QHostAddress::LocalHost, 0);
-        QObject::connect(&mServer, &QWebSocketServer::newConnection, [this] {
+        listening = mServer.listen(address, port);
+        QObject::connect(&mServer, &QWebSocketServer::newConnection, [this, greeting] {
             while (QWebSocket* client = mServer.nextPendingConnection()) {
                 mClients.emplace_back(client);
+                hosts.push_back(client->request().rawHeader("Host").toStdString());
                 if (client->requestUrl().path() == QLatin1String("/close")) {
                     QTimer::singleShot(200, client, [client] { client->close(); });
                     continue;
@@ -79,7 +91,7 @@ public:
                 QObject::connect(client, &QWebSocket::binaryMessageReceived, [this](const QByteArray& bytes) {
                     received.push_back("binary " + bytes.toHex().toStdString());
                 });
-                client->sendTextMessage(QStringLiteral("a\nb\nc"));
+                client->sendTextMessage(greeting);
                 client->sendBinaryMessage(QByteArray("12345"));
                 if (client->requestUrl().path() == QLatin1String("/bye"))
                     client->close();
@@ -90,8 +102,11 @@ public:
     std::string url(const char* scheme = "ws", const char* path = "/") const {
         return std::string(scheme) + "://127.0.0.1:" + std::to_string(mServer.serverPort()) + path;
     }
+    quint16 port() const { return mServer.serverPort(); }
 
+    bool listening = false;
     std::vector<std::string> received;
+    std::vector<std::string> hosts; // the Host field of each client's opening
     std::vector<int> closeCodes; // of /flood clients
 
 private:
@@ -344,6 +359,136 @@ TEST_F(WebSocketScript, AListenerHandsEachClientToTheScriptAsAChild) {
     }
 }
 
+// A server in /usr/bin/python3 that tells who it is, at one port of 127.0.0.1 ("here") and of
+// 127.0.0.2 ("elsewhere"): to a client's first line the word alone, to an HTTP request an answer
+// of it. It prints its port first. (A TcpSocket's waits hold the actor's thread, so the peer
+// runs apart.)
+class WhoPeer {
+public:
+    WhoPeer() {
+        mProcess.start(QStringLiteral("/usr/bin/python3"),
+                       {QStringLiteral("-c"),
+                        QStringLiteral("import socket, threading\n"
+                                       "def serve(listener, who):\n"
+                                       "    while True:\n"
+                                       "        c, _ = listener.accept()\n"
+                                       "        threading.Thread(target=answer, args=(c, who), daemon=True).start()\n"
+                                       "def answer(c, who):\n"
+                                       "    seen = b''\n"
+                                       "    while b'\\n' not in seen or (seen.startswith(b'GET ') and b'\\r\\n\\r\\n' not in seen):\n"
+                                       "        more = c.recv(4096)\n"
+                                       "        if not more: return\n"
+                                       "        seen += more\n"
+                                       "    if seen.startswith(b'GET '):\n"
+                                       "        c.sendall(b'HTTP/1.1 200 OK\\r\\nContent-Length: %d\\r\\nConnection: close\\r\\n\\r\\n' % len(who) + who)\n"
+                                       "        c.close()\n"
+                                       "    else:\n"
+                                       "        c.sendall(who)\n"
+                                       "here = socket.socket(); here.bind(('127.0.0.1', 0)); here.listen(8)\n"
+                                       "port = here.getsockname()[1]\n"
+                                       "elsewhere = socket.socket(); elsewhere.bind(('127.0.0.2', port)); elsewhere.listen(8)\n"
+                                       "threading.Thread(target=serve, args=(elsewhere, b'elsewhere'), daemon=True).start()\n"
+                                       "print(port, flush=True)\n"
+                                       "serve(here, b'here')\n")});
+        if (mProcess.waitForReadyRead(10000))
+            port = mProcess.readLine().trimmed().toInt();
+    }
+    ~WhoPeer() {
+        mProcess.kill();
+        mProcess.waitForFinished(5000);
+    }
+    int port = 0;
+
+private:
+    QProcess mProcess;
+};
+
+// A proxy that only counts who came to it.
+struct CountingProxy {
+    CountingProxy() {
+        server.setProxy(QNetworkProxy(QNetworkProxy::NoProxy));
+        server.listen(QHostAddress::LocalHost, 0);
+    }
+    // Whether a connection came, taking it.
+    bool reached() { return server.hasPendingConnections() || server.waitForNewConnection(0); }
+    QTcpServer server;
+};
+
+// The names of this machine among those a resolver was asked, but "localhost" itself.
+std::vector<std::string> namesOfThisMachine(const std::vector<std::string>& asked) {
+    std::vector<std::string> names;
+    for (const std::string& name : asked) {
+        const QString lower = QString::fromStdString(name).toLower();
+        if (lower != QLatin1String("localhost") &&
+            (lower.endsWith(QLatin1String("localhost")) || lower.endsWith(QLatin1String("localhost."))))
+            names.push_back(name);
+    }
+    return names;
+}
+
+// A name of this machine is reached here by every connection a script makes, whatever proxy
+// the user named (the -proxy option's, the environment's) and whatever a resolver would make of
+// it: behind the runtime, a stand-in resolver places each name below localhost on 127.0.0.2,
+// whose servers answer "elsewhere". A TcpSocket (whose host stays the name asked for), a
+// WebSocket (whose Host field names it), a wss one (whose certificate is checked against it)
+// and an HTTP request reach the servers on 127.0.0.1; neither the proxy nor the resolver is
+// asked for the name.
+TEST_F(WebSocketScript, ANameOfThisMachineIsReachedHereByEveryConnectionAndNeverAskedOfAResolver) {
+    ASSERT_TRUE(QHostInfo::fromName(QStringLiteral("standin.test")).addresses().contains(QHostAddress("127.0.0.2")))
+        << "the stand-in resolver answers behind the runtime";
+    const TlsIdentity identity = makeIdentity({"x.localhost", "DNS:x.localhost"});
+    setSetting(u"security.network.self_signed_certificate", true);
+    const QHostAddress here(QHostAddress::LocalHost);
+    const QHostAddress elsewhere(QStringLiteral("127.0.0.2"));
+    WhoPeer tcp;
+    GreetingServer ws(QWebSocketServer::NonSecureMode, nullptr, here, 0, QStringLiteral("here"));
+    GreetingServer wsElsewhere(QWebSocketServer::NonSecureMode, nullptr, elsewhere, ws.port(), QStringLiteral("elsewhere"));
+    GreetingServer wss(QWebSocketServer::SecureMode, &identity, here, 0, QStringLiteral("here"));
+    GreetingServer wssElsewhere(QWebSocketServer::SecureMode, &identity, elsewhere, wss.port(),
+                                QStringLiteral("elsewhere"));
+    ASSERT_NE(tcp.port, 0);
+    ASSERT_TRUE(ws.listening && wsElsewhere.listening && wss.listening && wssElsewhere.listening);
+    CountingProxy given;
+    CountingProxy environment;
+    const std::string ports[] = {std::to_string(tcp.port), std::to_string(ws.port()), std::to_string(wss.port())};
+    standin_resolver::takeAsked();
+    for (const bool byOption : {true, false}) {
+        SCOPED_TRACE(byOption ? "-proxy" : "all_proxy");
+        if (byOption) {
+            ResourceLoader::SetupDefaultProxySettings(
+                QUrl(QStringLiteral("http://127.0.0.1:%1").arg(given.server.serverPort())));
+        } else {
+            qputenv("all_proxy", "socks5h://127.0.0.1:" + QByteArray::number(environment.server.serverPort()));
+            ResourceLoader::SetupDefaultProxySettings();
+        }
+        for (const std::string name : {"x.localhost", "a.b.localhost", "localhost.", "x.localhost."}) {
+            SCOPED_TRACE(name);
+            std::string script =
+                "var t = new JEX::Common::Net::TcpSocket(); t.readTimeout = 5;\n"
+                "out.report(t.open(\"" + name + "\", " + ports[0] + ", 5), t.host); t.write(\"who\\n\");\n"
+                "out.report(t.readLine());\n"
+                "var w = new JEX::Common::Net::WebSocket(); w.readTimeout = 5;\n"
+                "out.report(w.open(\"ws://" + name + ":" + ports[1] + "/\", 0, 5), w.readLine());\n"
+                "var s = HttpSession.findSession(\"http://" + name + ":" + ports[0] + "/\");\n"
+                "out.report(s.get(\"http://" + name + ":" + ports[0] + "/\").readLine());\n";
+            std::vector<std::string> expected{"true \"" + name + "\"", "\"here\"", "true \"here\"", "\"here\""};
+            if (name == "x.localhost") {
+                script += "var v = new JEX::Common::Net::WebSocket(); v.readTimeout = 5;\n"
+                          "out.report(v.open(\"wss://x.localhost:" + ports[2] + "/\", 0, 5), v.readLine());\n";
+                expected.push_back("true \"here\"");
+            }
+            EXPECT_EQ(run(script), expected);
+            EXPECT_EQ(ws.hosts, std::vector<std::string>{name + ":" + ports[1]});
+            ws.hosts.clear();
+            EXPECT_EQ(namesOfThisMachine(standin_resolver::takeAsked()), std::vector<std::string>{});
+        }
+        qunsetenv("all_proxy");
+        ResourceLoader::SetupNoProxySettings();
+    }
+    EXPECT_FALSE(given.reached());
+    EXPECT_FALSE(environment.reached());
+}
+
 // 32 MiB of text in one message.
 const char* const kThirtyTwoMiB = "var m = \"0123456789abcdef\"; while (m.length < 33554432) m = m + m;\n";
 
@@ -417,6 +562,92 @@ TEST_F(WebSocketScript, AMessageThePeerDoesNotTakeIsHeldOnce) {
             EXPECT_LT(held, 48.0) << "MiB held for a message of 32 MiB";
         }
     }
+}
+
+// Both socket classes, as a script opens each to a peer on 127.0.0.1: what they share of
+// sending is one implementation, tried on both.
+struct SocketClass {
+    const char* name;
+    SlowPythonPeer::Kind peer;
+    // Opens "w" to the peer's port, reporting whether it connected.
+    std::string open(int port) const {
+        const std::string to = std::to_string(port);
+        return peer == SlowPythonPeer::Kind::Tcp
+                   ? "var w = new JEX::Common::Net::TcpSocket(); out.report(w.open(\"127.0.0.1\", " + to + ", 5));\n"
+                   : "var w = new JEX::Common::Net::WebSocket(); out.report(w.open(\"ws://127.0.0.1:" + to +
+                         "/\", 0, 5));\n";
+    }
+};
+void PrintTo(const SocketClass& c, std::ostream* os) { *os << c.name; }
+
+class SocketSending : public WebSocketScript, public ::testing::WithParamInterface<SocketClass> {
+protected:
+    // The W lines that tell bytes of this class's socket, written to the peer, that were not
+    // sent, for a reason that begins with `why`.
+    std::vector<QString> toldUnsent(const LogRecorder& log, int port, const QString& why) const {
+        const QRegularExpression told(QStringLiteral("^%1: [0-9]+ bytes that the script wrote to 127\\.0\\.0\\.1:%2 "
+                                                     "were not sent: %3")
+                                          .arg(QLatin1String(GetParam().name))
+                                          .arg(port)
+                                          .arg(QRegularExpression::escape(why)));
+        std::vector<QString> lines = log.find(LogLevel::Warning, LogType::ClsLib, QStringLiteral(" were not sent: "));
+        lines.erase(std::remove_if(lines.begin(), lines.end(), [&](const QString& line) { return !told.match(line).hasMatch(); }),
+                    lines.end());
+        return lines;
+    }
+};
+
+INSTANTIATE_TEST_SUITE_P(BothClasses, SocketSending,
+                         ::testing::Values(SocketClass{"TcpSocket", SlowPythonPeer::Kind::Tcp},
+                                           SocketClass{"WebSocket", SlowPythonPeer::Kind::WebSocket}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A socket whose write timed out, holding what a peer that does not read never took, goes with
+// its actor: nothing of its queue runs after it (a WebSocket's queue went on being fed from its
+// connection's last close, and the run ended in the fatal report), and one W line tells what it
+// dropped.
+TEST_P(SocketSending, ASocketWhoseWriteTimedOutGoesWithItsActorAndTellsWhatItDropped) {
+    SlowPythonPeer peer(GetParam().peer, -1);
+    ASSERT_NE(peer.port, 0);
+    EXPECT_EQ(run(std::string(kThirtyTwoMiB) + "var s = m;\n" + GetParam().open(peer.port) +
+                  "w.writeTimeout = 1; try { w.write(s); } catch (e) { out.report(e.code, e.subCode); }\n"),
+              (std::vector<std::string>{"true", codes(exceptions::Net::Socket::General_OperationTimeOut())}));
+    LogRecorder log;
+    context().dispose();
+    EXPECT_EQ(toldUnsent(log, peer.port, QString()).size(), 1u) << log.texts().join(QLatin1Char('\n')).toStdString();
+}
+
+// Closing after a write that timed out waits once for the time-out, not once for what was
+// queued and again for the close. A WebSocket's messages that are still queued then can never
+// go (nothing follows the closing frame): one W line says so. (A TcpSocket's close hands them
+// to its connection, which sends them as long as it lives.)
+TEST_P(SocketSending, ACloseAfterAWriteThatTimedOutWaitsItsTimeOutOnce) {
+    SlowPythonPeer peer(GetParam().peer, -1);
+    ASSERT_NE(peer.port, 0);
+    LogRecorder log;
+    EXPECT_EQ(run(std::string(kThirtyTwoMiB) + "var s = m;\n" + GetParam().open(peer.port) +
+                  "w.writeTimeout = 1; try { w.write(s); } catch (e) { out.report(e.code, e.subCode); }\n"
+                  "var c = new Date().getTime(); w.close(2); var took = new Date().getTime() - c;\n"
+                  "out.report(took >= 1900, took < 3500);\n"),
+              (std::vector<std::string>{"true", codes(exceptions::Net::Socket::General_OperationTimeOut()),
+                                        "true true"}));
+    if (GetParam().peer == SlowPythonPeer::Kind::WebSocket) {
+        EXPECT_EQ(toldUnsent(log, peer.port, QStringLiteral("the socket closed before the peer took them")).size(), 1u)
+            << log.texts().join(QLatin1Char('\n')).toStdString();
+    }
+}
+
+// A peer that closes the connection in the middle of a write ends it in General_NotOpen, and
+// one W line tells what was not sent.
+TEST_P(SocketSending, APeerThatClosesMidWriteLeavesAWordOfWhatWasNotSent) {
+    SlowPythonPeer peer(GetParam().peer, 0.5, SlowPythonPeer::Then::Close);
+    ASSERT_NE(peer.port, 0);
+    LogRecorder log;
+    EXPECT_EQ(run(std::string(kThirtyTwoMiB) + "var s = m;\n" + GetParam().open(peer.port) +
+                  "w.writeTimeout = 20; try { w.write(s); } catch (e) { out.report(e.code, e.subCode); }\n"),
+              (std::vector<std::string>{"true", codes(exceptions::Net::Socket::General_NotOpen())}));
+    EXPECT_EQ(toldUnsent(log, peer.port, QStringLiteral("the connection ended (")).size(), 1u)
+        << log.texts().join(QLatin1Char('\n')).toStdString();
 }
 
 } // namespace

@@ -9,6 +9,8 @@
 
 #include <jexrt/exceptions/sys_errors.h>
 #include <jexrt/runtime/credentials_prompt.h>
+#include <jexrt/runtime/http_fields.h>
+#include <jexrt/runtime/loader_future.h>
 #include <jexrt/runtime/loader_network_source.h>
 
 #include <gtest/gtest.h>
@@ -149,7 +151,8 @@ TEST_F(HttpExchangeTest, RedirectsChangeTheVerbAsTheirStatusSaysCarryCookiesAndD
 
 // The credentials, cookies and Host a request carries of its own are its origin's: a redirect
 // to another server, port or scheme leaves them behind (the hop's Host is its own); one to the
-// same origin keeps them, and the request's other fields go on either way.
+// same origin keeps them, and the request's other fields go on either way: a Proxy-Authorization
+// of its own too, as curl sends it (docs/security.md says so).
 TEST_F(HttpExchangeTest, TheRequestsOwnCredentialsStayWithItsOrigin) {
     LoopbackHttpServer other;
     LoopbackHttpServer origin([&other](const HttpExchange& e) {
@@ -171,6 +174,7 @@ TEST_F(HttpExchangeTest, TheRequestsOwnCredentialsStayWithItsOrigin) {
         request.setHeader(sym(u"Authorization"), bytes("Bearer t0ken"));
         request.setHeader(sym(u"Cookie"), bytes("sid=s3cret"));
         request.setHeader(sym(u"X-Trace"), bytes("7"));
+        request.setHeader(sym(u"Proxy-Authorization"), bytes("Basic cHU6cHc="));
         request.setHeader(sym(u"Host"), bytes("intranet.example:18550"));
         ASSERT_EQ(load(std::move(request)).statusCode(), 200) << c.path;
         ASSERT_FALSE(c.landing.received.empty()) << c.path;
@@ -179,6 +183,7 @@ TEST_F(HttpExchangeTest, TheRequestsOwnCredentialsStayWithItsOrigin) {
         EXPECT_EQ(landed.hasHeader("Authorization"), c.keeps) << c.path;
         EXPECT_EQ(landed.hasHeader("Cookie"), c.keeps) << c.path;
         EXPECT_EQ(landed.header("X-Trace"), QByteArray("7")) << c.path;
+        EXPECT_EQ(landed.header("Proxy-Authorization"), QByteArray("Basic cHU6cHc=")) << c.path;
         EXPECT_EQ(landed.header("Host"), c.keeps ? QByteArray("intranet.example:18550")
                                                  : "127.0.0.1:" + QByteArray::number(other.serverPort()))
             << c.path;
@@ -260,6 +265,46 @@ TEST_F(HttpExchangeTest, ARedirectToWhatIsNoUrlIsRefusedQuotingIt) {
     }
 }
 
+// A Location of another scheme is not followed, and the words quote it and name its scheme.
+TEST_F(HttpExchangeTest, ARedirectToAnotherSchemeIsRefusedNamingTheLocationAndItsScheme) {
+    for (const char* location : {"file:///etc/passwd", "data:text/plain,x", "jex://example.org/app.jex", "ftp://127.0.0.1/x"}) {
+        LoopbackHttpServer server([location](const HttpExchange&) { return HttpAnswer{302, {{"Location", location}}, ""}; });
+        const auto [catalogued, text] = failure([&] { load(loader::Request(server.url())); },
+                                                exceptions::SYS::is_ResourceLoading_CommunicationError);
+        EXPECT_TRUE(catalogued) << location;
+        const QString scheme = QString::fromLatin1(location).section(QLatin1Char(':'), 0, 0);
+        EXPECT_TRUE(text.contains(QStringLiteral("(http request failed [%1] the server redirected to '%2', whose scheme %3 "
+                                                 "is not http or https: it is not followed)")
+                                      .arg(int(QNetworkReply::ProtocolUnknownError))
+                                      .arg(QLatin1String(location), scheme)))
+            << text.toStdString();
+        EXPECT_EQ(server.received.size(), 1u) << location;
+    }
+}
+
+// TLS to a server that speaks plain HTTP never ends, as the server waits for a request's line:
+// the time-out names the handshake, for a request and for a redirect's hop.
+TEST_F(HttpExchangeTest, AnHttpsHopToAPlainServerNamesTheHandshakeThatNeverEnded) {
+    QByteArray port;
+    LoopbackHttpServer plain([&port](const HttpExchange&) {
+        return HttpAnswer{302, {{"Location", "https://127.0.0.1:" + port + "/x"}}, ""};
+    });
+    port = QByteArray::number(plain.serverPort());
+    for (const QUrl& url : {QUrl(QStringLiteral("https://127.0.0.1:%1/x").arg(plain.serverPort())),
+                            plain.url(QStringLiteral("/hop"))}) {
+        loader::Request request(url);
+        request.setTimeout(1);
+        const loader::Response response = load(std::move(request));
+        EXPECT_EQ(response.statusCode(), 408) << url.toString().toStdString();
+        const auto [catalogued, text] = failure([&] { loader::checkStatus(response, {200}); },
+                                                exceptions::SYS::is_ResourceLoading_CommunicationError);
+        EXPECT_TRUE(catalogued);
+        EXPECT_TRUE(text.contains(QStringLiteral("the server 127.0.0.1:%1 did not finish its TLS handshake within 1 s")
+                                      .arg(plain.serverPort())))
+            << url.toString().toStdString() << ": " << text.toStdString();
+    }
+}
+
 // A field whose name or value could end its line goes out in no form: it would start a field,
 // or a request, of its own. The request goes without it, and the log says which it was.
 TEST_F(HttpExchangeTest, AFieldThatWouldBreakItsLineIsLeftOut) {
@@ -279,6 +324,25 @@ TEST_F(HttpExchangeTest, AFieldThatWouldBreakItsLineIsLeftOut) {
         EXPECT_FALSE(sent.hasHeader(name)) << name;
     EXPECT_EQ(log.find(LogLevel::Warning, LogType::Runtime, QStringLiteral("is left out")).size(), 3u);
     EXPECT_TRUE(log.mentions(QStringLiteral("field 'X-Split' is left out")));
+}
+
+// A Host field of the script's own that no field may hold is left out as any other is, and the
+// URL's own Host goes in its place: HTTP/1.1 asks for one in every request (RFC 9112 3.2).
+TEST_F(HttpExchangeTest, AHostFieldThatIsLeftOutLeavesTheUrlsHost) {
+    LoopbackHttpServer server;
+    const QByteArray own = server.url().host().toLatin1() + ':' + QByteArray::number(server.url().port());
+    for (const QByteArray& refused : {QByteArray("evil\r\nX-Injected: 1"), QByteArray("evil\nX-Injected: 1"),
+                                      QByteArray("evil\0x", 6)}) {
+        SCOPED_TRACE(http_fields::quoted(refused).toStdString());
+        loader::Request request(server.url(QStringLiteral("/asked")));
+        request.setHeader(sym(u"Host"), binary_t(refused));
+        test::LogRecorder log;
+        ASSERT_EQ(load(std::move(request)).statusCode(), 200);
+        const HttpExchange& sent = server.received.back();
+        EXPECT_EQ(sent.header("Host"), own);
+        EXPECT_FALSE(sent.hasHeader("X-Injected"));
+        EXPECT_TRUE(log.mentions(QStringLiteral("field 'Host' is left out")));
+    }
 }
 
 // A server that takes Digest credentials: the prompt is asked once; the next request to its

@@ -431,6 +431,21 @@ TEST_F(HttpTlsTest, TheCertificateGoesOnlyToAServerThatAsksForItsIssuer) {
     }
 }
 
+// A name below localhost, which no resolver here knows, is this machine's for the probe too:
+// the probe reaches the server here, which asks for the certificate's issuer and gets it.
+TEST_F(HttpTlsTest, TheProbeReachesANameBelowLocalhostHere) {
+    setSetting(u"security.network.self_signed_certificate", true);
+    QTemporaryDir dir;
+    ASSERT_TRUE(writeOpenSslFolder(test::makeIdentity({"x.localhost", "DNS:x.localhost"}), dir));
+    OpenSslServer server(dir, ClientCertificateWorld::get().dir.filePath(QStringLiteral("ca.pem")));
+    ASSERT_GT(server.port, 0) << server.output.constData();
+    loader::Request request(QUrl(QStringLiteral("https://x.localhost:%1/page").arg(server.port)));
+    request.setTimeout(10);
+    EXPECT_EQ(*loader().load(std::move(request)).body(), QByteArray("ok"));
+    const QByteArray& output = server.finish();
+    EXPECT_EQ(output.count("CN = alice"), 1) << output.constData();
+}
+
 // A redirect to another server is a server of its own: it gets the certificate only when it
 // asks for one of its issuer, whatever the server that redirected asked for.
 TEST_F(HttpTlsTest, EveryHopToAnotherServerChoosesTheCertificateAnew) {

@@ -181,29 +181,40 @@ TEST_F(InternalServerCookiesTest, ARequestThroughTheInternalServerSendsAndKeepsT
     jar.deleteCookie(cookie("sid", "7", "origin.test", "/app"));
 }
 
-// A cookie that could end the Cookie field's line is left out alone; the others still go. A
-// carriage return that an answer's Set-Cookie carries reads as a blank.
-TEST_F(SharedCookieJarTest, ACookieThatNoFieldMayHoldIsLeftOutAlone) {
+// A cookie that could end the Cookie field's line is refused when it is set, once, however it
+// comes (an answer's Set-Cookie, the jar's own insertion): it is never kept to be left out of
+// every later request. The others still go; a carriage return that an answer's Set-Cookie
+// carries reads as a blank.
+TEST_F(SharedCookieJarTest, ACookieThatNoFieldMayHoldIsRefusedOnceWhenSet) {
     JEXNetworkCookieJar& jar = ContextWorld::app().cookieJar();
     const QNetworkCookie bad = cookie("bad", "1\r\nX-Injected: yes", "127.0.0.1");
-    ASSERT_TRUE(jar.insertCookie(bad));
+    test::LogRecorder log;
+    EXPECT_FALSE(jar.insertCookie(bad));
     LoopbackHttpServer server([](const HttpExchange& e) {
         HttpAnswer answer;
         if (e.target == "/set")
             answer.raw = "HTTP/1.1 200 OK\r\nSet-Cookie: good=1; Path=/\r\nSet-Cookie: cr=1\r2; Path=/\r\n"
-                         "Content-Length: 0\r\n\r\n";
+                         "Set-Cookie: ctl=1\x01" "2; Path=/\r\nContent-Length: 0\r\n\r\n";
         return answer;
     });
-    test::LogRecorder log;
     ASSERT_EQ(get(mFirst, server.url(QStringLiteral("/set"))).statusCode(), 200);
-    ASSERT_EQ(get(mFirst, server.url(QStringLiteral("/next"))).statusCode(), 200);
+    for (const char* later : {"/next", "/again"})
+        ASSERT_EQ(get(mFirst, server.url(QLatin1String(later))).statusCode(), 200);
     const QByteArray sent = server.received.back().header("Cookie");
     EXPECT_TRUE(sent.contains("good=1")) << sent.constData();
     EXPECT_TRUE(sent.contains("cr=1 2")) << sent.constData();
     EXPECT_FALSE(sent.contains("bad")) << sent.constData();
+    EXPECT_FALSE(sent.contains("ctl")) << sent.constData();
     EXPECT_FALSE(server.received.back().hasHeader("X-Injected"));
-    EXPECT_TRUE(log.mentions(QStringLiteral("HTTP request : cookie 'bad' is left out")));
-    jar.deleteCookie(bad);
+    EXPECT_EQ(log.find(LogLevel::Warning, LogType::Runtime, QStringLiteral("HTTP cookies : cookie 'bad' is refused: it holds "
+                                                                           "a character no field may hold"))
+                  .size(),
+              1u);
+    EXPECT_EQ(log.find(LogLevel::Warning, LogType::Runtime, QStringLiteral("cookie 'ctl' from ")).size(), 1u);
+    EXPECT_TRUE(log.mentions(QStringLiteral("is refused: it holds a character no field may hold")));
+    EXPECT_FALSE(log.mentions(QStringLiteral("is left out")));
+    for (const QNetworkCookie& held : jar.cookiesForUrl(server.url()))
+        jar.deleteCookie(held);
 }
 
 // A server over https and one over plain http on the same host, whose cookies are the host's

@@ -16,6 +16,9 @@
 
 #include <jex/types/assert.h>
 
+#include <QElapsedTimer>
+
+#include <algorithm>
 #include <limits>
 #include <utility>
 
@@ -121,6 +124,10 @@ int SocketObject::timeoutArgument(const std::vector<Variant>& args, std::size_t 
 int SocketObject::milliseconds(double seconds) {
     // Time-outs are at most a day, so the product always fits.
     return static_cast<int>(seconds * 1000);
+}
+
+int SocketObject::left(int timeout, const QElapsedTimer& clock) {
+    return timeout < 0 ? -1 : static_cast<int>(std::max<qint64>(0, timeout - clock.elapsed()));
 }
 
 void SocketObject::performOnReceive() { IJEXObject::postEvent(self(), sym(u"Receive"), {}); }

@@ -1,35 +1,15 @@
 #include "objects/tcp_send_queue.h"
 
+#include <QElapsedTimer>
+
 #include <algorithm>
 
 namespace jex::objects::net {
 
-bool TcpSendQueue::append(const QByteArray& bytes) {
-    if (bytes.isEmpty())
-        return true;
-    mChunks.push_back(bytes);
-    mQueued += bytes.size();
-    mRefused = false;
-    feed();
-    return !mRefused;
-}
+bool TcpSendQueue::append(const QByteArray& bytes) { return bytes.isEmpty() || push(bytes, false); }
 
-void TcpSendQueue::feed() {
-    while (!mChunks.empty() && mSocket.bytesToWrite() < kWindow) {
-        const QByteArray& front = mChunks.front();
-        const qint64 size = std::min<qint64>(front.size() - mOffset, kWindow - mSocket.bytesToWrite());
-        const qint64 taken = mSocket.write(front.constData() + mOffset, size);
-        if (taken <= 0) {
-            mRefused = taken < 0;
-            return;
-        }
-        mOffset += static_cast<int>(taken);
-        mQueued -= taken;
-        if (mOffset == front.size()) {
-            mChunks.pop_front();
-            mOffset = 0;
-        }
-    }
+qint64 TcpSendQueue::writeNext(QAbstractSocket& wire, const Piece& front, qint64 room) {
+    return wire.write(front.bytes.constData() + front.offset, std::min<qint64>(front.bytes.size() - front.offset, room));
 }
 
 bool TcpSendQueue::sendAll(int ms) {
@@ -40,7 +20,7 @@ bool TcpSendQueue::sendAll(int ms) {
         const qint64 left = ms < 0 ? -1 : ms - clock.elapsed();
         if (left == 0 || (left < 0 && ms >= 0) || !sending())
             return false;
-        if (!mSocket.waitForBytesWritten(static_cast<int>(left)) && !sending())
+        if (!wire()->waitForBytesWritten(static_cast<int>(left)) && !sending())
             return false;
         feed();
     }
@@ -48,21 +28,16 @@ bool TcpSendQueue::sendAll(int ms) {
 }
 
 void TcpSendQueue::handOver() {
-    for (; !mChunks.empty(); mChunks.pop_front()) {
-        mSocket.write(mChunks.front().constData() + mOffset, mChunks.front().size() - mOffset);
-        mOffset = 0;
-    }
-    mQueued = 0;
+    if (QAbstractSocket* socket = wire())
+        for (const Piece& piece : pieces())
+            socket->write(piece.bytes.constData() + piece.offset, piece.bytes.size() - piece.offset);
+    clear();
 }
 
 bool TcpSendQueue::sending() const {
-    return mSocket.state() == QAbstractSocket::ConnectedState || mSocket.state() == QAbstractSocket::ClosingState;
-}
-
-void TcpSendQueue::clear() {
-    mChunks.clear();
-    mOffset = 0;
-    mQueued = 0;
+    const QAbstractSocket* socket = wire();
+    return socket &&
+           (socket->state() == QAbstractSocket::ConnectedState || socket->state() == QAbstractSocket::ClosingState);
 }
 
 } // namespace jex::objects::net

@@ -20,8 +20,6 @@
 #include <jexrt/runtime/network_setup.h>
 #include <jexrt/runtime/slow_road.h>
 
-#include <jex/logging/log.h>
-
 #include <QElapsedTimer>
 #include <QHostAddress>
 #include <QNetworkProxy>
@@ -39,23 +37,16 @@ TcpSocketObject::TcpSocketObject(ActorContext& context, const Class& cls, const 
     QObject::connect(mSocket, &QIODevice::readyRead, [this, &context] {
         runInContext(context, [&] { performOnReceive(); });
     });
-    QObject::connect(mSocket, &QIODevice::bytesWritten, [queue = mQueue.get()] { queue->feed(); });
-    // A connection that ended takes nothing more: what still waited is told and dropped, so
-    // that a socket opened again sends none of it.
-    QObject::connect(mSocket, &QAbstractSocket::disconnected, [this] {
-        if (mQueue->queued() > 0)
-            tellUnsent(mQueue->queued(), QStringLiteral("the connection ended (%1)").arg(mSocket->errorString()));
-        mQueue->clear();
-    });
 }
 
 TcpSocketObject::~TcpSocketObject() {
     if (!mSocket)
         return;
-    // Nothing of the object's runs from the connection's notices any more; its waits below
-    // feed the queue themselves.
+    // Nothing of the object's runs from the connection's notices any more; the waits below
+    // feed the queue themselves, and the queue goes before the connection.
     mSocket->disconnect();
     sendTheRest();
+    mQueue.reset();
     delete mSocket.data();
 }
 
@@ -65,22 +56,15 @@ void TcpSocketObject::sendTheRest() {
     // A run that was aborted (the user's Stop, a design-time deadline, an error nothing
     // handled) goes at once: its script was cut short, and no one waits for its last bytes.
     if (context().actor().slowRoad().any(SlowRoad::kAborted)) {
-        tellUnsent(mQueue->waiting(), QStringLiteral("the program was stopped"));
+        mQueue->tellUnsent(QStringLiteral("the program was stopped"));
         return;
     }
     const int ms = milliseconds(mWriteTimeout > 0 ? mWriteTimeout : 30);
     if (mQueue->sendAll(ms))
         return;
-    tellUnsent(mQueue->waiting(), mSocket->state() == QAbstractSocket::UnconnectedState
-                                      ? QStringLiteral("the connection ended (%1)").arg(mSocket->errorString())
-                                      : QStringLiteral("the peer took no more within %1 s").arg(ms / 1000.0));
-}
-
-void TcpSocketObject::tellUnsent(qint64 bytes, const QString& why) const {
-    Log::w(LogType::ClsLib, [&](QTextStream& s) {
-        s << "TcpSocket: " << bytes << " bytes that the script wrote to " << mSocket->peerAddress().toString() << ":"
-          << mSocket->peerPort() << " were not sent: " << why;
-    });
+    mQueue->tellUnsent(mSocket->state() == QAbstractSocket::UnconnectedState
+                           ? QStringLiteral("the connection ended (%1)").arg(mSocket->errorString())
+                           : QStringLiteral("the peer took no more within %1 s").arg(ms / 1000.0));
 }
 
 const ClassSpec& TcpSocketObject::spec() { return specs::tcpSocket(); }
@@ -159,14 +143,15 @@ Variant TcpSocketObject::fncOpen(std::vector<Variant>&& args) {
 Variant TcpSocketObject::fncClose(std::vector<Variant>&& args) {
     QTcpSocket& socket = connected();
     const int timeout = timeoutArgument(args, 0);
-    // Closing sends what Qt's buffer holds: the queue goes there once the wait is over.
+    // Closing sends what Qt's buffer holds: the queue goes there once the wait is over. The
+    // two waits share the time-out.
     QElapsedTimer clock;
     clock.start();
     mQueue->sendAll(timeout);
     mQueue->handOver();
     socket.close();
     if (socket.state() != QAbstractSocket::UnconnectedState)
-        socket.waitForDisconnected(timeout < 0 ? -1 : std::max<int>(0, timeout - static_cast<int>(clock.elapsed())));
+        socket.waitForDisconnected(left(timeout, clock));
     return Variant();
 }
 

@@ -20,8 +20,7 @@
 #include <jexrt/runtime/network_services.h>
 #include <jexrt/runtime/network_setup.h>
 
-#include <jex/logging/log.h>
-
+#include <QElapsedTimer>
 #include <QNetworkProxy>
 #include <QNetworkProxyQuery>
 #include <QTimer>
@@ -61,14 +60,17 @@ WebSocketObject::WebSocketObject(ActorContext& context, const Class& cls, const 
 
 WebSocketObject::~WebSocketObject() {
     // What a write that timed out left is dropped with the connection: the log says so.
-    const qint64 unsent = mSendQueue ? mSendQueue->waiting() : mSocket ? mSocket->bytesToWrite() : 0;
-    if (mSocket && mSocket->isValid() && unsent > 0)
-        Log::w(LogType::ClsLib, [&](QTextStream& s) {
-            s << "WebSocket: " << unsent << " bytes that the script wrote to "
-              << mSocket->peerAddress().toString() << ":" << mSocket->peerPort()
-              << " were not sent: the peer took no more before the socket went";
-        });
+    const QString gone = QStringLiteral("the peer took no more before the socket went");
+    if (mSendQueue && mSocket && mSocket->isValid() && mSendQueue->waiting() > 0)
+        mSendQueue->tellUnsent(gone);
+    else if (!mSendQueue && mSocket && mSocket->isValid() && mSocket->bytesToWrite() > 0)
+        WebSocketSendQueue::tellUnsent("WebSocket", mSocket->bytesToWrite(), mSocket->peerAddress(),
+                                       mSocket->peerPort(), gone);
+    // The queue goes first, with the notices that feed it: the connection's close below still
+    // writes (its closing frame), and nothing of the object's may run from that.
     mSendQueue.reset();
+    if (mSocket)
+        mSocket->disconnect();
     delete mSocket.data();
 }
 
@@ -98,11 +100,8 @@ Reference::Local<IJEXObject> WebSocketObject::fromQWebSocket(ActorContext& conte
 WebSocketSendQueue* WebSocketObject::sendQueue() {
     if (!mSendQueue && isConnected()) {
         // A client's socket is its connection's child; an accepted one the server's.
-        if (QAbstractSocket* wire = WebSocketSendQueue::wireOf(*mSocket, mServer ? *mServer : *mSocket)) {
+        if (QAbstractSocket* wire = WebSocketSendQueue::wireOf(*mSocket, mServer ? *mServer : *mSocket))
             mSendQueue = std::make_unique<WebSocketSendQueue>(*wire, !mServer);
-            WebSocketSendQueue* const queue = mSendQueue.get();
-            QObject::connect(wire, &QAbstractSocket::bytesWritten, mSocket, [queue] { queue->feed(); });
-        }
     }
     return mSendQueue.get();
 }
@@ -194,7 +193,10 @@ Variant WebSocketObject::fncOpen(std::vector<Variant>&& args) {
 Variant WebSocketObject::fncClose(std::vector<Variant>&& args) {
     QWebSocket& socket = connected();
     const int timeout = timeoutArgument(args, 0);
-    // What is queued goes out before the closing frame, which Qt writes at once.
+    // What is queued goes out before the closing frame, which Qt writes at once. The two waits
+    // share the time-out.
+    QElapsedTimer clock;
+    clock.start();
     if (mSendQueue && mSendQueue->holds())
         wait(
             timeout,
@@ -205,10 +207,15 @@ Variant WebSocketObject::fncClose(std::vector<Variant>&& args) {
                 });
             },
             [&] { return !mSendQueue->holds() || !isConnected(); });
+    // What is still queued can no longer go: nothing follows the closing frame.
+    if (mSendQueue && mSendQueue->holds()) {
+        mSendQueue->tellUnsent(QStringLiteral("the socket closed before the peer took them"));
+        mSendQueue->clear();
+    }
     bool ended = false;
     socket.close(QWebSocketProtocol::CloseCodeNormal, QString());
     wait(
-        timeout,
+        left(timeout, clock),
         [&](QObject* scope, const std::function<void()>& quit) {
             QObject::connect(mSocket, kError, scope, [&ended, quit] {
                 ended = true;

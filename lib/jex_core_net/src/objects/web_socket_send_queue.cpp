@@ -15,19 +15,10 @@ QAbstractSocket* WebSocketSendQueue::wireOf(const QWebSocket& socket, const QObj
     return nullptr;
 }
 
-void WebSocketSendQueue::append(const QByteArray& payload, bool text) {
-    mMessages.push_back(Message{payload, text, 0});
-    mQueued += payload.size();
-    feed();
-}
-
-qint64 WebSocketSendQueue::waiting() const { return mQueued + (mWire ? mWire->bytesToWrite() : 0); }
-
-QByteArray WebSocketSendQueue::nextFrame() {
-    Message& front = mMessages.front();
-    const int size = std::min(front.payload.size() - front.offset, kFramePayload);
+qint64 WebSocketSendQueue::writeNext(QAbstractSocket& wire, const Piece& front, qint64) {
+    const int size = std::min(front.bytes.size() - front.offset, kFramePayload);
     const bool first = front.offset == 0;
-    const bool last = front.offset + size == front.payload.size();
+    const bool last = front.offset + size == front.bytes.size();
     QByteArray frame;
     frame.reserve(14 + size);
     frame.append(char((last ? 0x80 : 0) | (first ? (front.text ? 0x1 : 0x2) : 0x0)));
@@ -45,7 +36,7 @@ QByteArray WebSocketSendQueue::nextFrame() {
         qToBigEndian<quint64>(quint64(size), length);
         frame.append(length, 8);
     }
-    const char* part = front.payload.constData() + front.offset;
+    const char* part = front.bytes.constData() + front.offset;
     if (mMasked) {
         char key[4];
         qToBigEndian<quint32>(QRandomGenerator::system()->generate(), key);
@@ -58,18 +49,7 @@ QByteArray WebSocketSendQueue::nextFrame() {
     } else {
         frame.append(part, size);
     }
-    front.offset += size;
-    mQueued -= size;
-    if (last)
-        mMessages.pop_front();
-    return frame;
-}
-
-void WebSocketSendQueue::feed() {
-    while (mWire && !mMessages.empty() && mWire->state() == QAbstractSocket::ConnectedState &&
-           mWire->bytesToWrite() < kWindow)
-        if (mWire->write(nextFrame()) < 0)
-            return;
+    return wire.write(frame) < 0 ? -1 : size;
 }
 
 } // namespace jex::objects::net

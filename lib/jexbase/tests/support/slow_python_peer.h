@@ -4,7 +4,8 @@
 // delay, or never: over plain TCP it then reads to the end and prints the count and SHA-256
 // of the bytes; over WebSocket it answers the opening handshake at once, then reads frames and
 // prints the length and SHA-256 of each whole message, and "cut" when the connection ends
-// inside one. It prints its port first.
+// inside one. Told to close, it closes the connection after the delay instead, unread. It
+// prints its port first.
 
 #include <QCryptographicHash>
 #include <QProcess>
@@ -19,13 +20,15 @@ namespace jex::test {
 class SlowPythonPeer {
 public:
     enum class Kind { Tcp, WebSocket };
+    enum class Then { Read, Close };
 
     // A negative delay never reads.
-    SlowPythonPeer(Kind kind, double delaySeconds) {
+    SlowPythonPeer(Kind kind, double delaySeconds, Then then = Then::Read) {
         mProcess.start(QStringLiteral("/usr/bin/python3"),
                        {QStringLiteral("-c"), QString::fromUtf8(kProgram),
                         kind == Kind::Tcp ? QStringLiteral("tcp") : QStringLiteral("ws"),
-                        QString::number(delaySeconds)});
+                        QString::number(delaySeconds),
+                        then == Then::Read ? QStringLiteral("read") : QStringLiteral("close")});
         if (mProcess.waitForReadyRead(10000))
             port = mProcess.readLine().trimmed().toInt();
     }
@@ -55,7 +58,7 @@ public:
 private:
     static constexpr const char* kProgram =
         "import base64, hashlib, socket, sys, time\n"
-        "kind, delay = sys.argv[1], float(sys.argv[2])\n"
+        "kind, delay, then = sys.argv[1], float(sys.argv[2]), sys.argv[3]\n"
         "server = socket.socket(); server.bind(('127.0.0.1', 0)); server.listen(1)\n"
         "print(server.getsockname()[1], flush=True)\n"
         "c, _ = server.accept()\n"
@@ -77,6 +80,9 @@ private:
         "              b'Sec-WebSocket-Accept: ' + accept + b'\\r\\n\\r\\n')\n"
         "if delay < 0: time.sleep(3600)\n"
         "time.sleep(delay)\n"
+        "if then == 'close':\n"
+        "    c.close()\n"
+        "    sys.exit(0)\n"
         "if kind == 'tcp':\n"
         "    total = hashlib.sha256(); n = 0\n"
         "    while True:\n"

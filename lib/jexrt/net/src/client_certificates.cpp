@@ -1,6 +1,5 @@
 #include <jexrt/runtime/client_certificates.h>
 
-#include "this_machine.h"
 #include "way_opening.h"
 
 #include <jexrt/runtime/app_context.h>
@@ -188,7 +187,7 @@ ProbeAnswer requestedIssuers(const QUrl& url, const ProbeWay& way, std::chrono::
     } else if (opening) {
         socket->connectToHost(way.proxyHost, way.proxyPort);
     } else {
-        socket->connectToHost(loader::this_machine::connectionName(host), quint16(url.port(443)));
+        socket->connectToHost(host, quint16(url.port(443)));
     }
     const auto ready = [&socket, toProxy] {
         return socket->state() == QAbstractSocket::ConnectedState && (!toProxy || toProxy->isEncrypted());

@@ -1,5 +1,7 @@
 #include "cookie_security.h"
 
+#include <jexrt/runtime/http_fields.h>
+
 #include <QDateTime>
 #include <QHostAddress>
 #include <QStringList>
@@ -61,7 +63,15 @@ const QNetworkCookie* secureNamesake(const QNetworkCookie& cookie, const QUrl& u
 
 } // namespace
 
+QString unfit(const QNetworkCookie& cookie) {
+    if (!http_fields::isValue(cookie.toRawForm(QNetworkCookie::NameAndValueOnly)))
+        return QStringLiteral("it holds a character no field may hold");
+    return QString();
+}
+
 QString refusal(const QNetworkCookie& cookie, const QUrl& url, const QList<QNetworkCookie>& kept) {
+    if (const QString why = unfit(cookie); !why.isEmpty())
+        return why;
     const bool secureOrigin = url.scheme().compare(QLatin1String("https"), Qt::CaseInsensitive) == 0;
     const QByteArray& name = cookie.name();
     if (const int bytes = name.size() + cookie.value().size(); bytes > kMostCookieBytes)

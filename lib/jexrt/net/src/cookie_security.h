@@ -14,6 +14,10 @@
 
 namespace jex::loader::cookie_security {
 
+// Why no one may set the cookie: its name or value holds a character that no field may hold,
+// so that it could never go in a Cookie field (http_fields.h); empty when it may be set.
+QString unfit(const QNetworkCookie& cookie);
+
 // Why the answer from `url` may not set `cookie` (as its Set-Cookie field gave it, before the
 // jar fills in the domain and path), with the cookies the jar keeps; empty when it may.
 QString refusal(const QNetworkCookie& cookie, const QUrl& url, const QList<QNetworkCookie>& kept);

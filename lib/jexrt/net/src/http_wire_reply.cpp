@@ -4,7 +4,6 @@
 #include "proxy_route.h"
 #include "set_cookie_field.h"
 #include "socks5_opening.h"
-#include "this_machine.h"
 #include "tls_rule.h"
 #include "tunnel_relay.h"
 
@@ -284,14 +283,13 @@ void HttpWireReply::beginExchange(bool freshConnection) {
             mSocket->connectToHost(mWay.proxy.hostName(), mWay.proxy.port());
         return;
     }
-    // A name of this machine is reached here, never where a resolver would place it; the
-    // server's certificate is still checked against the name asked for.
-    const QString host = this_machine::connectionName(mCurrent.host());
+    // A name of this machine is reached here, never where a resolver would place it: the
+    // process resolves it as localhost (jexrt/runtime/this_machine.h).
     if (auto* tls = qobject_cast<QSslSocket*>(mSocket.data())) {
         tls->setSslConfiguration(tlsConfiguration());
-        tls->connectToHostEncrypted(host, quint16(mCurrent.port(443)), mCurrent.host());
+        tls->connectToHostEncrypted(mCurrent.host(), quint16(mCurrent.port(443)));
     } else {
-        mSocket->connectToHost(host, quint16(mCurrent.port(80)));
+        mSocket->connectToHost(mCurrent.host(), quint16(mCurrent.port(80)));
     }
 }
 
@@ -608,10 +606,11 @@ QByteArray HttpWireReply::requestHead(const QByteArray& target) {
     const QNetworkRequest& wire = request();
     const QByteArray cookies = cookieField();
     const bool authorizes = mServerAuth.challenge && mServerAuth.credentials;
-    // A redirect to another origin leaves the request's own credentials and Host behind.
+    // A redirect to another origin leaves the request's own credentials and Host behind; the
+    // URL's Host goes in place of one that no field may hold, which is left out below.
     const bool ownOrigin = sameOrigin(wire.url(), mCurrent);
     QByteArray head = mVerb + ' ' + target + " HTTP/1.1\r\n";
-    if (!ownOrigin || !wire.hasRawHeader("Host"))
+    if (!ownOrigin || !wire.hasRawHeader("Host") || !http_fields::isValue(wire.rawHeader("Host")))
         appendField(head, "Host", hostField(mCurrent));
     for (const QByteArray& name : wire.rawHeaderList()) {
         // The framing of the exchange is its own, and so are the jar's cookies and the
@@ -986,7 +985,10 @@ HttpWireReply::Turn HttpWireReply::followRedirect() {
         return Turn::Left;
     }
     if (!isHttp(target)) {
-        finishWithError(ProtocolUnknownError, QStringLiteral("Unknown protocol specified"));
+        finishWithError(ProtocolUnknownError,
+                        QStringLiteral("the server redirected to %1, whose scheme %2 is not http or https: it is not "
+                                       "followed")
+                            .arg(http_fields::quoted(location), target.scheme()));
         return Turn::Left;
     }
     if (target.host().isEmpty()) {
@@ -1174,9 +1176,21 @@ void HttpWireReply::leaveConnection(bool keep) {
 }
 
 QString HttpWireReply::awaitedOnTheWay() const {
+    if (!mSocket)
+        return QString();
+    // TLS with the server, once a way to it is open: a server that speaks plain HTTP waits for
+    // a request's line, which TLS never sends.
+    const auto* toServer = qobject_cast<const QSslSocket*>(mSocket.data());
+    if (!mOpening && isTls(mCurrent) && toServer && mSocket->state() == QAbstractSocket::ConnectedState &&
+        !toServer->isEncrypted()) {
+        const QString server = WayOpening::wayEnd(mCurrent.host(), quint16(mCurrent.port(443)));
+        const QString way = tunnelOf();
+        return way.isEmpty() ? QStringLiteral("the server %1 did not finish its TLS handshake").arg(server)
+                             : QStringLiteral("the server %1 did not finish its TLS handshake through %2").arg(server, way);
+    }
     // The proxy is spoken to itself while its way opens, and over TLS all along for a plain
     // request that an https:// proxy carries, until its handshake is over.
-    if (!mSocket || (!mOpening && !(mWay.toProxy && mWay.proxyTls)))
+    if (!mOpening && !(mWay.toProxy && mWay.proxyTls))
         return QString();
     if (mSocket->state() != QAbstractSocket::ConnectedState)
         return QStringLiteral("%1 did not take the connection").arg(proxyNamed());

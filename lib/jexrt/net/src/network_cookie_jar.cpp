@@ -63,6 +63,13 @@ bool JEXNetworkCookieJar::validateCookie(const QNetworkCookie& cookie, const QUr
 }
 
 bool JEXNetworkCookieJar::insertCookie(const QNetworkCookie& cookie) {
+    // What no request could send is refused here, once, not at every request it would go with.
+    if (const QString why = cookie_security::unfit(cookie); !why.isEmpty()) {
+        Log::w(LogType::Runtime, [&](QTextStream& ts) {
+            ts << "HTTP cookies : cookie '" << cookie.name().toPercentEncoding() << "' is refused: " << why;
+        });
+        return false;
+    }
     std::lock_guard<std::recursive_mutex> lock(mMutex);
     if (!QNetworkCookieJar::insertCookie(cookie))
         return false;

@@ -14,6 +14,8 @@
 
 #include <QtGlobal>
 
+class QElapsedTimer;
+
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -48,6 +50,9 @@ public:
     static int timeoutArgument(const std::vector<Variant>& args, std::size_t at);
     // Seconds as the milliseconds the waits take.
     static int milliseconds(double seconds);
+    // What is left of a time-out in milliseconds (-1: no limit) once the clock has run: the
+    // waits of one call share its time-out.
+    static int left(int timeout, const QElapsedTimer& clock);
 
 protected:
     // Posts "Receive" to this socket.

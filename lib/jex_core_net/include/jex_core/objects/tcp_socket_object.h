@@ -52,8 +52,6 @@ private:
     // Sends what is still waiting before the connection goes, up to writeTimeout (30 s when
     // 0), unless the run was aborted; a W line tells what could not be sent.
     void sendTheRest();
-    // One W line: bytes of the script's that will not be sent, and why.
-    void tellUnsent(qint64 bytes, const QString& why) const;
 
     QPointer<QTcpSocket> mSocket;
     std::unique_ptr<TcpSendQueue> mQueue;
