@@ -295,8 +295,10 @@ public:
     explicit Window(ValueRegion& region) noexcept : mRegion(region), mLimit(const_cast<Variable*>(region.limit())) {}
     ~Window();
 
-    // The region's backed end, which moves only while no call is open: kept here, one load
-    // nearer for every call's room test.
+    // The region's backed end as the window last saw it: kept here, one load nearer for every
+    // call's room test. It lags behind where the frames grew the region meanwhile, which costs a
+    // call the room it would have had; where the region came back down, followRegion catches up
+    // before any call opens.
     Variable* limit() const noexcept { return mLimit; }
     // Before a call opens from a frame: the region's backed end as it is now, for the window and
     // for each call's stack (the frames grow it, and it comes back down once nothing is open).
