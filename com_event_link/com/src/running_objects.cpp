@@ -47,7 +47,9 @@ namespace {
 // event is withdrawn, and no handler ever runs it.
 enum Operation : std::int32_t { kService = 1, kPortId = 2, kIsListening = 3, kFireEvent = 6, kFireEventTaking = 7 };
 constexpr std::int32_t kTaken = 1;
-constexpr std::int32_t kGoOn = 1;
+// No operation's number: a listener that does not wait for it ends the connection at it, after
+// its answer.
+constexpr std::int32_t kGoOn = 0x6E6F6721;
 
 // The longest text a request or an answer may carry: 4096 UTF-16 units.
 constexpr std::int32_t kMaxText = 8192;
