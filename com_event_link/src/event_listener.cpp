@@ -106,7 +106,8 @@ HRESULT CTamberEventListener::StartListen() {
         rot::Guard::acquire(QStringLiteral("S_TamberExt") + mService + QLatin1Char('_') + mPortId, &taken);
     if (!guard)
         return reportError(taken ? kAlreadyStarted : kCannotStart, kProgId);
-    std::unique_ptr<rot::Registration> registration = rot::Registration::add(runningName(), this, mService, mPortId);
+    std::unique_ptr<rot::Registration> registration =
+        rot::Registration::add(*guard, runningName(), this, mService, mPortId);
     if (!registration)
         return reportError(kCannotStart, kProgId);
     mGuard = std::move(guard);

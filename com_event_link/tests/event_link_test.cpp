@@ -11,9 +11,13 @@
 
 #include <QDir>
 #include <QFile>
+#include <QThread>
 
 #include <atomic>
 #include <cstring>
+#include <functional>
+#include <future>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -191,29 +195,99 @@ TEST(EventSender, DoesNotCountAListenerWhoseClientRefusesTheEvent) {
     EXPECT_EQ(refusing.sink.received, std::vector<std::string>{"Ping=y"});
 }
 
-TEST(EventSender, SkipsAndRemovesAnEntryWhoseListenerHasGone) {
-    const QString stale = rot::folder() + QStringLiteral("/M_TamberExt0stale");
-    const QString cutOff = rot::folder() + QStringLiteral("/M_TamberExt1stale");
-    for (const QString& entry : {stale, cutOff}) {
-        // A socket file that nobody listens on, as a crashed listener leaves it.
-        const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
-        sockaddr_un address{};
-        address.sun_family = AF_UNIX;
-        const QByteArray path = QFile::encodeName(entry);
-        std::strncpy(address.sun_path, path.constData(), sizeof address.sun_path - 1);
-        ASSERT_EQ(::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
-        ::close(fd);
+// What a listener whose process crashed or was killed leaves in the table under the name: a
+// socket file that nobody listens on and, unless it was cut off before it wrote them, the words
+// of its service and port beside it. Its path.
+QString leftOver(const char* name, const char* about) {
+    const QString entry = rot::folder() + QLatin1Char('/') + QLatin1String(name);
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    const QByteArray path = QFile::encodeName(entry);
+    std::strncpy(address.sun_path, path.constData(), sizeof address.sun_path - 1);
+    EXPECT_EQ(::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0) << name;
+    ::close(fd);
+    if (about) {
+        QFile words(entry + QStringLiteral(".about"));
+        EXPECT_TRUE(words.open(QIODevice::WriteOnly) && words.write(about) > 0) << name;
     }
-    // With the words of its service and port beside it; one was cut off before it wrote them.
-    QFile about(stale + QStringLiteral(".about"));
-    ASSERT_TRUE(about.open(QIODevice::WriteOnly) && about.write("Sales\nOther\n") > 0);
-    about.close();
+    return entry;
+}
+
+TEST(EventSender, SkipsAndRemovesAnEntryWhoseListenerHasGone) {
+    const QString stale = leftOver("M_TamberExt0stale", "Sales\nOther\n");
+    const QString cutOff = leftOver("M_TamberExt1stale", nullptr);
     Listening live("Sales", "Main");
     EXPECT_EQ(post("Sales", "*", "Ping", QStringLiteral("x")), S_OK);
     EXPECT_EQ(live.sink.received, std::vector<std::string>{"Ping=x"});
     EXPECT_FALSE(QFile::exists(stale));
     EXPECT_FALSE(QFile::exists(stale + QStringLiteral(".about")));
     EXPECT_FALSE(QFile::exists(cutOff));
+}
+
+// A listener that ended without stopping leaves its names in the table; the next listener of
+// its service and port takes them over as it starts, so that the first post to the pair reaches
+// it. Names of another pair stay for the senders that meet them. (Before, the first directed post
+// went to the names left behind, came back unanswered and was lost.)
+TEST(EventListenerGuard, TheNamesThatAListenerOfTheSamePairLeftAreTakenOverAtTheStart) {
+    const QString left = leftOver("M_TamberExt0left", "Sales\nMain\n");
+    const QString other = leftOver("M_TamberExt0other", "Sales\nOther\n");
+    Listening next("Sales", "Main");
+    ASSERT_EQ(next.result, S_OK);
+    EXPECT_FALSE(QFile::exists(left));
+    EXPECT_FALSE(QFile::exists(left + QStringLiteral(".about")));
+    EXPECT_TRUE(QFile::exists(other + QStringLiteral(".about")));
+    EXPECT_EQ(post("Sales", "Main", "Ping", QStringLiteral("first")), S_OK);
+    EXPECT_EQ(next.sink.received, std::vector<std::string>{"Ping=first"});
+    QFile::remove(other);
+    QFile::remove(other + QStringLiteral(".about"));
+}
+
+// A listener whose thread does not turn to an event within the time: the post says it did not
+// answer, and the event is withdrawn, so that once the thread goes on its client never gets it
+// (a sender that tries again would have it run twice); the next event is taken as ever.
+// (Before, the thread ran the event it found waiting as soon as it went on.)
+TEST(EventSender, AnEventThatIsNotTakenInTimeIsWithdrawn) {
+    QThread thread;
+    thread.start();
+    QObject onThread;
+    onThread.moveToThread(&thread);
+    const auto there = [&onThread](const std::function<void()>& work) {
+        QMetaObject::invokeMethod(&onThread, work, Qt::BlockingQueuedConnection);
+    };
+    std::unique_ptr<Listening> listening;
+    there([&] { listening = std::make_unique<Listening>("Slow", "Main"); });
+    ASSERT_EQ(listening->result, S_OK);
+    std::vector<QString> names;
+    for (const rot::Listening& found : rot::listenersOf(QStringLiteral("Slow"), QStringLiteral("Main")))
+        names.push_back(found.name);
+    ASSERT_EQ(names.size(), 1u);
+
+    // Its thread busy for as long as the sender waits.
+    std::promise<void> goOn;
+    QMetaObject::invokeMethod(&onThread, [wait = goOn.get_future().share()] { wait.wait(); }, Qt::QueuedConnection);
+    const std::vector<rot::FireOutcome> first =
+        rot::fireEvent(names, QStringLiteral("First"), QStringLiteral("1"), 200, {});
+    ASSERT_EQ(first.size(), 1u);
+    EXPECT_EQ(first[0].fired, rot::Fired::NotAnswering);
+    goOn.set_value();
+    // The thread's loop turns a few times: it meets the withdrawn request first.
+    for (int turn = 0; turn < 5; ++turn)
+        there([] {});
+    const std::vector<rot::FireOutcome> second =
+        rot::fireEvent(names, QStringLiteral("Second"), QStringLiteral("2"), rot::kTakeMs, {});
+    ASSERT_EQ(second.size(), 1u);
+    EXPECT_EQ(second[0].fired, rot::Fired::Taken);
+    for (int turn = 0; turn < 5; ++turn)
+        there([] {});
+    std::vector<std::string> received;
+    there([&] {
+        received = listening->sink.received;
+        listening.reset();
+    });
+    EXPECT_EQ(received, std::vector<std::string>{"Second=2"});
+    thread.quit();
+    thread.wait();
 }
 
 TEST(EventLinkTable, ItsFolderIsTheUsersAlone) {

@@ -3,6 +3,7 @@
 // errors, progress and result events), and programs waited for in the nested event loop.
 
 #include "console_run.h"
+#include "support/address_sanitizer.h"
 #include "support/slow_python_peer.h"
 
 #include <gtest/gtest.h>
@@ -112,6 +113,34 @@ const TaskScript kScripts[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Scripts, AsyncTaskScript, ::testing::ValuesIn(kScripts));
+
+// The guide's first script and four tasks under way at once (each on an engine of its own) in an
+// address space of one gigabyte, as `ulimit -v` gives it: each engine costs what its stacks
+// reach, so they all run. (Before, each engine reserved 768 MiB as it started: the tasks' engines
+// could not start, and the script waited for their results for ever.)
+TEST_F(ConsoleRun, TheFirstScriptAndFourTasksRunInAnAddressSpaceOfOneGigabyte) {
+    if (jex::test::kAddressSanitizer)
+        GTEST_SKIP() << "the address sanitizer's shadow alone takes terabytes of address space";
+    const QString program = consoleProgram(mWorld);
+    ASSERT_FALSE(program.isEmpty());
+    const QString path = mWorld.writeFile(QStringLiteral("limited.jex"), R"(# The first script.
+var name = "world";
+var tasks = [];
+for (var i = 0; i < 4; i++)
+    tasks.push(AsyncTask.exec(lambda(n) { Application.sleep(0.2); return n * n; }, i));
+var sum = 0;
+for (var i = 0; i < 4; i++)
+    sum += tasks[i].get();
+print("Hello, ", name, "! ", sum);
+_quit();
+)");
+    ASSERT_FALSE(path.isEmpty());
+    const Outcome run = runLauncher(mWorld, QStringLiteral("/usr/bin/prlimit"),
+                                    {QStringLiteral("--as=1073741824"), program, path});
+    ASSERT_TRUE(run.finished) << run.output.toStdString();
+    EXPECT_EQ(run.exitCode, 0) << run.output.toStdString();
+    EXPECT_EQ(printedLines(run.output), QStringList{QStringLiteral("Hello, world! 14")}) << run.output.toStdString();
+}
 
 // A waited-for program runs in the actor's nested event loop, which needs the application.
 // The settings file beside the launcher lets programs start without the question.

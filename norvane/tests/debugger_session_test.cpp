@@ -320,12 +320,14 @@ TEST_F(DebuggerSession, AFailedAssignmentIsAnExceptionAndAnIdleActorPausesAtOnce
 }
 
 // A script that never leaves its loop holds the main thread, where the IDE's requests are
-// served: Pause breaks into the loop all the same, at its statement, with its variable; Resume
-// lets it run on and the next Pause breaks in further on. Stop ends it where it stands, and a
-// second Stop changes nothing. (A Pause that reaches the script before its loop, as one may on a
-// loaded machine, stops at its first statement, line 0: the first Pause waits for the print on
-// that line, after which only the loop is left. The print may reach the IDE ahead of the end of
-// the start's pause.)
+// served: Pause breaks into the loop all the same, at one of its statements, with its variable;
+// Resume lets it run on and the next Pause breaks in further on. Stop ends it where it stands,
+// and a second Stop changes nothing. (A Pause that reaches the script before its loop, as one
+// may on a loaded machine, stops at its first statement, line 0: the first Pause waits for the
+// print on that line, after which only the loop is left. The print may reach the IDE ahead of
+// the end of the start's pause. The loop says how far it is every 262,144 turns: the second
+// Pause waits until it has said so past the first one's count, not for a time, in which a loaded
+// machine may not have run it at all.)
 TEST_F(DebuggerSession, PauseBreaksIntoABusyLoopAndStopEndsIt) {
     start("busy.jex");
     connect(QJsonObject{{QStringLiteral("breakPoints"), QJsonArray()}});
@@ -335,10 +337,22 @@ TEST_F(DebuggerSession, PauseBreaksIntoABusyLoopAndStopEndsIt) {
 
     QStringList counts;
     for (int round = 0; round < 2; ++round) {
+        if (round > 0) {
+            // The loop's word that it went on past the count at the first Pause.
+            long long said = 0;
+            while (said <= counts.back().toLongLong()) {
+                const Event turn = next(QStringLiteral("debugPrint"));
+                ASSERT_FALSE(turn.name.isEmpty()) << "the loop did not go on: " << context();
+                const QString text = turn.params.value(QStringLiteral("text")).toString();
+                if (text.startsWith(QStringLiteral("turn ")))
+                    said = text.mid(5).toLongLong();
+            }
+        }
         mClient.pauseOrResume();
         const Event paused = next(QStringLiteral("actorPaused"));
         ASSERT_FALSE(paused.name.isEmpty()) << "round " << round << ": " << context();
-        EXPECT_EQ(paused.params.value(QStringLiteral("line")).toInt(), 2) << context();
+        EXPECT_GE(paused.params.value(QStringLiteral("line")).toInt(), 2) << context();
+        EXPECT_LE(paused.params.value(QStringLiteral("line")).toInt(), 3) << context();
         EXPECT_TRUE(paused.params.value(QStringLiteral("resourceId")).toString().endsWith(QStringLiteral("busy.jex")))
             << context();
         counts << variable(paused, QStringLiteral("j"));

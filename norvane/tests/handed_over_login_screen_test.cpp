@@ -4,6 +4,7 @@
 // window of its own for the target "window".
 
 #include "screen_run.h"
+#include "support/address_sanitizer.h"
 
 #include <gtest/gtest.h>
 
@@ -12,14 +13,31 @@
 
 namespace {
 
-class HandedOverLogin : public ScreenTest {};
+class HandedOverLogin : public ScreenTest {
+protected:
+    // The hand-overs to a launcher whose address space has `limit` bytes, or no limit.
+    void expectOpenedInANewTabAndAWindow(const QString& limit = QString());
+};
 
-TEST_F(HandedOverLogin, OpensInANewTabOrWindowOfTheRunningLauncher) {
-    const ScreenRun run = ScreenRun::start(
-        world, out, QStringLiteral(SCREEN_FOLDER "/handed_over_login.sh"),
-        {QStringLiteral(NORVANE_EXECUTABLE), QStringLiteral(SCREEN_FOLDER "/progress_bar.jex"),
-         QStringLiteral(SCREEN_FOLDER "/handed_over.jex"), out.path()},
-        QStringLiteral("1024x768x24"), 180000);
+TEST_F(HandedOverLogin, OpensInANewTabOrWindowOfTheRunningLauncher) { expectOpenedInANewTabAndAWindow(); }
+
+// The same under an address space of four gigabytes, as `ulimit -v` gives it: each tab's and
+// window's engine costs what its stacks reach. (Before, each reserved 768 MiB as it started: the
+// window of a launcher drawing with the system's software renderer held 3.6 GB, and the new
+// tab's engine could not start.)
+TEST_F(HandedOverLogin, OpensInANewTabAndWindowUnderAnAddressSpaceOfFourGigabytes) {
+    if (jex::test::kAddressSanitizer)
+        GTEST_SKIP() << "the address sanitizer's shadow alone takes terabytes of address space";
+    expectOpenedInANewTabAndAWindow(QStringLiteral("4294967296"));
+}
+
+void HandedOverLogin::expectOpenedInANewTabAndAWindow(const QString& limit) {
+    QStringList arguments{QStringLiteral(NORVANE_EXECUTABLE), QStringLiteral(SCREEN_FOLDER "/progress_bar.jex"),
+                          QStringLiteral(SCREEN_FOLDER "/handed_over.jex"), out.path()};
+    if (!limit.isEmpty())
+        arguments << limit;
+    const ScreenRun run = ScreenRun::start(world, out, QStringLiteral(SCREEN_FOLDER "/handed_over_login.sh"),
+                                           arguments, QStringLiteral("1024x768x24"), 180000);
     ASSERT_TRUE(run.finished) << "still running";
     const QRect mark = run.box(QStringLiteral("green"));
     ASSERT_FALSE(mark.isEmpty()) << run.context;

@@ -40,10 +40,16 @@ namespace merrow::rot {
 
 namespace {
 
-// kFireEvent answers once the handlers have run; kFireEventTaking answers kTaken first, as soon as
-// the listener's thread turns to the request, and then again once they have run.
+// kFireEvent answers once the handlers have run. kFireEventTaking answers kTaken first, as soon as
+// the listener's thread turns to the request; its sender, if it still waits then, answers kGoOn,
+// and only then do the handlers run, after which the listener answers again. A sender that gave
+// up before (the listener did not take the event in time) closes the connection instead: the
+// event is withdrawn, and no handler ever runs it.
 enum Operation : std::int32_t { kService = 1, kPortId = 2, kIsListening = 3, kFireEvent = 6, kFireEventTaking = 7 };
 constexpr std::int32_t kTaken = 1;
+// No operation's number: a listener that does not wait for it ends the connection at it, after
+// its answer.
+constexpr std::int32_t kGoOn = 0x6E6F6721;
 
 // The longest text a request or an answer may carry: 4096 UTF-16 units.
 constexpr std::int32_t kMaxText = 8192;
@@ -352,14 +358,25 @@ private:
                         continue;
                     break;
                 }
-                // Taken: the sender knows from now on that this program answers, however long
-                // its handlers take or its program stays paused.
-                if (!bad && *operation == kFireEventTaking && !mTold.contains(socket)) {
-                    QByteArray taken;
-                    appendInt(taken, kTaken);
-                    socket->write(taken);
-                    socket->flush();
-                    mTold.insert(socket);
+                if (!bad && *operation == kFireEventTaking) {
+                    // Taken: the sender knows from now on that this program answers, however
+                    // long its handlers take or its program stays paused...
+                    if (!mTold.contains(socket)) {
+                        QByteArray taken;
+                        appendInt(taken, kTaken);
+                        socket->write(taken);
+                        socket->flush();
+                        mTold.insert(socket);
+                    }
+                    // ...unless it gave up before: the handlers wait for its word that it still
+                    // waits, and a sender that closed instead has withdrawn the event.
+                    const std::optional<std::int32_t> goOn = reader.readInt();
+                    if (!goOn) {
+                        if (readMore())
+                            continue;
+                        break;
+                    }
+                    bad = *goOn != kGoOn;
                 }
                 if (!bad) {
                     // The sender waits for this answer until every handler has run; a handler
@@ -444,29 +461,6 @@ private:
     bool mEnded = false;
 };
 
-Registration::Registration(std::unique_ptr<Server> server) : mServer(std::move(server)) {}
-
-Registration::~Registration() { Server::end(std::move(mServer)); }
-
-std::unique_ptr<Registration> Registration::add(const QString& name, ITamberEventListener* object,
-                                                const QString& service, const QString& portId) {
-    auto server = std::make_unique<Server>(name, object, service, portId);
-    if (!server->listen())
-        return nullptr;
-    return std::unique_ptr<Registration>(new Registration(std::move(server)));
-}
-
-QStringList runningNames() {
-    const QString where = folder();
-    if (where.isEmpty())
-        return {};
-    QStringList names;
-    for (const QString& entry : QDir(where).entryList({kListenerPrefix + QLatin1Char('*')}, QDir::System, QDir::Name))
-        if (!entry.endsWith(kAboutSuffix))
-            names << entry;
-    return names;
-}
-
 namespace {
 
 // Whether nobody listens on the socket any more: its process ended without revoking it.
@@ -485,7 +479,8 @@ bool nobodyListens(const QString& path) {
     return refused;
 }
 
-// A registration whose process ended without revoking it: nobody listens on its socket.
+// Takes a registration whose process ended without revoking it out of the table: its socket
+// and the words beside it.
 void removeStale(const QString& where, const QString& name) {
     const QByteArray file = QFile::encodeName(where + QLatin1Char('/') + name);
     struct stat info {};
@@ -496,6 +491,33 @@ void removeStale(const QString& where, const QString& name) {
 }
 
 } // namespace
+
+Registration::Registration(std::unique_ptr<Server> server) : mServer(std::move(server)) {}
+
+Registration::~Registration() { Server::end(std::move(mServer)); }
+
+std::unique_ptr<Registration> Registration::add(const Guard&, const QString& name, ITamberEventListener* object,
+                                                const QString& service, const QString& portId) {
+    const QString where = folder();
+    for (const Listening& left : listenersOf(service, portId))
+        removeStale(where, left.name);
+    auto server = std::make_unique<Server>(name, object, service, portId);
+    if (!server->listen())
+        return nullptr;
+    return std::unique_ptr<Registration>(new Registration(std::move(server)));
+}
+
+QStringList runningNames() {
+    const QString where = folder();
+    if (where.isEmpty())
+        return {};
+    QStringList names;
+    for (const QString& entry : QDir(where).entryList({kListenerPrefix + QLatin1Char('*')}, QDir::System, QDir::Name))
+        if (!entry.endsWith(kAboutSuffix))
+            names << entry;
+    return names;
+}
+
 
 std::vector<Listening> listenersOf(const QString& service, const QString& portId) {
     std::vector<Listening> found;
@@ -609,8 +631,14 @@ std::vector<FireOutcome> fireEvent(const std::vector<QString>& names, const QStr
             call.answer += call.socket->readAll();
             Reader reader(call.answer);
             for (std::optional<std::int32_t> value = reader.readInt(); value && call.open; value = reader.readInt()) {
+                // Taken within the time: the listener may run it now. Past the time the call
+                // was closed above, and the event withdrawn.
                 if (!call.taken && *value == kTaken) {
                     call.taken = true;
+                    QByteArray goOn;
+                    appendInt(goOn, kGoOn);
+                    call.socket->write(goOn);
+                    call.socket->flush();
                     continue;
                 }
                 outcomes[call.index] = FireOutcome{failed(*value) ? Fired::Refused : Fired::Taken, *value};

@@ -59,8 +59,12 @@ private:
 // to read without asking it. Revoked when destroyed.
 class Q_DECL_EXPORT Registration {
 public:
-    static std::unique_ptr<Registration> add(const QString& name, ITamberEventListener* object, const QString& service,
-                                             const QString& portId);
+    // `pair` is the guard of the service and port id, held by the caller: no other listener of
+    // the pair lives, so what stands under it in the table is left over from one whose process
+    // ended without revoking it (a crash, a kill), and is taken away first. A sender's first
+    // post then finds the new registration alone.
+    static std::unique_ptr<Registration> add(const Guard& pair, const QString& name, ITamberEventListener* object,
+                                             const QString& service, const QString& portId);
     ~Registration();
     Registration(const Registration&) = delete;
     Registration& operator=(const Registration&) = delete;
@@ -94,8 +98,9 @@ enum class Fired {
     Taken,        // its handlers have run
     Refused,      // its object answered the failure `hr` (its client takes no more events, say)
     Gone,         // nobody serves the name any more, or its process ended before its answer
-    NotAnswering, // it did not take the event within the time: its program is stopped or hangs
-    Stopped,      // the caller's stop came first
+    NotAnswering, // it did not take the event within the time (its program is stopped or hangs):
+                  // the event is withdrawn, and its handlers never run it, whenever it goes on
+    Stopped,      // the caller's stop came first (withdrawn as well, when not taken yet)
 };
 struct FireOutcome {
     Fired fired = Fired::Gone;

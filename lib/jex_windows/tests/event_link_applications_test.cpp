@@ -24,6 +24,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -449,6 +450,12 @@ listener.start("Slow", "P");
 print("ready");
 )";
 
+// Ends the application of the service $1 on the port $2 through its End event.
+const char* const kEnder = R"(
+print("ended ", EventSender.postExternalEvent("$1", "$2", "End", ""));
+_quit();
+)";
+
 // Ends a stopped (SIGSTOP) application once the test is done with it.
 struct Frozen {
     explicit Frozen(Application& application) : pid(application.process().processId()) { ::kill(pid, SIGSTOP); }
@@ -464,6 +471,9 @@ struct Frozen {
 // takes longer than the bound returns true once that handler has run. (Before, every post asked
 // each listener in turn: the frozen ones held it for 30 s each and it ended with a bare COM
 // code, where the healthy listener never got its event, and so did the post to the slow one.)
+// The event that the frozen listener was said not to answer is withdrawn: once its application
+// goes on, it never runs it, and takes the next post as ever. (Before, it ran the event as soon
+// as it went on, so that a sender that tried again had it run twice.)
 TEST_F(EventLinkApplications, AFrozenApplicationHoldsUpNoPostToAnother) {
     Application slow(script(QStringLiteral("slow.jex"), QString::fromUtf8(kSlowListener)));
     Application other(script(QStringLiteral("other.jex"), QString::fromUtf8(kMarkingListener),
@@ -474,7 +484,8 @@ TEST_F(EventLinkApplications, AFrozenApplicationHoldsUpNoPostToAnother) {
                             {QStringLiteral("Shop"), QStringLiteral("Open")}));
     for (Application* listener : {&other, &stuck, &open, &slow})
         ASSERT_TRUE(awaitPrinted(*listener, QStringLiteral("ready"))) << listener->log().toStdString();
-    const Frozen frozenOther(other), frozenStuck(stuck);
+    const Frozen frozenOther(other);
+    std::optional<Frozen> frozenStuck(stuck);
 
     Application direct(script(QStringLiteral("direct.jex"), QString::fromUtf8(kMarkingSender),
                               {QStringLiteral("Shop"), QStringLiteral("Open"), QStringLiteral("direct")}));
@@ -496,6 +507,43 @@ TEST_F(EventLinkApplications, AFrozenApplicationHoldsUpNoPostToAnother) {
         << open.log().toStdString();
     EXPECT_EQ(awaitEnd(toSlow, 120000), 0) << toSlow.log().toStdString();
     EXPECT_EQ(lines(toSlow.printed()), "posted true true") << toSlow.log().toStdString() << slow.log().toStdString();
+
+    frozenStuck.reset();
+    Application again(script(QStringLiteral("again.jex"), QString::fromUtf8(kMarkingSender),
+                             {QStringLiteral("Shop"), QStringLiteral("Stuck"), QStringLiteral("again")}));
+    EXPECT_EQ(awaitEnd(again), 0) << again.log().toStdString();
+    EXPECT_EQ(lines(again.printed()), "posted true true") << again.log().toStdString() << stuck.log().toStdString();
+    Application ender(script(QStringLiteral("ender.jex"), QString::fromUtf8(kEnder),
+                             {QStringLiteral("Shop"), QStringLiteral("Stuck")}));
+    EXPECT_EQ(awaitEnd(ender), 0) << ender.log().toStdString();
+    EXPECT_EQ(awaitEnd(stuck), 0) << stuck.log().toStdString();
+    EXPECT_EQ(lines(stuck.printed()), lines({QStringLiteral("ready"), QStringLiteral("got again")}))
+        << stuck.log().toStdString();
+}
+
+// An application that listens and is killed (as a crash ends it) leaves its listener's names in
+// the table; started again, its listener takes them over, and the first post to it arrives.
+// (Before, that post returned false and its event was lost; the one after it arrived.)
+TEST_F(EventLinkApplications, AListenerStartedAgainAfterItsApplicationWasKilledGetsTheFirstPost) {
+    const QStringList pair{QStringLiteral("Restart"), QStringLiteral("P")};
+    {
+        Application killed(script(QStringLiteral("killed.jex"), QString::fromUtf8(kMarkingListener), pair));
+        ASSERT_TRUE(awaitPrinted(killed, QStringLiteral("ready"))) << killed.log().toStdString();
+        ::kill(static_cast<pid_t>(killed.process().processId()), SIGKILL);
+        EXPECT_EQ(awaitEnd(killed), -2) << killed.log().toStdString();
+    }
+    Application again(script(QStringLiteral("again.jex"), QString::fromUtf8(kMarkingListener), pair));
+    ASSERT_TRUE(awaitPrinted(again, QStringLiteral("ready"))) << again.log().toStdString();
+    Application sender(script(QStringLiteral("to_again.jex"), QString::fromUtf8(kMarkingSender),
+                              pair + QStringList{QStringLiteral("restarted")}));
+    EXPECT_EQ(awaitEnd(sender), 0) << sender.log().toStdString();
+    EXPECT_EQ(lines(sender.printed()), "posted true true") << sender.log().toStdString();
+    Application ender(script(QStringLiteral("ender.jex"), QString::fromUtf8(kEnder), pair));
+    EXPECT_EQ(awaitEnd(ender), 0) << ender.log().toStdString();
+    EXPECT_EQ(lines(ender.printed()), "ended true") << ender.log().toStdString();
+    EXPECT_EQ(awaitEnd(again), 0) << again.log().toStdString();
+    EXPECT_EQ(lines(again.printed()), lines({QStringLiteral("ready"), QStringLiteral("got restarted")}))
+        << again.log().toStdString();
 }
 
 // A post to a program paused in the IDE's debugger waits until its handler has run: the event

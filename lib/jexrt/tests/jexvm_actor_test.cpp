@@ -704,10 +704,11 @@ protected:
     }
 
     // A second script actor on a worker looper that runs the task's function.
-    void startPublisher() {
+    void startPublisher(const std::function<void(ActorContext&)>& afterBoot = {}) {
         Looper& worker = app().looperManager().queryThreadLooper(QThread::NormalPriority);
         auto made = std::make_shared<ScriptActor>(Actor::InitParams(writeScript("publisher.jex", "0;")),
                                                   std::make_shared<Reports>(), worker);
+        made->afterBoot = afterBoot;
         publisherAddress = made->address();
         publisher = made;
         manager().startActor(made);
@@ -798,6 +799,56 @@ TEST_F(JexVmActorTaskTest, AScriptErrorReachesTheCallerAndTheSubscriberAsItsObje
         EXPECT_TRUE(e.hasExtraInfo(vm::exceptionObjectKey()));
     }
     EXPECT_TRUE(deliverUntil([&task] { return task.expired(); }));
+}
+
+// Work that runs out of memory, in its function or in its worker's start (the worker's services
+// could not be had, say), answers the caller's wait and the task's subscriber with the
+// out-of-memory error, as any script error. (Before, the function's std::bad_alloc reached the
+// caller unnamed and the subscriber not at all; a failed start was only logged as "posted work
+// threw: std::bad_alloc", and the caller and the subscriber waited for ever.)
+TEST_F(JexVmActorTaskTest, WorkThatRunsOutOfMemoryAnswersTheCallerAndTheSubscriber) {
+    start(kHandlers);
+    struct Case {
+        const char* what;
+        bool inTheStart;
+        const char* report;
+    };
+    const Case cases[] = {
+        {"the function", false, "\"result\" null exception(General_UnknownError(out of memory), rebuilt)"},
+        {"the worker's start", true, "\"result\" null exception(General_UnknownError(out of memory))"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        reports->clear();
+        // The work is on its way before the start fails.
+        std::promise<void> sent;
+        std::shared_future<void> hasBeenSent = sent.get_future().share();
+        if (c.inTheStart)
+            startPublisher([hasBeenSent](ActorContext&) {
+                hasBeenSent.wait();
+                throw std::bad_alloc();
+            });
+        else
+            startPublisher();
+        auto promise = std::make_shared<JEXvmActor::InvokePromise>();
+        std::future<JEXvmActor::InvokeResult> future = promise->get_future();
+        const std::weak_ptr<Task> task = makeTask(std::make_shared<JEXvmActor::InvokePromise>());
+        sendWork([](ActorContext&) -> JEXvmActor::InvokeResult { throw std::bad_alloc(); }, promise, task);
+        sent.set_value();
+        ASSERT_TRUE(deliverUntil([this] { return !reports->empty(); }));
+        EXPECT_EQ(*reports, Reports({c.report}));
+        ASSERT_TRUE(isReady(future));
+        try {
+            future.get();
+            ADD_FAILURE() << "the caller got no error";
+        } catch (const jex_exception& e) {
+            EXPECT_TRUE(exceptions::SYS::is_General_UnknownError(e)) << str(e.message());
+        } catch (...) {
+            ADD_FAILURE() << "the caller got no script error";
+        }
+        manager().unicast(ActorAddress(), publisherAddress, Parcel(Actor::PH_Actor_Stop));
+        EXPECT_TRUE(deliverUntil([this] { return publisher.expired(); }));
+    }
 }
 
 TEST_F(JexVmActorTaskTest, ReportsOfAGoneTaskOrWithoutASubscriberAreDropped) {

@@ -4,6 +4,7 @@
 #include "case_names.h"
 #include "class_support.h"
 #include "vm_support.h"
+#include "support/address_sanitizer.h"
 #include "support/log_capture.h"
 
 #include <jexrt/exceptions/sys_errors.h>
@@ -1968,7 +1969,11 @@ TEST_F(VmPrograms, TheMemoryOfADeepStackGoesBackWhenTheRunEnds) {
     for (const Case& c : cases) {
         const std::size_t resident = residentBytes();
         EXPECT_EQ(run(c.program), c.expected) << c.program;
-        EXPECT_LT(residentBytes(), resident + (64u << 20)) << c.program;
+        // The bound holds where the allocator is the system's: the address sanitizer's quarantine
+        // keeps the freed blocks resident.
+        if (!kAddressSanitizer) {
+            EXPECT_LT(residentBytes(), resident + (64u << 20)) << c.program;
+        }
     }
 }
 

@@ -9,13 +9,19 @@
 #include <jexrt/vm/value_region.h>
 
 #include <support/fatal_log.h>
+#include <support/memory_limit.h>
 
 #include <jex/types/exception.h>
 
 #include <gtest/gtest.h>
 
+#include <QFile>
+
+#include <unistd.h>
+
 #include <cstddef>
 #include <functional>
+#include <memory>
 
 namespace jex::test {
 namespace {
@@ -155,6 +161,77 @@ TEST(ValueRegion, VariablesBeyondTheRegionsRoomTakeABlockOfTheirOwn) {
     EXPECT_EQ(big.variableCount(), 0u);
     big.close();
     EXPECT_EQ(region.top(), region.base());
+}
+
+// The process's address space, as the system counts it against `ulimit -v`.
+std::size_t addressSpace() {
+    QFile statm(QStringLiteral("/proc/self/statm"));
+    if (!statm.open(QIODevice::ReadOnly))
+        return 0;
+    return statm.readAll().split(' ').value(0).toULongLong() * static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
+}
+
+// A region costs the address space its stacks reached, not its end: a new one backs its first
+// cells alone, and pushes grow it in place (the cells below stay where they are), window after
+// window; the stack of a window below, whose end was backed when it opened, goes on past it.
+// Back where nothing is open, it gives the address space back. (Before, every region reserved
+// its 768 MiB at once.)
+TEST(ValueRegion, ItBacksWhatItsStacksReachAndGrowsInPlace) {
+    const std::size_t before = addressSpace();
+    auto region = std::make_unique<ValueRegion>();
+    EXPECT_EQ(static_cast<std::size_t>(region->limit() - region->base()), ValueRegion::kFirstCells);
+    EXPECT_LT(addressSpace(), before + (8u << 20));
+    EvaluationStack below(*region);
+    below.open();
+    pushIntegers(below, 0, 5);
+    const Variable* const firstBelow = &below[0];
+    EvaluationStack stack(*region);
+    stack.open(3);
+    const int many = 3 * static_cast<int>(ValueRegion::kFirstCells);
+    pushIntegers(stack, 100, many);
+    EXPECT_GE(static_cast<std::size_t>(region->limit() - region->base()), ValueRegion::kFirstCells * 3);
+    EXPECT_EQ(&below[0], firstBelow);
+    EXPECT_EQ(stack.begin(), below.end() + 3);
+    for (const int i : {0, many / 2, many - 1})
+        EXPECT_EQ(integerAt(stack, static_cast<std::size_t>(i)), 100 + i);
+    EXPECT_LT(addressSpace(), before + (64u << 20));
+    stack.close();
+    // The window below goes on past the end it saw when it opened.
+    pushIntegers(below, 5, many);
+    EXPECT_EQ(integerAt(below, static_cast<std::size_t>(many + 4)), many + 4);
+    below.close();
+    region->releaseUnused();
+    EXPECT_EQ(static_cast<std::size_t>(region->limit() - region->base()), ValueRegion::kFirstCells);
+    region.reset();
+    EXPECT_LT(addressSpace(), before + (8u << 20));
+}
+
+// Under an address-space limit a region starts, and its stack grows as far as the limit lets
+// it; the push past that raises the stack overflow error that a script may catch, and leaves the
+// stack as it was. (Before, the region could not even be made: std::bad_alloc.)
+TEST(ValueRegion, UnderAnAddressSpaceLimitItGrowsAsFarAsTheLimitAndThenOverflows) {
+    std::size_t pushed = 0;
+    bool overflowed = false;
+    {
+        const MemoryLimit limit(64u << 20);
+        ASSERT_TRUE(limit.applied());
+        ValueRegion region;
+        EvaluationStack stack(region);
+        stack.open();
+        overflowed = isStackOverflow([&] {
+            for (; pushed < ValueRegion::kCells; ++pushed)
+                stack.pushVoid() = Primitive::Integer(static_cast<long long>(pushed));
+        });
+        EXPECT_EQ(stack.size(), pushed);
+        if (pushed > 0) {
+            EXPECT_EQ(integerAt(stack, pushed - 1), static_cast<long long>(pushed - 1));
+        }
+        stack.close();
+    }
+    EXPECT_TRUE(overflowed);
+    // Most of the 64 MiB went to the cells.
+    EXPECT_GT(pushed * sizeof(Variable), std::size_t(16) << 20) << pushed;
+    EXPECT_LT(pushed, ValueRegion::kCells);
 }
 
 // Frames nest: a window that closes while one above it is open is a broken invariant.

@@ -4,12 +4,21 @@
 # address, and reports what the screen shows, one "key value" line each: the second start's
 # exit status, the blue block of HANDED in the running window (whose green mark it covers, the
 # new tab being the current one), the window count before and after a hand-over to a new
-# window, and the exit status once every window is closed. Every wait is bounded.
-#   handed_over_login.sh PROGRAM FIRST HANDED OUT_DIR
+# window, and the exit status once every window is closed. With LIMIT the running launcher has
+# an address space of that many bytes (`prlimit --as`). Every wait is bounded.
+#   handed_over_login.sh PROGRAM FIRST HANDED OUT_DIR [LIMIT]
 set -u
-program=$1 first=$2 handed=$3 out=$4
+program=$1 first=$2 handed=$3 out=$4 limit=${5:-}
 here=$(cd "$(dirname "$0")" && pwd)
 . "$here/screen_lib.sh"
+
+# The running launcher under the limit: prlimit sets it and becomes the launcher.
+running=$program
+if [ -n "$limit" ]; then
+  running=$out/limited_launcher
+  printf '#!/bin/sh\nexec /usr/bin/prlimit --as=%s "%s" "$@"\n' "$limit" "$program" > "$running"
+  chmod +x "$running"
+fi
 
 windows() { xdotool search --onlyvisible --pid "$pid" 2>/dev/null | wc -l; }
 # Hands HANDED over with the query's further items $1 and prints "$2 STATUS" of that start.
@@ -20,7 +29,7 @@ hand_over() {
   echo "$2 $?"
 }
 
-start_with_mark "$program" "$first" "$out/first.xwd" || exit 0
+start_with_mark "$running" "$first" "$out/first.xwd" || exit 0
 echo "windows $(windows)"
 
 hand_over "" second_exit

@@ -164,7 +164,9 @@ Variant AsyncTaskObject::fncExec(ActorContext& ctx, std::vector<Variant>&& args)
     p.writeAny(std::any(std::move(body)));
     p.writeAny(std::any(std::move(promise)));
     p.writeAny(std::any(std::weak_ptr<Task>(task)));
-    JEX_ASSERT(ctx.actorManager().unicast(from_addr, to_addr, std::move(p)));
+    // A worker whose start failed may be gone already: its task hears that it never ran.
+    if (!ctx.actorManager().unicast(from_addr, to_addr, std::move(p)))
+        JEXvmActor::refuseInvocation(std::move(p), std::make_exception_ptr(exceptions::SYS::Task_Aborted()));
 
     const Class& cls = Class::getClassFromSpec(context, spec());
     return Variant(Reference::Local<AsyncTaskObject>::make(context, cls, symbol_t(), std::move(task)));

@@ -1,8 +1,11 @@
 #include <jex/types/out_of_memory.h>
 
+#include <jex/types/codepage.h>
 #include <jex/types/sys_errors.h>
 
 #include <QString>
+
+#include <new>
 
 namespace jex {
 
@@ -14,5 +17,17 @@ jex_exception outOfMemory(std::uint64_t size, MemoryUnit unit) {
 }
 
 jex_exception outOfMemory() { return exceptions::SYS::General_UnknownError(string_t(u"out of memory")); }
+
+jex_exception nativeFailure(const std::exception_ptr& failure) {
+    try {
+        std::rethrow_exception(failure);
+    } catch (const std::bad_alloc&) {
+        return outOfMemory();
+    } catch (const std::exception& e) {
+        return exceptions::SYS::General_UnknownError(string_t(fromLocal8(e.what())));
+    } catch (...) {
+        return exceptions::SYS::General_UnknownError();
+    }
+}
 
 } // namespace jex

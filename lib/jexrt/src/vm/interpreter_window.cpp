@@ -212,8 +212,9 @@ bool Interpreter::describeWindowCallee(Window& window, const WindowCallee& calle
     // The common road's entry runs pending reflections first.
     if (mReferences.safePointWorkWaits())
         return nullptr;
-    Variable* const limit = window.limit();
-    if (floor + callee.cells > limit || window.depth >= window.depthLimit)
+    // A deep stack grows the region as a frame's would, without leaving the window.
+    if (window.depth >= window.depthLimit ||
+        (floor + callee.cells > window.limit() && !window.reach(floor, callee.cells)))
         return nullptr;
     WindowCall& open = window.above(caller);
     ++window.depth;
@@ -252,6 +253,7 @@ bool Interpreter::describeWindowCallee(Window& window, const WindowCallee& calle
     WindowSite known;
     if (!describeWindowCallee(window, callee, count, mFrame->executable().get(), mFrame->mNameSites, known))
         return false;
+    window.followRegion();
     const std::uint64_t overflow = engine->overflowDepth();
     const std::uint64_t depth = engine->getStackDepth();
     window.depthLimit = depth < overflow ? static_cast<std::size_t>(overflow - depth) : 0;
@@ -682,9 +684,11 @@ bool Interpreter::adoptFrame(Window& window, WindowCall& call) {
         if (!cell.isValue())
             return false;
     }
-    Variable* const limit = window.limit();
-    if (variables + stack.size() + Window::kStackRoom > static_cast<std::size_t>(limit - floor))
+    window.followRegion();
+    const std::size_t cells = variables + stack.size() + Window::kStackRoom;
+    if (cells > static_cast<std::size_t>(window.limit() - floor) && !window.reach(floor, cells))
         return false;
+    Variable* const limit = window.limit();
     // The cells moved aside while the record ends, then back where they were.
     std::vector<Variable>& spill = window.spill;
     spill.clear();
@@ -772,9 +776,11 @@ bool Interpreter::joinFrame(Window& window, std::uint32_t pc) {
         if (!cell.isValue())
             return false;
     }
-    Variable* const limit = window.limit();
-    if (stack.size() + Window::kStackRoom > static_cast<std::size_t>(limit - stack.begin()))
+    window.followRegion();
+    const std::size_t cells = stack.size() + Window::kStackRoom;
+    if (cells > static_cast<std::size_t>(window.limit() - stack.begin()) && !window.reach(stack.begin(), cells))
         return false;
+    Variable* const limit = window.limit();
     if (!frame.mNameSites)
         frame.mNameSites = context.nameCache().sites(frame.executable());
     WindowCall& call = window.at(0);

@@ -1,5 +1,7 @@
 #include <jexrt/vm/value_region.h>
 
+#include "region_spans.h"
+
 #include <jexrt/vm/evaluation_stack.h>
 
 #include <jexrt/exceptions/sys_errors.h>
@@ -20,38 +22,75 @@ namespace jex::vm {
 namespace {
 
 constexpr std::size_t kBytes = ValueRegion::kCells * sizeof(Variable);
+constexpr std::size_t kFirstBytes = ValueRegion::kFirstCells * sizeof(Variable);
+// A growth adds as much as is backed already, up to this: few growths for a deep stack, and
+// little backed beyond what it reached.
+constexpr std::size_t kLargestStep = std::size_t(64) << 20;
 
-Variable* reserve() {
-    void* range = ::mmap(nullptr, kBytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
-    if (range == MAP_FAILED)
-        throw std::bad_alloc();
-    return static_cast<Variable*>(range);
+std::size_t pageSize() noexcept { return static_cast<std::size_t>(::sysconf(_SC_PAGESIZE)); }
+
+std::size_t pagesOf(std::size_t bytes) noexcept {
+    const std::size_t page = pageSize();
+    return (bytes + page - 1) / page * page;
 }
+
+static_assert(kBytes % 4096 == 0 && kFirstBytes % 4096 == 0);
 
 } // namespace
 
-ValueRegion::ValueRegion() : mBase(reserve()), mLimit(mBase + kCells) {}
+ValueRegion::ValueRegion()
+    : mSpan(region_spans::take(kBytes, kFirstBytes)), mBase(static_cast<Variable*>(mSpan.base)),
+      mLimit(mBase + mSpan.backed / sizeof(Variable)) {}
 
 ValueRegion::~ValueRegion() {
     JEX_ASSERT(mInnermost == nullptr);
-    ::munmap(mBase, kBytes);
+    region_spans::give(mSpan);
 }
 
 const Variable* ValueRegion::top() const noexcept { return mInnermost ? mInnermost->end() : mBase; }
 
+bool ValueRegion::reach(const Variable* from, std::size_t count) noexcept {
+    const auto offset = static_cast<std::size_t>(from - mBase);
+    if (offset > kCells || count > kCells - offset)
+        return false;
+    const std::size_t needed = pagesOf((offset + count) * sizeof(Variable));
+    if (needed <= mSpan.backed)
+        return true;
+    const std::size_t step = mSpan.backed < kLargestStep ? mSpan.backed : kLargestStep;
+    std::size_t wanted = mSpan.backed + step;
+    if (wanted < needed)
+        wanted = needed;
+    if (wanted > kBytes)
+        wanted = kBytes;
+    // Under an address-space limit the whole step may not fit where the cells asked for do.
+    if (!region_spans::extend(mSpan, wanted) && !region_spans::extend(mSpan, needed))
+        return false;
+    mLimit = mBase + mSpan.backed / sizeof(Variable);
+    return true;
+}
+
 void ValueRegion::releaseUnused() noexcept {
-    const auto page = static_cast<std::uintptr_t>(::sysconf(_SC_PAGESIZE));
+    const std::size_t page = pageSize();
     const std::uintptr_t from = (reinterpret_cast<std::uintptr_t>(top()) + page - 1) & ~(page - 1);
+    // No window open: no stack holds the backed end, and the region may come back down to its
+    // first cells (the calls in place read it anew when they open from a frame).
+    if (!mInnermost) {
+        region_spans::shrink(mSpan, kFirstBytes);
+        mLimit = mBase + mSpan.backed / sizeof(Variable);
+    }
     const auto end = reinterpret_cast<std::uintptr_t>(mLimit);
     // The cells above the top hold nothing: their pages come back zeroed when touched again.
     if (from < end)
         ::madvise(reinterpret_cast<void*>(from), end - from, MADV_DONTNEED);
 }
 
-void EvaluationStack::overflow() const {
+void EvaluationStack::overflow() {
     if (!isOpen())
         assertion_failed(__FILE__, __LINE__, "evaluation stack open");
-    regionFull();
+    // The region grew since the window opened (an inner one grew it), or grows now.
+    if (mLimit == mRegion.mLimit && !mRegion.reach(mEnd, 1))
+        regionFull();
+    mLimit = mRegion.mLimit;
 }
 
 void EvaluationStack::openApart(EvaluationStack* outer, Variable* floor, std::size_t arguments,

@@ -45,6 +45,12 @@ WindowCall& Window::grow(std::size_t depth) {
     return *mCalls[depth];
 }
 
+void Window::follow() noexcept {
+    mLimit = const_cast<Variable*>(mRegion.limit());
+    for (const std::unique_ptr<WindowCall>& call : mCalls)
+        call->stack.moveLimit(mLimit);
+}
+
 bool Window::releaseAbove(std::size_t kept) noexcept {
     bool released = false;
     if (spill.capacity() > kept * kStackRoom) {

@@ -74,6 +74,8 @@ public:
     struct Full {};
 
     void open(Variable* begin, Variable* limit) noexcept { mBegin = mEnd = begin; mLimit = limit; }
+    // The region's end moved while the stack was not in use (Window::followRegion).
+    void moveLimit(Variable* limit) noexcept { mLimit = limit; }
     // Opened again below the same limit (the region's end, the same for every call).
     void start(Variable* begin) noexcept { mBegin = mEnd = begin; }
 
@@ -286,15 +288,31 @@ struct WindowCall : WindowCode, non_copy_move {
 class Window : non_copy_move {
 public:
     // Cells a window call keeps free above its variables for its evaluation stack; a push past
-    // them still finds the region's end as a frame's would, and the frame made then raises the
-    // overflow.
+    // them still finds the region's backed end as a frame's would, and the frame made then grows
+    // the region or raises the overflow.
     static constexpr std::size_t kStackRoom = 64;
 
-    explicit Window(ValueRegion& region) noexcept : mLimit(const_cast<Variable*>(region.limit())) {}
+    explicit Window(ValueRegion& region) noexcept : mRegion(region), mLimit(const_cast<Variable*>(region.limit())) {}
     ~Window();
 
-    // The region's end, which never moves: kept here, one load nearer for every call's room test.
+    // The region's backed end as the window last saw it: kept here, one load nearer for every
+    // call's room test. It lags behind where the frames grew the region meanwhile, which costs a
+    // call the room it would have had; where the region came back down, followRegion catches up
+    // before any call opens.
     Variable* limit() const noexcept { return mLimit; }
+    // Before a call opens from a frame: the region's backed end as it is now, for the window and
+    // for each call's stack (the frames grow it, and it comes back down once nothing is open).
+    [[gnu::always_inline]] void followRegion() noexcept {
+        if (__builtin_expect(mLimit != mRegion.limit(), false))
+            follow();
+    }
+    // The region grown to back the `count` cells from `from`, and followed; false when it cannot.
+    bool reach(Variable* from, std::size_t count) noexcept {
+        if (!mRegion.reach(from, count))
+            return false;
+        follow();
+        return true;
+    }
     // The call at `depth`, 0 the first above the frame the window opened on; made at first use.
     WindowCall& at(std::size_t depth) {
         if (depth < mCalls.size())
@@ -473,7 +491,9 @@ private:
         std::uint64_t holder = 0;
     };
     std::array<Refusal, 32> mRefusals{};
-    Variable* const mLimit;
+    void follow() noexcept;
+    ValueRegion& mRegion;
+    Variable* mLimit;
     std::vector<std::unique_ptr<WindowCall>> mCalls;
     WindowCall* mFirst = nullptr;
     std::array<Known, 64> mKnown{};

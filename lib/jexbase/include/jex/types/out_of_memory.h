@@ -9,6 +9,7 @@
 #include <QArrayData>
 
 #include <cstdint>
+#include <exception>
 #include <limits>
 
 namespace jex {
@@ -25,5 +26,9 @@ enum class MemoryUnit { TextUnits, Bytes };
 [[nodiscard]] jex_exception outOfMemory(std::uint64_t size, MemoryUnit unit);
 // The size is not known: "out of memory".
 [[nodiscard]] jex_exception outOfMemory();
+// What a native failure that is no jex_exception becomes where a script, or the subscriber of a
+// task, must hear of it: std::bad_alloc is outOfMemory(), any other General_UnknownError with its
+// text, and one that is no std::exception General_UnknownError alone.
+[[nodiscard]] jex_exception nativeFailure(const std::exception_ptr& failure);
 
 } // namespace jex

@@ -13,6 +13,7 @@
 #include <mutex>
 #include <optional>
 #include <thread>
+#include <vector>
 
 namespace jex {
 
@@ -68,6 +69,12 @@ protected:
     virtual void onStopping() = 0;
     virtual void onFinishing() = 0;
     virtual bool isBusy() const = 0;
+    // A message that the actor drops unhandled: it came once the actor was finishing, or waited
+    // in the queue until the actor went (takeUndelivered). Any thread.
+    virtual void onUndelivered(Parcel&&) {}
+    // The messages still waiting in the queue, taken out of it: for a derived actor's
+    // destruction, which hands each to onUndelivered.
+    std::vector<Parcel> takeUndelivered();
 
 private:
     using Flag = std::shared_ptr<std::atomic<bool>>;

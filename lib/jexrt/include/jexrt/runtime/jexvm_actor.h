@@ -15,6 +15,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <exception>
 #include <functional>
 #include <future>
 #include <limits>
@@ -54,6 +55,10 @@ public:
     using InvokeFunction = std::function<InvokeResult(ActorContext&)>;
     using InvokePromise = std::promise<InvokeResult>;
     using InvokeTask = std::shared_ptr<std::packaged_task<InvokeResult(ActorContext&)>>;
+
+    // Answers an invocation that will never run, its actor gone or going: the promise and the
+    // task's subscriber get the error.
+    static void refuseInvocation(Parcel&& parcel, const std::exception_ptr& error);
 
     // The actor manager hands over the start parameters before it starts the actor.
     JEXvmActor(AppContext& appContext, Looper& looper, const ActorAddress& group, const ActorAddress& address,
@@ -100,6 +105,9 @@ protected:
     void onStopping() override;
     void onFinishing() override;
     bool isBusy() const override;
+    // An invocation that never runs is answered: with the start's failure when the start failed,
+    // else with Task_Aborted.
+    void onUndelivered(Parcel&& parcel) override;
 
     // One handler per message kind, on the looper inside the context.
     void onEventPosted(Parcel& parcel);
@@ -151,6 +159,8 @@ private:
     std::function<BaseWidget*()> mMakeTab;
     ActorManager::StartObserver mStartObserver;
     bool mStartSettled = false;
+    // How the start failed, when it did.
+    std::exception_ptr mStartFailure;
     // The steps not yet done, the first one waiting while mStartLoad is set.
     std::deque<StartStep> mStartSteps;
     std::unique_ptr<StartLoad> mStartLoad;

@@ -8,7 +8,7 @@
 // region has room for take a block of their own instead, so a frame's variable count has no
 // bound but memory. Pushing and popping are inline and small, so
 // that the interpreter's short roads keep them in the dispatch loop; only the push past the
-// region's end is out of line.
+// region's backed end, which grows it, is out of line.
 
 #include <jexrt/vm/value_region.h>
 #include <jexrt/vm/variable.h>
@@ -37,12 +37,13 @@ public:
     }
 
     // The window opened at the region's top, above the innermost open one, with `variables`
-    // void value cells below an empty stack; Script_StackOverFlow, with nothing opened, when
-    // the region has not that many cells left.
+    // void value cells below an empty stack (the region grows for them when it must); where it
+    // cannot, they take a block of their own (openApart).
     void open(std::size_t variables = 0) {
         EvaluationStack* const outer = mRegion.mInnermost;
         Variable* const floor = outer ? outer->mEnd : mRegion.mBase;
-        if (__builtin_expect(variables > static_cast<std::size_t>(mRegion.mLimit - floor), false)) {
+        if (__builtin_expect(variables > static_cast<std::size_t>(mRegion.mLimit - floor), false) &&
+            !mRegion.reach(floor, variables)) {
             openApart(outer, floor, 0, 0, variables);
             return;
         }
@@ -59,12 +60,13 @@ public:
     // `parameters` become the first variables as they are. Arguments past them up to
     // `variables` become void value cells, those beyond `variables` are destroyed, and void
     // value cells follow up to `variables`, the first in the count cell's place, which holds
-    // nothing to destroy. The outer window then ends at the first argument.
-    // Script_StackOverFlow, with nothing changed, when the region has not the cells.
+    // nothing to destroy. The outer window then ends at the first argument. The region grows for
+    // the variables when it must; where it cannot, they take a block of their own (openApart).
     [[gnu::always_inline]] void openOver(std::size_t arguments, std::size_t parameters, std::size_t variables) {
         EvaluationStack* const outer = mRegion.mInnermost;
         Variable* const floor = outer->mEnd - (arguments + 1);
-        if (__builtin_expect(variables > static_cast<std::size_t>(mRegion.mLimit - floor), false)) {
+        if (__builtin_expect(variables > static_cast<std::size_t>(mRegion.mLimit - floor), false) &&
+            !mRegion.reach(floor, variables)) {
             openApart(outer, floor, arguments, parameters, variables);
             return;
         }
@@ -188,12 +190,14 @@ private:
         while (mEnd != end)
             pop_back();
     }
-    // Script_StackOverFlow: the region has not the cells asked. A push on a closed stack is a broken
-    // invariant.
-    [[noreturn, gnu::noinline, gnu::cold]] void overflow() const;
+    // A push at the end of the cells backed when the window opened: the stack goes on to the
+    // region's backed end, which grows when the push needs it; Script_StackOverFlow when it cannot
+    // (the region's end, or no memory or address space left). A push on a closed stack is a
+    // broken invariant.
+    [[gnu::noinline, gnu::cold]] void overflow();
     [[noreturn, gnu::noinline, gnu::cold]] static void regionFull();
-    // The window opened as open and openOver open it, for variables more than the region has
-    // cells left: they take a block of their own, the parameters moved into it, and the
+    // The window opened as open and openOver open it, for variables more than the region can
+    // hold above the window below: they take a block of their own, the parameters moved into it, and the
     // window in the region holds the stack alone. Script_StackOverFlow, with nothing changed,
     // when the block cannot be had.
     [[gnu::noinline, gnu::cold]] void openApart(EvaluationStack* outer, Variable* floor, std::size_t arguments,
@@ -204,7 +208,7 @@ private:
     Variable* mFloor = nullptr; // the window's first cell, the first variable's
     Variable* mBegin = nullptr;
     Variable* mEnd = nullptr;
-    Variable* mLimit = nullptr; // the region's end while open; null while closed
+    Variable* mLimit = nullptr; // the region's backed end as last seen while open; null while closed
     EvaluationStack* mOuter = nullptr; // the window open below this one
     Variable* mApart = nullptr; // the variables' own block, where the region had not room for them
     std::size_t mApartCount = 0;

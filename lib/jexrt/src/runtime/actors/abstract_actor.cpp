@@ -84,8 +84,10 @@ void AbstractActor::dispatch(const ActorAddress& sender, Parcel&& parcel) {
     Log::v(LogType::Runtime, [header](QTextStream& s) {
         s << "Actor : msg " << QString::number(header, 16).rightJustified(8, QLatin1Char('0'));
     });
-    if (header != PH_Actor_Fin && mFinishFlag->load())
+    if (header != PH_Actor_Fin && mFinishFlag->load()) {
+        onUndelivered(std::move(parcel));
         return;
+    }
     switch (header) {
     case PH_Actor_Ping:
         assertLooperThread();

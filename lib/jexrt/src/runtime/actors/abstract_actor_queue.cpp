@@ -186,6 +186,16 @@ std::optional<AbstractActor::QueueEntry> AbstractActor::popDueEntry(std::int64_t
     return std::nullopt;
 }
 
+std::vector<Parcel> AbstractActor::takeUndelivered() {
+    std::vector<Parcel> taken;
+    const std::lock_guard<std::mutex> lock(mQueueMutex);
+    taken.reserve(mQueue.size());
+    for (QueueEntry& entry : mQueue)
+        taken.push_back(std::move(entry.parcel));
+    mQueue.clear();
+    return taken;
+}
+
 void AbstractActor::scheduleWakeUp(std::int64_t dueTime) {
     {
         std::lock_guard<std::mutex> lock(mTimerMutex);

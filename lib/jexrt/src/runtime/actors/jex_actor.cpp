@@ -27,6 +27,7 @@
 #include <jex/archive/archive.h>
 #include <jex/logging/log.h>
 #include <jex/types/assert.h>
+#include <jex/types/out_of_memory.h>
 #include <jex/types/primitive.h>
 #include <jex/types/qname.h>
 
@@ -102,6 +103,8 @@ JEXvmActor::JEXvmActor(AppContext& appContext, Looper& looper, const ActorAddres
 
 JEXvmActor::~JEXvmActor() {
     JEX_ASSERT(!mCtx);
+    for (Parcel& parcel : takeUndelivered())
+        onUndelivered(std::move(parcel));
 }
 
 void JEXvmActor::setInitialBaseWidget(const QPointer<BaseWidget>& widget) {
@@ -305,6 +308,11 @@ void JEXvmActor::start() {
     } catch (const jex_exception& e) {
         settleStart(&e, false);
         return;
+    } catch (const std::exception&) {
+        // Memory the actor's services could not get, say: a failed start as any other.
+        const jex_exception failure = nativeFailure(std::current_exception());
+        settleStart(&failure, false);
+        return;
     }
     if (!mStartLoad)
         settleStart(nullptr, false);
@@ -365,6 +373,7 @@ void JEXvmActor::settleStart(const jex_exception* failure, bool cancelled) {
             observer(ActorManager::StartOutcome::Started, nullptr);
         return;
     }
+    mStartFailure = std::make_exception_ptr(*failure);
     // Once the failure is told (by the observer, or as unhandled), the actor's dump follows: a
     // start's failure may carry no actor address (it ran before the application's event
     // loop), so that the report itself may not have found the actor.

@@ -7,6 +7,7 @@
 
 #include "jex_actor_events.h"
 
+#include <jexrt/exceptions/sys_errors.h>
 #include <jexrt/interfaces/exception_interface.h>
 #include <jexrt/interfaces/interface.h>
 #include <jexrt/runtime/actor_context.h>
@@ -17,6 +18,7 @@
 
 #include <jex/types/assert.h>
 #include <jex/types/exception.h>
+#include <jex/types/out_of_memory.h>
 #include <jex/types/parcel.h>
 
 #include <any>
@@ -43,6 +45,46 @@ std::exception_ptr crossActorError(ActorContext& ctx, const jex_exception& e) {
     return std::make_exception_ptr(jex_exception(info));
 }
 
+// The same, or the record alone where its object cannot be made (no memory left for it): the
+// receiving side makes one from the record.
+std::exception_ptr crossActorErrorOrRecord(ActorContext& ctx, const jex_exception& e) {
+    try {
+        return crossActorError(ctx, e);
+    } catch (...) {
+        return std::make_exception_ptr(e);
+    }
+}
+
+// An invocation of a function as its parcel carries it: the function, the reply promise and the
+// task to notify, when there is one.
+struct Invocation {
+    JEXvmActor::InvokeFunction function;
+    std::shared_ptr<JEXvmActor::InvokePromise> promise;
+    std::weak_ptr<Task> task;
+};
+
+Invocation invocationOf(std::any&& first, Parcel& parcel) {
+    Invocation invocation;
+    invocation.function = std::any_cast<JEXvmActor::InvokeFunction>(std::move(first));
+    invocation.promise = parcel.read<std::shared_ptr<JEXvmActor::InvokePromise>>();
+    if (parcel.count() != 0)
+        invocation.task = parcel.read<std::weak_ptr<Task>>();
+    return invocation;
+}
+
+// The caller first, then the task's subscriber, which may have gone meanwhile.
+void answer(Invocation& invocation, std::optional<JEXvmActor::InvokeResult>&& result, std::exception_ptr error) {
+    if (result) {
+        invocation.promise->set_value(*result);
+        if (const std::shared_ptr<Task> task = invocation.task.lock())
+            task->notifyResult(std::move(*result));
+    } else {
+        invocation.promise->set_exception(error);
+        if (const std::shared_ptr<Task> task = invocation.task.lock())
+            task->notifyResult(std::move(error));
+    }
+}
+
 } // namespace
 
 void JEXvmActor::onInvokeReceived(Parcel& parcel) {
@@ -56,34 +98,37 @@ void JEXvmActor::onInvokeReceived(Parcel& parcel) {
         return;
     }
 
-    auto function = std::any_cast<InvokeFunction>(std::move(first));
+    Invocation invocation = invocationOf(std::move(first), parcel);
     // Without a function the promise goes with the parcel: the caller sees a broken promise.
-    if (!function)
+    if (!invocation.function)
         return;
-    InvokePromise promise = std::move(*parcel.read<std::shared_ptr<InvokePromise>>());
-    std::weak_ptr<Task> taskRef;
-    if (parcel.count() != 0)
-        taskRef = parcel.read<std::weak_ptr<Task>>();
-
     std::optional<InvokeResult> result;
     std::exception_ptr error;
     try {
-        result = function(*mCtx);
+        result = invocation.function(*mCtx);
     } catch (const jex_exception& e) {
-        error = crossActorError(*mCtx, e);
+        error = crossActorErrorOrRecord(*mCtx, e);
     } catch (...) {
-        error = std::current_exception();
+        // Memory the work could not get, say: a script error for the caller and the subscriber,
+        // who would otherwise hear nothing.
+        error = crossActorErrorOrRecord(*mCtx, nativeFailure(std::current_exception()));
     }
-    // The caller first, then the task's subscriber, which may have gone meanwhile.
-    if (result) {
-        promise.set_value(*result);
-        if (const std::shared_ptr<Task> task = taskRef.lock())
-            task->notifyResult(std::move(*result));
-    } else {
-        promise.set_exception(error);
-        if (const std::shared_ptr<Task> task = taskRef.lock())
-            task->notifyResult(std::move(error));
-    }
+    answer(invocation, std::move(result), std::move(error));
+}
+
+void JEXvmActor::refuseInvocation(Parcel&& parcel, const std::exception_ptr& error) {
+    std::any first = parcel.readAny();
+    // A packaged task's own future reports that it never ran.
+    if (!std::any_cast<InvokeFunction>(&first))
+        return;
+    Invocation invocation = invocationOf(std::move(first), parcel);
+    answer(invocation, std::nullopt, error);
+}
+
+void JEXvmActor::onUndelivered(Parcel&& parcel) {
+    if (parcel.header() == PH_RT_Invoke)
+        refuseInvocation(std::move(parcel),
+                         mStartFailure ? mStartFailure : std::make_exception_ptr(exceptions::SYS::Task_Aborted()));
 }
 
 namespace {
