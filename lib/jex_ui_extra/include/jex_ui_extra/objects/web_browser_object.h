@@ -7,6 +7,7 @@
 
 #include <jex_ui_extra/objects/html_view_object.h>
 
+#include <QDir>
 #include <QHash>
 #include <QMetaObject>
 #include <QPointer>
@@ -42,6 +43,9 @@ public:
     // A file name from a server, fit to be a name inside the download folder: no folder
     // separators, no parent or current folder reference, never empty.
     static QString sanitizedFileName(const QString& name);
+    // The name, or the first free one of "name (1).ext", "name (2).ext" ..., in the folder,
+    // with an empty file of that name made there.
+    static QString reserveDownloadFile(const QDir& folder, const QString& name);
 
     void loadSettings();
     void clearAllCache();
