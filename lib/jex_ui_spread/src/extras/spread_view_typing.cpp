@@ -9,6 +9,8 @@
 #include <jex_ui_spread/extras/spread_delegate.h>
 #include <jex_ui_spread/extras/spread_sheet.h>
 
+#include <jex_ui/widgets/typed_text.h>
+
 #include <QApplication>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
@@ -52,8 +54,12 @@ QWidget* JEXSpreadViewBase::openEditorForTyping() {
 }
 
 // Only the press the hook saw comes from the window system; keys posted to the pane do not edit.
+// The hook knows the keys by their virtual-key codes, which a letter of another script typed on
+// its keyboard layout lacks: its text tells that it types.
 bool JEXSpreadViewBase::editByTyping(QKeyEvent* event) {
-    if (!std::exchange(mTypingKeyPending, false) || !event->spontaneous())
+    const bool marked = std::exchange(mTypingKeyPending, false);
+    if (!event->spontaneous() ||
+        !(marked || (!(event->modifiers() & Qt::ControlModifier) && objects::ui::typesText(*event))))
         return false;
     QWidget* editor = openEditorForTyping();
     if (!editor)
