@@ -100,6 +100,18 @@ INSTANTIATE_TEST_SUITE_P(
                        "c.relayout(); var b = c.getAxis(Chart.AXISALIGN_BOTTOM).strings;\n"
                        "out.report(b.length, b[0] + \"\", b[4] + \"\");\n",
                    {"5 \"0\" \"4\""}},
+        // The script's own labels stay at every relayout, of a standard or a stacked series, and
+        // only the categories without one are numbered.
+        ScriptCase{"RelayoutKeepsTheLabelsTheScriptGave",
+                   BAR "var s = c.createSeries(Chart.SERIESTYPE_BAR); s.addItem([1, 2, 3, 4]);\n"
+                       "var x = c.getAxis(Chart.AXISALIGN_BOTTOM); x.strings = [\"Q1\", \"Q2\", \"\"];\n"
+                       "c.relayout(); c.relayout(true); var b = x.strings;\n"
+                       "out.report(b.length, b[0] + \"\", b[1] + \"\", b[2] + \"\", b[3] + \"\");\n"
+                       "var t = new Chart(Chart.CHARTTYPE_BAR); var st = t.createSeries(Chart.SERIESTYPE_STACKEDBAR);\n"
+                       "st.addItem([1, 2, 3]); st.addItem([4, 5, 6]); var y = t.getAxis(Chart.AXISALIGN_BOTTOM);\n"
+                       "y.strings = [\"Q1\", \"Q2\", \"Q3\"]; t.relayout(); b = y.strings;\n"
+                       "out.report(b.length, b[0] + \"\", b[1] + \"\", b[2] + \"\");\n",
+                   {"4 \"Q1\" \"Q2\" \"2\" \"3\"", "3 \"Q1\" \"Q2\" \"Q3\""}},
         // Bar items.
         ScriptCase{"ANewBarItemIsAWhiteOutlinedDataRow",
                    "var i = new ChartBarItem(); var b = i.border;\n"
