@@ -58,29 +58,12 @@ IJEXObject::EventArguments downloadArguments(const QWebEngineDownloadItem* item,
 WebBrowserObject::WebBrowserObject(ActorContext& context, const Class& cls, const symbol_t& name)
     : HtmlViewObject(context, cls, name) {
     webView()->setContextMenuPolicy(Qt::CustomContextMenu);
-    page()->setAllowNewTab(true);
 }
 
-// New browser windows and tabs land in a page that is never shown; the script opens them. Each
-// window gets a page of its own: the engine hands a page the new window's address once, so a
-// page kept would tell of the first window only. The last window's page stays until the next
-// window, so that a download it starts is still this browser's.
-void WebBrowserObject::newSubPage() {
-    if (mPreviousSubPage)
-        mPreviousSubPage->deleteLater();
-    mPreviousSubPage = mSubPage;
-    mSubPage = new QJEXWebEnginePage(webView());
-    page()->setSubPage(mSubPage);
-    QObject::connect(mSubPage, &QWebEnginePage::urlChanged, mSubPage,
-                     inContext<WebBrowserObject>(handleId(),
-                                                 [](WebBrowserObject& o, const QUrl& url) {
-                                                     IJEXObject::EventArguments arguments;
-                                                     arguments[sym(u"url")] =
-                                                         Variant(Primitive::String(string_t(url.toString())));
-                                                     o.newSubPage();
-                                                     o.raiseEvent(u"NewTabRequested", std::move(arguments));
-                                                 }),
-                     Qt::DirectConnection);
+void WebBrowserObject::performOnNewWindow(const QUrl& url) {
+    IJEXObject::EventArguments arguments;
+    arguments[sym(u"url")] = Variant(Primitive::String(string_t(url.toString())));
+    raiseEvent(u"NewTabRequested", std::move(arguments));
 }
 
 WebBrowserObject::~WebBrowserObject() {
@@ -144,7 +127,6 @@ void WebBrowserObject::onInstancing() {
                          o.performContextMenu(pos);
                      }),
                      Qt::DirectConnection);
-    newSubPage();
     loadSettings();
 }
 

@@ -55,6 +55,8 @@ protected:
     void setAllowAction(std::int64_t flags) override;
     void onInstancing() override;
     void onCloning(IJEXObject& clone) const override;
+    // The browser opens no window itself: the script hears of it (NewTabRequested) and decides.
+    void performOnNewWindow(const QUrl& url) override;
 
 private:
     Variant fncClearAllCache(std::vector<Variant>&& args);
@@ -65,7 +67,6 @@ private:
 
     void customizeMenu(QMenu* menu) const;
     bool isOwnDownload(const QWebEngineDownloadItem* item) const;
-    void newSubPage();
     void performOnTitleChanged(const QString& title);
     void performContextMenu(const QPoint& pos);
     void performOnDownloadStarted(QWebEngineDownloadItem* item);
@@ -74,8 +75,6 @@ private:
     QString lastSearchText;
     QMetaObject::Connection downloadConnection;
     QHash<std::int64_t, QPointer<QWebEngineDownloadItem>> downloads;
-    QPointer<QJEXWebEnginePage> mSubPage;
-    QPointer<QJEXWebEnginePage> mPreviousSubPage;
 
     JEX_CORE_CLASS_GLUE(WebBrowserObject)
 };
