@@ -28,9 +28,13 @@ bool JEXSpreadViewBase::startsTyping(std::int32_t vk) {
 
 void JEXSpreadViewBase::installTypingHook() {
     mKeyboardHookId = InputHook::addKeyboardHook([this](const InputHook::KeyboardHookStruct& key) {
-        if (key.type == 6)
-            mTypingKeyPending = !(key.modifiers & Qt::ControlModifier) && startsTyping(key.key) &&
-                                QApplication::focusWidget() == this;
+        if (key.type == 6) {
+            const bool typing = !(key.modifiers & Qt::ControlModifier) && QApplication::focusWidget() == this;
+            mHookedKey = !typing ? HookedKey::None
+                         : startsTyping(key.key) ? HookedKey::Typing
+                         : key.key == 0          ? HookedKey::Unnamed
+                                                 : HookedKey::None;
+        }
         return false;
     });
 }
@@ -57,9 +61,9 @@ QWidget* JEXSpreadViewBase::openEditorForTyping() {
 // The hook knows the keys by their virtual-key codes, which a letter of another script typed on
 // its keyboard layout lacks: its text tells that it types.
 bool JEXSpreadViewBase::editByTyping(QKeyEvent* event) {
-    const bool marked = std::exchange(mTypingKeyPending, false);
+    const HookedKey hooked = std::exchange(mHookedKey, HookedKey::None);
     if (!event->spontaneous() ||
-        !(marked || (!(event->modifiers() & Qt::ControlModifier) && objects::ui::typesText(*event))))
+        !(hooked == HookedKey::Typing || (hooked == HookedKey::Unnamed && objects::ui::typesText(*event))))
         return false;
     QWidget* editor = openEditorForTyping();
     if (!editor)
