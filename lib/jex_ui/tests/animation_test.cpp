@@ -103,50 +103,60 @@ TEST_F(Animations, ColoursTravelThroughHue) {
     EXPECT_EQ(seen[1], "0.5 255 0 255");
 }
 
-// The background runs as the text colour does, from a Color, an ARGB number or a colour name,
-// through hue; a value the background does not take (a text that names no colour, a Font) is
+// Every colour property, the text's and the background's, runs from a Color, an ARGB number or
+// a colour name, through hue; a value it does not take (a text that names no colour, a Font) is
 // skipped, the run going on.
-struct BackgroundRun {
+struct ColourRun {
     const char* name;
+    const char* property; // the Label's colour, green at first
+    const char* read;     // the expression that reads its colour
     const char* from;
     const char* to;
-    // The brush's colour at the start, at the first frame and half way, and at the finish.
+    // The colour at the start, at the first frame and half way, and at the finish.
     std::vector<std::string> seen;
 };
 
-void PrintTo(const BackgroundRun& c, std::ostream* os) {
+void PrintTo(const ColourRun& c, std::ostream* os) {
     printCaseName(os, c.name);
 }
 
-class BackgroundRuns : public Animations, public ::testing::WithParamInterface<BackgroundRun> {};
+class ColourRuns : public Animations, public ::testing::WithParamInterface<ColourRun> {};
 
-TEST_P(BackgroundRuns, MoveTheBrushsColour) {
-    const BackgroundRun& c = GetParam();
+TEST_P(ColourRuns, MoveTheColour) {
+    const ColourRun& c = GetParam();
+    const std::string read = std::string("var c = ") + c.read + "; ";
     const std::vector<std::string> seen = runToFinish(
-        std::string("Label l { bgColor = 0xFF00FF00;\n"
-                    "  Animation a { interval = 0.05; duration = 0.1; frameSkip = false;\n"
-                    "    AnimationParameter p { propertyName = \"bgColor\"; from = ") +
-        c.from + "; to = " + c.to +
+        std::string("Label l { ") + c.property + " = 0xFF00FF00;\n"
+        "  Animation a { interval = 0.05; duration = 0.1; frameSkip = false;\n"
+        "    AnimationParameter p { propertyName = \"" + c.property + "\"; from = " + c.from + "; to = " + c.to +
         "; }\n"
-        "    function OnStart(e) { var c = root.l.bgColor.color; root.out.report(time, c.r, c.g, c.b); }\n"
-        "    function OnProceed(e) { var c = root.l.bgColor.color; root.out.report(time, c.r, c.g, c.b); }\n"
-        "    function OnFinish(e) { var c = root.l.bgColor.color; root.out.report(\"Finish\", c.r, c.g, c.b); }\n"
+        "    function OnStart(e) { " + read + "root.out.report(time, c.r, c.g, c.b); }\n"
+        "    function OnProceed(e) { " + read + "root.out.report(time, c.r, c.g, c.b); }\n"
+        "    function OnFinish(e) { " + read + "root.out.report(\"Finish\", c.r, c.g, c.b, c.a); }\n"
         "  }\n"
         "}\n"
         "l.a.start();\n");
     EXPECT_EQ(seen, c.seen);
 }
 
+#define BG "bgColor", "root.l.bgColor.color"
+#define FG "fgColor", "root.l.fgColor"
+#define RED_TO_BLUE {"0 0 255 0", "0 255 0 0", "0.5 255 0 255", "\"Finish\" 0 0 255 255"}
+
 INSTANTIATE_TEST_SUITE_P(
-    Runs, BackgroundRuns,
+    Runs, ColourRuns,
     ::testing::Values(
-        BackgroundRun{"Colors", "new Color(0xFFFF0000)", "new Color(0xFF0000FF)", {"0 0 255 0", "0 255 0 0", "0.5 255 0 255", "\"Finish\" 0 0 255"}},
-        BackgroundRun{"Numbers", "0xFFFF0000", "0xFF0000FF", {"0 0 255 0", "0 255 0 0", "0.5 255 0 255", "\"Finish\" 0 0 255"}},
-        BackgroundRun{"Names", "\"red\"", "\"blue\"", {"0 0 255 0", "0 255 0 0", "0.5 255 0 255", "\"Finish\" 0 0 255"}},
-        BackgroundRun{"ABrush", "new Brush(new Color(0xFFFF0000))", "new Color(0xFF0000FF)",
-                      {"0 0 255 0", "0 255 0 0", "0.5 255 0 255", "\"Finish\" 0 0 255"}},
-        BackgroundRun{"NoColour", "new Font(\"DejaVu Sans\", 9)", "new Font(\"DejaVu Sans\", 12)",
-                      {"0 0 255 0", "0 0 255 0", "0.5 0 255 0", "\"Finish\" 0 255 0"}}));
+        ColourRun{"BackgroundFromColors", BG, "new Color(0xFFFF0000)", "new Color(0xFF0000FF)", RED_TO_BLUE},
+        ColourRun{"BackgroundFromNumbers", BG, "0xFFFF0000", "0xFF0000FF", RED_TO_BLUE},
+        ColourRun{"BackgroundFromNames", BG, "\"red\"", "\"blue\"", RED_TO_BLUE},
+        ColourRun{"BackgroundFromABrush", BG, "new Brush(new Color(0xFFFF0000))", "new Color(0xFF0000FF)", RED_TO_BLUE},
+        ColourRun{"BackgroundFromNoColour", BG, "new Font(\"DejaVu Sans\", 9)", "new Font(\"DejaVu Sans\", 12)",
+                  {"0 0 255 0", "0 0 255 0", "0.5 0 255 0", "\"Finish\" 0 255 0 255"}},
+        ColourRun{"TextFromColors", FG, "new Color(0xFFFF0000)", "new Color(0xFF0000FF)", RED_TO_BLUE},
+        ColourRun{"TextFromNumbers", FG, "0xFFFF0000", "0xFF0000FF", RED_TO_BLUE},
+        ColourRun{"TextFromNames", FG, "\"red\"", "\"blue\"", RED_TO_BLUE},
+        ColourRun{"TextFromNoColour", FG, "\"no such colour\"", "new Font(\"DejaVu Sans\", 12)",
+                  {"0 0 255 0", "0 0 255 0", "0.5 0 255 0", "\"Finish\" 0 255 0 255"}}));
 
 // While a colour runs the Label's text takes it through its palette; once the run is over its
 // widget carries the sheet a Label given the last colour directly carries.

@@ -165,7 +165,7 @@ TEST_F(DisplayObjects, PicturesOfTheOptionalStyleAreLoadedAsImagesAre) {
     EXPECT_EQ(QImage(named.captured(1)).size(), QSize(3, 2)) << "a file of its own";
 
     for (const auto& [name, error] : {std::pair<const char*, const char*>{"pipe", "ResourceLoading_CommunicationError"},
-                                      {"huge.bmp", "Format_InvalidImageFile"}}) {
+                                      {"huge.bmp", "Format_ImageTooLarge(a picture of 50000 x 50000 pixels is too large"}}) {
         const std::vector<std::string> seen =
             run("Label m { } m._optionalStyle = \"QLabel { border-image: URL(" + fileUrl(name) + ") }\";");
         ASSERT_EQ(seen.size(), 1u) << name;

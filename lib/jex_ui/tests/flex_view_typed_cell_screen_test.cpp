@@ -1,6 +1,6 @@
 // On an X server of the test's own, typed as a person types (xdotool): a FlexView Number cell
-// refuses the letters typed into it, as a number edit does, and a text that is no number never
-// replaces its value; a Date cell keeps its date against a text that reads as no date. The
+// refuses the letters typed into it, as a number edit does, and the digit that would make a number
+// too large for one; a text that is no number never replaces its value; a Date cell keeps its date against a text that reads as no date. The
 // screen then shows in the cell what the grid draws for the value kept.
 
 #include "xvfb_app_support.h"
@@ -165,7 +165,15 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"LettersAloneStoreNothing", {"a", "b", "c", "Return"}, nullptr, "380", {"\"BeginEdit\"", "\"EndEdit\" \"\""}},
         Case{"LettersAfterF2LeaveTheValue", {"F2", "x", "Return"}, nullptr, "380", {"\"BeginEdit\"", "\"EndEdit\" \"380\""}},
         Case{"APastedTextThatIsNoNumberStoresNothing", {"ctrl+v", "Return"}, "abc", "380", {"\"BeginEdit\"", "\"EndEdit\" \"\""}},
-        Case{"ABeginningOfANumberStoresNothing", {"minus", "Return"}, nullptr, "380", {"\"BeginEdit\"", "\"EndEdit\" \"-\""}}),
+        Case{"ABeginningOfANumberStoresNothing", {"minus", "Return"}, nullptr, "380", {"\"BeginEdit\"", "\"EndEdit\" \"-\""}},
+        // The digit that takes the number past the largest is refused as a letter is.
+        Case{"ADigitThatOverflowsIsRefused",
+             {"1", "e", "9", "9", "9", "Return"},
+             nullptr,
+             "1e99",
+             {"\"BeginEdit\"", "\"EndEdit\" \"1e99\"", "\"TextChanged\""}},
+        Case{"APastedNumberThatOverflowsStoresNothing", {"ctrl+v", "Return"}, "1e999", "380",
+             {"\"BeginEdit\"", "\"EndEdit\" \"\""}}),
     [](const ::testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
 
 INSTANTIATE_TEST_SUITE_P(

@@ -65,6 +65,14 @@ protected:
                   QRegularExpression(QStringLiteral("^/pic/(\\d+)x(\\d+)\\.png$")).match(QString::fromLatin1(exchange.target));
               if (size.hasMatch())
                   return HttpAnswer{200, {}, pngOf(size.captured(1).toInt(), size.captured(2).toInt())};
+              // Headers that claim a size, without the pixels.
+              const QRegularExpressionMatch claimed = QRegularExpression(QStringLiteral("^/claims/(\\d+)x(\\d+)\\.(png|bmp)$"))
+                                                          .match(QString::fromLatin1(exchange.target));
+              if (claimed.hasMatch()) {
+                  const quint32 w = claimed.captured(1).toUInt(), h = claimed.captured(2).toUInt();
+                  return HttpAnswer{200, {}, claimed.captured(3) == QLatin1String("png") ? halvesPng(w, h, false)
+                                                                                        : bmpClaiming(int(w), int(h))};
+              }
               if (exchange.target == "/doc/pic.png" || exchange.target == "/doc/up.PNG")
                   return HttpAnswer{200, {}, pngOf(2, 2)};
               if (exchange.target == "/text")
@@ -120,6 +128,23 @@ const RefusedLoad kRefused[] = {
     {"bytes that are no picture", "/text", "Format_InvalidImageFile"},
     // Refused from its header, in words that say why: the pixels are never allocated.
     {"a picture larger than memory", "/huge.png", "Format_ImageTooLarge(a picture of 1000000 x 1000000 pixels is too large"},
+    // More than 2^31 - 1 bytes of pixels, which no Qt picture holds, however much memory the
+    // machine has.
+    {"a picture larger than one picture holds", "/claims/30000x30000.png",
+     "Format_ImageTooLarge(a picture of 30000 x 30000 pixels is too large: it needs 3600000000 bytes, more than the "
+     "2147483647 bytes one picture holds)"},
+    {"a PNG wider than a row holds", "/claims/67108864x1.png",
+     "Format_ImageTooLarge(a picture 67108864 pixels wide is too large"},
+    {"a PNG of 2^31-1 a side", "/claims/2147483647x2147483647.png",
+     "Format_ImageTooLarge(a picture 2147483647 pixels wide is too large"},
+    {"a PNG wider than the PNG reader takes", "/claims/1000001x1.png",
+     "Format_ImageTooLarge(a PNG picture of 1000001 x 1 pixels is too large: the PNG reader takes at most 1000000 "
+     "pixels a side)"},
+    {"a BMP larger than the BMP reader takes", "/claims/20000x20000.bmp",
+     "Format_ImageTooLarge(a BMP picture of 20000 x 20000 pixels is too large: the BMP reader takes at most 268435456 "
+     "pixels)"},
+    {"a BMP larger than one picture holds", "/claims/40000x40000.bmp",
+     "Format_ImageTooLarge(a picture of 40000 x 40000 pixels is too large"},
 };
 INSTANTIATE_TEST_SUITE_P(Loads, RefusedLoads, ::testing::ValuesIn(kRefused));
 
@@ -141,9 +166,10 @@ TEST_F(Images, APictureWithoutRoomIsOutOfMemory) {
     EXPECT_NE(seen[0].find("Format_InvalidImageFile"), std::string::npos) << seen[0];
 }
 
-// Null is no format, though it reads as 0 (BMP); nothing is written.
+// Null is no format, though it reads as 0 (BMP), and a text is none but the name of one; nothing
+// is written.
 TEST_F(Images, SavingInAnUnknownFormatIsRefused) {
-    for (const char* format : {"3", "null"}) {
+    for (const char* format : {"3", "null", "\"TIFF\"", "\"2\"", "\"\""}) {
         SCOPED_TRACE(format);
         const std::vector<std::string> seen =
             runHere("var b = new ByteArray(); var s = new ByteStream(b);\n"
@@ -151,6 +177,18 @@ TEST_F(Images, SavingInAnUnknownFormatIsRefused) {
                     "catch (e) { out.report(e.message); }\nout.report(b.length);\n");
         EXPECT_EQ(seen, (std::vector<std::string>{"\"Format_InvalidImageFormat\"", "0"}));
     }
+}
+
+// A format given by its name is that format, in any case.
+TEST_F(Images, AFormatNamedIsTheFormatOfThatName) {
+    const std::vector<std::string> seen = runHere(
+        "var i = new Image(" + url("/pic/9x4.png") + ");\n"
+        "for (var f in [\"BMP\", \"jpeg\", \"Png\"]) {\n"
+        "  var name = [\"BMP\", \"jpeg\", \"Png\"][f];\n"
+        "  var b = new ByteArray(); var s = new ByteStream(b); i.save(s, name); s.close();\n"
+        "  out.report(b.toHexString().substring(0, 5));\n"
+        "}\n");
+    EXPECT_EQ(seen, (std::vector<std::string>{"\"42 4d\"", "\"ff d8\"", "\"89 50\""}));
 }
 
 // Each saved picture is read back through a stream, and by Python's imaging library.
@@ -227,9 +265,50 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values("ImageFilter.resize(p, 50, 50, 3)", "ImageFilter.resize(p, -1, 50)",
                       "ImageFilter.alphaBlend(p, 1.5)", "ImageFilter.trimming(p, 90, 0, 11, 50)",
                       "ImageFilter.divide(p, 0, 25, 0)", "ImageFilter.rotate(new Color(), 90)",
-                      // Results whose pixels need more than the machine's memory are never made.
-                      "ImageFilter.resize(p, 2000000, 2000000)",
-                      "ImageFilter.rotate(ImageFilter.resize(p, 2000000, 1), 45)"));
+                      "ImageFilter.rotate(p, Math.log(0))"));
+
+struct TooLargeFilter {
+    const char* call;
+    const char* size; // the result's, as the refusal gives it
+};
+
+void PrintTo(const TooLargeFilter& c, std::ostream* os) {
+    printCaseName(os, c.call);
+}
+
+class TooLargeFilters : public Images, public ::testing::WithParamInterface<TooLargeFilter> {};
+
+// A result larger than memory or than one picture holds is refused before it is made, as a
+// load of such a picture is; the input stays as it was.
+TEST_P(TooLargeFilters, AreRefusedBeforeTheyAreMade) {
+    const std::vector<std::string> seen =
+        runHere("var p = new Image(" + url("/pic/100x50.png") + ");\n"
+                "var line = ImageFilter.resize(p, 60000, 1); var tall = ImageFilter.resize(p, 1, 60000);\n"
+                "try { var r = " + GetParam().call + "; out.report(r.width, r.height); }\n"
+                "catch (e) { out.report(e.message); }\nout.report(p.width, p.height, line.width, tall.height);\n");
+    ASSERT_EQ(seen.size(), 2u);
+    EXPECT_NE(seen[0].find(std::string("Format_ImageTooLarge(a picture of ") + GetParam().size + " pixels is too large"),
+              std::string::npos)
+        << seen[0];
+    EXPECT_EQ(seen[1], "100 50 60000 60000");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Calls, TooLargeFilters,
+    ::testing::Values(TooLargeFilter{"ImageFilter.resize(p, 2000000, 2000000)", "2000000 x 2000000"},
+                      TooLargeFilter{"ImageFilter.resize(p, 30000, 30000)", "30000 x 30000"},
+                      TooLargeFilter{"ImageFilter.resize(p, 60000, 30000, ImageFilter.KEEP)", "60000 x 30000"},
+                      // A line turned half way stands in a square of its length a side.
+                      TooLargeFilter{"ImageFilter.rotate(line, 45)", "42428 x 42428"},
+                      TooLargeFilter{"ImageFilter.rotate(tall, -45)", "42428 x 42428"},
+                      TooLargeFilter{"ImageFilter.rotate(ImageFilter.resize(p, 2000000, 1), 45)", "1414215 x 1414215"}));
+
+// A line turned a quarter is a line again, made at its size.
+TEST_F(Images, AFilterMakesALongLineTurned) {
+    EXPECT_EQ(runHere("var p = new Image(" + url("/pic/100x50.png") + ");\n"
+                      "var r = ImageFilter.rotate(ImageFilter.resize(p, 60000, 1), 90); out.report(r.width, r.height);\n"),
+              (std::vector<std::string>{"1 60000"}));
+}
 
 TEST_F(Images, ScriptsCannotMakeAnImageFilter) {
     const std::vector<std::string> seen = runHere("var f = new ImageFilter();\n");

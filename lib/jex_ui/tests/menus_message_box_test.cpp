@@ -269,6 +269,60 @@ TEST_F(MenuBars, AValueThatIsNoDocumentIsRefusedAndLeavesTheBarEmpty) {
     EXPECT_TRUE(context().shell().rootMenu()->actions().isEmpty());
 }
 
+// A JSON document is read as XML: an element's attributes are its "@" members, so a menu is
+// {"@title": ...} holding "menuitem" members of "@title" and "@id".
+TEST_F(MenuBars, AJsonDocumentGivesTheMenusOfItsXmlForm) {
+    const LogRecorder log;
+    EXPECT_EQ(run("var d = new JsonDocument(); d.parse('{\"menu\": [{\"@title\": \"File\", \"menuitem\": ["
+                  "{\"@title\": \"Open\", \"@id\": \"open\"}, "
+                  "{\"@title\": \"Recent\", \"menuitem\": {\"@title\": \"a.txt\", \"@id\": \"7\"}}]}, "
+                  "{\"@title\": \"Edit\", \"@grayed\": \"true\"}]}');\nroot.setMenu(d);\n"),
+              std::vector<std::string>{});
+    QMenuBar* bar = context().shell().rootMenu();
+    ASSERT_EQ(titles(*bar), (std::vector<std::string>{"File>", "Edit>"}));
+    EXPECT_FALSE(bar->actions()[1]->isEnabled());
+    EXPECT_EQ(describe(*bar->actions()[0]->menu()), (std::vector<std::string>{"Open=open", "Recent>"}));
+    EXPECT_EQ(describe(*bar->actions()[0]->menu()->actions()[1]->menu()), (std::vector<std::string>{"a.txt=7"}));
+    EXPECT_TRUE(log.find(LogLevel::Warning, LogType::ClsLib, QStringLiteral("menu document")).empty());
+}
+
+// The shapes a writer guesses give what their XML form says (no menu, an empty one), each told
+// in a W line that says how the menu is written.
+struct GuessedMenu {
+    const char* name;
+    const char* json;
+    std::vector<std::string> bar; // the bar's entries then
+    const char* told;             // the W line's beginning
+};
+
+void PrintTo(const GuessedMenu& c, std::ostream* os) { *os << c.name; }
+
+class GuessedMenus : public MenuBars, public ::testing::WithParamInterface<GuessedMenu> {};
+
+TEST_P(GuessedMenus, AreToldInAWarning) {
+    const LogRecorder log;
+    EXPECT_EQ(run(std::string("var d = new JsonDocument(); d.parse('") + GetParam().json + "');\nroot.setMenu(d);\n"),
+              std::vector<std::string>{});
+    EXPECT_EQ(titles(*context().shell().rootMenu()), GetParam().bar);
+    const std::vector<QString> told = log.find(LogLevel::Warning, LogType::ClsLib, QStringLiteral("menu document"));
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_TRUE(told[0].startsWith(QString::fromUtf8(GetParam().told))) << told[0].toStdString();
+    EXPECT_TRUE(told[0].contains(QStringLiteral("\"@title\""))) << told[0].toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Shapes, GuessedMenus,
+    ::testing::Values(
+        GuessedMenu{"NoMenuElement", "{\"menus\": [{\"title\": \"File\"}]}", {},
+                    "menu document: <root> holds no <menu> element, so the menu bar stays empty"},
+        GuessedMenu{"TitlesAsMembers",
+                    "{\"menu\": [{\"title\": \"File\", \"menuitem\": [{\"title\": \"Open\", \"id\": \"1\"}]}]}",
+                    {">"}, "menu document: <menu> gives its title as an element <title>, which is no item"},
+        GuessedMenu{"AnItemsIdAsAMember",
+                    "{\"menu\": [{\"@title\": \"File\", \"menuitem\": [{\"@title\": \"Open\", \"id\": \"1\"}]}]}",
+                    {"File>"}, "menu document: <menuitem> \"Open\" gives its id as an element <id>, which is no item"}),
+    [](const ::testing::TestParamInfo<GuessedMenu>& info) { return std::string(info.param.name); });
+
 TEST_F(MenuBars, TheFrameWindowFillsItsOwnBar) {
     EXPECT_EQ(run(BAR_XML "root.getFrameWindow().setMenu(d);\n"), std::vector<std::string>{});
     EXPECT_EQ(titles(*mainWindow()->menuBar()), (std::vector<std::string>{"File>", "Edit>"}));

@@ -108,6 +108,20 @@ TEST_F(NumberEdits, ATypedNumberIsValidatedThenTouchedOnLeaving) {
     EXPECT_EQ(lines, (std::vector<std::string>{"\"validate\" 0 42", "\"touch\" 42"}));
 }
 
+// Focused and left without a key, the edit keeps its value as the script gave it, finer than it
+// shows, and tells nothing.
+TEST_F(NumberEdits, LeftUnchangedItTouchesNothing) {
+    for (const char* value : {"1.234", "5", "-0.001"}) {
+        SCOPED_TRACE(value);
+        run(std::string("f.n.minimum = -10; f.n.decimals = 2; f.n.value = ") + value + ";\n");
+        lines.clear();
+        focus();
+        leave();
+        EXPECT_EQ(lines, std::vector<std::string>{});
+        EXPECT_EQ(run("out.report(f.n.value);\n"), std::vector<std::string>{value});
+    }
+}
+
 TEST_F(NumberEdits, AStepDecidesAtOnce) {
     focus();
     QTest::keyClick(&edit(), Qt::Key_Up);

@@ -24,6 +24,14 @@ TEST(NumberTextValidator, JudgesTextsAsTheValuesAreRead) {
         {"1e-", I, N},       {"2E+10", A, N},     {"abc", N, N},     {"abc-1.5e3", N, N}, {"12x", N, N},
         {"e3", N, N},        {"1.2.3", N, N},     {" 1", N, N},      {"1 ", N, N},       {"--1", N, N},
         {"1e3e", N, N},      {"nan", N, N},       {"0x10", N, N},    {"\xef\xbc\x93", N, N},
+        // Numbers past the largest of their kind are no numbers; one too small for a double is
+        // its nearest, 0.
+        {"1e308", A, N},     {"1e999", N, N},     {"-1e999", N, N},  {"1e99999999999", N, N}, {"1e-999", A, N},
+        {"1.7976931348623157e308", A, N},         {"1.8e308", N, N},
+        {"922337203685477.5807", A, A},           {"-922337203685477.5808", A, A},
+        {"922337203685477.5808", A, N},           {"922337203685478", A, N},
+        {"-922337203685477.5809", A, N},          {"00000000000000000000922337203685477", A, A},
+        {"99999999999999999999", A, N},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);

@@ -330,8 +330,8 @@ TEST_F(ChartLineScreen, AColourChangedAfterUnchangedSyncsIsDrawnInLineAndLegend)
     EXPECT_EQ(differing, 0);
 }
 
-// A stacked bar chart keeps a category for each of its three columns at its relayout: the
-// axis names them and all three stacks are drawn, red below blue.
+// A stacked bar chart keeps a category for each of its three columns at its relayout, with the
+// names the script gave them, and all three stacks are drawn, red below blue.
 TEST_F(ChartLineScreen, AStackedBarChartKeepsEveryColumnAtItsRelayout) {
     ASSERT_EQ(run("Form g { x = 0; y = 0; width = 400; height = 300;\n"
                   "  Chart c(Chart.CHARTTYPE_BAR) { x = 0; y = 0; width = 400; height = 300; } }\n"
@@ -341,7 +341,7 @@ TEST_F(ChartLineScreen, AStackedBarChartKeepsEveryColumnAtItsRelayout) {
                   "var x = g.c.getAxis(Chart.AXISALIGN_BOTTOM); x.strings = [\"one\", \"two\", \"three\"];\n"
                   "g.c.relayout();\n"
                   "out.report(x.strings.length, x.strings[2] + \"\", g.c.getAxis(Chart.AXISALIGN_LEFT).max);\n"),
-              std::vector<std::string>{"3 \"2\" 4"});
+              std::vector<std::string>{"3 \"three\" 4"});
     base().move(0, 0);
     base().show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&base()));

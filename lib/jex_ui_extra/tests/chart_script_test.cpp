@@ -4,6 +4,8 @@
 
 #include "ui_script_support.h"
 
+#include "support/log_capture.h"
+
 #include <jex_ui_extra/objects/chart_object.h>
 
 #include <QCoreApplication>
@@ -100,6 +102,18 @@ INSTANTIATE_TEST_SUITE_P(
                        "c.relayout(); var b = c.getAxis(Chart.AXISALIGN_BOTTOM).strings;\n"
                        "out.report(b.length, b[0] + \"\", b[4] + \"\");\n",
                    {"5 \"0\" \"4\""}},
+        // The script's own labels stay at every relayout, of a standard or a stacked series, and
+        // only the categories without one are numbered.
+        ScriptCase{"RelayoutKeepsTheLabelsTheScriptGave",
+                   BAR "var s = c.createSeries(Chart.SERIESTYPE_BAR); s.addItem([1, 2, 3, 4]);\n"
+                       "var x = c.getAxis(Chart.AXISALIGN_BOTTOM); x.strings = [\"Q1\", \"Q2\", \"\"];\n"
+                       "c.relayout(); c.relayout(true); var b = x.strings;\n"
+                       "out.report(b.length, b[0] + \"\", b[1] + \"\", b[2] + \"\", b[3] + \"\");\n"
+                       "var t = new Chart(Chart.CHARTTYPE_BAR); var st = t.createSeries(Chart.SERIESTYPE_STACKEDBAR);\n"
+                       "st.addItem([1, 2, 3]); st.addItem([4, 5, 6]); var y = t.getAxis(Chart.AXISALIGN_BOTTOM);\n"
+                       "y.strings = [\"Q1\", \"Q2\", \"Q3\"]; t.relayout(); b = y.strings;\n"
+                       "out.report(b.length, b[0] + \"\", b[1] + \"\", b[2] + \"\");\n",
+                   {"4 \"Q1\" \"Q2\" \"2\" \"3\"", "3 \"Q1\" \"Q2\" \"Q3\""}},
         // Bar items.
         ScriptCase{"ANewBarItemIsAWhiteOutlinedDataRow",
                    "var i = new ChartBarItem(); var b = i.border;\n"
@@ -179,6 +193,23 @@ protected:
         return object ? object->chart() : nullptr;
     }
 };
+
+// A slice of a negative value (or of none, NaN) has no size to draw: the pie leaves it out and
+// one W line names it, while its value reads as given. Qt would draw the magnitude of it.
+TEST_F(ChartScript, ANegativePieSliceIsNotDrawn) {
+    const LogRecorder log;
+    EXPECT_EQ(run(PIE "var p = c.createSeries(Chart.SERIESTYPE_PIE); p.addItem(\"a\", 3); p.addItem(\"b %v\", -1);\n"
+                      "p.addItem(new ChartPieItem(1, \"c\")); var t = new CsvDocument(); t.parse(\"d,-2\\n\"); p.load(t);\n"
+                      "var i = p.getItems();\n"
+                      "out.report(i[0].percentage, i[1].percentage, i[2].percentage, i[3].percentage);\n"
+                      "out.report(i[1].value, i[3].value, i[1].label);\n"
+                      "i[1].value = 4; out.report(i[0].percentage, i[1].percentage); i[0].value = -3;\n"
+                      "out.report(i[0].value, i[0].percentage, i[1].percentage);\n"),
+              (std::vector<std::string>{"0.75 0 0.25 0", "-1 -2 \"b %v\"", "0.375 0.5", "-3 0 0.8"}));
+    const std::vector<QString> told = log.find(LogLevel::Warning, LogType::Other, QStringLiteral("no size"));
+    ASSERT_EQ(told.size(), 3u);
+    EXPECT_TRUE(told[0].contains(QStringLiteral("-1"))) << told[0].toStdString();
+}
 
 TEST_F(ChartWidgets, TheTitleIsTheObjectsName) {
     ASSERT_EQ(run("Form f { Chart sales(Chart.CHARTTYPE_BAR) { } }\n"), std::vector<std::string>{});

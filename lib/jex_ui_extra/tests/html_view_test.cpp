@@ -243,6 +243,42 @@ TEST_F(HtmlView, ARelativeLinkOfAPageGivenAsTextIsTheScriptsNeighbour) {
     EXPECT_EQ(reported("\"error at\" \"" + (gone + QStringLiteral("next.html")).toStdString() + "\""), 1u);
 }
 
+// A link to a new window goes in the view itself, as a link to the same window does: it is asked
+// of BeforeNavigate, and a refused one leaves the page shown and fetches nothing.
+TEST_F(HtmlView, ALinkToANewWindowIsAskedOfBeforeNavigateAndShownInTheView) {
+    LoopbackHttpServer server([](const HttpExchange&) {
+        HttpAnswer answer;
+        answer.headers = {{"Content-Type", "text/html"}};
+        answer.body = "<title>opened</title><p>opened</p>";
+        return answer;
+    });
+    const std::string go = server.url(QStringLiteral("/go")).toString().toStdString();
+    const std::string stop = server.url(QStringLiteral("/stop")).toString().toStdString();
+    run("f.h.value = \"<title>links</title><a id='s' href='" + stop + "' target='_blank'>s</a>"
+        "<a id='g' href='" + go + "' target='_blank'>g</a>\";\n");
+    ASSERT_TRUE(loaded());
+    lines.clear();
+    run("f.h.execJavaScript(\"document.getElementById('s').click()\");\n");
+    ASSERT_TRUE(eventually([&] { return reported("\"before\" false") == 1; }));
+    EXPECT_EQ(view().webView()->title(), QStringLiteral("links"));
+    run("f.h.execJavaScript(\"document.getElementById('g').click()\");\n");
+    ASSERT_TRUE(eventually([&] { return view().webView()->title() == QStringLiteral("opened"); }));
+    EXPECT_EQ(reported("\"before\" true"), 1u);
+    for (const HttpExchange& asked : server.received)
+        EXPECT_NE(asked.target, QByteArray("/stop"));
+    for (QWidget* top : QApplication::topLevelWidgets())
+        EXPECT_EQ(qobject_cast<objects::ui::QJEXWebPopup*>(top), nullptr) << "a window opened";
+}
+
+// The page the script gives as its value is no address the page asks for: it is shown without
+// BeforeNavigate, whose handler would refuse it here.
+TEST_F(HtmlView, TheValueIsShownWithoutBeforeNavigate) {
+    ASSERT_TRUE(run("f.h.value = \"<title>given</title><p>/stop</p>\";\n").empty());
+    ASSERT_TRUE(loaded());
+    EXPECT_EQ(view().webView()->title(), QStringLiteral("given"));
+    EXPECT_EQ(lines, std::vector<std::string>{"\"complete\""});
+}
+
 TEST_F(HtmlView, AFailedLoadRaisesNavigateError) {
     const RefusingPort refusing;
     ASSERT_NE(refusing.port(), 0);
@@ -273,7 +309,7 @@ TEST_F(HtmlView, ThePageIsDrawnInTheView) {
 TEST(HtmlViewOnScreen, RunsOnAnXvfbDisplay) {
     if (onXvfbDisplay())
         GTEST_SKIP() << "the program on the display runs the view's tests";
-    runOnXvfb(QStringLiteral("HtmlView.*"), 14, webEngineVariables());
+    runOnXvfb(QStringLiteral("HtmlView.*"), 16, webEngineVariables());
 }
 
 } // namespace

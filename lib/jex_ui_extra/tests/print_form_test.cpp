@@ -232,6 +232,19 @@ TEST_F(PrintScript, AChangedKeyColumnRaisesOneKeyBreak) {
               (std::vector<std::string>{"\"KeyBreak\" 1 0", "3 \"B\" \"3\""}));
 }
 
+// A table without column names (a CSV text) leaves the headings the script declared, copied
+// into the region or into one of its records.
+TEST_F(PrintScript, ATableCopiedInKeepsTheDeclaredHeadingsItHasNoNamesFor) {
+    EXPECT_EQ(run("PrintForm pf { PrintRegion r { width = 300; height = 400;\n"
+                  "  PrintHeader h { height = 20; HeaderField n { width = 100; value = \"Name\"; }\n"
+                  "    HeaderField p { width = 100; value = \"Price\"; } }\n"
+                  "  PrintRecord rows[] { height = 20; TextField c[2] { width = 100; } } } }\n"
+                  "var t = new CsvDocument(); t.parse(\"apple,1\\npear,2\\n\");\n"
+                  "pf.r << t; out.report(pf.r.h.n.value, pf.r.h.p.value, pf.r.rows.length);\n"
+                  "pf.r.rows[0] << t; out.report(pf.r.h.n.value, pf.r.h.p.value);\n"),
+              (std::vector<std::string>{"\"Name\" \"Price\" 2", "\"Name\" \"Price\""}));
+}
+
 TEST_F(PrintScript, TheRegionDrawsItsColumnLinesOnPaper) {
     run("PrintForm pf { width = 794; height = 1123;\n"
         "  PrintRegion r { x = 10; y = 10; width = 120; height = 100;\n"

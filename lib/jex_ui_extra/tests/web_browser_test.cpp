@@ -44,6 +44,30 @@ TEST(WebBrowserFileName, KeepsServerNamesInsideTheDownloadFolder) {
         EXPECT_EQ(WebBrowserObject::sanitizedFileName(name), expected) << name.toStdString();
 }
 
+// Each name taken in the folder is taken for good: the next download of it counts on, as the
+// engine counts, and the name's empty file stands in the folder at once.
+TEST(WebBrowserFileName, ReservesAFreeNameInTheDownloadFolder) {
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QDir dir(folder.path());
+    QFile mine(dir.filePath(QStringLiteral("same.bin")));
+    ASSERT_TRUE(mine.open(QIODevice::WriteOnly));
+    mine.close();
+    const std::pair<QString, QString> cases[] = {
+        {QStringLiteral("same.bin"), QStringLiteral("same (1).bin")},
+        {QStringLiteral("same.bin"), QStringLiteral("same (2).bin")},
+        {QStringLiteral("notes"), QStringLiteral("notes")},
+        {QStringLiteral("notes"), QStringLiteral("notes (1)")},
+        {QStringLiteral("pack.tar.gz"), QStringLiteral("pack.tar.gz")},
+        {QStringLiteral("pack.tar.gz"), QStringLiteral("pack.tar (1).gz")},
+    };
+    for (const auto& [name, expected] : cases) {
+        EXPECT_EQ(WebBrowserObject::reserveDownloadFile(dir, name), expected) << name.toStdString();
+        EXPECT_EQ(QFileInfo(dir.filePath(expected)).size(), 0) << expected.toStdString();
+    }
+    EXPECT_EQ(dir.entryList(QDir::Files).size(), 7);
+}
+
 #define BROWSER "JEX::Browser::WebBrowser"
 
 // Handlers of a browser named `name` that report its downloads and new-tab requests.
@@ -145,6 +169,47 @@ TEST_F(WebBrowser, DownloadIdsCountFromOneWhileDownloadsRunAndNamesStayInTheFold
     QDir parent(mDownloads.path());
     parent.cdUp();
     EXPECT_EQ(parent.entryList({QStringLiteral("*evil*")}, QDir::Files | QDir::Hidden), QStringList());
+}
+
+// The user's own file in the download folder, and two downloads whose server names them with a
+// part that climbs out of it: each download gets a file of its own, and the user's file stays.
+TEST_F(WebBrowser, ADownloadNamedWithAPathPartReplacesNoFileOfTheFolder) {
+    LoopbackHttpServer server([](const HttpExchange& e) {
+        return attachment("attachment; filename=\"../same.bin\"", e.target == "/first" ? "first" : "second");
+    });
+    const QDir folder(mDownloads.path());
+    {
+        QFile mine(folder.filePath(QStringLiteral("same.bin")));
+        ASSERT_TRUE(mine.open(QIODevice::WriteOnly));
+        mine.write("mine");
+    }
+    startForm();
+    QMap<QString, QByteArray> announced;
+    for (const char* target : {"/first", "/second"}) {
+        lines.clear();
+        run("f.b.goUrl(\"" + server.url(QString::fromLatin1(target)).toString().toStdString() + "\");\n");
+        const std::string started = awaitLine("\"b started\" 1");
+        ASSERT_FALSE(awaitLine("\"b finished\" 1").empty()) << target;
+        // "b started" 1 "NAME" "PATH"
+        const QStringList parts = QString::fromStdString(started).split(QLatin1Char('"'));
+        ASSERT_EQ(parts.size(), 7) << started;
+        EXPECT_EQ(QFileInfo(parts[5]).absolutePath(), folder.absolutePath()) << started;
+        EXPECT_EQ(QFileInfo(parts[5]).fileName(), parts[3]) << started;
+        announced.insert(parts[3], target + 1);
+    }
+    const auto contents = [&](const QString& name) {
+        QFile file(folder.filePath(name));
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(missing)");
+    };
+    EXPECT_EQ(contents(QStringLiteral("same.bin")), QByteArray("mine"));
+    ASSERT_EQ(announced.size(), 2) << "both downloads were announced under one name";
+    for (auto it = announced.cbegin(); it != announced.cend(); ++it)
+        EXPECT_EQ(contents(it.key()), it.value()) << it.key().toStdString();
+    EXPECT_EQ(folder.entryList(QDir::Files | QDir::Hidden).size(), 3)
+        << folder.entryList(QDir::Files | QDir::Hidden).join(QLatin1Char(' ')).toStdString();
+    QDir parent(mDownloads.path());
+    parent.cdUp();
+    EXPECT_EQ(parent.entryList({QStringLiteral("*same*")}, QDir::Files | QDir::Hidden), QStringList());
 }
 
 // The download's id holds in its DownloadStarted handler: the handler sees it running and
@@ -322,7 +387,7 @@ TEST_F(WebBrowser, TheContextMenuNeverOffersThePageSource)
 TEST(WebBrowserOnScreen, RunsOnAnXvfbDisplay) {
     if (onXvfbDisplay())
         GTEST_SKIP() << "the program on the display runs the browser's tests";
-    runOnXvfb(QStringLiteral("WebBrowser.*"), 10, webEngineVariables());
+    runOnXvfb(QStringLiteral("WebBrowser.*"), 11, webEngineVariables());
 }
 
 } // namespace

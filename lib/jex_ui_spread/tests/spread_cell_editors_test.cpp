@@ -99,6 +99,25 @@ TEST_F(SpreadCellEditors, TypingOpensTheEditorOnceAndTheKeysLandInIt) {
     EXPECT_EQ(value(0, 0).toString(), string_t(u"xy1"));
 }
 
+// A letter of another script's layout has no virtual-key code for the hook: from the window
+// system it types by its text and opens the editor with itself, while the same key delivered to
+// the sheet alone opens nothing.
+TEST_F(SpreadCellEditors, ALetterOfAnotherScriptOpensTheEditorWithItself) {
+    JEXSpreadView* view = s->view();
+    view->setCurrentIndex(view->model()->index(0, 0));
+    const QString pe = QString::fromUtf8("\u043f");
+    view->setFocus();
+    QTest::sendKeyEvent(QTest::Press, view, Qt::Key(0x041F), pe, Qt::NoModifier);
+    EXPECT_EQ(view->delegate()->openEditor(), nullptr) << "the hook, not the key's delivery, opens the editor";
+    view->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(view->window()));
+    view->setFocus();
+    QTest::sendKeyEvent(QTest::Press, view->window()->windowHandle(), Qt::Key(0x041F), pe, Qt::NoModifier);
+    auto* editor = qobject_cast<QPlainTextEdit*>(view->delegate()->openEditor());
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(editor->toPlainText(), pe);
+}
+
 // A cell of a frozen row is edited in the band that shows it, over the cell's place there.
 TEST_F(SpreadCellEditors, AFrozenCellIsEditedInItsBand) {
     run("s.lockRows = 1;\n");

@@ -93,12 +93,13 @@ Variant variantOf(const StrongVariant& value) {
     return value.to_variant();
 }
 
-// Whether the property shows a colour through a brush (a background): its values run as
-// colours, which its setter takes.
-bool isBrushProperty(const Property::Accessor& accessor) {
+// Whether the property shows a colour, itself (a text's colour) or through a brush (a
+// background): its values run as colours, from whatever a direct assignment takes, and its
+// setter takes a Color.
+bool isColourProperty(const Property::Accessor& accessor) {
     const TypeInfo& type = accessor.spec().type();
     return type.classification() == TypeInfo::Classification::Reference && !type.isArray() &&
-           type.referenceType() == BrushObject::spec().name();
+           (type.referenceType() == BrushObject::spec().name() || type.referenceType() == ColorObject::spec().name());
 }
 
 // The value as a Color: a Color, a Brush's colour, an ARGB number or a colour name; nothing
@@ -122,7 +123,7 @@ std::optional<Variant> coerced(ActorContext& context, const Property::Accessor& 
                                bool keepVoid) {
     if (keepVoid && value.isVoid())
         return Variant();
-    if (isBrushProperty(accessor))
+    if (isColourProperty(accessor))
         return asColour(context, value);
     try {
         return accessor.estimate(std::move(value));
@@ -324,8 +325,8 @@ void AnimationParameterObject::apply(double position, double time, bool inRun) {
         Variant fitted;
         if (from && to && lo && hi) {
             const Variant value = interpolate(*from, *to, position, *lo, *hi);
-            // A colour is what a background's setter takes; anything else is fitted again.
-            const std::optional<Variant> written = isBrushProperty(accessor) ? std::optional<Variant>(value)
+            // A colour is what a colour's setter takes; anything else is fitted again.
+            const std::optional<Variant> written = isColourProperty(accessor) ? std::optional<Variant>(value)
                                                                              : coerced(own, accessor, Variant(value), false);
             if (written) {
                 fitted = *written;

@@ -580,6 +580,10 @@ bool ComboBoxObject::decideImpl() {
             makeCurrent(row);
             proposed = box->currentText();
         } else {
+            // The entry whose whole title was typed is taken, and the Touch handler reads its
+            // index; other text leaves the current entry as it is.
+            if (const int titled = box->exactMatch(text); titled >= 0)
+                makeCurrent(titled);
             proposed = text;
         }
     } else if (mInputMode == kListMode && !(mSelectionMode & constants::MODE_CLEARABLE)) {

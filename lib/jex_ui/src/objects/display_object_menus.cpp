@@ -12,12 +12,15 @@
 
 #include <jexrt/interfaces/array_interface.h>
 
+#include <jex/logging/log.h>
+
 #include <QAction>
 #include <QCursor>
 #include <QDomDocument>
 #include <QDomElement>
 #include <QMenu>
 #include <QMenuBar>
+#include <QTextStream>
 
 #include <algorithm>
 #include <cmath>
@@ -37,6 +40,44 @@ QDomElement documentElement(const Variant& value) {
     if (const auto* xml = dynamic_cast<const core::XmlDocumentObject*>(value.object()))
         return xml->node().toDocument().documentElement();
     return QDomElement();
+}
+
+// How a menu document is written, for the warning about one written otherwise.
+const char* const kMenuShape =
+    "; a menu's and an item's title and id are attributes, in a JSON document \"@title\" and \"@id\" members: "
+    "{\"menu\": [{\"@title\": \"File\", \"menuitem\": [{\"@title\": \"Open\", \"@id\": \"open\"}]}]}";
+
+// The first place where the document reads as a shape that a writer guesses, which builds no
+// menu or an empty one: a bar's document element without a <menu>, or a <menu> or <menuitem>
+// that gives its title or id as an element rather than an attribute (the JSON member without
+// "@"). Empty when there is none.
+QString guessedShape(const QDomElement& element, bool bar, std::int64_t level = 0) {
+    if (bar && element.firstChildElement(QStringLiteral("menu")).isNull())
+        return QStringLiteral("<%1> holds no <menu> element, so the menu bar stays empty").arg(element.tagName());
+    if (level >= kDeepestLevel)
+        return QString();
+    for (QDomElement child = element.firstChildElement(); !child.isNull(); child = child.nextSiblingElement()) {
+        const QString tag = child.tagName();
+        if (tag != QLatin1String("menu") && tag != QLatin1String("menuitem"))
+            continue;
+        for (const char* name : {"title", "id"}) {
+            const QString attribute = QString::fromLatin1(name);
+            if (!child.hasAttribute(attribute) && !child.firstChildElement(attribute).isNull()) {
+                const QString title = child.attribute(QStringLiteral("title"));
+                return QStringLiteral("<%1>%2 gives its %3 as an element <%3>, which is no item")
+                    .arg(tag, title.isEmpty() ? QString() : QStringLiteral(" \"%1\"").arg(title), attribute);
+            }
+        }
+        if (QString inner = guessedShape(child, false, level + 1); !inner.isEmpty())
+            return inner;
+    }
+    return QString();
+}
+
+void warnOfGuessedShape(const QDomElement& root, bool bar) {
+    const QString shape = guessedShape(root, bar);
+    if (!shape.isEmpty())
+        Log::w(LogType::ClsLib, [&](QTextStream& s) { s << "menu document: " << shape << kMenuShape; }, false);
 }
 
 // "checked" and "grayed" count only when exactly "true".
@@ -141,6 +182,7 @@ bool DisplayObject::createMenuBarFromDocument(ActorContext&, QMenuBar* bar, cons
     const QDomElement root = documentElement(document);
     if (root.isNull())
         return false;
+    warnOfGuessedShape(root, true);
     for (QDomElement menuElement = root.firstChildElement(QStringLiteral("menu")); !menuElement.isNull();
          menuElement = menuElement.nextSiblingElement(QStringLiteral("menu"))) {
         // The bar's menus have no parent widget: the bar owns them through their actions.
@@ -155,6 +197,7 @@ bool DisplayObject::createMenuFromDocument(ActorContext&, QMenu* menu, const Var
     const QDomElement root = documentElement(document);
     if (root.isNull())
         return false;
+    warnOfGuessedShape(root, false);
     createMenuFromDomNode(root, menu, 0);
     return true;
 }

@@ -9,6 +9,7 @@
 #include <jex_ui/objects/flex_view_object.h>
 #include <jex_ui/widgets/input_mode.h>
 #include <jex_ui/widgets/qjex_text_box.h>
+#include <jex_ui/widgets/typed_text.h>
 
 #include "flex_declaration.h"
 
@@ -148,7 +149,9 @@ bool FlexTextBoxObject::onKeyDown(FlexCellPtr& cell, QKeyEvent* event, std::int6
         }
         return true;
     }
-    if (key == Qt::Key_Control || !isEditStartKeyQt(key))
+    // The table holds the Latin-1 range; a letter of another script typed on its keyboard
+    // layout opens the editor with itself as well.
+    if (key == Qt::Key_Control || !(isEditStartKeyQt(key) || typesText(*event)))
         return false;
     if (!textCell->editable)
         return true;
@@ -170,8 +173,9 @@ bool FlexTextBoxObject::onKeyDown(FlexCellPtr& cell, QKeyEvent* event, std::int6
     } else {
         QJEXTextBox* editor = openEditor(cell, string_t());
         editor->selectAll();
-        QCoreApplication::postEvent(editor, new QKeyEvent(QEvent::KeyPress, int(key), Qt::NoModifier, event->text(),
-                                                          false, 1));
+        // At once: keys typed after this one may be waiting already, and they follow it.
+        QKeyEvent typed(QEvent::KeyPress, int(key), Qt::NoModifier, event->text(), false, 1);
+        QCoreApplication::sendEvent(editor, &typed);
     }
     sendBeginEdit(cell);
     return result;

@@ -157,7 +157,27 @@ Reference::Local<DragSourceObject> IconViewObject::makeItemDragSource(const QMod
 
 // The drag runs to its end here, copy and move offered; a drop on this view is handled within it.
 void IconViewObject::performOnStartDragItem(const QModelIndexList& indexes) {
-    makeItemDragSource(indexes)->doDragDrop(DROP_COPYMODE | DROP_MOVEMODE);
+    const Reference::Local<DragSourceObject> source = makeItemDragSource(indexes);
+    if (mListView && mListView->movement() != QListView::Static)
+        for (const QModelIndex& index : indexes)
+            mMovingIcons.push_back(QPersistentModelIndex(index));
+    source->doDragDrop(DROP_COPYMODE | DROP_MOVEMODE);
+    mMovingIcons.clear();
+}
+
+bool IconViewObject::performOnDragEnter(const QMimeData* data, Qt::DropAction action) {
+    if (!mMovingIcons.isEmpty())
+        return action == Qt::MoveAction;
+    return FocusObject::performOnDragEnter(data, action);
+}
+
+void IconViewObject::performOnDropped(const QMimeData* data, Qt::DropAction action, Qt::KeyboardModifiers mods,
+                                      Qt::MouseButtons buttons, const QPoint& pos) {
+    const bool moving = !mMovingIcons.isEmpty();
+    if (moving && mListView)
+        mListView->moveItemsTo(std::exchange(mMovingIcons, {}), pos);
+    if (!moving || FocusObject::performOnDragEnter(data, action))
+        FocusObject::performOnDropped(data, action, mods, buttons, pos);
 }
 
 void IconViewObject::sendDroppedEvent(std::int64_t type, LocalReference&& data, Qt::DropAction action,

@@ -115,7 +115,7 @@ std::unique_ptr<Class> IconViewObject::makeClass(ActorContext& context) {
         [of](IJEXObject* o, Variant&& v) {
             if (QIconListView* view = of(o).mListView) {
                 view->setMovement(v.toInteger() == DRAG_MOVE ? QListView::Free : QListView::Static);
-                // Qt's movement also switches the viewport's drops: the object's flags decide them.
+                // Qt's movement also switches the viewport's drops: the object decides them.
                 of(o).setAcceptDrop(of(o).acceptDrop());
             }
         },
@@ -380,6 +380,12 @@ void IconViewObject::setSpacing(bool horizontal, std::int64_t spacing) {
 void IconViewObject::setFont(const QFont& font) {
     FocusObject::setFont(font);
     updateGridSize();
+}
+
+void IconViewObject::setAcceptDrop(std::int64_t flags) {
+    FocusObject::setAcceptDrop(flags);
+    if (mListView && mListView->movement() != QListView::Static)
+        mListView->viewport()->setAcceptDrops(true);
 }
 
 // A cell holds the icon and, below it, the widest title with the style's text margins, up to

@@ -1,5 +1,6 @@
 // The image filter: each operation checks its arguments, leaves its input alone and returns a
-// new Image; results beyond the picture size limit are refused before they are made.
+// new Image; a result beyond the picture size limit is refused with Format_ImageTooLarge before
+// it is made.
 
 #include <jex_ui/objects/imageFilter_object.h>
 
@@ -76,7 +77,8 @@ std::unique_ptr<Class> ImageFilterObject::makeClass(ActorContext& context) {
 Variant ImageFilterObject::fncAlphaBlend(ActorContext& context, Args&& args) {
     const QPixmap& picture = pictureOf(args);
     const double opacity = args[1].toNumber();
-    require(opacity >= 0 && opacity <= 1 && ImageObject::fitsSizeLimit(picture.size()));
+    require(opacity >= 0 && opacity <= 1);
+    ImageObject::refuseTooLarge(picture.size());
     QImage blended(picture.size(), QImage::Format_ARGB32_Premultiplied);
     blended.fill(Qt::transparent);
     QPainter painter(&blended);
@@ -88,10 +90,14 @@ Variant ImageFilterObject::fncAlphaBlend(ActorContext& context, Args&& args) {
 
 Variant ImageFilterObject::fncRotate(ActorContext& context, Args&& args) {
     const QPixmap& picture = pictureOf(args);
+    require(std::isfinite(args[1].toNumber()));
     QTransform turn;
     turn.rotate(args[1].toNumber(), Qt::ZAxis);
-    const QRect bounds = QPixmap::trueMatrix(turn, picture.width(), picture.height()).mapRect(picture.rect());
-    require(std::isfinite(args[1].toNumber()) && ImageObject::fitsSizeLimit(bounds.size()));
+    // The size Qt gives the turned picture: the bounds of the turned corners, whole pixels.
+    const QRect bounds = QPixmap::trueMatrix(turn, picture.width(), picture.height())
+                             .mapRect(QRectF(picture.rect()))
+                             .toAlignedRect();
+    ImageObject::refuseTooLarge(bounds.size());
     return Variant(ImageObject::fromQPixmap(context, picture.transformed(turn, Qt::FastTransformation)));
 }
 
@@ -105,7 +111,8 @@ Variant ImageFilterObject::fncResize(ActorContext& context, Args&& args) {
     require(width <= std::numeric_limits<int>::max() && height <= std::numeric_limits<int>::max());
     const auto aspect = Qt::AspectRatioMode(mode);
     const QSize size = picture.size().scaled(QSize(int(width), int(height)), aspect);
-    require(picture.isNull() || ImageObject::fitsSizeLimit(size));
+    if (!picture.isNull())
+        ImageObject::refuseTooLarge(size);
     return Variant(ImageObject::fromQPixmap(context, picture.scaled(int(width), int(height), aspect,
                                                                     Qt::FastTransformation)));
 }

@@ -26,11 +26,14 @@
 #include <QDataStream>
 #include <QDir>
 #include <QImageReader>
+#include <QtEndian>
 #include <QUrl>
 
 #include <unistd.h>
 
 #include <algorithm>
+#include <climits>
+#include <cstdlib>
 #include <cstdint>
 #include <limits>
 #include <utility>
@@ -80,10 +83,44 @@ struct DataReader {
     QImageReader reader;
 };
 
-void refuseTooLarge(const QSize& size) {
-    const QString refusal = ImageObject::sizeRefusal(size);
-    if (!refusal.isEmpty())
-        throw exceptions::UI::Image::Format_ImageTooLarge(string_t(refusal));
+// Why the picture that the header of a PNG or BMP file claims is too large for its reader,
+// which then gives no size: libpng takes at most 1,000,000 pixels a side, Qt's BMP reader at
+// most 16384 x 16384 pixels. Empty when the data claims no such size.
+QString claimedSizeRefusal(const QByteArray& data) {
+    const auto* bytes = reinterpret_cast<const uchar*>(data.constData());
+    // The signature, then the IHDR chunk's length and type, then its width and height.
+    if (data.size() >= 24 && data.startsWith(QByteArrayLiteral("\x89PNG\r\n\x1a\n")) && data.mid(12, 4) == "IHDR") {
+        constexpr std::uint32_t kSide = 1000000;
+        const std::uint32_t width = qFromBigEndian<quint32>(bytes + 16);
+        const std::uint32_t height = qFromBigEndian<quint32>(bytes + 20);
+        const QString size = ImageObject::sizeRefusal(QSize(int(std::min<std::uint32_t>(width, INT_MAX)),
+                                                            int(std::min<std::uint32_t>(height, INT_MAX))));
+        if (!size.isEmpty())
+            return size;
+        if (width > kSide || height > kSide)
+            return QStringLiteral("a PNG picture of %1 x %2 pixels is too large: the PNG reader takes at most %3 pixels a "
+                                  "side")
+                .arg(width)
+                .arg(height)
+                .arg(kSide);
+        return QString();
+    }
+    // "BM", then the info header's size at 14 and its width and height at 18 and 22.
+    if (data.size() >= 26 && data.startsWith("BM") && qFromLittleEndian<quint32>(bytes + 14) >= 40) {
+        constexpr std::int64_t kPixels = std::int64_t(16384) * 16384;
+        const std::int64_t width = std::abs(std::int64_t(qFromLittleEndian<qint32>(bytes + 18)));
+        const std::int64_t height = std::abs(std::int64_t(qFromLittleEndian<qint32>(bytes + 22)));
+        const QString size = ImageObject::sizeRefusal(QSize(int(std::min<std::int64_t>(width, INT_MAX)),
+                                                            int(std::min<std::int64_t>(height, INT_MAX))));
+        if (!size.isEmpty())
+            return size;
+        if (width * height > kPixels)
+            return QStringLiteral("a BMP picture of %1 x %2 pixels is too large: the BMP reader takes at most %3 pixels")
+                .arg(width)
+                .arg(height)
+                .arg(kPixels);
+    }
+    return QString();
 }
 
 // A still picture of the data, refused when it cannot be read or is larger than the limit. Of
@@ -107,14 +144,16 @@ QImage decodeStill(const QByteArray& data) {
     }
     const QSize declared = reader.size();
     if (declared.isValid())
-        refuseTooLarge(declared);
+        ImageObject::refuseTooLarge(declared);
+    else if (const QString refusal = claimedSizeRefusal(data); !refusal.isEmpty())
+        throw exceptions::UI::Image::Format_ImageTooLarge(string_t(refusal));
     const QImage image = reader.read();
     // Pixels of an allowed size that find no room are out of memory, not a bad file.
     if (image.isNull() && declared.isValid() && QImage(declared, QImage::Format_ARGB32).isNull())
         throw outOfMemory(std::uint64_t(declared.width()) * std::uint64_t(declared.height()) * 4, MemoryUnit::Bytes);
     if (image.isNull())
         throw exceptions::UI::Image::Format_InvalidImageFile();
-    refuseTooLarge(image.size());
+    ImageObject::refuseTooLarge(image.size());
     return image;
 }
 
@@ -177,7 +216,22 @@ QString ImageObject::sizeRefusal(const QSize& size) {
             .arg(height)
             .arg(bytes)
             .arg(memory);
+    // Qt's pictures count their bytes in an int in places (its transformations among them).
+    constexpr std::uint64_t kLargestPicture = std::uint64_t(std::numeric_limits<int>::max());
+    if (bytes > kLargestPicture)
+        return QStringLiteral("a picture of %1 x %2 pixels is too large: it needs %3 bytes, more than the %4 bytes one "
+                              "picture holds")
+            .arg(width)
+            .arg(height)
+            .arg(bytes)
+            .arg(kLargestPicture);
     return QString();
+}
+
+void ImageObject::refuseTooLarge(const QSize& size) {
+    const QString refusal = sizeRefusal(size);
+    if (!refusal.isEmpty())
+        throw exceptions::UI::Image::Format_ImageTooLarge(string_t(refusal));
 }
 
 const ClassSpec& ImageObject::spec() {
@@ -304,10 +358,21 @@ Variant ImageObject::fncSetMaskColor(std::vector<Variant>&& args) {
 
 Variant ImageObject::fncSave(std::vector<Variant>&& args) const {
     const Reference::Local<IJEXObject> target = args[0].toReference(context(), TypeInfo());
-    // Null is no format, though it reads as the number 0 (BMP).
+    // Null is no format, though it reads as the number 0 (BMP); a text is the format it names,
+    // and none when it names none, though it reads as the number 0 too.
     if (args[1].isNull())
         throw exceptions::UI::Image::Format_InvalidImageFormat();
-    const std::int64_t format = args[1].toPrimitive().toInteger();
+    const Primitive given = args[1].toPrimitive();
+    std::int64_t format = -1;
+    if (given.isString() || given.isNativeString()) {
+        const QString text = given.toString().q_str();
+        const char* const names[] = {"BMP", "JPEG", "PNG"};
+        for (std::int64_t i = 0; i < 3; ++i)
+            if (text.compare(QLatin1String(names[i]), Qt::CaseInsensitive) == 0)
+                format = i;
+    } else {
+        format = given.toInteger();
+    }
     const int quality = args.size() > 2 ? int(args[2].toInteger()) : 100;
     const char* name = format == 0 ? "BMP" : format == 1 ? "JPEG" : format == 2 ? "PNG" : nullptr;
     if (!name)

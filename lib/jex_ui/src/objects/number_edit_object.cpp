@@ -299,7 +299,10 @@ bool NumberEditObject::decideImpl() {
         return true;
     spin->interpretText();
     const double v = spin->value();
-    if (v != mValue || std::isnan(v) || std::isnan(mValue)) {
+    // The value shows rounded to the decimals: a text still as shown changes nothing, so the
+    // value the script gave, finer than it shows, stays and nothing is told.
+    const bool asShown = !std::isnan(mValue) && v == spin->valueFromText(spin->textFromValue(mValue));
+    if (!asShown && (v != mValue || std::isnan(v) || std::isnan(mValue))) {
         if (performOnValidate(Primitive::Number(mValue), Primitive::Number(v)) != constants::VALIDATE_ACCEPT)
             return false;
         mValue = v;

@@ -24,6 +24,7 @@ void QIconListView::remember(const QMouseEvent& event) {
 // selection moves.
 void QIconListView::mousePressEvent(QMouseEvent* event) {
     remember(*event);
+    mPressedAt = event->pos() + QPoint(horizontalOffset(), verticalOffset());
     emit viewPressed(indexAt(event->pos()));
     QAbstractItemView::mousePressEvent(event);
 }
@@ -78,6 +79,17 @@ void QIconListView::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditH
 // The owner runs the drag through its drag source; Qt's own drag never starts.
 void QIconListView::startDrag(Qt::DropActions supportedActions) {
     emit startDragItem(selectedIndexes(), supportedActions);
+}
+
+void QIconListView::moveItemsTo(const QList<QPersistentModelIndex>& indexes, const QPoint& dropped) {
+    const QPoint way = dropped + QPoint(horizontalOffset(), verticalOffset()) - mPressedAt;
+    for (const QPersistentModelIndex& index : indexes) {
+        if (!index.isValid())
+            continue;
+        const QRect at = rectForIndex(index);
+        setPositionForIndex(at.topLeft() + way, index);
+    }
+    viewport()->update();
 }
 
 QPixmap QIconListView::renderToPixmap(const QModelIndexList& indexes, QRect* rect) const {

@@ -11,7 +11,10 @@
 
 #include <jexrt/runtime/actor_context.h>
 
+#include <jex/logging/log.h>
+
 #include <QPen>
+#include <QTextStream>
 #include <QtCharts/QPieSeries>
 
 #include <cmath>
@@ -33,9 +36,10 @@ QString formatPieLabel(const QString& format, double value, double percentage) {
 QJEXPieSlice::QJEXPieSlice(QObject* parent) : QtCharts::QPieSlice(parent) { initialize(); }
 
 QJEXPieSlice::QJEXPieSlice(const QString& labelFormat, double value, QObject* parent)
-    : QtCharts::QPieSlice(labelFormat, value, parent) {
+    : QtCharts::QPieSlice(labelFormat, 0, parent) {
     initialize();
-    setLabelFormat(labelFormat);
+    setProperty("labelFormat", labelFormat);
+    setScriptValue(value);
 }
 
 QJEXPieSlice::~QJEXPieSlice() = default;
@@ -56,7 +60,21 @@ void QJEXPieSlice::setLabelFormat(const QString& format) {
 }
 
 void QJEXPieSlice::updateLabel() {
-    setLabel(formatPieLabel(property("labelFormat").toString(), value(), percentage()));
+    setLabel(formatPieLabel(property("labelFormat").toString(), mScriptValue, percentage()));
+}
+
+void QJEXPieSlice::setScriptValue(double value) {
+    mScriptValue = value;
+    const bool size = std::isfinite(value) && value >= 0;
+    if (!size)
+        Log::w(LogType::Other,
+               [&](QTextStream& s) {
+                   s << "ChartPieItem: the value " << value << " of the slice \"" << property("labelFormat").toString()
+                     << "\" is no size: the slice is not drawn";
+               },
+               false);
+    setValue(size ? value : 0);
+    updateLabel();
 }
 
 namespace {
@@ -100,8 +118,8 @@ std::unique_ptr<Class> ChartPieItemObject::makeClass(ActorContext& context) {
     };
     using QtCharts::QPieSlice;
     const bind::Find<QJEXPieSlice> slice = [](IJEXObject* o) { return pieItemOf(o).slice(); };
-    bind::number(*cls, u"value", slice, [](QPieSlice* s) { return s->value(); },
-                 [](QPieSlice* s, double v) { s->setValue(v); });
+    bind::number(*cls, u"value", slice, [](QPieSlice* s) { return static_cast<QJEXPieSlice*>(s)->scriptValue(); },
+                 [](QPieSlice* s, double v) { static_cast<QJEXPieSlice*>(s)->setScriptValue(v); });
     bind::number(*cls, u"percentage", slice, [](QPieSlice* s) { return s->percentage(); }, nullptr);
     bind::number(*cls, u"startAngle", slice, [](QPieSlice* s) { return s->startAngle(); }, nullptr);
     // The two distances refuse negative factors with the class's and the property's names.
@@ -179,7 +197,7 @@ Reference::Local<ChartPieItemObject> ChartPieItemObject::make(ActorContext& cont
 
 Variant ChartPieItemObject::constructor(std::vector<Variant>&& args) {
     if (!args.empty() && mSlice)
-        mSlice->setValue(args[0].toNumber());
+        mSlice->setScriptValue(args[0].toNumber());
     if (args.size() > 1 && mSlice)
         mSlice->setLabelFormat(args[1].toQString());
     return Variant();

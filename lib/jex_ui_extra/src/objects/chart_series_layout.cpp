@@ -275,6 +275,9 @@ void ChartObject::relayoutAxis(QtCharts::QAbstractAxis* axis, bool horizontal, b
     auto* strings = qobject_cast<QtCharts::QBarCategoryAxis*>(axis);
     if (!strings)
         return;
+    // The labels the axis shows now, the script's among them: a column keeps its label, and
+    // only a column without one is numbered.
+    const QStringList labels = strings->categories();
     QStringList categories;
     const auto add = [&categories](const QString& label) {
         if (!categories.contains(label))
@@ -291,7 +294,7 @@ void ChartObject::relayoutAxis(QtCharts::QAbstractAxis* axis, bool horizontal, b
             for (QtCharts::QBarSet* set : bars->barSets())
                 n = std::max(n, set->count());
             for (int i = 0; i < n; ++i)
-                add(QString::number(i));
+                add(i < labels.size() && !labels[i].isEmpty() ? labels[i] : QString::number(i));
         }
     }
     for (QAbstractSeries* s : series) {

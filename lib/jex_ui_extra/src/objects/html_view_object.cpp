@@ -186,10 +186,32 @@ void HtmlViewObject::onInstancing() {
                      Qt::DirectConnection);
     QObject::connect(page, &QWebEnginePage::printRequested, page,
                      inContext<HtmlViewObject>(id, [](HtmlViewObject& o) { o.fncPrintPage({}); }), Qt::DirectConnection);
+    page->setAllowNewTab(true);
+    newSubPage();
     if (QWidget* render = renderWidget()) {
         hookRenderWidget(render, eventFilter(), focusEventFilter());
         mComponentSetUp = true;
     }
+}
+
+void HtmlViewObject::newSubPage() {
+    if (mPreviousSubPage)
+        mPreviousSubPage->deleteLater();
+    mPreviousSubPage = mSubPage;
+    mSubPage = new QJEXWebEnginePage(webView());
+    page()->setSubPage(mSubPage);
+    QObject::connect(mSubPage, &QWebEnginePage::urlChanged, mSubPage,
+                     inContext<HtmlViewObject>(handleId(),
+                                               [](HtmlViewObject& o, const QUrl& url) {
+                                                   o.newSubPage();
+                                                   o.performOnNewWindow(url);
+                                               }),
+                     Qt::DirectConnection);
+}
+
+void HtmlViewObject::performOnNewWindow(const QUrl& url) {
+    if (mView)
+        mView->setUrl(url);
 }
 
 void HtmlViewObject::onDestroying() {
@@ -227,6 +249,12 @@ void HtmlViewObject::setupComponent(bool force) {
 
 // A refused navigation of the page ends as a failed load: that is no error of the page's.
 bool HtmlViewObject::performOnNavigationRequest(const QUrl& url, bool isMainFrame) {
+    // The page the script gave is shown as given: it is no address of the page's to ask about.
+    if (isMainFrame && mValueLoads > 0 && url.scheme() == QLatin1String("data")) {
+        --mValueLoads;
+        mMainFrameAddresses.asked(url);
+        return true;
+    }
     IJEXObject::EventArguments arguments;
     arguments[sym(u"url")] = Variant(Primitive::String(string_t(url.toString())));
     const IJEXObject::EventResult result =
@@ -275,12 +303,14 @@ void HtmlViewObject::setValue(Variant&& value) {
     // Relative addresses in the page are read against the script's, as goUrl reads them.
     const QUrl base = context().getSourceURL();
     if (fit != TypeEstimator::kRefused) {
+        ++mValueLoads;
         mView->setHtml(text.q_str(), base);
         return;
     }
     const Variant bytes = TypeEstimator::Estimate(context(), std::move(value), TypeInfo::Binary(false),
                                                   TypeEstimator::Config::Cast);
     const QByteArray content = bytes.toPrimitive().toBinary();
+    ++mValueLoads;
     mView->setContent(content, QString(), base);
 }
 

@@ -272,7 +272,10 @@ string_t PrintRegionObject::getColumnName(std::int64_t column) {
     return text != nullptr ? text->value().toString() : string_t();
 }
 
+// A table without a name for the column leaves the heading the script declared.
 void PrintRegionObject::setColumnName(std::int64_t column, const string_t& name) {
+    if (name.empty())
+        return;
     const Reference::Local<ui::DisplayObject> field = getHeaderField(column);
     if (auto* text = dynamic_cast<TextFieldObject*>(field.get()))
         text->setValue(name);

@@ -13,6 +13,7 @@
 
 #include <QAction>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QMenu>
 #include <QWebEngineProfile>
@@ -57,29 +58,12 @@ IJEXObject::EventArguments downloadArguments(const QWebEngineDownloadItem* item,
 WebBrowserObject::WebBrowserObject(ActorContext& context, const Class& cls, const symbol_t& name)
     : HtmlViewObject(context, cls, name) {
     webView()->setContextMenuPolicy(Qt::CustomContextMenu);
-    page()->setAllowNewTab(true);
 }
 
-// New browser windows and tabs land in a page that is never shown; the script opens them. Each
-// window gets a page of its own: the engine hands a page the new window's address once, so a
-// page kept would tell of the first window only. The last window's page stays until the next
-// window, so that a download it starts is still this browser's.
-void WebBrowserObject::newSubPage() {
-    if (mPreviousSubPage)
-        mPreviousSubPage->deleteLater();
-    mPreviousSubPage = mSubPage;
-    mSubPage = new QJEXWebEnginePage(webView());
-    page()->setSubPage(mSubPage);
-    QObject::connect(mSubPage, &QWebEnginePage::urlChanged, mSubPage,
-                     inContext<WebBrowserObject>(handleId(),
-                                                 [](WebBrowserObject& o, const QUrl& url) {
-                                                     IJEXObject::EventArguments arguments;
-                                                     arguments[sym(u"url")] =
-                                                         Variant(Primitive::String(string_t(url.toString())));
-                                                     o.newSubPage();
-                                                     o.raiseEvent(u"NewTabRequested", std::move(arguments));
-                                                 }),
-                     Qt::DirectConnection);
+void WebBrowserObject::performOnNewWindow(const QUrl& url) {
+    IJEXObject::EventArguments arguments;
+    arguments[sym(u"url")] = Variant(Primitive::String(string_t(url.toString())));
+    raiseEvent(u"NewTabRequested", std::move(arguments));
 }
 
 WebBrowserObject::~WebBrowserObject() {
@@ -143,7 +127,6 @@ void WebBrowserObject::onInstancing() {
                          o.performContextMenu(pos);
                      }),
                      Qt::DirectConnection);
-    newSubPage();
     loadSettings();
 }
 
@@ -258,6 +241,28 @@ QString WebBrowserObject::sanitizedFileName(const QString& name) {
     return clean.isEmpty() ? QStringLiteral("download") : clean;
 }
 
+// The engine made its name unique where the server's name pointed, not in the download folder,
+// and it moves the finished file over whatever has that name: so the cleaned name is made
+// unique here, "name (1).ext" after "name.ext" as the engine counts, and the file is made at
+// once, empty, so that no other download and no file that comes meanwhile takes the name. The
+// engine then replaces only the file made for it.
+QString WebBrowserObject::reserveDownloadFile(const QDir& folder, const QString& name) {
+    const QFileInfo parts(name);
+    const QString suffix = parts.suffix().isEmpty() ? QString() : QLatin1Char('.') + parts.suffix();
+    const QString base = name.left(name.size() - suffix.size());
+    constexpr int kTries = 10000;
+    for (int n = 0; n < kTries; ++n) {
+        const QString candidate = n == 0 ? name : QStringLiteral("%1 (%2)%3").arg(base).arg(n).arg(suffix);
+        QFile file(folder.filePath(candidate));
+        if (file.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+            return candidate;
+        // A folder that takes no file takes no download either: the engine reports the failure.
+        if (!file.exists())
+            return candidate;
+    }
+    return QStringLiteral("%1 (%2)%3").arg(base).arg(kTries).arg(suffix);
+}
+
 QWebEngineDownloadItem* WebBrowserObject::findDonwloadItem(std::int64_t id) const {
     for (const QPointer<QWebEngineDownloadItem>& item : downloads)
         if (item && downloadIdOf(item) == id)
@@ -273,8 +278,9 @@ void WebBrowserObject::performOnDownloadStarted(QWebEngineDownloadItem* item) {
     const std::int64_t id = largest + 1;
     // The engine derives folder and name from the server's name, so a name with parent
     // references moves the folder too: both are set again.
-    item->setDownloadDirectory(page()->profile()->downloadPath());
-    item->setDownloadFileName(sanitizedFileName(item->downloadFileName()));
+    const QString folder = page()->profile()->downloadPath();
+    item->setDownloadDirectory(folder);
+    item->setDownloadFileName(reserveDownloadFile(QDir(folder), sanitizedFileName(item->downloadFileName())));
     // The id is the download's before the script hears of it, so that cancelDownload and
     // isDownloading take it in the handler already; a cancel there is heard as any other.
     item->setProperty(kDownloadIdProperty, int(id));
@@ -298,6 +304,13 @@ void WebBrowserObject::performOnDownloadStarted(QWebEngineDownloadItem* item) {
 
 void WebBrowserObject::performOnDownloadFinished(QWebEngineDownloadItem* item) {
     const std::int64_t id = downloadIdOf(item);
+    // A download that did not complete leaves no file: the engine removes what it wrote, and
+    // the empty file made for its name goes too.
+    if (item->state() != QWebEngineDownloadItem::DownloadCompleted) {
+        const QFileInfo reserved = downloadFileOf(item);
+        if (reserved.isFile() && reserved.size() == 0)
+            QFile::remove(reserved.filePath());
+    }
     raiseEvent(u"DownloadFinished", downloadArguments(item, id));
     if (findDonwloadItem(id))
         downloads.remove(id);

@@ -9,6 +9,8 @@
 #include <jex_ui_spread/extras/spread_delegate.h>
 #include <jex_ui_spread/extras/spread_sheet.h>
 
+#include <jex_ui/widgets/typed_text.h>
+
 #include <QApplication>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
@@ -26,9 +28,13 @@ bool JEXSpreadViewBase::startsTyping(std::int32_t vk) {
 
 void JEXSpreadViewBase::installTypingHook() {
     mKeyboardHookId = InputHook::addKeyboardHook([this](const InputHook::KeyboardHookStruct& key) {
-        if (key.type == 6)
-            mTypingKeyPending = !(key.modifiers & Qt::ControlModifier) && startsTyping(key.key) &&
-                                QApplication::focusWidget() == this;
+        if (key.type == 6) {
+            const bool typing = !(key.modifiers & Qt::ControlModifier) && QApplication::focusWidget() == this;
+            mHookedKey = !typing ? HookedKey::None
+                         : startsTyping(key.key) ? HookedKey::Typing
+                         : key.key == 0          ? HookedKey::Unnamed
+                                                 : HookedKey::None;
+        }
         return false;
     });
 }
@@ -52,8 +58,12 @@ QWidget* JEXSpreadViewBase::openEditorForTyping() {
 }
 
 // Only the press the hook saw comes from the window system; keys posted to the pane do not edit.
+// The hook knows the keys by their virtual-key codes, which a letter of another script typed on
+// its keyboard layout lacks: its text tells that it types.
 bool JEXSpreadViewBase::editByTyping(QKeyEvent* event) {
-    if (!std::exchange(mTypingKeyPending, false) || !event->spontaneous())
+    const HookedKey hooked = std::exchange(mHookedKey, HookedKey::None);
+    if (!event->spontaneous() ||
+        !(hooked == HookedKey::Typing || (hooked == HookedKey::Unnamed && objects::ui::typesText(*event))))
         return false;
     QWidget* editor = openEditorForTyping();
     if (!editor)

@@ -82,6 +82,8 @@ public:
     std::int64_t spacing(bool horizontal) const { return horizontal ? mHorzIconSpacing : mVertIconSpacing; }
 
     void setFont(const QFont& font) override;
+    // With DRAG_MOVE the view takes the drops of its own icons whatever the flags say.
+    void setAcceptDrop(std::int64_t flags) override;
 
     QColor standardFgColor() const override { return QColor(0, 0, 0, 255); }
     QBrush standardBgColor() const override { return QBrush(QColor(255, 255, 255, 255)); }
@@ -98,6 +100,11 @@ protected:
     // on the item.
     void sendDroppedEvent(std::int64_t type, LocalReference&& data, Qt::DropAction action, Qt::KeyboardModifiers mods,
                           Qt::MouseButtons buttons, const QPoint& pos, IJEXObject::EventArguments&& extra) override;
+    // While the view's own icons are dragged with DRAG_MOVE, a move onto the view moves them
+    // there; "Dropped" follows when the flags take the drop.
+    bool performOnDragEnter(const QMimeData* data, Qt::DropAction action) override;
+    void performOnDropped(const QMimeData* data, Qt::DropAction action, Qt::KeyboardModifiers mods,
+                          Qt::MouseButtons buttons, const QPoint& pos) override;
 
     // --- events of the list (icon_view_events.cpp) ---
     void performOnViewPressed(const QModelIndex& index);
@@ -128,6 +135,8 @@ private:
     std::int64_t mHorzIconSpacing = 0;
     std::int64_t mVertIconSpacing = 0;
     std::set<int> mSelectedRows;
+    // The icons of this view's own drag with DRAG_MOVE while it runs.
+    QList<QPersistentModelIndex> mMovingIcons;
     bool mSelectionProcessed = false;
     // Newly linked items wait for their rows.
     bool mRowsPending = false;

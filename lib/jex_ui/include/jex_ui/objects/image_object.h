@@ -60,12 +60,15 @@ public:
     const QJEXMovie& getQMovie() const { return mMovie; }
 
     // A picture's pixels are allocated whole, 4 bytes each, whatever its file claims: one that
-    // needs more than the machine's memory, or a row wider than Qt's pictures take, is refused
-    // on load and never made by the image filters.
+    // needs more than the machine's memory or more than one Qt picture holds (2^31 - 1 bytes),
+    // or a row wider than Qt's pictures take, is refused on load and never made by the image
+    // filters.
     static bool fitsSizeLimit(const QSize& size);
     // Why a picture of the size is refused ("a picture of W x H pixels is too large: ..."), or
     // an empty text when it fits.
     static QString sizeRefusal(const QSize& size);
+    // Throws Format_ImageTooLarge with the refusal when a picture of the size is refused.
+    static void refuseTooLarge(const QSize& size);
 
     // The SVG document with its raster picture references turned into data URIs. References
     // are fetched only from the document's own origin (scheme, host and port), so a document

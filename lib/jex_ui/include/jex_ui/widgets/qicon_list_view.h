@@ -9,7 +9,9 @@
 
 #include <QAbstractItemDelegate>
 #include <QListView>
+#include <QList>
 #include <QModelIndex>
+#include <QPersistentModelIndex>
 #include <QPixmap>
 #include <QPoint>
 #include <QRect>
@@ -42,6 +44,10 @@ public:
     Qt::MouseButtons heldButtons() const { return mHeldButtons; }
     Qt::KeyboardModifiers lastModifiers() const { return mLastModifiers; }
 
+    // Moves the items of the indexes by the pointer's way from the last press to `dropped` (in
+    // the viewport), as Qt's free movement moves the items it drags itself.
+    void moveItemsTo(const QList<QPersistentModelIndex>& indexes, const QPoint& dropped);
+
 signals:
     void startDragItem(QModelIndexList indexList, Qt::DropActions supportedActions);
     void viewMouseMoved(const QPoint& pos, Qt::KeyboardModifiers mods, Qt::MouseButtons buttons);
@@ -67,6 +73,8 @@ private:
     void remember(const QMouseEvent& event);
 
     QModelIndex mEditingIndex;
+    // Where the last press was, in the contents.
+    QPoint mPressedAt;
     QPoint mLastPosition;
     Qt::MouseButtons mHeldButtons = Qt::NoButton;
     Qt::KeyboardModifiers mLastModifiers = Qt::NoModifier;

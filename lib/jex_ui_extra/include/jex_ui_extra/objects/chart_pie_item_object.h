@@ -29,8 +29,16 @@ public:
     void setLabelFormat(const QString& format);
     void updateLabel();
 
+    // The value as the script gave it, which its label shows. The pie draws a slice of it only
+    // when it is a size (a number, 0 or more): Qt would draw a negative value's magnitude, so
+    // one that is none is drawn as no slice, told in a W line.
+    double scriptValue() const { return mScriptValue; }
+    void setScriptValue(double value);
+
 private:
     void initialize();
+
+    double mScriptValue = 0;
 };
 
 class ChartPieItemObject : public core::Object {

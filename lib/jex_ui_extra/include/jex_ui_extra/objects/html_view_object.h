@@ -14,6 +14,7 @@
 
 #include <QPointF>
 #include <QPointer>
+#include <QUrl>
 #include <QWebEngineView>
 
 #include <cstdint>
@@ -70,6 +71,17 @@ protected:
     void performOnLostFocus(std::int64_t reason) override;
     bool performObjectKey(std::int64_t key, Qt::KeyboardModifiers mods) override;
 
+    // A link or a script of the page asked for a new window or tab at the address: the view
+    // shows it itself, as a link to the same window (BeforeNavigate first).
+    virtual void performOnNewWindow(const QUrl& url);
+    // New windows and tabs land in a page that is never shown, and the view hears of them there.
+    // Each window gets a page of its own: the engine hands a page the new window's address once,
+    // so a page kept would tell of the first window only. The last window's page stays until the
+    // next window, so that what it started (a download) is still the view's.
+    void newSubPage();
+    QPointer<QJEXWebEnginePage> mSubPage;
+    QPointer<QJEXWebEnginePage> mPreviousSubPage;
+
 private:
     Variant fncGoUrl(std::vector<Variant>&& args);
     Variant fncGoBack(std::vector<Variant>&& args);
@@ -97,6 +109,8 @@ private:
     bool mBusy = false;
     // Navigations of the page that BeforeNavigate refused, whose failed loads are still to come.
     int mRefusedLoads = 0;
+    // Pages that the script gave as the value, whose loads are still to be asked for.
+    int mValueLoads = 0;
     MainFrameAddresses mMainFrameAddresses;
     QPointF mLastScrollPosition;
     bool mHasFocus = false;

@@ -7,6 +7,7 @@
 
 #include <jex_ui_extra/objects/html_view_object.h>
 
+#include <QDir>
 #include <QHash>
 #include <QMetaObject>
 #include <QPointer>
@@ -42,6 +43,9 @@ public:
     // A file name from a server, fit to be a name inside the download folder: no folder
     // separators, no parent or current folder reference, never empty.
     static QString sanitizedFileName(const QString& name);
+    // The name, or the first free one of "name (1).ext", "name (2).ext" ..., in the folder,
+    // with an empty file of that name made there.
+    static QString reserveDownloadFile(const QDir& folder, const QString& name);
 
     void loadSettings();
     void clearAllCache();
@@ -51,6 +55,8 @@ protected:
     void setAllowAction(std::int64_t flags) override;
     void onInstancing() override;
     void onCloning(IJEXObject& clone) const override;
+    // The browser opens no window itself: the script hears of it (NewTabRequested) and decides.
+    void performOnNewWindow(const QUrl& url) override;
 
 private:
     Variant fncClearAllCache(std::vector<Variant>&& args);
@@ -61,7 +67,6 @@ private:
 
     void customizeMenu(QMenu* menu) const;
     bool isOwnDownload(const QWebEngineDownloadItem* item) const;
-    void newSubPage();
     void performOnTitleChanged(const QString& title);
     void performContextMenu(const QPoint& pos);
     void performOnDownloadStarted(QWebEngineDownloadItem* item);
@@ -70,8 +75,6 @@ private:
     QString lastSearchText;
     QMetaObject::Connection downloadConnection;
     QHash<std::int64_t, QPointer<QWebEngineDownloadItem>> downloads;
-    QPointer<QJEXWebEnginePage> mSubPage;
-    QPointer<QJEXWebEnginePage> mPreviousSubPage;
 
     JEX_CORE_CLASS_GLUE(WebBrowserObject)
 };

@@ -223,7 +223,11 @@ private:
 
     QPointer<JEXSpreadModel> mModel;
     InputHook::hook_id_t mKeyboardHookId;
-    bool mTypingKeyPending = false;
+    // What the keyboard hook made of the key press on its way to this pane: a typing key by its
+    // virtual-key code, or a key without one (a letter of another script's layout), which types
+    // when it carries text.
+    enum class HookedKey { None, Typing, Unnamed };
+    HookedKey mHookedKey = HookedKey::None;
     QPersistentModelIndex mPressedIndex;
     QPersistentModelIndex mKeyPushIndex;
     // The press of the current gesture against the single selected block, and that block.
