@@ -9,6 +9,7 @@
 #include <jex_ui_spread/objects/spread_cell_object.h>
 #include <jex_ui_spread/objects/spread_error_object.h>
 #include <jex_ui_spread/objects/spread_column_object.h>
+#include <jex_ui_spread/objects/spread_range_object.h>
 #include <jex_ui_spread/objects/spread_row_object.h>
 
 #include <jexrt/exceptions/sys_errors.h>
@@ -31,9 +32,15 @@ struct Operand {
     std::int64_t type;
 };
 
+// A value a formula reads as one: a range stands for its one cell, its error raised.
+Primitive singleValue(const Variant& value) {
+    const Variant single = SpreadRangeObject::singleOperand(Variant(value));
+    SpreadErrorObject::raiseCarried(single);
+    return single.toPrimitive();
+}
+
 Operand operand(const Variant& value) {
-    SpreadErrorObject::raiseCarried(value);
-    Primitive primitive = value.toPrimitive();
+    Primitive primitive = singleValue(value);
     const std::int64_t type = SpreadCell::dataTypeOfPrimitive(primitive);
     return Operand{std::move(primitive), type};
 }
@@ -42,9 +49,8 @@ Operand operand(const Variant& value) {
 // with "#VALUE!": an error object handed back would reach the script's arithmetic and give a
 // wrong value.
 Primitive operandNumber(const Variant& value) {
-    SpreadErrorObject::raiseCarried(value);
     bool ok = false;
-    Primitive number = SpreadCell::toExcelNumber(value.toPrimitive(), &ok);
+    Primitive number = SpreadCell::toExcelNumber(singleValue(value), &ok);
     if (!ok)
         SpreadCell::throwError(constants::ERROR_VALUE);
     return number;
@@ -54,7 +60,8 @@ bool within(std::int64_t type, std::int64_t other) {
     return type == constants::DATATYPE_EMPTY || type == other;
 }
 
-// The order of two operands: numbers before texts before booleans, each kind by its own rule.
+// The order of two operands: numbers before texts before booleans, each kind by its own rule
+// (texts as a sort orders them).
 int operandOrder(const Operand& left, const Operand& right) {
     const std::int64_t l = left.type, r = right.type;
     if (l == constants::DATATYPE_EMPTY && r == constants::DATATYPE_EMPTY)
@@ -65,7 +72,8 @@ int operandOrder(const Operand& left, const Operand& right) {
         return d > 0 ? 1 : d < 0 ? -1 : 0;
     }
     if (within(l, constants::DATATYPE_STRING) && within(r, constants::DATATYPE_STRING))
-        return string_t::compare_nocase(SpreadCell::toExcelString(left.value), SpreadCell::toExcelString(right.value));
+        return SpreadCell::compareTexts(SpreadCell::toExcelString(left.value).q_str(),
+                                        SpreadCell::toExcelString(right.value).q_str());
     if (within(l, constants::DATATYPE_BOOLEAN) && within(r, constants::DATATYPE_BOOLEAN))
         return int(left.value.toBoolean()) - int(right.value.toBoolean());
     return int(l - r);
@@ -239,13 +247,11 @@ Variant SpreadObject::fncToExcelNumber(ActorContext&, std::vector<Variant>&& arg
 
 // The condition of a formula's IF: the script's truth of the value, an error raising its own.
 Variant SpreadObject::fncCellCondition(ActorContext&, std::vector<Variant>&& args) {
-    SpreadErrorObject::raiseCarried(args[0]);
-    return Variant(Primitive::Boolean(args[0].toBoolean()));
+    return Variant(Primitive::Boolean(singleValue(args[0]).toBoolean()));
 }
 
 Variant SpreadObject::fncToExcelString(ActorContext&, std::vector<Variant>&& args) {
-    SpreadErrorObject::raiseCarried(args[0]);
-    return Variant(Primitive::String(SpreadCell::toExcelString(args[0].toPrimitive())));
+    return Variant(Primitive::String(SpreadCell::toExcelString(singleValue(args[0]))));
 }
 
 Variant SpreadObject::fncToDate(ActorContext&, std::vector<Variant>&& args) {

@@ -10,6 +10,7 @@
 #include <jex_ui_spread/extras/spread_formula_node.h>
 #include <jex_ui_spread/extras/spread_reference_functions.h>
 #include <jex_ui_spread/objects/spread_error_object.h>
+#include <jex_ui_spread/objects/spread_range_object.h>
 
 #include <jex/logging/log.h>
 #include <jex/types/assert.h>
@@ -255,11 +256,10 @@ bool SpreadObject::updateFormulaValue(std::int64_t row, std::int64_t column, boo
             static const string_t caption(u"<spread>");
             frame.setCaption(caption);
             engine.execute(frame);
-            const Variant& result = frame.result();
-            if (result.isReference()) {
-                if (const auto* error = dynamic_cast<const SpreadErrorObject*>(result.object()))
-                    return error->errorType();
-            }
+            // A range the formula gives stands for one cell, whose error is the formula's.
+            const Variant result = SpreadRangeObject::singleOperand(Variant(frame.result()));
+            if (const constants::ErrorType carried = SpreadErrorObject::carriedError(result))
+                return carried;
             Primitive value = result.toPrimitive();
             if (value.isVoid() || value.isNull())
                 value = Primitive::Integer(0);

@@ -13,6 +13,8 @@
 #include <jex/types/primitive.h>
 #include <jex/types/string.h>
 
+#include <QCollatorSortKey>
+#include <QString>
 #include <QXmlStreamAttributes>
 #include <QXmlStreamWriter>
 
@@ -165,6 +167,17 @@ public:
 
     // Empty cells last in both directions; else numbers, texts, booleans, errors.
     bool compareLessThan(const SpreadCell& other, bool ascending) const;
+    // The ascending order of two cells of one data type: negative when this one goes first, 0
+    // when they are level; texts by compareTexts, dates as serials.
+    int compareOrder(const SpreadCell& other) const;
+
+    // The order of two texts as the locale's collation has it, case ignored and accents
+    // counted: negative when a goes first, 0 when they are level. Every road that orders texts
+    // of cells (a sort, COUNTIF's ordering criteria, the comparison operators) uses it.
+    static int compareTexts(const QString& a, const QString& b);
+    // The key of a text under that collation, for a sort that compares each text many times:
+    // two keys compare as compareTexts of their texts.
+    static QCollatorSortKey textSortKey(const QString& text);
 
     // True when a child element was written (always without skipping defaults).
     bool saveToXmlNode(QXmlStreamWriter& writer, const QString& name, const QXmlStreamAttributes& attributes,
