@@ -3,6 +3,7 @@
 
 #include "calc_peer.h"
 #include "excel_peer.h"
+#include "support/log_capture.h"
 #include "ui_script_support.h"
 
 #include <jex_ui_spread/objects/spread_object.h>
@@ -321,6 +322,80 @@ TEST_F(SpreadExcelPeer, ErrorValuesLoadAsErrorsAndTravelBack) {
         GTEST_SKIP() << "soffice (LibreOffice) is not installed: the written file is not opened in Calc";
     const std::string calc = shownByCalc(soffice);
     EXPECT_EQ(calc, "#N/A,#VALUE!,#REF!,#DIV/0!,#NUM!,#NAME?,#NULL!\nFALSE,#VALUE!,#DIV/0!,0,#SPILL!,#FUNCTION!,");
+}
+
+// Array formulas of a peer's workbook ({=SUM(A1:A5*B1:B5)}) compute over their ranges element
+// by element, beside the values Calc gives the same workbook, a block of several cells giving
+// each its element; one the sheet cannot compute keeps the workbook's value after a line naming
+// its cell. Written back through the sheet they keep their flag and block, so that Calc and
+// openpyxl read them as array formulas again.
+TEST_F(SpreadExcelPeer, ArrayFormulasComputeElementByElementAndGoBackAsArrayFormulas) {
+    const PeerRun written = openpyxl(
+        "import io, zipfile\n"
+        "wb = openpyxl.Workbook(); ws = wb.active\n"
+        "for r in range(1, 6):\n"
+        "    ws.cell(r, 1).value = r * 10; ws.cell(r, 2).value = r\n"
+        "def array(cell, block, formula):\n"
+        "    ws[cell] = formula; ws.formula_attributes[cell] = {'t': 'array', 'ref': block}\n"
+        "array('C1', 'C1', '=SUM(A1:A5*B1:B5)'); array('C2', 'C2', '=MAX(A1:A5-B1:B5)')\n"
+        "array('C3', 'C3', '=SUM(IF(A1:A5>20,B1:B5))'); array('C4', 'C4', '=COUNT(IF(B1:B5>2,1))')\n"
+        "array('C5', 'C5', '=AVERAGE(IF(B1:B5<>3,A1:A5))'); array('D1', 'D1:D5', '=A1:A5*2+B1:B5')\n"
+        "array('E1', 'E1', '=SUM(ABS(A1:A5-30))'); array('F1', 'F1', '=PRODUCT(B1:B5+1)')\n"
+        "array('F2', 'F2', '=MIN(IF(A1:A5>15,A1:A5/B1:B5))'); array('F3', 'F3', '=SUM((A1:A5>20)*B1:B5)')\n"
+        "array('F4', 'F4', '=SUM(A1:A5/(B1:B5-3))'); array('F5', 'F5', '=SUM(B1:B5^2)-MIN(-A1:A5%)')\n"
+        "buffer = io.BytesIO(); wb.save(buffer)\n"
+        "# The cached value of the formula the sheet does not compute, as Excel writes one.\n"
+        "parts = zipfile.ZipFile(io.BytesIO(buffer.getvalue()))\n"
+        "with zipfile.ZipFile(dst, 'w') as out:\n"
+        "    for item in parts.infolist():\n"
+        "        data = parts.read(item.filename)\n"
+        "        if item.filename == 'xl/worksheets/sheet1.xml':\n"
+        "            data = data.replace(b'SUM(ABS(A1:A5-30))</f><v></v>', b'SUM(ABS(A1:A5-30))</f><v>60</v>')\n"
+        "        out.writestr(item, data)\n");
+    // Calc's values of the same workbook.
+    const char* const calc = "10,1,550,21,60,720\n20,2,45,42,,10\n30,3,12,63,,12\n40,4,3,84,,#DIV/0!\n"
+                             "50,5,30,105,,55.5";
+    LogRecorder log(true, [](LogLevel, LogType type) { return type == LogType::ClsLib; });
+    SpreadObject* s = imported(written);
+    QStringList shown;
+    for (std::int64_t r = 0; r < 5; ++r) {
+        QStringList cells;
+        for (std::int64_t c = 0; c < 6; ++c) {
+            const SpreadCell* cell = s->sheet().cellRef(r, c);
+            cells << (!cell ? QString()
+                      : cell->isError() ? SpreadCell::errorNameFromType(cell->errorType()).q_str()
+                                        : cell->value().toString().q_str());
+        }
+        shown << cells.join(QLatin1Char(','));
+    }
+    EXPECT_EQ(shown.join(QLatin1Char('\n')).toStdString(), calc);
+    EXPECT_EQ(log.find(LogLevel::Warning, LogType::ClsLib, QStringLiteral("Spread: the array formula")),
+              std::vector<QString>{QStringLiteral(
+                  "Spread: the array formula {=SUM(ABS(A1:A5-30))} of E1 keeps the values the workbook holds: the sheet "
+                  "computes an array formula whose blocks of values end in operators, IF, SUM, PRODUCT, SUMSQ, AVERAGE, "
+                  "MAX, MIN, MEDIAN, COUNT or COUNTA")});
+    // An input changed: the blocks follow.
+    s->sheet().cell(0, 0)->setValue(Primitive::Integer(100));
+    s->updateDependency(0, 0, true);
+    s->updateDependencyExec();
+    EXPECT_EQ(s->sheet().cellRef(0, 2)->value().toNumber(), 640);
+    EXPECT_EQ(s->sheet().cellRef(0, 3)->value().toNumber(), 201);
+    EXPECT_EQ(s->sheet().cellRef(1, 3)->value().toNumber(), 42);
+
+    document.clear();
+    s->exportToExcel(*worksheet());
+    const PeerRun read = openpyxl("ws = openpyxl.load_workbook(src).active\n"
+                                  "print(ws['C1'].value, ws.formula_attributes.get('C1'))\n"
+                                  "print(ws['D1'].value, ws.formula_attributes.get('D1'), ws['D2'].value)\n",
+                                  savedBytes(document));
+    EXPECT_EQ(read.out.toStdString(), "=SUM(A1:A5*B1:B5) {'t': 'array', 'ref': 'C1'}\n"
+                                      "=A1:A5*2+B1:B5 {'t': 'array', 'ref': 'D1:D5'} 42");
+    const QString soffice = sofficeProgram();
+    if (soffice.isEmpty())
+        GTEST_SKIP() << "soffice (LibreOffice) is not installed: the workbook is not computed by Calc";
+    // Calc computes the formula the sheet kept, too.
+    EXPECT_EQ(shownByCalc(soffice), "100,1,640,201,110,720\n20,2,99,42,,10\n30,3,13,63,,13\n40,4,3,84,,#DIV/0!\n"
+                                    "50,5,52.5,105,,56");
 }
 
 // A text that begins with "=" goes into the file as a text and a formula as a formula: openpyxl

@@ -42,6 +42,12 @@ public:
     QString cellFormulaText(std::int64_t row, std::int64_t column) override {
         return mReal.cellFormulaText(row, column);
     }
+    QString cellArrayFormulaRange(std::int64_t row, std::int64_t column) const override {
+        return mReal.cellArrayFormulaRange(row, column);
+    }
+    QVariant cellFormulaResult(std::int64_t row, std::int64_t column, bool* error) const override {
+        return mReal.cellFormulaResult(row, column, error);
+    }
     bool cellisRichString(std::int64_t row, std::int64_t column) const override {
         return mReal.cellisRichString(row, column);
     }
@@ -63,6 +69,10 @@ public:
     void setColumnHidden(std::int64_t column, bool hidden) override { mReal.setColumnHidden(column, hidden); }
     void setCellData(std::int64_t row, std::int64_t column, QVariant value, std::any format) override {
         mReal.setCellData(row, column, std::move(value), std::move(format));
+    }
+    void setCellArrayFormula(std::int64_t row, std::int64_t column, const QString& formula, const QString& range,
+                             std::any format) override {
+        mReal.setCellArrayFormula(row, column, formula, range, std::move(format));
     }
     void setCellText(std::int64_t row, std::int64_t column, const QString& text, std::any format) override {
         mReal.setCellText(row, column, text, std::move(format));

@@ -124,6 +124,27 @@ QString ExcelSheet::cellFormulaText(int row, int column) const {
     return cell && cell->hasFormula() ? QLatin1Char('=') + cell->formula.text : QString();
 }
 
+QString ExcelSheet::cellArrayFormulaRange(int row, int column) const {
+    const xlsx::Cell* cell = mWorksheet->cellAt(row, column);
+    if (!cell || cell->formula.type != xlsx::Formula::Array)
+        return QString();
+    // A block of one cell may be written without its second corner.
+    return cell->formula.ref.isEmpty() ? xlsx::cellReference(row, column) : cell->formula.ref;
+}
+
+QVariant ExcelSheet::cellFormulaResult(int row, int column, bool* error) const {
+    const xlsx::Cell* cell = mWorksheet->cellAt(row, column);
+    const bool held = cell && cell->hasFormula();
+    if (error)
+        *error = held && cell->type == xlsx::CellType::Error;
+    return held ? cell->value : QVariant();
+}
+
+void ExcelSheet::setArrayFormula(int row, int column, const QString& formula, const QString& range,
+                                 const ExcelFormat& format) {
+    mWorksheet->writeArrayFormula(row, column, formula, range, format.toQxlsxFormat());
+}
+
 bool ExcelSheet::cellisFormulaValid(int row, int column) const {
     const xlsx::Cell* cell = mWorksheet->cellAt(row, column);
     return cell && cell->hasFormula() && !cell->formula.text.isEmpty();

@@ -46,6 +46,12 @@ bool ExcelSheetObject::cellisFormulaValid(std::int64_t row, std::int64_t column)
 QString ExcelSheetObject::cellFormulaText(std::int64_t row, std::int64_t column) {
     return sheet().cellFormulaText(at(row), at(column));
 }
+QString ExcelSheetObject::cellArrayFormulaRange(std::int64_t row, std::int64_t column) const {
+    return sheet().cellArrayFormulaRange(at(row), at(column));
+}
+QVariant ExcelSheetObject::cellFormulaResult(std::int64_t row, std::int64_t column, bool* error) const {
+    return sheet().cellFormulaResult(at(row), at(column), error);
+}
 bool ExcelSheetObject::cellisRichString(std::int64_t row, std::int64_t column) const {
     return sheet().cellisRichString(at(row), at(column));
 }
@@ -76,6 +82,10 @@ void ExcelSheetObject::setColumnHidden(std::int64_t column, bool hidden) {
 void ExcelSheetObject::setCellData(std::int64_t row, std::int64_t column, QVariant value, std::any format) {
     const ExcelFormat f = formatOf(format);
     sheet().setCellData(at(row), at(column), value, f);
+}
+void ExcelSheetObject::setCellArrayFormula(std::int64_t row, std::int64_t column, const QString& formula,
+                                           const QString& range, std::any format) {
+    sheet().setArrayFormula(at(row), at(column), formula, range, formatOf(format));
 }
 void ExcelSheetObject::setCellText(std::int64_t row, std::int64_t column, const QString& text, std::any format) {
     const ExcelFormat f = formatOf(format);

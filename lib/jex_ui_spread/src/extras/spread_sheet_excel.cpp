@@ -11,6 +11,10 @@
 
 #include <jexrt/interfaces/excel_interface.h>
 
+#include <jex/logging/log.h>
+
+#include <QTextStream>
+
 #include <algorithm>
 #include <any>
 #include <cmath>
@@ -41,6 +45,24 @@ std::int64_t importedSize(double size, double defaultSize, double largest, doubl
 }
 
 ExcelFormat formatOf(const std::any& held) { return std::any_cast<ExcelFormat>(held); }
+
+// An array formula of the worksheet: its first cell (from 1), its block and its text.
+struct ArrayFormula {
+    std::int64_t row;
+    std::int64_t column;
+    SpreadRange block;
+    string_t text;
+};
+
+// The value the worksheet holds for a formula's result.
+void takeResult(SpreadCell& target, const IJEXExcelSheetObject& sheet, std::int64_t row, std::int64_t column) {
+    bool error = false;
+    const QVariant result = sheet.cellFormulaResult(row, column, &error);
+    if (error && SpreadCell::errorTypeFromName(string_t(result.toString())) != constants::ERROR_NONE)
+        target.setErrorType(SpreadCell::errorTypeFromName(string_t(result.toString())));
+    else
+        target.setValue(result.isValid() ? core::ExcelSheet::qvariantToPrimitive(result) : Primitive::Void());
+}
 
 } // namespace
 
@@ -98,13 +120,20 @@ void SpreadSheet::loadExcel(const IJEXObject& owner, IJEXExcelSheetObject& sheet
     };
     // Only the cells the worksheet holds are made: the sheet stays as sparse as the worksheet,
     // whose used range may reach the last row with a single cell.
+    std::vector<ArrayFormula> arrays;
     try {
         sheet.visitCells([&](std::int64_t r, std::int64_t c) {
             if (r < 1 || r > rows || c < 1 || c > columns)
                 return;
             SpreadCell* target = cell(r - 1, c - 1);
             const bool isFormula = sheet.cellisFormulaValid(r, c);
-            if (isFormula) {
+            const QString block = isFormula ? sheet.cellArrayFormulaRange(r, c) : QString();
+            if (!block.isEmpty()) {
+                // Set over its whole block once the block's cells are read; until it is computed
+                // each cell holds the worksheet's value.
+                arrays.push_back({r, c, SpreadRange(string_t(block)).block(), string_t(sheet.cellFormulaText(r, c))});
+                takeResult(*target, sheet, r, c);
+            } else if (isFormula) {
                 setFormula(r - 1, c - 1, string_t(sheet.cellFormulaText(r, c)));
                 // The result comes from the next calculation; a refused formula holds its error.
                 if (!target->refusedFormula())
@@ -127,6 +156,8 @@ void SpreadSheet::loadExcel(const IJEXObject& owner, IJEXExcelSheetObject& sheet
                 target->setLock(true);
             }
         });
+        for (const ArrayFormula& array : arrays)
+            placeArrayFormula(array.row, array.column, array.block, array.text);
     } catch (...) {
         setReferenceStyle(shownStyle);
         throw;
@@ -146,6 +177,27 @@ void SpreadSheet::loadExcel(const IJEXObject& owner, IJEXExcelSheetObject& sheet
     invalidateCellContentSize(-1, -1);
     invalidateAutoMergeCache();
     invalidateCellStyleCache(-1, -1);
+}
+
+// An array formula set over its block (cut to the sheet), each cell at its place in it. One the
+// sheet does not compute keeps the values the worksheet holds, which a warning says.
+void SpreadSheet::placeArrayFormula(std::int64_t row, std::int64_t column, const SpreadRange& block,
+                                    const string_t& text) {
+    // A first cell outside its block makes a block of that cell alone.
+    const SpreadRange area = block.isRange() && block.contain(row, column) ? block : SpreadRange(row, column, row, column);
+    const std::int64_t bottom = std::min(area.row2(), mMaxRows), right = std::min(area.column2(), mMaxColumns);
+    const SpreadArrayPlace size{std::int32_t(area.rowsCount()), std::int32_t(area.columnsCount()), 0, 0};
+    for (std::int64_t r = area.row1(); r <= bottom; ++r)
+        for (std::int64_t c = area.column1(); c <= right; ++c)
+            setArrayFormula(r - 1, c - 1, text,
+                            {size.rows, size.columns, std::int32_t(r - area.row1()), std::int32_t(c - area.column1())});
+    const SpreadFormula* parsed = std::as_const(*this).cellRef(row - 1, column - 1)->parsedFormula();
+    if (parsed && !parsed->computable())
+        Log::w(LogType::ClsLib, [&](QTextStream& s) {
+            s << "Spread: the array formula {" << text.q_str() << "} of " << SpreadIndex(row, column).text().q_str()
+              << " keeps the values the workbook holds: the sheet computes an array formula whose blocks of values "
+                 "end in operators, IF, SUM, PRODUCT, SUMSQ, AVERAGE, MAX, MIN, MEDIAN, COUNT or COUNTA";
+        });
 }
 
 // The right and bottom borders of a merged area are drawn from its top-left cell: that cell's
@@ -210,12 +262,21 @@ void SpreadSheet::saveExcel(IJEXExcelSheetObject& sheet) const {
             ExcelFormat format;
             if (style != rowStyles[std::size_t(i)] && style != columnStyles[std::size_t(j)])
                 format = styleToExcelFormat(style, stored.lock(), formats);
-            if (!stored.formula().empty()) {
+            const SpreadFormula* parsed = stored.parsedFormula();
+            const SpreadArrayPlace place = parsed ? parsed->array : SpreadArrayPlace();
+            // An array formula is written at its block's first cell, its other cells as values.
+            if (!stored.formula().empty() && (!place.isArray() || (place.row == 0 && place.column == 0))) {
                 // Text entered in A1 style is written as entered.
-                const SpreadFormula* parsed = stored.parsedFormula();
                 const QString text =
                     parsed && stored.isFormulaR1C1() ? parsed->toA1Text() : stored.formula().q_str();
-                sheet.setCellData(i + 1, j + 1, QVariant(QLatin1Char('=') + text), format);
+                // A block of one cell is named by that cell, as the peers write it.
+                const SpreadRange block(i + 1, j + 1, i + place.rows, j + place.columns);
+                if (place.isArray())
+                    sheet.setCellArrayFormula(
+                        i + 1, j + 1, text,
+                        (place.rows == 1 && place.columns == 1 ? block.topLeft().text() : block.text()).q_str(), format);
+                else
+                    sheet.setCellData(i + 1, j + 1, QVariant(QLatin1Char('=') + text), format);
             } else if (stored.hasHtml()) {
                 sheet.setCellRichStringHtml(i + 1, j + 1, stored.html(), format);
             } else if (stored.errorType() >= constants::ERROR_NA && stored.errorType() <= constants::ERROR_NULL) {

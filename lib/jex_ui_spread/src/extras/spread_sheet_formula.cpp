@@ -243,6 +243,19 @@ bool SpreadSheet::setFormula(std::int64_t row, std::int64_t column, const string
     return true;
 }
 
+void SpreadSheet::setArrayFormula(std::int64_t row, std::int64_t column, const string_t& text,
+                                  const SpreadArrayPlace& place) {
+    setFormula(row, column, text);
+    SpreadCell* target = cell(row, column);
+    SpreadCellLinks* links = target ? target->links() : nullptr;
+    if (!links || !links->parsed.valid())
+        return;
+    // The text stays as written: only the script changes.
+    links->parsed.array = place;
+    links->script = string_t();
+    links->scriptStale = true;
+}
+
 void SpreadSheet::rebaseFormula(std::int64_t row, std::int64_t column,
                                 const std::function<void(SpreadFormula&)>& change, bool link) {
     SpreadCell* target = cell(row, column);

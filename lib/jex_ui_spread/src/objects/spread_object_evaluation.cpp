@@ -26,23 +26,11 @@ const qname_t& spreadClassName() {
     return name;
 }
 
-// The operand's worksheet data type: 0 empty, 1 number, 2 text, 3 boolean.
-struct Operand {
-    Primitive value;
-    std::int64_t type;
-};
-
 // A value a formula reads as one: a range stands for its one cell, its error raised.
 Primitive singleValue(const Variant& value) {
     const Variant single = SpreadRangeObject::singleOperand(Variant(value));
     SpreadErrorObject::raiseCarried(single);
     return single.toPrimitive();
-}
-
-Operand operand(const Variant& value) {
-    Primitive primitive = singleValue(value);
-    const std::int64_t type = SpreadCell::dataTypeOfPrimitive(primitive);
-    return Operand{std::move(primitive), type};
 }
 
 // An arithmetic operand as the worksheet reads it. One that is no number ends the formula
@@ -54,29 +42,6 @@ Primitive operandNumber(const Variant& value) {
     if (!ok)
         SpreadCell::throwError(constants::ERROR_VALUE);
     return number;
-}
-
-bool within(std::int64_t type, std::int64_t other) {
-    return type == constants::DATATYPE_EMPTY || type == other;
-}
-
-// The order of two operands: numbers before texts before booleans, each kind by its own rule
-// (texts as a sort orders them).
-int operandOrder(const Operand& left, const Operand& right) {
-    const std::int64_t l = left.type, r = right.type;
-    if (l == constants::DATATYPE_EMPTY && r == constants::DATATYPE_EMPTY)
-        return 0;
-    if (within(l, constants::DATATYPE_NUMBER) && within(r, constants::DATATYPE_NUMBER)) {
-        const double d =
-            SpreadCell::toExcelNumber(left.value).toNumber() - SpreadCell::toExcelNumber(right.value).toNumber();
-        return d > 0 ? 1 : d < 0 ? -1 : 0;
-    }
-    if (within(l, constants::DATATYPE_STRING) && within(r, constants::DATATYPE_STRING))
-        return SpreadCell::compareTexts(SpreadCell::toExcelString(left.value).q_str(),
-                                        SpreadCell::toExcelString(right.value).q_str());
-    if (within(l, constants::DATATYPE_BOOLEAN) && within(r, constants::DATATYPE_BOOLEAN))
-        return int(left.value.toBoolean()) - int(right.value.toBoolean());
-    return int(l - r);
 }
 
 // The row and column a reference names, the parts in `relative` (1 the row, 2 the column)
@@ -189,34 +154,14 @@ Variant SpreadObject::fncCellRangeAnd(std::vector<Variant>&&) {
 }
 
 Variant SpreadObject::fncCellEqual(std::vector<Variant>&& args) {
-    const Operand left = operand(comparedValue(mSheet, args, 2, mUpdatingCellIndex)), right = operand(args.back());
-    const std::int64_t l = left.type, r = right.type;
-    bool equal = false;
-    if (l == constants::DATATYPE_EMPTY && r == constants::DATATYPE_EMPTY)
-        equal = true;
-    else if (within(l, constants::DATATYPE_NUMBER) && within(r, constants::DATATYPE_NUMBER))
-        equal = SpreadCell::toExcelNumber(left.value) == SpreadCell::toExcelNumber(right.value);
-    else if (within(l, constants::DATATYPE_STRING) && within(r, constants::DATATYPE_STRING))
-        equal = string_t::equals_nocase(SpreadCell::toExcelString(left.value), SpreadCell::toExcelString(right.value));
-    else if (within(l, constants::DATATYPE_BOOLEAN) && within(r, constants::DATATYPE_BOOLEAN))
-        equal = left.value.toBoolean() == right.value.toBoolean();
-    return Variant(Primitive::Boolean(equal));
+    const Primitive left = singleValue(comparedValue(mSheet, args, 2, mUpdatingCellIndex));
+    return Variant(Primitive::Boolean(SpreadCell::equalOperands(left, singleValue(args.back()))));
 }
 
 Variant SpreadObject::fncCellInequal(std::vector<Variant>&& args) {
-    const Operand left = operand(comparedValue(mSheet, args, 3, mUpdatingCellIndex)), right = operand(args.back());
-    const int d = operandOrder(left, right);
-    const string_t op = args[args.size() - 2].toString();
-    bool holds = false;
-    if (op == string_t(u">"))
-        holds = d > 0;
-    else if (op == string_t(u">="))
-        holds = d >= 0;
-    else if (op == string_t(u"<"))
-        holds = d < 0;
-    else if (op == string_t(u"<="))
-        holds = d <= 0;
-    return Variant(Primitive::Boolean(holds));
+    const Primitive left = singleValue(comparedValue(mSheet, args, 3, mUpdatingCellIndex));
+    const int d = SpreadCell::compareOperands(left, singleValue(args.back()));
+    return Variant(Primitive::Boolean(SpreadCell::orderHolds(d, args[args.size() - 2].toString())));
 }
 
 Variant SpreadObject::fncAddReferenceWorksheetFunction(std::vector<Variant>&& args) {

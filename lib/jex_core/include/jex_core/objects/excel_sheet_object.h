@@ -56,6 +56,8 @@ public:
     QVariant getCell(std::int64_t row, std::int64_t column) override;
     bool cellisFormulaValid(std::int64_t row, std::int64_t column) const override;
     QString cellFormulaText(std::int64_t row, std::int64_t column) override;
+    QString cellArrayFormulaRange(std::int64_t row, std::int64_t column) const override;
+    QVariant cellFormulaResult(std::int64_t row, std::int64_t column, bool* error) const override;
     bool cellisRichString(std::int64_t row, std::int64_t column) const override;
     QString cellRichStringHtml(std::int64_t row, std::int64_t column) override;
     bool cellisError(std::int64_t row, std::int64_t column) const override;
@@ -68,6 +70,8 @@ public:
     void setColumnFormat(std::int64_t column, std::any format) override;
     void setColumnHidden(std::int64_t column, bool hidden) override;
     void setCellData(std::int64_t row, std::int64_t column, QVariant value, std::any format) override;
+    void setCellArrayFormula(std::int64_t row, std::int64_t column, const QString& formula, const QString& range,
+                             std::any format) override;
     void setCellText(std::int64_t row, std::int64_t column, const QString& text, std::any format) override;
     void setCellError(std::int64_t row, std::int64_t column, const QString& name, std::any format) override;
     void setCellRichStringHtml(std::int64_t row, std::int64_t column, const string_t& html, std::any format) override;

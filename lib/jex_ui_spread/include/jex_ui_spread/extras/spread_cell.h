@@ -179,6 +179,16 @@ public:
     // two keys compare as compareTexts of their texts.
     static QCollatorSortKey textSortKey(const QString& text);
 
+    // The worksheet's comparison of two operands: empty and any kind equal its kind's empty
+    // value; numbers by value, texts ignoring case, booleans; no value of one kind equals one of
+    // another.
+    static bool equalOperands(const Primitive& left, const Primitive& right);
+    // Their order (negative when left comes first): numbers before texts before booleans, each
+    // kind by its own rule, texts as a sort orders them.
+    static int compareOperands(const Primitive& left, const Primitive& right);
+    // Whether an order found by compareOperands satisfies the operator ">", ">=", "<" or "<=".
+    static bool orderHolds(int order, const string_t& op);
+
     // True when a child element was written (always without skipping defaults).
     bool saveToXmlNode(QXmlStreamWriter& writer, const QString& name, const QXmlStreamAttributes& attributes,
                        bool skipDefaults) const;
