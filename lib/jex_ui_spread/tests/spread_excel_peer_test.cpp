@@ -331,7 +331,6 @@ TEST_F(SpreadExcelPeer, ErrorValuesLoadAsErrorsAndTravelBack) {
 // openpyxl read them as array formulas again.
 TEST_F(SpreadExcelPeer, ArrayFormulasComputeElementByElementAndGoBackAsArrayFormulas) {
     const PeerRun written = openpyxl(
-        "import io, zipfile\n"
         "wb = openpyxl.Workbook(); ws = wb.active\n"
         "for r in range(1, 6):\n"
         "    ws.cell(r, 1).value = r * 10; ws.cell(r, 2).value = r\n"
@@ -343,15 +342,12 @@ TEST_F(SpreadExcelPeer, ArrayFormulasComputeElementByElementAndGoBackAsArrayForm
         "array('E1', 'E1', '=SUM(ABS(A1:A5-30))'); array('F1', 'F1', '=PRODUCT(B1:B5+1)')\n"
         "array('F2', 'F2', '=MIN(IF(A1:A5>15,A1:A5/B1:B5))'); array('F3', 'F3', '=SUM((A1:A5>20)*B1:B5)')\n"
         "array('F4', 'F4', '=SUM(A1:A5/(B1:B5-3))'); array('F5', 'F5', '=SUM(B1:B5^2)-MIN(-A1:A5%)')\n"
-        "buffer = io.BytesIO(); wb.save(buffer)\n"
+        "wb.save(dst)\n"
         "# The cached value of the formula the sheet does not compute, as Excel writes one.\n"
-        "parts = zipfile.ZipFile(io.BytesIO(buffer.getvalue()))\n"
-        "with zipfile.ZipFile(dst, 'w') as out:\n"
-        "    for item in parts.infolist():\n"
-        "        data = parts.read(item.filename)\n"
-        "        if item.filename == 'xl/worksheets/sheet1.xml':\n"
-        "            data = data.replace(b'SUM(ABS(A1:A5-30))</f><v></v>', b'SUM(ABS(A1:A5-30))</f><v>60</v>')\n"
-        "        out.writestr(item, data)\n");
+        "def cached(parts):\n"
+        "    sheet = 'xl/worksheets/sheet1.xml'\n"
+        "    parts[sheet] = parts[sheet].replace(b'A1:A5-30))</f><v></v>', b'A1:A5-30))</f><v>60</v>')\n"
+        "rewrite(dst, cached)\n");
     // Calc's values of the same workbook.
     const char* const calc = "10,1,550,21,60,720\n20,2,45,42,,10\n30,3,12,63,,12\n40,4,3,84,,#DIV/0!\n"
                              "50,5,30,105,,55.5";
@@ -396,6 +392,38 @@ TEST_F(SpreadExcelPeer, ArrayFormulasComputeElementByElementAndGoBackAsArrayForm
     // Calc computes the formula the sheet kept, too.
     EXPECT_EQ(shownByCalc(soffice), "100,1,640,201,110,720\n20,2,99,42,,10\n30,3,13,63,,13\n40,4,3,84,,#DIV/0!\n"
                                     "50,5,52.5,105,,56");
+}
+
+// A sheet of the worksheet's full height holding a few cells writes the rows that hold cells or
+// settings of their own, the others taking the default height the file names; read back, the
+// rows keep their heights.
+TEST_F(SpreadExcelPeer, ATallSheetWritesOnlyTheRowsThatHoldSomething) {
+    SpreadObject* s = spread(SpreadSheet::MAX_ROWS, 4);
+    SpreadSheet& sheet = s->sheet();
+    sheet.cell(0, 0)->setValue(Primitive::Integer(1));
+    sheet.cell(SpreadSheet::MAX_ROWS - 1, 3)->setValue(Primitive::String(string_t(u"last")));
+    sheet.editRow(9)->setSize(50);
+    sheet.editRow(99)->setVisible(false);
+    s->exportToExcel(*worksheet());
+    const QByteArray saved = savedBytes(document);
+    const PeerRun read = openpyxl(
+        "xml = zipfile.ZipFile(src).read('xl/worksheets/sheet1.xml')\n"
+        "print(re.findall(rb'<row r=\"(\\d+)\"', xml), re.search(rb'<sheetFormatPr[^>]*>', xml).group().decode())\n"
+        "ws = openpyxl.load_workbook(src).active\n"
+        "print(ws['A1'].value, ws['D1048576'].value, ws.row_dimensions[10].height, ws.row_dimensions[100].hidden)\n",
+        saved);
+    EXPECT_EQ(read.out.toStdString(),
+              "[b'1', b'10', b'100', b'1048576'] <sheetFormatPr baseColWidth=\"8\" defaultColWidth=\"8.43\" "
+              "defaultRowHeight=\"18.75\"/>\n1 last 37.5 True");
+    // Read back: the default height is the plain rows' again.
+    loadBytes(document, saved);
+    SpreadObject* back = spread(1, 1);
+    back->importFromExcel(*worksheet());
+    EXPECT_EQ(back->maxRows(), SpreadSheet::MAX_ROWS);
+    EXPECT_EQ(back->sheet().row(0)->size(), s->sheet().row(0)->size());
+    EXPECT_EQ(back->sheet().row(5)->size(), s->sheet().row(5)->size());
+    EXPECT_EQ(back->sheet().row(9)->size(), 50);
+    EXPECT_FALSE(back->sheet().row(99)->visible());
 }
 
 // A text that begins with "=" goes into the file as a text and a formula as a formula: openpyxl

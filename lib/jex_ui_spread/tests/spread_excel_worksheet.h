@@ -19,6 +19,8 @@ public:
     std::optional<std::int64_t> lastRows;
     std::optional<std::int64_t> lastColumns;
     std::function<std::any(std::int64_t, std::int64_t)> cellFormats;
+    // Cells visited beside the real ones, one a row down column 1.
+    std::int64_t extraCells = 0;
 
     std::int64_t firstRow() const override { return mReal.firstRow(); }
     std::int64_t lastRow() const override { return lastRows.value_or(mReal.lastRow()); }
@@ -60,6 +62,7 @@ public:
     }
     void setProtected(bool isProtected) override { mReal.setProtected(isProtected); }
     void setRowHeight(std::int64_t row, double height) override { mReal.setRowHeight(row, height); }
+    void setDefaultRowHeight(double height) override { mReal.setDefaultRowHeight(height); }
     void setRowFormat(std::int64_t row, std::any format) override { mReal.setRowFormat(row, std::move(format)); }
     void setRowHidden(std::int64_t row, bool hidden) override { mReal.setRowHidden(row, hidden); }
     void setColumnWidth(std::int64_t column, double width) override { mReal.setColumnWidth(column, width); }
@@ -109,6 +112,8 @@ public:
     void clearContents() override { mReal.clearContents(); }
     void visitCells(const std::function<void(std::int64_t row, std::int64_t column)>& visit) const override {
         mReal.visitCells(visit);
+        for (std::int64_t k = 0; k < extraCells; ++k)
+            visit(k + 1, 1);
     }
 
 private:

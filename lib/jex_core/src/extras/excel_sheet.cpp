@@ -188,6 +188,11 @@ double ExcelSheet::getRowHeight(int row) const {
     return record && record->size != 0 ? record->size : mWorksheet->formatDefaults().defaultRowHeight;
 }
 
+void ExcelSheet::setDefaultRowHeight(double height) {
+    if (height > 0)
+        mWorksheet->formatDefaults().defaultRowHeight = height;
+}
+
 void ExcelSheet::setRowHeight(int row, double height) {
     if (row >= 1 && row <= xlsx::kMaxRows)
         mWorksheet->rowRecords()[row].size = height;

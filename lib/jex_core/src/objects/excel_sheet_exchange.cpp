@@ -65,6 +65,7 @@ std::any ExcelSheetObject::cellFormat(std::int64_t row, std::int64_t column) {
     return sheet().cellFormat(at(row), at(column));
 }
 void ExcelSheetObject::setProtected(bool isProtected) { sheet().setProtected(isProtected); }
+void ExcelSheetObject::setDefaultRowHeight(double height) { sheet().setDefaultRowHeight(height); }
 void ExcelSheetObject::setRowHeight(std::int64_t row, double height) { sheet().setRowHeight(at(row), height); }
 void ExcelSheetObject::setRowFormat(std::int64_t row, std::any format) {
     const ExcelFormat f = formatOf(format);

@@ -17,6 +17,8 @@
 
 #include <algorithm>
 #include <any>
+#include <map>
+#include <set>
 #include <cmath>
 #include <limits>
 
@@ -33,9 +35,9 @@ constexpr double kDefaultColumnCharacters = 8.38;
 // Excel's tallest row and widest column.
 constexpr double kMaxRowPoints = 409.0;
 constexpr double kMaxColumnCharacters = 255.0;
-// A workbook whose used area is larger is refused; the import itself reads only the cells a
-// worksheet holds.
-constexpr std::int64_t kMaxImportedPositions = std::int64_t(1) << 22;
+// A workbook that holds more cells is refused; the import reads only the cells a worksheet
+// holds, so that a sparse worksheet of a far corner costs what it holds.
+constexpr std::int64_t kMaxImportedCells = std::int64_t(1) << 22;
 
 // Pixels for a size of the worksheet; an empty, negative or unreadable size is the default.
 std::int64_t importedSize(double size, double defaultSize, double largest, double pixelsPerUnit) {
@@ -74,13 +76,13 @@ void SpreadSheet::loadExcel(const IJEXObject& owner, IJEXExcelSheetObject& sheet
 
     const std::int64_t rows = std::clamp<std::int64_t>(sheet.lastRow(), 0, MAX_ROWS);
     const std::int64_t columns = std::clamp<std::int64_t>(sheet.lastColumn(), 0, MAX_COLUMNS);
-    if (rows * columns > kMaxImportedPositions)
+    std::int64_t held = 0;
+    sheet.visitCells([&held](std::int64_t, std::int64_t) { ++held; });
+    if (held > kMaxImportedCells)
         throw exceptions::Core::General_InvalidValue(
-            string_t(QStringLiteral("the worksheet's used area of %1 rows and %2 columns passes the %3 positions a "
-                                    "transfer reads")
-                         .arg(rows)
-                         .arg(columns)
-                         .arg(kMaxImportedPositions)));
+            string_t(QStringLiteral("the worksheet's %1 cells pass the %2 cells a transfer reads")
+                         .arg(held)
+                         .arg(kMaxImportedCells)));
     allocate(rows, columns);
     setProtect(sheet.isProtected());
 
@@ -237,15 +239,42 @@ void SpreadSheet::saveExcel(IJEXExcelSheetObject& sheet) const {
     sheet.setThemeXmlData(theme());
 
     SpreadExcelFormatCache formats;
-    std::vector<SpreadStyle> rowStyles(static_cast<std::size_t>(mMaxRows));
-    std::vector<SpreadStyle> columnStyles(static_cast<std::size_t>(mMaxColumns));
-    for (std::int64_t i = 0; i < mMaxRows; ++i) {
-        rowStyles[std::size_t(i)] = generateCellStyle(i, 0, MergeRowStyle | MergeAlternateRowStyle | MergeDefaultStyle);
+    // Only the rows that hold cells or settings of their own are written, as an alternate row
+    // style marks all of its rows; the others take the worksheet's default height, so that what
+    // a save costs follows what the sheet holds.
+    const auto points = [](const SpreadLine& line) {
+        return line.size() < 0 ? kDefaultRowPoints : double(line.size()) / kPixelsPerPoint;
+    };
+    const SpreadLine& plain = mRows.tail();
+    sheet.setDefaultRowHeight(points(plain));
+    const auto marked = [](const SpreadStyleObject::CStrongRef& alternate) {
+        const SpreadStyleObject* style = alternate.peek();
+        return style && style->style().specified != 0;
+    };
+    const bool oddMarked = marked(mOddRowStyle), evenMarked = marked(mEvenRowStyle);
+    std::set<std::int64_t> written;
+    for (std::int64_t i = mRows.find(0, 1, [&plain](const SpreadLine& line) { return !(line == plain); });
+         i >= 0 && i < mMaxRows; i = i + 1 < mMaxRows ? mRows.find(i + 1, 1, [&plain](const SpreadLine& line) {
+                                                           return !(line == plain);
+                                                       })
+                                                     : -1)
+        written.insert(i);
+    for (const auto& held : mCells)
+        if (held.first < mMaxRows)
+            written.insert(held.first);
+    if (oddMarked || evenMarked)
+        for (std::int64_t i = oddMarked ? 0 : 1; i < mMaxRows; i += oddMarked && evenMarked ? 1 : 2)
+            written.insert(i);
+    std::map<std::int64_t, SpreadStyle> rowStyles;
+    for (const std::int64_t i : written) {
+        const SpreadStyle& style = rowStyles[i] =
+            generateCellStyle(i, 0, MergeRowStyle | MergeAlternateRowStyle | MergeDefaultStyle);
         const SpreadLine& line = mRows[i];
-        sheet.setRowFormat(i + 1, styleToExcelFormat(rowStyles[std::size_t(i)], false, formats));
-        sheet.setRowHeight(i + 1, line.size() < 0 ? kDefaultRowPoints : double(line.size()) / kPixelsPerPoint);
+        sheet.setRowFormat(i + 1, styleToExcelFormat(style, false, formats));
+        sheet.setRowHeight(i + 1, points(line));
         sheet.setRowHidden(i + 1, !line.visible());
     }
+    std::vector<SpreadStyle> columnStyles(static_cast<std::size_t>(mMaxColumns));
     for (std::int64_t j = 0; j < mMaxColumns; ++j) {
         columnStyles[std::size_t(j)] = generateCellStyle(0, j, MergeColumnStyle | MergeDefaultStyle);
         const SpreadLine& line = mColumns[j];
@@ -260,7 +289,7 @@ void SpreadSheet::saveExcel(IJEXExcelSheetObject& sheet) const {
             // A cell that looks as its row or its column does shows that line's format.
             const SpreadStyle style = generateCellStyle(i, j, MergeAll);
             ExcelFormat format;
-            if (style != rowStyles[std::size_t(i)] && style != columnStyles[std::size_t(j)])
+            if (style != rowStyles[i] && style != columnStyles[std::size_t(j)])
                 format = styleToExcelFormat(style, stored.lock(), formats);
             const SpreadFormula* parsed = stored.parsedFormula();
             const SpreadArrayPlace place = parsed ? parsed->array : SpreadArrayPlace();

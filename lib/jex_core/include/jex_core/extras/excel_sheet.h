@@ -149,6 +149,8 @@ public:
     int columns() const;
 
     double getRowHeight(int row) const;
+    // The height of the rows without a height of their own.
+    void setDefaultRowHeight(double height);
     void setRowHeight(int row, double height);
     double getColumnWidth(int column) const;
     void setColumnWidth(int column, double width);

@@ -63,6 +63,7 @@ public:
     bool cellisError(std::int64_t row, std::int64_t column) const override;
     std::any cellFormat(std::int64_t row, std::int64_t column) override;
     void setProtected(bool isProtected) override;
+    void setDefaultRowHeight(double height) override;
     void setRowHeight(std::int64_t row, double height) override;
     void setRowFormat(std::int64_t row, std::any format) override;
     void setRowHidden(std::int64_t row, bool hidden) override;

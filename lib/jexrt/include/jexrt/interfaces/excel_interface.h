@@ -59,6 +59,8 @@ public:
 
     virtual void setProtected(bool isProtected) = 0;
     virtual void setRowHeight(std::int64_t row, double height) = 0;
+    // The height of the rows written without a height of their own.
+    virtual void setDefaultRowHeight(double height) = 0;
     virtual void setRowFormat(std::int64_t row, std::any format) = 0;
     virtual void setRowHidden(std::int64_t row, bool hidden) = 0;
     virtual void setColumnWidth(std::int64_t column, double width) = 0;
