@@ -404,9 +404,7 @@ string_t SpreadFormatter::layoutNumber(const FormatParameter& section, const str
     // 4. Fraction.
     DigitString numerator, denominator;
     if (fraction(section)) {
-        Fraction f;
-        if (d.size() > p)
-            f = fractionOf(d.data() + p, d.size() - p, section);
+        const Fraction f = fractionOf(d.data() + p, std::max(d.size() - p, 0), section);
         d.truncate(p);
         if (f.whole)
             addOne(d, p);
