@@ -743,7 +743,7 @@ def format_difference_allowed(code, value, calc, ours):
             return 'a numerator level between two over a fixed denominator goes down, by the number\'s decimal ' \
                    'text; Calc measures the binary number, which may lie above the tie'
         zero = re.sub(r' *0/ *\d+', '', ours, count=1)
-        rule = 'no fraction shows as 0/1, or 0 over a fixed denominator; Calc shows blanks'
+        rule = 'no fraction over "?" places shows as 0/1; Calc shows blanks'
         if zero != ours and spaced(zero) == spaced(calc):
             return rule
         changed = transformed(code, spaced(zero), spaced(calc), value) if zero != ours else None

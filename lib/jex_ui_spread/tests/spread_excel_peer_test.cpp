@@ -394,6 +394,31 @@ TEST_F(SpreadExcelPeer, ArrayFormulasComputeElementByElementAndGoBackAsArrayForm
                                     "50,5,52.5,105,,56");
 }
 
+// A peer's workbook holds what a sheet does not (hyperlinks, cell comments, defined names): the
+// load says in one line what it left out, and says nothing for a workbook of cells alone.
+TEST_F(SpreadExcelPeer, WhatASheetHoldsNoneOfIsNamedOnceWhenAWorkbookLoads) {
+    const PeerRun written = openpyxl(
+        "from openpyxl.comments import Comment\n"
+        "from openpyxl.workbook.defined_name import DefinedName\n"
+        "wb = openpyxl.Workbook(); ws = wb.active\n"
+        "ws['A1'] = 10; ws['A2'] = 20; ws['B1'] = '=SUM(Sales)'\n"
+        "ws['C1'] = 'site'; ws['C1'].hyperlink = 'https://example.com/'\n"
+        "ws['A1'].comment = Comment('checked', 'me')\n"
+        "wb.defined_names.append(DefinedName('Sales', attr_text='Sheet!$A$1:$A$2'))\n"
+        "wb.save(dst)\n");
+    const auto said = [](LogRecorder& log) { return log.find(LogLevel::Warning, LogType::ClsLib, QStringLiteral("Spread: the worksheet's")); };
+    {
+        LogRecorder log(true, [](LogLevel, LogType type) { return type == LogType::ClsLib; });
+        imported(written);
+        EXPECT_EQ(said(log), std::vector<QString>{QStringLiteral(
+                                 "Spread: the worksheet's hyperlinks, cell comments and defined names are left out "
+                                 "of the sheet, which holds none")});
+    }
+    LogRecorder log(true, [](LogLevel, LogType type) { return type == LogType::ClsLib; });
+    imported(openpyxl("wb = openpyxl.Workbook(); wb.active['A1'] = 1; wb.save(dst)\n"));
+    EXPECT_TRUE(said(log).empty());
+}
+
 // A sheet of the worksheet's full height holding a few cells writes the rows that hold cells or
 // settings of their own, the others taking the default height the file names; read back, the
 // rows keep their heights.

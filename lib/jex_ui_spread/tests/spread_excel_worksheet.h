@@ -44,6 +44,7 @@ public:
     QString cellFormulaText(std::int64_t row, std::int64_t column) override {
         return mReal.cellFormulaText(row, column);
     }
+    QStringList contentsBesideCells() const override { return mReal.contentsBesideCells(); }
     QString cellArrayFormulaRange(std::int64_t row, std::int64_t column) const override {
         return mReal.cellArrayFormulaRange(row, column);
     }

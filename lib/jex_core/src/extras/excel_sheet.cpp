@@ -124,6 +124,17 @@ QString ExcelSheet::cellFormulaText(int row, int column) const {
     return cell && cell->hasFormula() ? QLatin1Char('=') + cell->formula.text : QString();
 }
 
+QStringList ExcelSheet::contentsBesideCells() const {
+    QStringList held;
+    if (!mWorksheet->hyperlinks().empty())
+        held << QStringLiteral("hyperlinks");
+    if (mWorksheet->heldComments)
+        held << QStringLiteral("cell comments");
+    if (mWorksheet->workbook().heldDefinedNames)
+        held << QStringLiteral("defined names");
+    return held;
+}
+
 QString ExcelSheet::cellArrayFormulaRange(int row, int column) const {
     const xlsx::Cell* cell = mWorksheet->cellAt(row, column);
     if (!cell || cell->formula.type != xlsx::Formula::Array)

@@ -46,6 +46,7 @@ bool ExcelSheetObject::cellisFormulaValid(std::int64_t row, std::int64_t column)
 QString ExcelSheetObject::cellFormulaText(std::int64_t row, std::int64_t column) {
     return sheet().cellFormulaText(at(row), at(column));
 }
+QStringList ExcelSheetObject::contentsBesideCells() const { return sheet().contentsBesideCells(); }
 QString ExcelSheetObject::cellArrayFormulaRange(std::int64_t row, std::int64_t column) const {
     return sheet().cellArrayFormulaRange(at(row), at(column));
 }

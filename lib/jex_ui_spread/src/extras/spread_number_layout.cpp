@@ -12,12 +12,25 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <utility>
 
 namespace jex::objects::spread {
 
 namespace {
 
 using Kind = SpreadFormatter::FormatTokenKind;
+
+// Whether the numerator's placeholders hold a "0", which writes its zero.
+bool numeratorForcesZero(const SpreadFormatter::FormatParameter& section) {
+    const SpreadFormatter::FormatToken* run = nullptr;
+    for (const SpreadFormatter::FormatToken& token : section.tokens) {
+        if (token.kind == Kind::Slash)
+            break;
+        if (token.kind == Kind::Digits)
+            run = &token;
+    }
+    return run && run->text.q_str().contains(QLatin1Char('0'));
+}
 
 // Whether the section writes a fraction: "?" after its slash, or a fixed denominator.
 bool fraction(const SpreadFormatter::FormatParameter& section) {
@@ -235,10 +248,22 @@ public:
         bool percent = false;
         for (const SpreadFormatter::FormatToken& token : s.tokens) {
             const QString& text = token.text.q_str();
+            const bool denominatorLiteral = std::exchange(afterSlash, false);
             switch (token.kind) {
             case Kind::Digits:
                 if (c == 0 && fraction(s))
                     use(numerator, numerator.size() - s.numeratorDigits, -1);
+                if (blankFraction && cur == &numerator) {
+                    // A fraction of nothing over a fixed denominator is blanks, as the peers
+                    // show it: one for each "?", none for "#".
+                    for (const QChar placeholder : text) {
+                        if (placeholder == QLatin1Char('?')) {
+                            out.put(' ');
+                            questioned = true;
+                        }
+                    }
+                    break;
+                }
                 leadingDigits();
                 for (int k = 0; k < text.size(); ++k) {
                     const QChar placeholder = text[k];
@@ -262,8 +287,11 @@ public:
                 break;
             case Kind::Slash:
                 // A fixed denominator is the literal after the slash.
-                if (fraction(s))
+                if (fraction(s) && !blankFraction)
                     out.put(text[0]);
+                else if (blankFraction && questioned)
+                    out.put(' ');
+                afterSlash = blankFraction;
                 if (s.denominatorDigits > 0)
                     use(denominator, denominator.size() - s.denominatorDigits, -1);
                 break;
@@ -275,7 +303,17 @@ public:
                     out.put('+');
                 use(exponent, exponent.size() - s.exponentDigits, -1);
                 break;
-            case Kind::Literal: out.put(text); break;
+            case Kind::Literal:
+                // The digits of a fixed denominator of no fraction are not written.
+                if (denominatorLiteral) {
+                    int digits = 0;
+                    while (digits < text.size() && text[digits].isDigit())
+                        ++digits;
+                    out.put(text.mid(digits));
+                } else {
+                    out.put(text);
+                }
+                break;
             case Kind::Spacer: out.put(' '); break;
             case Kind::Percent:
                 if (!percent)
@@ -291,6 +329,8 @@ public:
     // The number shows as zero outside scientific notation: a "?" writes a blank for its zero
     // digit, as the zero section of an accounting format ("-"??) wants.
     bool zero = false;
+    // The fraction over a fixed denominator is nothing beside a whole number's digits.
+    bool blankFraction = false;
 
 private:
     // A "#" of the fraction shows a zero when a "0" or "?" comes after it in the fraction, which
@@ -334,6 +374,8 @@ private:
     Output& out;
     const DigitString* cur = nullptr;
     bool inFraction = false;
+    bool questioned = false;
+    bool afterSlash = false;
     int i = 0;
     int c = 0;
     bool leading = true;
@@ -458,6 +500,8 @@ string_t SpreadFormatter::layoutNumber(const FormatParameter& section, const str
     Assembler assembler(section, out);
     assembler.negativeExponent = f < 0;
     assembler.zero = !scientific && std::all_of(d.data(), d.data() + d.size(), [](char c) { return c == '0'; });
+    assembler.blankFraction = section.fixedDenominator > 0 && section.integerDigits > 0 && numerator.size() == 1 &&
+                              numerator[0] == '0' && !numeratorForcesZero(section);
     assembler.run(d, p, numerator, denominator, exponent);
     return out.text();
 }

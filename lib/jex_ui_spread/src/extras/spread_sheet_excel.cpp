@@ -179,6 +179,14 @@ void SpreadSheet::loadExcel(const IJEXObject& owner, IJEXExcelSheetObject& sheet
     invalidateCellContentSize(-1, -1);
     invalidateAutoMergeCache();
     invalidateCellStyleCache(-1, -1);
+    // A sheet holds none of these: the script learns what its sheet lacks.
+    if (const QStringList beside = sheet.contentsBesideCells(); !beside.isEmpty())
+        Log::w(LogType::ClsLib, [&beside](QTextStream& s) {
+            QString names = beside.first();
+            for (int i = 1; i < beside.size(); ++i)
+                names += (i + 1 == beside.size() ? QStringLiteral(" and ") : QStringLiteral(", ")) + beside[i];
+            s << "Spread: the worksheet's " << names << " are left out of the sheet, which holds none";
+        });
 }
 
 // An array formula set over its block (cut to the sheet), each cell at its place in it. One the

@@ -128,6 +128,9 @@ public:
     FormulaType cellFormulaType(int row, int column) const;
     QString cellFormulaText(int row, int column) const;
     bool cellisFormulaValid(int row, int column) const;
+    // What the worksheet (and its workbook) held beside cells and formats: "hyperlinks", "cell
+    // comments", "defined names".
+    QStringList contentsBesideCells() const;
     // The block of the array formula at its first cell ("C1:C3"), empty for another cell.
     QString cellArrayFormulaRange(int row, int column) const;
     // The file's value of a formula cell's result, invalid for none; an error value as its name.

@@ -57,6 +57,7 @@ public:
     bool cellisFormulaValid(std::int64_t row, std::int64_t column) const override;
     QString cellFormulaText(std::int64_t row, std::int64_t column) override;
     QString cellArrayFormulaRange(std::int64_t row, std::int64_t column) const override;
+    QStringList contentsBesideCells() const override;
     QVariant cellFormulaResult(std::int64_t row, std::int64_t column, bool* error) const override;
     bool cellisRichString(std::int64_t row, std::int64_t column) const override;
     QString cellRichStringHtml(std::int64_t row, std::int64_t column) override;

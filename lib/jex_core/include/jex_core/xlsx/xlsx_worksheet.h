@@ -144,6 +144,8 @@ public:
     bool rowColumnHeadersVisible = true;
     bool tabSelected = false;
     bool isProtected = false;
+    // The worksheet read had cell comments, which it does not keep.
+    bool heldComments = false;
     PrintSettings print;
 
     // Empties the content: cells, merges, row and column records; the used range is then the

@@ -5,6 +5,7 @@
 #include <QByteArray>
 #include <QColor>
 #include <QList>
+#include <QStringList>
 #include <QString>
 #include <QVariant>
 
@@ -50,6 +51,9 @@ public:
     // The value the file holds for a formula cell's result (invalid for none); `error` (when
     // given) tells whether it is an error value, named as a worksheet shows it.
     virtual QVariant cellFormulaResult(std::int64_t row, std::int64_t column, bool* error) const = 0;
+    // What the worksheet holds beside its cells and formats that a reader of its cells may
+    // leave out, by name: "hyperlinks", "cell comments", "defined names".
+    virtual QStringList contentsBesideCells() const = 0;
     // Whether the cell holds rich text.
     virtual bool cellisRichString(std::int64_t row, std::int64_t column) const = 0;
     virtual QString cellRichStringHtml(std::int64_t row, std::int64_t column) = 0;
