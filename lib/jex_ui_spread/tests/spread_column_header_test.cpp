@@ -190,6 +190,15 @@ TEST_F(SpreadColumnHeader, TheUndoAndRedoKeysStepTheHistory) {
     EXPECT_EQ(column(*s, 1), "cadb");
     QTest::keySequence(s->view(), redoKey);
     EXPECT_EQ(column(*s, 1), "abcd");
+    // The spreadsheets' own keys, whatever the desktop names first: Ctrl+Z takes back, Ctrl+Y
+    // and Ctrl+Shift+Z redo.
+    for (const QKeySequence& redo : {QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)}) {
+        SCOPED_TRACE(redo.toString().toStdString());
+        QTest::keySequence(s->view(), QKeySequence(Qt::CTRL | Qt::Key_Z));
+        EXPECT_EQ(column(*s, 1), "cadb");
+        QTest::keySequence(s->view(), redo);
+        EXPECT_EQ(column(*s, 1), "abcd");
+    }
 }
 
 // Column 1 dragged behind column 3: the sorted column, the active cell and the selected columns

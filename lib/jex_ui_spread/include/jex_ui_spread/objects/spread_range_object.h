@@ -72,6 +72,9 @@ public:
     SpreadCell* typicalCell() const;
     // Empties the Spread's undo history.
     void undoClear() const;
+    // One warning line when the range reaches past the sheet's last row or column, whose part
+    // there the script's write (`what`: "value", "formula") cannot reach.
+    void warnPastTheSheet(const char* what) const;
 
     // --- a range where a formula wants one value (spread_range_operand.cpp)
     // The cell (1-based) the range stands for when read from the cell `at`: its one cell; in a
