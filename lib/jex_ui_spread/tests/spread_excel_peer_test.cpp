@@ -493,7 +493,7 @@ TEST_F(SpreadExcelPeer, NumbersWithAnExponentAndLeftOverTokensReadAsCalcReadsThe
     EXPECT_TRUE(s->sheet().cellRef(0, 3)->refusedFormula());
     EXPECT_TRUE(s->sheet().cellRef(0, 4)->refusedFormula());
     run("s.sort(s.range(\"A1:C1\"), 1, [1], [2]);\n");
-    EXPECT_EQ(s->sheet().cellRef(0, 0)->formula(), string_t(u"1E3 * 2"));
+    EXPECT_EQ(s->sheet().cellRef(0, 0)->formula(), string_t(u"1E3*2"));
     EXPECT_EQ(s->sheet().cellRef(0, 1)->formula(), string_t(u"1E3"));
     EXPECT_EQ(shownRow(s->sheet(), 5), "2000,1000,250,#VALUE!,#VALUE!");
     s->exportToExcel(*worksheet());
