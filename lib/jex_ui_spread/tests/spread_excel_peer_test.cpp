@@ -60,11 +60,12 @@ protected:
         return QString::fromUtf8(csv.readAll()).trimmed().toStdString();
     }
 
-    // What the sheet shows of its first row, in Calc's CSV form: numbers, texts, error names.
-    static std::string shownRow(const SpreadSheet& sheet, std::int64_t columns) {
+    // What the sheet shows of a row (its first by default), in Calc's CSV form: numbers, texts,
+    // error names.
+    static std::string shownRow(const SpreadSheet& sheet, std::int64_t columns, std::int64_t row = 0) {
         QStringList cells;
         for (std::int64_t c = 0; c < columns; ++c) {
-            const SpreadCell* cell = sheet.cellRef(0, c);
+            const SpreadCell* cell = sheet.cellRef(row, c);
             cells << (!cell ? QString()
                       : cell->isError() ? SpreadCell::errorNameFromType(cell->errorType()).q_str()
                                         : cell->value().toString().q_str());
@@ -353,18 +354,10 @@ TEST_F(SpreadExcelPeer, ArrayFormulasComputeElementByElementAndGoBackAsArrayForm
                              "50,5,30,105,,55.5";
     LogRecorder log(true, [](LogLevel, LogType type) { return type == LogType::ClsLib; });
     SpreadObject* s = imported(written);
-    QStringList shown;
-    for (std::int64_t r = 0; r < 5; ++r) {
-        QStringList cells;
-        for (std::int64_t c = 0; c < 6; ++c) {
-            const SpreadCell* cell = s->sheet().cellRef(r, c);
-            cells << (!cell ? QString()
-                      : cell->isError() ? SpreadCell::errorNameFromType(cell->errorType()).q_str()
-                                        : cell->value().toString().q_str());
-        }
-        shown << cells.join(QLatin1Char(','));
-    }
-    EXPECT_EQ(shown.join(QLatin1Char('\n')).toStdString(), calc);
+    std::string shown;
+    for (std::int64_t r = 0; r < 5; ++r)
+        shown += (r ? "\n" : "") + shownRow(s->sheet(), 6, r);
+    EXPECT_EQ(shown, calc);
     EXPECT_EQ(log.find(LogLevel::Warning, LogType::ClsLib, QStringLiteral("Spread: the array formula")),
               std::vector<QString>{QStringLiteral(
                   "Spread: the array formula {=SUM(ABS(A1:A5-30))} of E1 keeps the values the workbook holds: the sheet "
