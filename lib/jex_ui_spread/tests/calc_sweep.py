@@ -5,10 +5,12 @@
                                         values, each under a generated number format; the
                                         sheet "formulas" a small grid of numbers, texts,
                                         blanks, truth values and errors (A1:E6), COUNT
-                                        generated formulas over it in column G and every
-                                        expression inside them, once each, in column I; prints
-                                        the counts of formulas and of expressions
-  calc_sweep.py compare SEED COUNT CALC_FORMATS CALC_FORMULAS OURS_FORMATS OURS_FORMULAS OURS_PARTS
+                                        generated formulas over it in column G, every
+                                        expression inside them, once each, in column I, and
+                                        COUNT / 5 array formulas over a grid of numbers (M1:P6)
+                                        in column K; prints the counts
+                                        of formulas, of expressions and of array formulas
+  calc_sweep.py compare SEED COUNT CALC_FORMATS CALC_FORMULAS OURS_FORMATS OURS_FORMULAS OURS_PARTS OURS_ARRAYS
                                         compares Calc's CSV of each sheet (cells as shown)
                                         with our texts and values, one a line; traces each
                                         formula that differs to the innermost expression that
@@ -31,6 +33,7 @@ GRID_COLUMNS = 'ABCDE'
 GRID_ROWS = 6
 FORMULA_COLUMN = 7
 PARTS_COLUMN = 9
+ARRAY_COLUMN = 11
 SCIENTIFIC = '0.00000000000000E+000'
 
 # The grid the formulas read: numbers, number text, other text, blanks, truth values and error
@@ -46,7 +49,8 @@ GRID = [
 
 
 def grid_value(column, row):
-    return GRID[row][column]
+    """A cell of the grid; the cells beside it are empty."""
+    return GRID[row][column] if row < GRID_ROWS and column < len(GRID_COLUMNS) else None
 
 
 # ---------------------------------------------------------------------------------------------
@@ -83,7 +87,20 @@ def scientific_section(r):
 
 
 def fraction_section(r):
-    return r.choice(['# ?/?', '# ??/??', '?/?', '# ???/???', '0 ?/?', '??/??', '# ?/4', '# ??/16', '?/8', '0 ??/100'])
+    if r.random() < 0.5:
+        # A fixed denominator.
+        return r.choice(['# ?/', '0 ?/', '?/', '# ??/', '#/', '0 ??/']) + r.choice(['2', '4', '8', '16', '10', '100', '3', '32'])
+    return r.choice(['# ?/?', '# ??/??', '?/?', '# ???/???', '0 ?/?', '??/??', '# ?/???', '0 ??/?'])
+
+
+# Excel's accounting and comma styles and their kin, whose zero section writes a dash.
+ACCOUNTING = [
+    '_($* #,##0.00_);_($* (#,##0.00);_($* "-"??_);_(@_)', '_(* #,##0.00_);_(* (#,##0.00);_(* "-"??_);_(@_)',
+    '_($* #,##0_);_($* (#,##0);_($* "-"_);_(@_)', '_(* #,##0_);_(* (#,##0);_(* "-"_);_(@_)',
+    '_("$"* #,##0.00_);_("$"* \\(#,##0.00\\);_("$"* "-"??_);_(@_)', '_-* #,##0.00 \u20ac_-;-* #,##0.00 \u20ac_-;_-* "-"?? \u20ac_-;_-@_-',
+    '_-[$\u20ac-407]* #,##0.00_-;-[$\u20ac-407]* #,##0.00_-;_-[$\u20ac-407]* "-"??_-;_-@_-', '#,##0.00_);(#,##0.00);"-"??_)',
+    '0.00;-0.00;"-"??', '??.??', '#,##0.??', '?,???.?',
+]
 
 
 DATE_PARTS = ['yyyy', 'yy', 'm', 'mm', 'mmm', 'mmmm', 'd', 'dd', 'ddd', 'dddd']
@@ -127,8 +144,10 @@ def one_section(r, kind):
 
 
 def format_code(r):
-    kind = r.choice(['number', 'number', 'number', 'scientific', 'fraction', 'date', 'date', 'sections',
-                     'conditions', 'general', 'text'])
+    kind = r.choice(['number', 'number', 'number', 'scientific', 'fraction', 'fraction', 'date', 'date', 'sections',
+                     'conditions', 'general', 'text', 'accounting'])
+    if kind == 'accounting':
+        return r.choice(ACCOUNTING)
     if kind == 'general':
         return r.choice(['General', '0;-0;"zero";@', 'General;-General', '[Red]General'])
     if kind == 'text':
@@ -162,7 +181,7 @@ def format_value(r, code):
     if pick < 0.07:
         return r.choice([True, False])
     family = r.randint(0, 11)
-    if family == 0:
+    if family == 0 or ('"-"' in code and r.random() < 0.4):
         return 0
     if family == 1:
         return r.randint(-20, 20)
@@ -240,6 +259,15 @@ def range_name(r):
     return '%s%d:%s%d' % (GRID_COLUMNS[c1], r1 + 1, GRID_COLUMNS[c2], r2 + 1)
 
 
+def operand_range(r):
+    """A range where a formula wants one value: one cell, a column or a row of the grid (or a
+    column far past it, which meets the formula's row), or a block."""
+    column = r.choice(GRID_COLUMNS)
+    row = r.randrange(GRID_ROWS) + 1
+    return r.choice(['%s%d:%s%d' % (column, row, column, row), '%s1:%s%d' % (column, column, GRID_ROWS),
+                     '%s1:%s3000' % (column, column), 'A%d:E%d' % (row, row), range_name(r)])
+
+
 class FormulaWriter:
     def __init__(self, r):
         self.r = r
@@ -247,6 +275,8 @@ class FormulaWriter:
     def atom(self):
         r = self.r
         pick = r.random()
+        if pick < 0.06:
+            return operand_range(r)
         if pick < 0.35:
             return cell_name(r)[0]
         if pick < 0.65:
@@ -299,6 +329,63 @@ def formula_cases(seed, count):
     r = random.Random(seed + 1)
     writer = FormulaWriter(r)
     return ['=' + writer.expression(r.randint(1, 4)) for _ in range(count)]
+
+
+# Array formulas over blocks of a grid of numbers beside the first (M1:P6), with one error
+# value: operators, comparisons and IF element by element, ending in an aggregate or in the
+# block's first element. Their values are numbers, so that what they show is what array
+# formulas do, not how either program reads other kinds.
+ARRAY_GRID_COLUMNS = 'MNOP'
+ARRAY_GRID = [
+    [1, 2.5, -3, 0],
+    [12, 0.5, 7, 100],
+    [-0.5, 4, 1E6, 3],
+    [2, '#DIV/0!', -12.75, 8],
+    [45356.75, 0.125, 5, -1],
+    [0.1, 9, 42, 6],
+]
+ARRAY_AGGREGATES = ['SUM', 'PRODUCT', 'MAX', 'MIN', 'AVERAGE', 'COUNT', 'COUNTA', 'SUMSQ', 'MEDIAN', '']
+ARRAY_VALUES = ['0', '1', '2', '2.5', '10', '-3', '0.5', '7']
+
+
+def array_formula(r):
+    height = r.randint(1, len(ARRAY_GRID))
+    top = r.randint(1, len(ARRAY_GRID) - height + 1)
+    aggregate = r.choice(ARRAY_AGGREGATES)
+
+    def block():
+        column = r.choice(ARRAY_GRID_COLUMNS)
+        return '%s%d:%s%d' % (column, top, column, top + height - 1)
+
+    def elements(depth):
+        pick = r.random()
+        if depth <= 0 or pick < 0.3:
+            return block()
+        if pick < 0.6:
+            op = r.choice(['+', '-', '*', '/', '*', '+', '^'])
+            if op == '^':
+                return '(%s^%s)' % (elements(depth - 1), r.choice(['2', '0.5', '3']))
+            right = elements(depth - 1) if r.random() < 0.6 else r.choice(ARRAY_VALUES)
+            return '(%s%s%s)' % (elements(depth - 1), op, right)
+        if pick < 0.7:
+            return r.choice(['-', '']) + elements(depth - 1) + r.choice(['', '%'])
+        condition = '%s%s%s' % (elements(depth - 1), r.choice(['>', '<', '=', '<>', '>=', '<=']),
+                                r.choice(ARRAY_VALUES))
+        if r.random() < 0.3:
+            return '(%s)*%s' % (condition, elements(depth - 1))
+        chosen = elements(depth - 1)
+        # Without its last argument IF gives FALSE, which only a sum takes as the peers all do.
+        if aggregate == 'SUM' and r.random() < 0.5:
+            return 'IF(%s,%s)' % (condition, chosen)
+        return 'IF(%s,%s,%s)' % (condition, chosen, r.choice([elements(depth - 1)] + ARRAY_VALUES))
+
+    inner = elements(r.randint(1, 3))
+    return '=%s(%s)' % (aggregate, inner) if aggregate else '=' + inner
+
+
+def array_cases(seed, count):
+    r = random.Random(seed + 2)
+    return [array_formula(r) for _ in range(max(1, count // 5))]
 
 
 # ---------------------------------------------------------------------------------------------
@@ -435,8 +522,16 @@ def write(seed, count, book):
     for text, row in parts.items():
         cell = formulas.cell(row=row + 1, column=PARTS_COLUMN, value='=' + text)
         cell.number_format = SCIENTIFIC
+    for row, values in enumerate(ARRAY_GRID, start=1):
+        for column, value in enumerate(values, start=ARRAY_GRID_COLUMNS.index('M') + 13):
+            formulas.cell(row=row, column=column, value=value)
+    arrays = array_cases(seed, count)
+    for row, formula in enumerate(arrays, start=1):
+        cell = formulas.cell(row=row, column=ARRAY_COLUMN, value=formula)
+        cell.number_format = SCIENTIFIC
+        formulas.formula_attributes[cell.coordinate] = {'t': 'array', 'ref': cell.coordinate}
     workbook.save(book)
-    print(count, len(parts))
+    print(count, len(parts), len(arrays))
 
 
 # ---------------------------------------------------------------------------------------------
@@ -511,37 +606,21 @@ def sections_of(code):
     return [re.sub(r'\[[^\]]*\]|"[^"]*"', '', section) for section in code.split(';')]
 
 
-def part_fraction(value, section):
-    """The numerator and denominator that the sheet's fraction rule gives: the digits after the
-    point over their power of ten when they fit in the denominator's places, else the first
-    denominator whose multiple of the fraction lies nearest a whole number; without a whole
-    number's place the whole number goes into the numerator. None for a section that is no
-    fraction."""
-    match = re.search(r'(?:([#0?]+)\s+)?([#0?]+)/([#0?]+)', section)
-    if not match:
-        return None
-    whole_places, places = match.group(1), len(match.group(3))
+def fraction_tie(value, ours, calc):
+    """Whether the fractions differ by one in a numerator over the same denominator, the decimal
+    text of the number lying level between the two."""
+    mine, theirs = re.search(r'(\d+)/(\d+)', ours), re.search(r'(\d+)/(\d+)', calc)
     text = strings_from(abs(value))
-    if text is None:
-        return None
-    whole, _, digits = text.partition('.')
-    if len(digits) <= places:
-        numerator, denominator = int(digits or '0'), 10 ** len(digits)
-    else:
-        x = int(digits) / 10 ** len(digits)
-        best, denominator = None, 1
-        for b in range(1, 10 ** places):
-            distance = abs(b * x - round(b * x))
-            if best is None or distance < best:
-                best, denominator = distance, b
-            if distance == 0:
-                break
-        numerator = int(math.floor(denominator * x + 0.5))
-    divisor = math.gcd(numerator, denominator)
-    numerator, denominator = (numerator // divisor, denominator // divisor) if numerator else (0, 1)
-    if not whole_places:
-        numerator += denominator * int(whole)
-    return numerator, denominator
+    if not mine or not theirs or mine.group(2) != theirs.group(2) or text is None or \
+            int(theirs.group(1)) - int(mine.group(1)) != 1:
+        return False
+    part = decimal.Decimal(text) % 1 * int(mine.group(2))
+    return part % 1 == decimal.Decimal('0.5') and ours[:mine.start()] == calc[:theirs.start()]
+
+
+def spaced(text):
+    """A text with each run of blanks as one blank, and none around a slash."""
+    return re.sub(r' *(/) *', r'\1', re.sub(r' +', ' ', text)).strip()
 
 
 # Ways in which our text and Calc's differ by one rule of the sheet each, tried alone and
@@ -651,16 +730,25 @@ def format_difference_allowed(code, value, calc, ours):
     if '%' in code and '[$' in code:
         return 'a percent sign multiplies the number by 100 also beside a bracketed currency; Calc leaves the ' \
                'number as it is there, or shows it in General'
-    if numeric and any(re.search(r'/[1-9]', s) for s in bare):
-        return 'digits after the fraction slash are literals (no fixed denominator); Calc divides by them'
-    if numeric:
-        fractions = [part_fraction(value, s) for s in bare]
-        shown = re.search(r'(\d+) */ *(\d+) *$', ours)
-        if shown and (int(shown.group(1)), int(shown.group(2))) in fractions:
-            return 'a fraction is the digits after the point over their power of ten when they fit in the ' \
-                   'denominator\'s places, else the first denominator whose multiple of the fraction lies ' \
-                   'nearest a whole number, and no fraction is 0/1; Calc takes the nearest fraction and shows no ' \
-                   'fraction as blanks'
+    if numeric and '/' in ours and any(re.search(r'[#0?] *(/)', s) for s in bare):
+        # A fraction of nothing shows as 0 over its denominator where Calc shows blanks, and a
+        # denominator of "?" places stands at their right where Calc puts it at their left.
+        aligned = 'a denominator stands right in its places; Calc puts it at their left'
+        if spaced(ours) == spaced(calc) and ours != calc:
+            return aligned
+        changed = transformed(code, spaced(ours), spaced(calc), value)
+        if changed and not transformed(code, ours, calc, value):
+            return aligned + '; ' + changed
+        if fraction_tie(value, ours, calc):
+            return 'a numerator level between two over a fixed denominator goes down, by the number\'s decimal ' \
+                   'text; Calc measures the binary number, which may lie above the tie'
+        zero = re.sub(r' *0/ *\d+', '', ours, count=1)
+        rule = 'no fraction over "?" places shows as 0/1; Calc shows blanks'
+        if zero != ours and spaced(zero) == spaced(calc):
+            return rule
+        changed = transformed(code, spaced(zero), spaced(calc), value) if zero != ours else None
+        if changed:
+            return rule + '; ' + changed
     if numeric and any(k in code.lower() for k in ('h', 's', 'm', 'd', 'y')):
         seconds = abs(value) * 86400
         if math.floor(seconds + 1E-6) != round(seconds):
@@ -797,6 +885,16 @@ def failures(node, children):
             # function reads it, after every argument has been computed.
             literals.append(bare(child).text)
             continue
+        if child.kind == 'range' and node.kind in ('infix', 'prefix', 'percent'):
+            # A range read as one value: its one cell, or #VALUE! for a block or a row, which
+            # meet no formula's column; a column's cell depends on the row, which is not known.
+            cells = grid_cells(child.text)
+            first, _, last = child.text.replace('$', '').partition(':')
+            if len(cells) == 1:
+                found += [v for v in cells if grid_kind(v) == 'error']
+            elif first[0] != last[0]:
+                found.append('#VALUE!')
+            continue
         if child.kind == 'range' or (child.kind == 'cell' and node.name in REFERENCE_ARGUMENTS):
             # The counting functions never raise a cell's error.
             if node.name not in ('COUNT', 'COUNTA'):
@@ -862,7 +960,8 @@ def formula_difference_allowed(node, calc, ours, children, calc_children):
         return 'a plus sign makes the number 0 of an empty cell (the text 0, no blank); Calc keeps the cell empty'
     if name == 'IF' and kinds[:1] == ['text']:
         return 'IF takes a text that is not empty as true; Calc answers #VALUE!'
-    if name in ('AND', 'OR') and any(k in ('text', 'error') for k in kinds):
+    held = [grid_kind(v) for c in node.children if bare(c).kind == 'range' for v in grid_cells(bare(c).text)]
+    if name in ('AND', 'OR') and any(k in ('text', 'error') for k in kinds + held):
         return 'AND and OR pass texts and error values over; Calc answers #VALUE! or the error'
     if name == 'DATE' and (kinds[0] in ('text', 'boolean', 'empty') or
                            (kinds[0] == 'number' and not 1900 <= float(children[0]) <= 9999)):
@@ -1023,13 +1122,47 @@ def compare_formulas(seed, count, calc_csv, ours_file, ours_parts_file):
     return differences, allowed
 
 
-def compare(seed, count, calc_formats, calc_formulas, ours_formats, ours_formulas, ours_parts):
+def array_difference_allowed(formula, calc, quoted, ours):
+    """Why our value of an array formula differs from Calc's by the sheet's own rule, or None."""
+    if formula.startswith('=COUNTA(') and number(ours) is not None and not quoted and number(calc) is not None and \
+            number(ours) < number(calc):
+        return 'COUNTA counts no error value, also in a block of an array formula; Calc counts it'
+    errors = [v for row in ARRAY_GRID for v in row if isinstance(v, str)]
+    if quoted and unquoted(ours) in errors and calc in ('#NUM!', '#VALUE!', 'Err:502', 'Err:504') and \
+            ('^' in formula or formula.count('IF(') >= 2):
+        return 'an error element keeps its error through the operators and IFs of an array formula; Calc turns ' \
+               'it into #NUM! under a power and into #VALUE! under an IF that chooses a block of IFs'
+    return None
+
+
+def compare_arrays(seed, count, calc_csv, ours_file):
+    cases = array_cases(seed, count)
+    calc = csv_column(calc_csv, ARRAY_COLUMN - 1)
+    ours = lines_of(ours_file)
+    differences, allowed = [], {}
+    if len(calc) < len(cases) or len(ours) != len(cases):
+        differences.append('%d array formulas, %d Calc values, %d of ours' % (len(cases), len(calc), len(ours)))
+        return differences, allowed
+    for formula, (theirs, quoted), mine in zip(cases, calc, ours):
+        if same_value(theirs, quoted, mine):
+            continue
+        case = '{%s}: Calc %s, ours %s' % (formula, shown_calc(theirs, quoted), mine)
+        why = array_difference_allowed(formula, theirs, quoted, mine)
+        if why:
+            allowed.setdefault(why, []).append(case)
+        else:
+            differences.append(case)
+    return differences, allowed
+
+
+def compare(seed, count, calc_formats, calc_formulas, ours_formats, ours_formulas, ours_parts, ours_arrays):
     failed = False
-    for what, (differences, allowed) in (
-            ('formats', compare_formats(seed, count, calc_formats, ours_formats)),
-            ('formulas', compare_formulas(seed, count, calc_formulas, ours_formulas, ours_parts))):
+    for what, cases, (differences, allowed) in (
+            ('formats', count, compare_formats(seed, count, calc_formats, ours_formats)),
+            ('formulas', count, compare_formulas(seed, count, calc_formulas, ours_formulas, ours_parts)),
+            ('array formulas', len(array_cases(seed, count)), compare_arrays(seed, count, calc_formulas, ours_arrays))):
         print('%s: %d cases, %d differences, %d the sheet makes on purpose' %
-              (what, count, len(differences), sum(len(v) for v in allowed.values())))
+              (what, cases, len(differences), sum(len(v) for v in allowed.values())))
         for why, cases in sorted(allowed.items()):
             print('  on purpose (%d): %s' % (len(cases), why))
             for case in cases[:3]:
@@ -1044,7 +1177,7 @@ if __name__ == '__main__':
     if len(sys.argv) == 5 and sys.argv[1] == 'write':
         write(int(sys.argv[2]), int(sys.argv[3]), sys.argv[4])
         sys.exit(0)
-    if len(sys.argv) == 9 and sys.argv[1] == 'compare':
+    if len(sys.argv) == 10 and sys.argv[1] == 'compare':
         sys.exit(compare(int(sys.argv[2]), int(sys.argv[3]), *sys.argv[4:]))
     print(__doc__)
     sys.exit(2)

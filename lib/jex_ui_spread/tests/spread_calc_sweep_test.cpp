@@ -1,6 +1,6 @@
 // The sheet against LibreOffice Calc on cases generated from a fixed seed: a Python script
 // writes one workbook of generated number formats over values and of generated formulas over
-// a small grid, Calc converts it headless once (each sheet to a CSV of the cells as shown),
+// a small grid and of generated array formulas over it, Calc converts it headless once (each sheet to a CSV of the cells as shown),
 // a script reads the same workbook into sheets through the worksheet operator, and the Python
 // script compares each shown text and value, but for the differences the sheet makes on
 // purpose, which it names. JEX_CALC_SWEEP_CASES raises the count of each kind (default 250)
@@ -38,10 +38,10 @@ ProgramRun sweep(const QStringList& args) {
                       std::chrono::minutes(10));
 }
 
-// The workbook's formats shown by the sheet's cells, then the value of each formula and of each
-// expression inside the formulas (an error by its name); both sheets are read as a script reads
-// a workbook.
-std::string readingScript(int count, int parts) {
+// The workbook's formats shown by the sheet's cells, then the value of each formula, of each
+// expression inside the formulas and of each array formula (an error by its name); both sheets
+// are read as a script reads a workbook.
+std::string readingScript(int count, int parts, int arrays) {
     const std::string n = std::to_string(count);
     return "var book = new ExcelDocument();\n"
            "book.load(new ByteStream(new FileSystem().open(\"sweep.xlsx\", 1)));\n"
@@ -50,7 +50,8 @@ std::string readingScript(int count, int parts) {
            "var g = new Spread(); book.getSheet(\"formulas\") >> g;\n"
            "function shown(v) { return v instanceof SpreadError ? v.errorName : v; }\n"
            "for (var r = 1; r <= " + n + "; r++) out.report(shown(g.cell(r, 7).value));\n"
-           "for (var r = 1; r <= " + std::to_string(parts) + "; r++) out.report(shown(g.cell(r, 9).value));\n";
+           "for (var r = 1; r <= " + std::to_string(parts) + "; r++) out.report(shown(g.cell(r, 9).value));\n"
+           "for (var r = 1; r <= " + std::to_string(arrays) + "; r++) out.report(shown(g.cell(r, 11).value));\n";
 }
 
 class CalcSweep : public UiScript {
@@ -70,10 +71,11 @@ TEST_F(CalcSweep, EveryFormatShowsAndEveryFormulaComputesAsInCalcButTheNamedDiff
     const QString book = folder.filePath(QStringLiteral("sweep.xlsx"));
     const ProgramRun written = sweep({QStringLiteral("write"), seed, count, book});
     ASSERT_EQ(written.code, 0) << written.err.toStdString();
-    // The counts of formulas and of the expressions inside them.
+    // The counts of formulas, of the expressions inside them and of array formulas.
     const QStringList counts = written.out.trimmed().split(QLatin1Char(' '));
-    ASSERT_EQ(counts.size(), 2) << written.out.toStdString();
+    ASSERT_EQ(counts.size(), 3) << written.out.toStdString();
     const int parts = counts[1].toInt();
+    const int arrays = counts[2].toInt();
 
     // Every sheet to its own CSV, texts quoted, cells as shown.
     const ProgramRun converted =
@@ -85,9 +87,9 @@ TEST_F(CalcSweep, EveryFormatShowsAndEveryFormulaComputesAsInCalcButTheNamedDiff
     QFile::remove(reachable);
     ASSERT_TRUE(QFile::copy(book, reachable));
     const int cases = count.toInt();
-    const std::vector<std::string> lines = run(readingScript(cases, parts));
+    const std::vector<std::string> lines = run(readingScript(cases, parts, arrays));
     QFile::remove(reachable);
-    ASSERT_EQ(lines.size(), std::size_t(2 * cases + parts)) << (lines.empty() ? "" : lines.back());
+    ASSERT_EQ(lines.size(), std::size_t(2 * cases + parts + arrays)) << (lines.empty() ? "" : lines.back());
 
     // A shown text comes quoted; a value keeps its quotes, which tell a text from a number.
     const auto writtenLines = [&](const QString& name, std::size_t from, std::size_t to, bool shownTexts) {
@@ -103,11 +105,13 @@ TEST_F(CalcSweep, EveryFormatShowsAndEveryFormulaComputesAsInCalcButTheNamedDiff
     const std::size_t n = std::size_t(cases);
     const QString formats = writtenLines(QStringLiteral("ours-formats.txt"), 0, n, true);
     const QString formulas = writtenLines(QStringLiteral("ours-formulas.txt"), n, 2 * n, false);
-    const QString expressions = writtenLines(QStringLiteral("ours-parts.txt"), 2 * n, lines.size(), false);
+    const std::size_t p = std::size_t(parts);
+    const QString expressions = writtenLines(QStringLiteral("ours-parts.txt"), 2 * n, 2 * n + p, false);
+    const QString arrayValues = writtenLines(QStringLiteral("ours-arrays.txt"), 2 * n + p, lines.size(), false);
 
     const ProgramRun compared =
         sweep({QStringLiteral("compare"), seed, count, folder.filePath(QStringLiteral("sweep-formats.csv")),
-               folder.filePath(QStringLiteral("sweep-formulas.csv")), formats, formulas, expressions});
+               folder.filePath(QStringLiteral("sweep-formulas.csv")), formats, formulas, expressions, arrayValues});
     EXPECT_EQ(compared.code, 0) << compared.out.toStdString() << compared.err.toStdString();
     // A long run reports its counts and the differences the sheet makes on purpose.
     if (qEnvironmentVariableIsSet("JEX_CALC_SWEEP_CASES"))

@@ -84,6 +84,21 @@ TEST_F(SpreadColumnHeader, ThreeSortClicksAlternateTheOrder) {
     EXPECT_EQ(column(*s, 1), "abcd") << "whole rows move";
 }
 
+// A click sorts texts as a reader does (and as Calc does): by the locale's collation, case
+// ignored, "ä" before "b", "apple" beside "Apple"; the script's sort of a range the same way.
+TEST_F(SpreadColumnHeader, AClickAndTheScriptsSortOrderTextsByTheLocalesCollation) {
+    SpreadObject* s = sheet("");
+    const char16_t* words[] = {u"banana", u"Zebra", u"apple", u"\u00e4"};
+    for (std::int64_t r = 0; r < 4; ++r)
+        s->sheet().cell(r, 1)->setValue(Primitive::String(string_t(words[r])));
+    s->columnHeaderClicked(1);
+    EXPECT_EQ(column(*s, 1), u8"\u00e4applebananaZebra");
+    EXPECT_EQ(column(*s, 0), "2431") << "whole rows move";
+    s->sheet().cell(0, 1)->setValue(Primitive::String(string_t(u"Apple")));
+    run("s.sort(s.range(\"A1:B4\"), 0, [2], [2]);\n");
+    EXPECT_EQ(column(*s, 1), u8"ZebrabananaAppleapple") << "texts level but for case keep their order";
+}
+
 // A true answer to "BeforeUserSort" keeps the sheet, the indicator and the history; a column
 // that is not sortable, or a click action without sorting, sorts nothing.
 TEST_F(SpreadColumnHeader, ACancelledOrUnsortableClickSortsNothing) {
@@ -175,6 +190,15 @@ TEST_F(SpreadColumnHeader, TheUndoAndRedoKeysStepTheHistory) {
     EXPECT_EQ(column(*s, 1), "cadb");
     QTest::keySequence(s->view(), redoKey);
     EXPECT_EQ(column(*s, 1), "abcd");
+    // The spreadsheets' own keys, whatever the desktop names first: Ctrl+Z takes back, Ctrl+Y
+    // and Ctrl+Shift+Z redo.
+    for (const QKeySequence& redo : {QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)}) {
+        SCOPED_TRACE(redo.toString().toStdString());
+        QTest::keySequence(s->view(), QKeySequence(Qt::CTRL | Qt::Key_Z));
+        EXPECT_EQ(column(*s, 1), "cadb");
+        QTest::keySequence(s->view(), redo);
+        EXPECT_EQ(column(*s, 1), "abcd");
+    }
 }
 
 // Column 1 dragged behind column 3: the sorted column, the active cell and the selected columns

@@ -11,6 +11,8 @@
 #include <jex_core/extras/excel_document.h>
 #include <jex_core/objects/excel_sheet_object.h>
 
+#include <QBuffer>
+
 #include <any>
 #include <iterator>
 #include <limits>
@@ -219,25 +221,47 @@ TEST_F(SpreadExcel, AFailedLoadKeepsTheSheet) {
     AlteredWorksheet huge(*sheet);
     huge.lastRows = SpreadSheet::MAX_ROWS;
     huge.lastColumns = SpreadSheet::MAX_COLUMNS;
+    huge.extraCells = (std::int64_t(1) << 22);
     const jex_exception refused = exceptions::Core::General_InvalidValue();
     try {
         s->importFromExcel(huge);
-        ADD_FAILURE() << "a used area past the limit loaded";
+        ADD_FAILURE() << "a worksheet of cells past the limit loaded";
     } catch (const jex_exception& e) {
         EXPECT_TRUE(e.hitTest(refused.category(), refused.code()));
         EXPECT_EQ(e.sub_code(), refused.sub_code());
         // The script that catches it learns why.
         EXPECT_EQ(e.message().q_str(),
-                  QStringLiteral("General_InvalidValue(the worksheet's used area of %1 rows and %2 columns passes the "
-                                 "4194304 positions a transfer reads)")
-                      .arg(SpreadSheet::MAX_ROWS)
-                      .arg(SpreadSheet::MAX_COLUMNS));
+                  QStringLiteral("General_InvalidValue(the worksheet's 4194305 cells pass the 4194304 cells a transfer "
+                                 "reads)"));
     }
     sync();
     EXPECT_EQ(s->maxRows(), 2);
     EXPECT_EQ(s->maxColumns(), 2);
     EXPECT_EQ(value(*s, 0, 0).toString(), string_t(u"kept"));
     EXPECT_EQ(rowSize(*s, 0), 33);
+}
+
+// A sparse sheet the sheet writes as a workbook reads back, however far its cells lie: the
+// limit counts the cells a worksheet holds, not its used area (here every row of every column).
+TEST_F(SpreadExcel, AFarColumnOfAFewThousandValuesComesBackFromItsWorkbook) {
+    SpreadObject* s = spread(SpreadSheet::MAX_ROWS, SpreadSheet::MAX_COLUMNS);
+    constexpr std::int64_t kValues = 3000;
+    const auto rowOf = [](std::int64_t k) { return (k * 7919 + 13) % SpreadSheet::MAX_ROWS; };
+    for (std::int64_t k = 0; k < kValues; ++k)
+        s->sheet().cell(rowOf(k), SpreadSheet::MAX_COLUMNS - 1)->setValue(Primitive::Integer(k));
+    s->exportToExcel(*worksheet());
+    ExcelDocument read;
+    QBuffer bytes;
+    ASSERT_TRUE(document.save(bytes));
+    bytes.seek(0);
+    read.load(bytes);
+    SpreadObject* back = spread(1, 1);
+    load(*back, *ExcelSheetObject::fromExcelSheet(context(), read.getSheet(0)));
+    EXPECT_EQ(back->maxColumns(), SpreadSheet::MAX_COLUMNS);
+    std::int64_t found = 0;
+    for (std::int64_t k = 0; k < kValues; ++k)
+        found += value(*back, rowOf(k), SpreadSheet::MAX_COLUMNS - 1) == Primitive::Integer(k) ? 1 : 0;
+    EXPECT_EQ(found, kValues);
 }
 
 // A cell that looks as its column does is written with an empty format; rich text stays rich.

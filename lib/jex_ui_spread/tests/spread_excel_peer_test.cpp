@@ -3,6 +3,7 @@
 
 #include "calc_peer.h"
 #include "excel_peer.h"
+#include "support/log_capture.h"
 #include "ui_script_support.h"
 
 #include <jex_ui_spread/objects/spread_object.h>
@@ -59,11 +60,12 @@ protected:
         return QString::fromUtf8(csv.readAll()).trimmed().toStdString();
     }
 
-    // What the sheet shows of its first row, in Calc's CSV form: numbers, texts, error names.
-    static std::string shownRow(const SpreadSheet& sheet, std::int64_t columns) {
+    // What the sheet shows of a row (its first by default), in Calc's CSV form: numbers, texts,
+    // error names.
+    static std::string shownRow(const SpreadSheet& sheet, std::int64_t columns, std::int64_t row = 0) {
         QStringList cells;
         for (std::int64_t c = 0; c < columns; ++c) {
-            const SpreadCell* cell = sheet.cellRef(0, c);
+            const SpreadCell* cell = sheet.cellRef(row, c);
             cells << (!cell ? QString()
                       : cell->isError() ? SpreadCell::errorNameFromType(cell->errorType()).q_str()
                                         : cell->value().toString().q_str());
@@ -323,6 +325,125 @@ TEST_F(SpreadExcelPeer, ErrorValuesLoadAsErrorsAndTravelBack) {
     EXPECT_EQ(calc, "#N/A,#VALUE!,#REF!,#DIV/0!,#NUM!,#NAME?,#NULL!\nFALSE,#VALUE!,#DIV/0!,0,#SPILL!,#FUNCTION!,");
 }
 
+// Array formulas of a peer's workbook ({=SUM(A1:A5*B1:B5)}) compute over their ranges element
+// by element, beside the values Calc gives the same workbook, a block of several cells giving
+// each its element; one the sheet cannot compute keeps the workbook's value after a line naming
+// its cell. Written back through the sheet they keep their flag and block, so that Calc and
+// openpyxl read them as array formulas again.
+TEST_F(SpreadExcelPeer, ArrayFormulasComputeElementByElementAndGoBackAsArrayFormulas) {
+    const PeerRun written = openpyxl(
+        "wb = openpyxl.Workbook(); ws = wb.active\n"
+        "for r in range(1, 6):\n"
+        "    ws.cell(r, 1).value = r * 10; ws.cell(r, 2).value = r\n"
+        "def array(cell, block, formula):\n"
+        "    ws[cell] = formula; ws.formula_attributes[cell] = {'t': 'array', 'ref': block}\n"
+        "array('C1', 'C1', '=SUM(A1:A5*B1:B5)'); array('C2', 'C2', '=MAX(A1:A5-B1:B5)')\n"
+        "array('C3', 'C3', '=SUM(IF(A1:A5>20,B1:B5))'); array('C4', 'C4', '=COUNT(IF(B1:B5>2,1))')\n"
+        "array('C5', 'C5', '=AVERAGE(IF(B1:B5<>3,A1:A5))'); array('D1', 'D1:D5', '=A1:A5*2+B1:B5')\n"
+        "array('E1', 'E1', '=SUM(ABS(A1:A5-30))'); array('F1', 'F1', '=PRODUCT(B1:B5+1)')\n"
+        "array('F2', 'F2', '=MIN(IF(A1:A5>15,A1:A5/B1:B5))'); array('F3', 'F3', '=SUM((A1:A5>20)*B1:B5)')\n"
+        "array('F4', 'F4', '=SUM(A1:A5/(B1:B5-3))'); array('F5', 'F5', '=SUM(B1:B5^2)-MIN(-A1:A5%)')\n"
+        "wb.save(dst)\n"
+        "# The cached value of the formula the sheet does not compute, as Excel writes one.\n"
+        "def cached(parts):\n"
+        "    sheet = 'xl/worksheets/sheet1.xml'\n"
+        "    parts[sheet] = parts[sheet].replace(b'A1:A5-30))</f><v></v>', b'A1:A5-30))</f><v>60</v>')\n"
+        "rewrite(dst, cached)\n");
+    // Calc's values of the same workbook.
+    const char* const calc = "10,1,550,21,60,720\n20,2,45,42,,10\n30,3,12,63,,12\n40,4,3,84,,#DIV/0!\n"
+                             "50,5,30,105,,55.5";
+    LogRecorder log(true, [](LogLevel, LogType type) { return type == LogType::ClsLib; });
+    SpreadObject* s = imported(written);
+    std::string shown;
+    for (std::int64_t r = 0; r < 5; ++r)
+        shown += (r ? "\n" : "") + shownRow(s->sheet(), 6, r);
+    EXPECT_EQ(shown, calc);
+    EXPECT_EQ(log.find(LogLevel::Warning, LogType::ClsLib, QStringLiteral("Spread: the array formula")),
+              std::vector<QString>{QStringLiteral(
+                  "Spread: the array formula {=SUM(ABS(A1:A5-30))} of E1 keeps the values the workbook holds: the sheet "
+                  "computes an array formula whose blocks of values end in operators, IF, SUM, PRODUCT, SUMSQ, AVERAGE, "
+                  "MAX, MIN, MEDIAN, COUNT or COUNTA")});
+    // An input changed: the blocks follow.
+    s->sheet().cell(0, 0)->setValue(Primitive::Integer(100));
+    s->updateDependency(0, 0, true);
+    s->updateDependencyExec();
+    EXPECT_EQ(s->sheet().cellRef(0, 2)->value().toNumber(), 640);
+    EXPECT_EQ(s->sheet().cellRef(0, 3)->value().toNumber(), 201);
+    EXPECT_EQ(s->sheet().cellRef(1, 3)->value().toNumber(), 42);
+
+    document.clear();
+    s->exportToExcel(*worksheet());
+    const PeerRun read = openpyxl("ws = openpyxl.load_workbook(src).active\n"
+                                  "print(ws['C1'].value, ws.formula_attributes.get('C1'))\n"
+                                  "print(ws['D1'].value, ws.formula_attributes.get('D1'), ws['D2'].value)\n",
+                                  savedBytes(document));
+    EXPECT_EQ(read.out.toStdString(), "=SUM(A1:A5*B1:B5) {'t': 'array', 'ref': 'C1'}\n"
+                                      "=A1:A5*2+B1:B5 {'t': 'array', 'ref': 'D1:D5'} 42");
+    const QString soffice = sofficeProgram();
+    if (soffice.isEmpty())
+        GTEST_SKIP() << "soffice (LibreOffice) is not installed: the workbook is not computed by Calc";
+    // Calc computes the formula the sheet kept, too.
+    EXPECT_EQ(shownByCalc(soffice), "100,1,640,201,110,720\n20,2,99,42,,10\n30,3,13,63,,13\n40,4,3,84,,#DIV/0!\n"
+                                    "50,5,52.5,105,,56");
+}
+
+// A peer's workbook holds what a sheet does not (hyperlinks, cell comments, defined names): the
+// load says in one line what it left out, and says nothing for a workbook of cells alone.
+TEST_F(SpreadExcelPeer, WhatASheetHoldsNoneOfIsNamedOnceWhenAWorkbookLoads) {
+    const PeerRun written = openpyxl(
+        "from openpyxl.comments import Comment\n"
+        "from openpyxl.workbook.defined_name import DefinedName\n"
+        "wb = openpyxl.Workbook(); ws = wb.active\n"
+        "ws['A1'] = 10; ws['A2'] = 20; ws['B1'] = '=SUM(Sales)'\n"
+        "ws['C1'] = 'site'; ws['C1'].hyperlink = 'https://example.com/'\n"
+        "ws['A1'].comment = Comment('checked', 'me')\n"
+        "wb.defined_names.append(DefinedName('Sales', attr_text='Sheet!$A$1:$A$2'))\n"
+        "wb.save(dst)\n");
+    const auto said = [](LogRecorder& log) { return log.find(LogLevel::Warning, LogType::ClsLib, QStringLiteral("Spread: the worksheet's")); };
+    {
+        LogRecorder log(true, [](LogLevel, LogType type) { return type == LogType::ClsLib; });
+        imported(written);
+        EXPECT_EQ(said(log), std::vector<QString>{QStringLiteral(
+                                 "Spread: the worksheet's hyperlinks, cell comments and defined names are left out "
+                                 "of the sheet, which holds none")});
+    }
+    LogRecorder log(true, [](LogLevel, LogType type) { return type == LogType::ClsLib; });
+    imported(openpyxl("wb = openpyxl.Workbook(); wb.active['A1'] = 1; wb.save(dst)\n"));
+    EXPECT_TRUE(said(log).empty());
+}
+
+// A sheet of the worksheet's full height holding a few cells writes the rows that hold cells or
+// settings of their own, the others taking the default height the file names; read back, the
+// rows keep their heights.
+TEST_F(SpreadExcelPeer, ATallSheetWritesOnlyTheRowsThatHoldSomething) {
+    SpreadObject* s = spread(SpreadSheet::MAX_ROWS, 4);
+    SpreadSheet& sheet = s->sheet();
+    sheet.cell(0, 0)->setValue(Primitive::Integer(1));
+    sheet.cell(SpreadSheet::MAX_ROWS - 1, 3)->setValue(Primitive::String(string_t(u"last")));
+    sheet.editRow(9)->setSize(50);
+    sheet.editRow(99)->setVisible(false);
+    s->exportToExcel(*worksheet());
+    const QByteArray saved = savedBytes(document);
+    const PeerRun read = openpyxl(
+        "xml = zipfile.ZipFile(src).read('xl/worksheets/sheet1.xml')\n"
+        "print(re.findall(rb'<row r=\"(\\d+)\"', xml), re.search(rb'<sheetFormatPr[^>]*>', xml).group().decode())\n"
+        "ws = openpyxl.load_workbook(src).active\n"
+        "print(ws['A1'].value, ws['D1048576'].value, ws.row_dimensions[10].height, ws.row_dimensions[100].hidden)\n",
+        saved);
+    EXPECT_EQ(read.out.toStdString(),
+              "[b'1', b'10', b'100', b'1048576'] <sheetFormatPr baseColWidth=\"8\" defaultColWidth=\"8.43\" "
+              "defaultRowHeight=\"18.75\"/>\n1 last 37.5 True");
+    // Read back: the default height is the plain rows' again.
+    loadBytes(document, saved);
+    SpreadObject* back = spread(1, 1);
+    back->importFromExcel(*worksheet());
+    EXPECT_EQ(back->maxRows(), SpreadSheet::MAX_ROWS);
+    EXPECT_EQ(back->sheet().row(0)->size(), s->sheet().row(0)->size());
+    EXPECT_EQ(back->sheet().row(5)->size(), s->sheet().row(5)->size());
+    EXPECT_EQ(back->sheet().row(9)->size(), 50);
+    EXPECT_FALSE(back->sheet().row(99)->visible());
+}
+
 // A text that begins with "=" goes into the file as a text and a formula as a formula: openpyxl
 // reads their kinds, Calc shows the texts and the formula's result (no Err:509, no 2 for the
 // text "=1+1"), and the sheet reads them back as it wrote them.
@@ -365,7 +486,7 @@ TEST_F(SpreadExcelPeer, NumbersWithAnExponentAndLeftOverTokensReadAsCalcReadsThe
     EXPECT_TRUE(s->sheet().cellRef(0, 3)->refusedFormula());
     EXPECT_TRUE(s->sheet().cellRef(0, 4)->refusedFormula());
     run("s.sort(s.range(\"A1:C1\"), 1, [1], [2]);\n");
-    EXPECT_EQ(s->sheet().cellRef(0, 0)->formula(), string_t(u"1E3 * 2"));
+    EXPECT_EQ(s->sheet().cellRef(0, 0)->formula(), string_t(u"1E3*2"));
     EXPECT_EQ(s->sheet().cellRef(0, 1)->formula(), string_t(u"1E3"));
     EXPECT_EQ(shownRow(s->sheet(), 5), "2000,1000,250,#VALUE!,#VALUE!");
     s->exportToExcel(*worksheet());

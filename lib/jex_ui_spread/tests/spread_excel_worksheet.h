@@ -19,6 +19,8 @@ public:
     std::optional<std::int64_t> lastRows;
     std::optional<std::int64_t> lastColumns;
     std::function<std::any(std::int64_t, std::int64_t)> cellFormats;
+    // Cells visited beside the real ones, one a row down column 1.
+    std::int64_t extraCells = 0;
 
     std::int64_t firstRow() const override { return mReal.firstRow(); }
     std::int64_t lastRow() const override { return lastRows.value_or(mReal.lastRow()); }
@@ -42,6 +44,13 @@ public:
     QString cellFormulaText(std::int64_t row, std::int64_t column) override {
         return mReal.cellFormulaText(row, column);
     }
+    QStringList contentsBesideCells() const override { return mReal.contentsBesideCells(); }
+    QString cellArrayFormulaRange(std::int64_t row, std::int64_t column) const override {
+        return mReal.cellArrayFormulaRange(row, column);
+    }
+    QVariant cellFormulaResult(std::int64_t row, std::int64_t column, bool* error) const override {
+        return mReal.cellFormulaResult(row, column, error);
+    }
     bool cellisRichString(std::int64_t row, std::int64_t column) const override {
         return mReal.cellisRichString(row, column);
     }
@@ -54,6 +63,7 @@ public:
     }
     void setProtected(bool isProtected) override { mReal.setProtected(isProtected); }
     void setRowHeight(std::int64_t row, double height) override { mReal.setRowHeight(row, height); }
+    void setDefaultRowHeight(double height) override { mReal.setDefaultRowHeight(height); }
     void setRowFormat(std::int64_t row, std::any format) override { mReal.setRowFormat(row, std::move(format)); }
     void setRowHidden(std::int64_t row, bool hidden) override { mReal.setRowHidden(row, hidden); }
     void setColumnWidth(std::int64_t column, double width) override { mReal.setColumnWidth(column, width); }
@@ -63,6 +73,10 @@ public:
     void setColumnHidden(std::int64_t column, bool hidden) override { mReal.setColumnHidden(column, hidden); }
     void setCellData(std::int64_t row, std::int64_t column, QVariant value, std::any format) override {
         mReal.setCellData(row, column, std::move(value), std::move(format));
+    }
+    void setCellArrayFormula(std::int64_t row, std::int64_t column, const QString& formula, const QString& range,
+                             std::any format) override {
+        mReal.setCellArrayFormula(row, column, formula, range, std::move(format));
     }
     void setCellText(std::int64_t row, std::int64_t column, const QString& text, std::any format) override {
         mReal.setCellText(row, column, text, std::move(format));
@@ -99,6 +113,8 @@ public:
     void clearContents() override { mReal.clearContents(); }
     void visitCells(const std::function<void(std::int64_t row, std::int64_t column)>& visit) const override {
         mReal.visitCells(visit);
+        for (std::int64_t k = 0; k < extraCells; ++k)
+            visit(k + 1, 1);
     }
 
 private:

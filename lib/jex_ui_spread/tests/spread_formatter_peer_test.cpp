@@ -118,6 +118,51 @@ std::vector<Row> rows() {
         {"0", u"_(\"$\"* #,##0_);_(\"$\"* \\(#,##0\\);_(\"$\"* \"-\"_);_(@_)", n(0), " $- "},
         {"-5", u"0;\"neg\"", n(-5), "neg"},
         {"5", u"\"abc\"", n(5), "abc"},
+        // Digits after the slash are a fixed denominator: the nearest numerator over it, not
+        // reduced, the whole number carried when the fraction rounds up to it.
+        {"26.48", u"# ?/4", n(26.48), "26 2/4"},
+        {"-3.3", u"# ?/4", n(-3.3), "-3 1/4"},
+        {"1234567.891", u"# ?\?/16", n(1234567.891), "1234567 14/16"},
+        {"1234567.891", u"# ?/8", n(1234567.891), "1234567 7/8"},
+        {"0.3", u"0 ?/8", n(0.3), "0 2/8"},
+        {"1.3", u"?/8", n(1.3), "10/8"},
+        {"2.5", u"#/4", n(2.5), "10/4"},
+        {"5.5", u"# ?/2", n(5.5), "5 1/2"},
+        {"3.14159", u"# ?/10", n(3.14159), "3 1/10"},
+        {"3.14159", u"# ?\?/100", n(3.14159), "3 14/100"},
+        {"0", u"?/4", n(0), "0/4"},
+        {"26", u"# ?/4", n(26), "26   "},
+        {"3", u"# ?\?/16", n(3), "3    "},
+        {"26", u"# ?/4 \"kg\"", n(26), "26    kg"},
+        {"26", u"# 0/4", n(26), "26 0/4"},
+        {"0", u"0 ?/16", n(0), "0   "},
+        {"3", u"?/8", n(3), "24/8"},
+        {"-3", u"#/4", n(-3), "-12/4"},
+        {"0.99", u"?/8", n(0.99), "8/8"},
+        {"3.5", u"# ?/4 \"kg\"", n(3.5), "3 2/4 kg"},
+        // "?" denominators: the nearest fraction that many places hold.
+        {"45351.271", u"# ?/?", n(45351.271), "45351 2/7"},
+        {"0.915", u"?/?", n(0.915), "8/9"},
+        {"-5.29", u"# ?\?/??", n(-5.29), "-5 20/69"},
+        {"0.3", u"?/?", n(0.3), "2/7"},
+        {"0.1", u"?/?", n(0.1), "1/9"},
+        {"0.05", u"?/?", n(0.05), "0/1"},
+        {"0.01", u"?\?/??", n(0.01), " 1/99"},
+        {"0.999", u"?/?", n(0.999), "1/1"},
+        // A "?" writes a blank for the zero digit of a number that shows as zero: the zero
+        // section of the accounting and comma styles shows its dash alone.
+        {"0", u"_($* #,##0.00_);_($* (#,##0.00);_($* \"-\"??_);_(@_)", n(0), " $-   "},
+        {"5", u"_($* #,##0.00_);_($* (#,##0.00);_($* \"-\"??_);_(@_)", n(5), " $5.00 "},
+        {"-5", u"_($* #,##0.00_);_($* (#,##0.00);_($* \"-\"??_);_(@_)", n(-5), " $(5.00)"},
+        {"0.001", u"_($* #,##0.00_);_($* (#,##0.00);_($* \"-\"??_);_(@_)", n(0.001), " $0.00 "},
+        {"0", u"_(* #,##0.00_);_(* (#,##0.00);_(* \"-\"??_);_(@_)", n(0), " -   "},
+        {"0", u"_-* #,##0.00 \u20ac_-;-* #,##0.00 \u20ac_-;_-* \"-\"?? \u20ac_-;_-@_-", n(0), " -   \u20ac "},
+        {"0", u"_-[$\u20ac-407]* #,##0.00_-;-[$\u20ac-407]* #,##0.00_-;_-[$\u20ac-407]* \"-\"??_-;_-@_-", n(0),
+         " \u20ac-   "},
+        {"0", u"??", n(0), "  "},
+        {"0.004", u"??.??", n(0.004), "  .  "},
+        {"0", u"0?", n(0), "0 "},
+        {"0", u"?.??E+00", n(0), "0.  E+00"},
         // Zeros that end the shown fraction are no digits of "#", but a "#" before a "0" keeps
         // its place.
         {"1.001", u"0.0#", n(1.001), "1.0"},
@@ -125,12 +170,14 @@ std::vector<Row> rows() {
         {"1000000", u"00000.#0", n(1000000), "1000000.00"},
         {"29.798", u"00000.#00,,", n(29.798), "00000.000"},
         // This system's own forms: two sections that match nothing show number signs (Calc shows
-        // the number), "#" prints the zero digit of the number's text (Calc drops it), and the
+        // the number), "#" prints the zero digit of the number's text (Calc drops it), a
+        // denominator stands right in its places (Calc puts it at their left), and the
         // general keyword is written "General" (lower case it is an era, era years and a weekday
         // letter among literals, printed "?" and 0 in a locale without eras).
         {"50", u"[>100]0;[<=-100]0.0", n(50), "##########", false},
         {"0.5", u"#.##", n(0.5), "0.5", false},
         {"5", u"general", n(5), "?0n0ral", false},
+        {"12.5", u"0 ?\?/??", n(12.5), "12  1/ 2", false},
     };
 }
 

@@ -83,6 +83,25 @@ TEST(FormatCodes, SectionsGetTheirTokensAndPlaceholderCounts) {
         EXPECT_EQ(s.numeratorDigits, c.numerator);
         EXPECT_EQ(s.denominatorDigits, c.denominator);
     }
+    // Digits after a numerator's slash are its fixed denominator, zeros among them too; after
+    // any other slash they stay literals.
+    struct Fixed {
+        const char16_t* code;
+        int denominator;
+    };
+    for (const Fixed& c : {Fixed{u"# ?/16", 16}, Fixed{u"?/10", 10}, Fixed{u"# ?\?/100 \"kg\"", 100},
+                           Fixed{u"0 ?/8;-0 ?/8", 8}, Fixed{u"# ?/?", 0}, Fixed{u"d/10", 0}, Fixed{u"# ?/0", 0},
+                           Fixed{u"# ?/1234567890", 0}}) {
+        SCOPED_TRACE(shown(string_t(c.code)));
+        const SpreadFormatter formatter(string_t(c.code));
+        const SpreadFormatter::FormatParameter& s = formatter.getFormatParameters()[0];
+        EXPECT_EQ(s.fixedDenominator, c.denominator);
+        if (c.denominator > 0) {
+            EXPECT_EQ(s.denominatorDigits, 0);
+            EXPECT_EQ(s.tokens.back().kind == Kind::Literal ? s.tokens.back().text.q_str().left(QString::number(c.denominator).size()) : QString(),
+                      QString::number(c.denominator));
+        }
+    }
     // Counts beyond the 8-bit fields keep the largest they hold.
     const SpreadFormatter wide(string_t(QString(200, QLatin1Char('0')) + QString(60, QLatin1Char(','))));
     EXPECT_EQ(wide.getFormatParameters()[0].integerDigits, 127);
@@ -157,9 +176,10 @@ TEST_F(Formats, CarriesRoundingZerosAndLongFractionsSoundly) {
                  // A percentage below one keeps no leading zeros.
                  {u"0%", Primitive::Number(0.5), "50%"},
                  {u"0.0%", Primitive::Number(0.05), "5.0%"},
-                 // Denominators are searched up to four digits, however many the code asks for.
+                 // The nearest fraction whose denominator has as many places as the code gives.
                  {u"?/??????????", Primitive::Number(0.3333), "3333/     10000"},
-                 {u"?/??????????", Primitive::Number(3.14159265358979), "355/       113"}},
+                 {u"?/????", Primitive::Number(3.14159265358979), "355/ 113"},
+                 {u"?/??????????", Primitive::Number(3.14159265358979), "28340180703/9020959694"}},
                 [this](const Case& c) { return format(c.code, c.value); });
     const QString manyDigits = QStringLiteral("# ?/") + QString(120, QLatin1Char('?'));
     EXPECT_EQ(shown(format(reinterpret_cast<const char16_t*>(manyDigits.utf16()), Primitive::Number(0.1234567))).substr(0, 3),

@@ -224,6 +224,25 @@ TEST_F(SpreadRanges, SettingTheValueWritesEveryCellAndDropsItsFormula) {
     EXPECT_FALSE(s->sheet().undoBuffer().canUndo());
 }
 
+// What a script writes past the sheet's last row or column is left out, with one line saying
+// so for each write; a write inside the sheet says nothing.
+TEST_F(SpreadRanges, AWritePastTheSheetIsLeftOutWithAWarning) {
+    SpreadObject* s = sheet(5, 3);
+    LogRecorder log(true, [](LogLevel, LogType type) { return type == LogType::ClsLib; });
+    run("s.cell(1, 5).value = 1; s.cell(2, 4).formula = \"=1+1\"; s.cell(7, 1).value = 2;\n"
+        "s.range(\"A1:E2\").value = 9; s.cell(3, 3).value = 4; s.columns(2).value = 5;\n");
+    EXPECT_EQ(log.find(LogLevel::Warning, LogType::ClsLib, QStringLiteral("Spread: the ")),
+              (std::vector<QString>{
+                  QStringLiteral("Spread: the value a script writes to E1 is left out past the sheet's 5 rows and 3 columns"),
+                  QStringLiteral("Spread: the formula a script writes to D2 is left out past the sheet's 5 rows and 3 columns"),
+                  QStringLiteral("Spread: the value a script writes to A7 is left out past the sheet's 5 rows and 3 columns"),
+                  QStringLiteral(
+                      "Spread: the value a script writes to A1:E2 is left out past the sheet's 5 rows and 3 columns")}));
+    EXPECT_EQ(s->maxColumns(), 3);
+    EXPECT_EQ(s->sheet().cellRef(0, 2)->value().toInteger(), 9) << "the part inside the sheet is written";
+    EXPECT_EQ(s->sheet().cellRef(2, 2)->value().toInteger(), 4);
+}
+
 // Plain cells take a value without their combined styles being built and cached.
 TEST_F(SpreadRanges, SettingValuesLeavesTheStyleCacheAlone) {
     SpreadObject* s = sheet(50, 40);

@@ -212,6 +212,65 @@ TEST(SpreadSheetSort, MixedValuesOrderAsTheCellsCompare) {
     }
 }
 
+// Texts sort by the locale's collation, case ignored and accents counted: each list comes out
+// in both directions as LibreOffice Calc sorts the same cells (its sort without case), texts
+// that differ only in case keeping their order. Native strings are texts too.
+TEST(SpreadSheetSort, TextsOrderAsTheLocaleCollatesThemWithCaseIgnored) {
+    struct TextCase {
+        std::vector<const char16_t*> texts;
+        std::vector<const char16_t*> ascending;
+        std::vector<const char16_t*> descending;
+    };
+    const TextCase cases[] = {
+        {{u"banana", u"Zebra", u"apple", u"ä", u"Apple"},
+         {u"ä", u"apple", u"Apple", u"banana", u"Zebra"},
+         {u"Zebra", u"banana", u"apple", u"Apple", u"ä"}},
+        {{u"Äpfel", u"apfel", u"Apfel", u"zz", u"Zz", u"éclair", u"eclair", u"Eclair", u"e", u"10", u"9", u"a-b", u"ab",
+          u"a b"},
+         {u"10", u"9", u"a b", u"a-b", u"ab", u"apfel", u"Apfel", u"Äpfel", u"e", u"eclair", u"Eclair", u"éclair", u"zz",
+          u"Zz"},
+         {u"zz", u"Zz", u"éclair", u"eclair", u"Eclair", u"e", u"Äpfel", u"apfel", u"Apfel", u"ab", u"a-b", u"a b", u"9",
+          u"10"}},
+    };
+    for (const TextCase& c : cases) {
+        for (const bool native : {false, true}) {
+            for (const constants::SortOrder order : {constants::SORTORDER_ASCENDING, constants::SORTORDER_DESCENDING}) {
+                SCOPED_TRACE(testing::Message() << c.texts.front() << (native ? " native " : " ") << order);
+                const std::int64_t rows = std::int64_t(c.texts.size());
+                SpreadSheet sheet = sized(rows, 1);
+                for (std::int64_t r = 0; r < rows; ++r) {
+                    const string_t text(c.texts[std::size_t(r)]);
+                    sheet.cell(r, 0)->setValue(native ? Primitive::NativeString(text.q_str().toLocal8Bit().toStdString())
+                                                      : Primitive::String(text));
+                }
+                sheet.sort(SpreadRange(), constants::SORTBY_ROW, {{0, order}}, UNDOPUSH_NONE);
+                const std::vector<const char16_t*>& expected =
+                    order == constants::SORTORDER_ASCENDING ? c.ascending : c.descending;
+                std::vector<std::string> sorted, wanted;
+                for (std::int64_t r = 0; r < rows; ++r) {
+                    sorted.push_back(sheet.cellRef(r, 0)->value().toString().toUtf8());
+                    wanted.push_back(string_t(expected[std::size_t(r)]).toUtf8());
+                }
+                EXPECT_EQ(sorted, wanted);
+            }
+        }
+    }
+}
+
+// The collation is the locale's: Swedish puts "ä" after "z".
+TEST(SpreadSheetSort, TextsOrderByTheApplicationsLocale) {
+    const QLocale before;
+    QLocale::setDefault(QLocale(QLocale::Swedish, QLocale::Sweden));
+    SpreadSheet sheet = sized(4, 1);
+    const char16_t* words[] = {u"\u00e4", u"Zebra", u"apple", u"banana"};
+    for (std::int64_t r = 0; r < 4; ++r)
+        sheet.cell(r, 0)->setValue(Primitive::String(string_t(words[r])));
+    sheet.sort(SpreadRange(), constants::SORTBY_ROW, {{0, constants::SORTORDER_ASCENDING}}, UNDOPUSH_NONE);
+    QLocale::setDefault(before);
+    EXPECT_EQ(column(sheet, 0, 4), (std::vector<Primitive>{Primitive::String(u"apple"), Primitive::String(u"banana"),
+                                                          Primitive::String(u"Zebra"), Primitive::String(u"\u00e4")}));
+}
+
 TEST(SpreadSheetSort, AHiddenRowStaysAndWholeRowsCarryTheirLines) {
     SpreadSheet sheet = sized(4, 1);
     const int values[] = {4, 3, 2, 1};

@@ -263,6 +263,11 @@ const std::vector<EditCase>& editCases() {
         {"a row below the formula", "insertRows", 25, 1, u"C20", u"SUM(A1:A30)", u"C20", u"SUM(A1:A31)"},
         {"absolute parts move too", "insertRows", 0, 1, u"C20", u"$A$1+A$2", u"C21", u"$A$2 + A$3"},
         {"a whole column", "insertRows", 0, 3, u"C20", u"SUM(A:A)", u"C23", u"SUM(A:A)"},
+        // What names no moved cell keeps its text as written, blanks and all.
+        {"rows after all it names", "insertRows", 30, 2, u"C20", u"A1+B1*2-5%", u"C20", u"A1+B1*2-5%"},
+        {"a row between it and what it names", "insertRows", 10, 1, u"C20", u"SUM(A1:B3)*2-5%", u"C21",
+         u"SUM(A1:B3)*2-5%"},
+        {"columns after all it names", "insertColumns", 5, 1, u"C20", u"$A$1&B2", u"C20", u"$A$1&B2"},
         {"a copy one row down", "copy", 0, 0, u"C3", u"A1+$B$1", u"C4", u"A2 + $B$1"},
         {"a copy up and left", "copy", 0, 0, u"C3", u"B2*$A2", u"B2", u"A1 * $A1"},
     };

@@ -128,6 +128,9 @@ OPERATORS = [
     '="abc"="ABC"', '=1="1"', '=1<"a"', '=ROUND(SUM(0.1,0.2),10)', '=2^10', '=-2^2', '=7/2', '=1/0',
     # Signs in a row nest, the double minus turning a truth value into a number.
     '=--1', '=---2', '=+-2', '=-+2', '=++2', '=2--1', '=2---1', '=--TRUE', '=-(-3)', '=--"4"',
+    # Texts order by the collation of the locale, case ignored and accents counted.
+    '="ä"<"b"', '="Z"<"ä"', '="apple"<"Banana"', '="a b"<"ab"', '="a-b"<"ab"', '="Äpfel">"apfel"', '="e"<"é"',
+    '="é"<"f"', '="a"<="A"', '="A"<"a"', '="10"<"9"',
 ]
 
 # Values in column B, from row 1 on, that the formulas below read: a number, number text, a
@@ -143,9 +146,26 @@ REFERENCES = [
     '=PRODUCT(B1:B7)', '=SUMSQ(B1:B7)', '=COUNTIF(B1:B7,">1")', '=COUNTIF(B1:B7,"a*")', '=SUMIF(B1:B7,">1")',
     # Whole columns and rows.
     '=COUNTA(B:B)', '=MAX(B:B)', '=COUNTIF(B:B,">1")', '=COUNTIF($B:B,"a*")', '=COUNTA(2:3)', '=ISREF(B:B)',
+    '=COUNTIF(B1:B8,"<b")', '=COUNTIF(B1:B8,">Ä")', '=COUNTIF(B1:B8,">=ABC")',
     # A date cell.
     '=YEAR(B8)', '=MONTH(B8)*100+DAY(B8)', '=WEEKDAY(B8,2)', '=HOUR(B8)', '=B8*1', '=(INT(B8)-DATE(2024,1,1))*1',
 ]
+
+# A range where a formula wants one value: a one-cell range is its cell; a range of one column
+# (one row) beside the formula's row (column) is the cell in that row (column); any other range
+# is #VALUE!, to the operators, the functions' value arguments, a condition and the IS functions.
+RANGES = [
+    '=B1:B1', '=B7:B7*2', '=-B7:B7', '=ABS(B5:B5)', '=LEN(B6:B6)', '=B6:B6&"x"', '=IF(B1:B1,"y","n")',
+    '=B1:B1+B7:B7', '=SQRT(B7:B7*10)', '=B7:B7^2',
+    '=B1:B2', '=B1:B2*2', '=-B1:B2', '=ABS(B1:B2)', '=LEN(B1:B2)', '=B1:B2&"x"', '=IF(B1:B2,1,2)', '=NOT(B1:B2)',
+    '=B1:B2=1', '=B1:B2<5', '=DATE(B1:B2,1,1)', '=ISNUMBER(B1:B2)', '=ISTEXT(B1:B2)', '=ISNONTEXT(B1:B2)',
+    '=ISBLANK(B1:B2)', '=ISREF(B1:B2)', '=COUNTIF(B1:B7,B1:B2)', '=A1:B2', '=SUM(B1:B2)+B1:B2',
+    '=B:B*2', '=$B$1:$B$1000+1', '=LEN(B:B)', '=B:B&"x"', '=IF(B:B,"t","f")', '=ISTEXT(B:B)', '=ISNUMBER(B:B)',
+    '=ISBLANK(B:B)', '=UPPER(B:B)', '=A1:B1*2', '=2:2',
+]
+# What column B holds beside some of them, for a column to stand for.
+BESIDE = {'=B:B*2': 21, '=$B$1:$B$1000+1': 4, '=LEN(B:B)': 'abcd', '=B:B&"x"': 'y', '=IF(B:B,"t","f")': 0,
+          '=ISTEXT(B:B)': 'q', '=ISNUMBER(B:B)': 'q', '=UPPER(B:B)': 'mixed'}
 
 # An error given to a function or an operator is its result: literals, a name that names
 # nothing, and an error reached through another function; the counting functions skip them.
@@ -168,7 +188,7 @@ LONG = [
     '=LEN(' + '&'.join(['"ab"'] * 1600) + ')',
 ]
 
-FORMULAS = MATH + STATISTICS_AND_LOGIC + TEXT + DATES + FINANCIAL + OPERATORS + REFERENCES + ERRORS + LONG
+FORMULAS = MATH + STATISTICS_AND_LOGIC + TEXT + DATES + FINANCIAL + OPERATORS + REFERENCES + RANGES + ERRORS + LONG
 
 # Where our value differs from Calc's on purpose: the formula, our value and why.
 ALLOWED = {
@@ -226,6 +246,8 @@ def write(book):
     sheet.title = 'cases'
     for row, formula in enumerate(FORMULAS, start=1):
         sheet.cell(row=row, column=1, value=formula)
+        if formula in BESIDE:
+            sheet.cell(row=row, column=2, value=BESIDE[formula])
     for row, value in enumerate(VALUES, start=1):
         if value is not None:
             sheet.cell(row=row, column=2, value=value)

@@ -172,6 +172,52 @@ TEST_F(WorksheetScript, ARowObjectIsARangeButNotText) {
     EXPECT_EQ(s->spread_COUNTA({Variant(row)}).toPrimitive(), Primitive::Integer(1));
 }
 
+// A range in a formula that wants one value: a one-cell range is its cell, a column (row)
+// beside the formula's row (column) is the cell in that row (column), and any other range is
+// #VALUE! after a line naming it (at each computation: the script's assignment and the sheet's
+// update); the IS functions judge the cell it stands for.
+TEST_F(WorksheetScript, ARangeWhereAFormulaWantsOneValueStandsForOneCellOrIsAValueError) {
+    struct OperandCase {
+        SpreadIndex at;
+        const char* formula;
+        const char* value;
+        const char* warning;
+    };
+    const OperandCase cases[] = {
+        {{5, 4}, "=B1:B1*2", "10", nullptr},
+        {{5, 4}, "=B1:B1", "5", nullptr},
+        {{6, 4}, "=B2:B6+B2:B2", "3", nullptr},
+        {{2, 4}, "=B:B*10", "30", nullptr},
+        {{6, 3}, "=A4:D4", "5", nullptr},
+        {{6, 3}, "=LEN(2:2)", "3", nullptr},
+        {{5, 4}, "=ISNUMBER(B1:B6)", "false", nullptr},
+        {{5, 4}, "=ISBLANK(A1:A6)", "true", nullptr},
+        {{6, 4}, "=ISNONTEXT(C1:C4)", "true", nullptr},
+        {{5, 4}, "=ABS(B1:B4)", "\"#VALUE!\"",
+         "worksheet range B1:B4 read as one value in D5 lies beside no row or column of it: #VALUE!"},
+        {{5, 4}, "=A1:B2&\"x\"", "\"#VALUE!\"",
+         "worksheet range A1:B2 read as one value in D5 lies beside no row or column of it: #VALUE!"},
+        {{6, 4}, "=IF(B1:B4,1,2)", "\"#VALUE!\"",
+         "worksheet range B1:B4 read as one value in D6 lies beside no row or column of it: #VALUE!"},
+        {{5, 4}, "=B1:B4=5", "\"#VALUE!\"",
+         "worksheet range B1:B4 read as one value in D5 lies beside no row or column of it: #VALUE!"},
+    };
+    for (const OperandCase& c : cases) {
+        SCOPED_TRACE(c.formula);
+        run("Spread s { maxRows = 6; maxColumns = 4; }\n");
+        fillSheet(*spread());
+        LogRecorder log(true, [](LogLevel, LogType type) { return type == LogType::ClsLib; });
+        const std::string cell = "s.cell(" + std::to_string(c.at.row()) + ", " + std::to_string(c.at.column()) + ")";
+        EXPECT_EQ(run(cell + ".formula = \"" + QString::fromLatin1(c.formula).replace(u'"', QLatin1String("\\\"")).toStdString() +
+                      "\"; var v = " + cell + ".value; out.report(v instanceof SpreadError ? v.errorName : v);\n"),
+                  std::vector<std::string>{c.value});
+        const std::vector<QString> warnings = log.find(LogLevel::Warning, LogType::ClsLib, QStringLiteral("worksheet "));
+        EXPECT_EQ(warnings.empty(), c.warning == nullptr);
+        for (const QString& warning : warnings)
+            EXPECT_EQ(warning.toStdString(), c.warning);
+    }
+}
+
 // The sum range is looked up, never extended: cells the sheet does not hold stay unmade.
 TEST_F(WorksheetScript, SumifLeavesMissingCellsOfTheSumRangeUnmade) {
     run("Spread s { maxRows = 6; maxColumns = 4; }\n");

@@ -124,6 +124,38 @@ QString ExcelSheet::cellFormulaText(int row, int column) const {
     return cell && cell->hasFormula() ? QLatin1Char('=') + cell->formula.text : QString();
 }
 
+QStringList ExcelSheet::contentsBesideCells() const {
+    QStringList held;
+    if (!mWorksheet->hyperlinks().empty())
+        held << QStringLiteral("hyperlinks");
+    if (mWorksheet->heldComments)
+        held << QStringLiteral("cell comments");
+    if (mWorksheet->workbook().heldDefinedNames)
+        held << QStringLiteral("defined names");
+    return held;
+}
+
+QString ExcelSheet::cellArrayFormulaRange(int row, int column) const {
+    const xlsx::Cell* cell = mWorksheet->cellAt(row, column);
+    if (!cell || cell->formula.type != xlsx::Formula::Array)
+        return QString();
+    // A block of one cell may be written without its second corner.
+    return cell->formula.ref.isEmpty() ? xlsx::cellReference(row, column) : cell->formula.ref;
+}
+
+QVariant ExcelSheet::cellFormulaResult(int row, int column, bool* error) const {
+    const xlsx::Cell* cell = mWorksheet->cellAt(row, column);
+    const bool held = cell && cell->hasFormula();
+    if (error)
+        *error = held && cell->type == xlsx::CellType::Error;
+    return held ? cell->value : QVariant();
+}
+
+void ExcelSheet::setArrayFormula(int row, int column, const QString& formula, const QString& range,
+                                 const ExcelFormat& format) {
+    mWorksheet->writeArrayFormula(row, column, formula, range, format.toQxlsxFormat());
+}
+
 bool ExcelSheet::cellisFormulaValid(int row, int column) const {
     const xlsx::Cell* cell = mWorksheet->cellAt(row, column);
     return cell && cell->hasFormula() && !cell->formula.text.isEmpty();
@@ -165,6 +197,11 @@ int ExcelSheet::columns() const { return lastColumn() - firstColumn() + 1; }
 double ExcelSheet::getRowHeight(int row) const {
     const xlsx::LineRecord* record = recordOf(mWorksheet->rowRecords(), row);
     return record && record->size != 0 ? record->size : mWorksheet->formatDefaults().defaultRowHeight;
+}
+
+void ExcelSheet::setDefaultRowHeight(double height) {
+    if (height > 0)
+        mWorksheet->formatDefaults().defaultRowHeight = height;
 }
 
 void ExcelSheet::setRowHeight(int row, double height) {

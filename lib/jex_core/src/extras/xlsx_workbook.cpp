@@ -206,6 +206,7 @@ bool Workbook::load(const QByteArray& bytes, QString* fault) {
     mSheets.clear();
     mCurrent = 0;
     date1904 = false;
+    heldDefinedNames = false;
     theme.reset();
     QString wrong;
     if (readPackage(bytes, wrong))
@@ -283,6 +284,8 @@ bool Workbook::readPackage(const QByteArray& bytes, QString& fault) {
                 date1904 = value == QLatin1String("1") || value == QLatin1String("true");
             } else if (reader.starts(QLatin1String("workbookView"))) {
                 activeTab = reader.attribute(QLatin1String("activeTab")).toInt();
+            } else if (reader.starts(QLatin1String("definedName"))) {
+                heldDefinedNames = true;
             } else if (reader.starts(QLatin1String("sheet"))) {
                 entries.push_back({reader.attribute(QLatin1String("name")),
                                    reader.attributes().value(kRelationships, QLatin1String("id")).toString()});
@@ -324,18 +327,22 @@ bool Workbook::readPackage(const QByteArray& bytes, QString& fault) {
         if (rel.external || !rel.type.endsWith(QLatin1String("/worksheet")))
             continue;
         QHash<QString, QString> links;
+        bool heldComments = false;
         if (readPart(relsOf(rel.target), data)) {
             QHash<QString, Relationship> sheetRels;
             PartReader reader(data);
             if (!readRelationships(reader, rel.target, sheetRels))
                 return unreadable(relsOf(rel.target), reader);
-            for (auto it = sheetRels.constBegin(); it != sheetRels.constEnd(); ++it)
+            for (auto it = sheetRels.constBegin(); it != sheetRels.constEnd(); ++it) {
                 if (it->external && it->type.endsWith(QLatin1String("/hyperlink")))
                     links.insert(it.key(), it->target);
+                heldComments = heldComments || it->type.endsWith(QLatin1String("/comments"));
+            }
         }
         if (!readPart(rel.target, data))
             return false;
         auto sheet = std::make_unique<Worksheet>(*this, entry.name);
+        sheet->heldComments = heldComments;
         PartReader reader(data);
         if (!sheet->readXml(reader, strings, styles, links))
             return unreadable(rel.target, reader);

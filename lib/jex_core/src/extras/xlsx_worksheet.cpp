@@ -237,6 +237,16 @@ bool Worksheet::writeFormula(int row, int column, const QString& formula, const 
     return setCellAt(row, column, std::move(cell));
 }
 
+bool Worksheet::writeArrayFormula(int row, int column, const QString& formula, const QString& range,
+                                  const Format& format) {
+    Cell cell;
+    cell.format = format;
+    cell.formula.type = Formula::Array;
+    cell.formula.text = formula;
+    cell.formula.ref = range;
+    return setCellAt(row, column, std::move(cell));
+}
+
 int Worksheet::firstRow() const {
     if (mCells.empty())
         return mEmptied ? 1 : -1;

@@ -46,6 +46,13 @@ bool ExcelSheetObject::cellisFormulaValid(std::int64_t row, std::int64_t column)
 QString ExcelSheetObject::cellFormulaText(std::int64_t row, std::int64_t column) {
     return sheet().cellFormulaText(at(row), at(column));
 }
+QStringList ExcelSheetObject::contentsBesideCells() const { return sheet().contentsBesideCells(); }
+QString ExcelSheetObject::cellArrayFormulaRange(std::int64_t row, std::int64_t column) const {
+    return sheet().cellArrayFormulaRange(at(row), at(column));
+}
+QVariant ExcelSheetObject::cellFormulaResult(std::int64_t row, std::int64_t column, bool* error) const {
+    return sheet().cellFormulaResult(at(row), at(column), error);
+}
 bool ExcelSheetObject::cellisRichString(std::int64_t row, std::int64_t column) const {
     return sheet().cellisRichString(at(row), at(column));
 }
@@ -59,6 +66,7 @@ std::any ExcelSheetObject::cellFormat(std::int64_t row, std::int64_t column) {
     return sheet().cellFormat(at(row), at(column));
 }
 void ExcelSheetObject::setProtected(bool isProtected) { sheet().setProtected(isProtected); }
+void ExcelSheetObject::setDefaultRowHeight(double height) { sheet().setDefaultRowHeight(height); }
 void ExcelSheetObject::setRowHeight(std::int64_t row, double height) { sheet().setRowHeight(at(row), height); }
 void ExcelSheetObject::setRowFormat(std::int64_t row, std::any format) {
     const ExcelFormat f = formatOf(format);
@@ -76,6 +84,10 @@ void ExcelSheetObject::setColumnHidden(std::int64_t column, bool hidden) {
 void ExcelSheetObject::setCellData(std::int64_t row, std::int64_t column, QVariant value, std::any format) {
     const ExcelFormat f = formatOf(format);
     sheet().setCellData(at(row), at(column), value, f);
+}
+void ExcelSheetObject::setCellArrayFormula(std::int64_t row, std::int64_t column, const QString& formula,
+                                           const QString& range, std::any format) {
+    sheet().setArrayFormula(at(row), at(column), formula, range, formatOf(format));
 }
 void ExcelSheetObject::setCellText(std::int64_t row, std::int64_t column, const QString& text, std::any format) {
     const ExcelFormat f = formatOf(format);

@@ -42,7 +42,13 @@ bool equalAsCells(const Primitive& a, const Primitive& b) {
     return a.isDate() || b.isDate() ? serialForm(a) == serialForm(b) : a == b;
 }
 
+bool isText(const Primitive& value) {
+    return value.isString() || value.isNativeString();
+}
+
 int compareAsCells(const Primitive& a, const Primitive& b) {
+    if (isText(a) && isText(b))
+        return SpreadCell::compareTexts(a.toString().q_str(), b.toString().q_str());
     return a.isDate() || b.isDate() ? serialForm(a).compare(serialForm(b)) : a.compare(b);
 }
 
@@ -278,7 +284,13 @@ bool SpreadCell::compareLessThan(const SpreadCell& other, bool ascending) const 
             return true;
         return a < b ? ascending : !ascending;
     }
-    return compareAsCells(mValue, other.mValue) == -1 ? ascending : !ascending;
+    // Texts that collate level ("a" and "A") are level in both directions.
+    const int order = compareOrder(other);
+    return order != 0 && (order < 0) == ascending;
+}
+
+int SpreadCell::compareOrder(const SpreadCell& other) const {
+    return compareAsCells(mValue, other.mValue);
 }
 
 SpreadCell::SpreadCell(const SpreadCell& other)

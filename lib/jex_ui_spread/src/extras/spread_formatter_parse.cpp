@@ -34,6 +34,21 @@ void addLiteral(Section& section, const QString& text) {
         section.tokens.push_back({Kind::Literal, string_t(text)});
 }
 
+// Digits after a fraction's slash are its fixed denominator, at most this many of them.
+constexpr int kMaxFixedDenominatorDigits = 9;
+
+// The value of the digits that begin a text, 0 when there are none or too many.
+std::int32_t leadingNumber(const QString& text) {
+    std::int32_t value = 0;
+    int digits = 0;
+    while (digits < text.size() && text[digits].isDigit() && text[digits].unicode() < 0x80) {
+        if (++digits > kMaxFixedDenominatorDigits)
+            return 0;
+        value = value * 10 + (text[digits - 1].unicode() - u'0');
+    }
+    return value;
+}
+
 // The placeholder counts of a closed section.
 void summarise(Section& section) {
     int count = 0;
@@ -41,8 +56,13 @@ void summarise(Section& section) {
     int integerDigits = 0;
     int numeratorDigits = 0;
     int lastRun = -1;
+    std::int32_t fixedDenominator = 0;
     bool exponent = false, point = false, slash = false, percent = false;
+    // Whether the token before is the first slash, after a numerator's placeholders.
+    bool afterNumerator = false;
     for (const SpreadFormatter::FormatToken& token : section.tokens) {
+        if (std::exchange(afterNumerator, false) && token.kind == Kind::Literal)
+            fixedDenominator = leadingNumber(token.text.q_str());
         switch (token.kind) {
         case Kind::Digits:
             count += int(token.text.q_str().size());
@@ -62,6 +82,7 @@ void summarise(Section& section) {
         case Kind::Slash:
             if (!slash) {
                 slash = true;
+                afterNumerator = lastRun >= 0;
                 if (lastRun >= 0) {
                     numeratorDigits = lastRun;
                     count -= lastRun;
@@ -77,6 +98,7 @@ void summarise(Section& section) {
         section.scale = saturated(section.scale - 2);
     section.integerDigits = section.decimalDigits = section.exponentDigits = 0;
     section.numeratorDigits = section.denominatorDigits = 0;
+    section.fixedDenominator = 0;
     if ((point || exponent) && slash) {
         if (section.type == Type::None || section.type == Type::Number)
             section.type = Type::Mixed;
@@ -87,6 +109,8 @@ void summarise(Section& section) {
     section.integerDigits = saturated(integerDigits);
     if (point)
         section.decimalDigits = saturated(count - exponentDigits);
+    else if (slash && fixedDenominator > 0 && count == 0)
+        section.fixedDenominator = fixedDenominator;
     else if (slash)
         section.denominatorDigits = saturated(count);
     else
@@ -298,7 +322,24 @@ private:
         switch (c.unicode()) {
         case u'%': section.tokens.push_back({Kind::Percent, string_t(text)}); return;
         case u'.': section.tokens.push_back({Kind::DecimalPoint, string_t(text)}); return;
-        case u'/': section.tokens.push_back({Kind::Slash, string_t(text)}); return;
+        case u'/': {
+            const SpreadFormatter::FormatToken* numerator = lastTyped(section);
+            const bool fraction = numerator && numerator->kind == Kind::Digits;
+            section.tokens.push_back({Kind::Slash, string_t(text)});
+            // Digits after a numerator's slash are its fixed denominator ("# ?/16", "?/10"): a
+            // zero among them is no placeholder.
+            const auto digit = [this](int at, char16_t from) {
+                return at < s.size() && s[at].unicode() >= from && s[at].unicode() <= u'9';
+            };
+            if (fraction && digit(i, u'1')) {
+                int end = i;
+                while (digit(end, u'0'))
+                    ++end;
+                addLiteral(section, s.mid(i, end - i));
+                i = end;
+            }
+            return;
+        }
         case u'a': weekdayOrAmPm(text); return;
         case u'd': section.tokens.push_back({Kind::Day, string_t(text)}); return;
         case u'g': section.tokens.push_back({Kind::Era, string_t(text)}); return;
@@ -402,7 +443,7 @@ bool SpreadFormatter::FormatParameter::operator<(const FormatParameter& o) const
     const auto fields = [](const FormatParameter& s) {
         return std::tie(s.tokens, s.type, s.conditionOperator, s.conditionValue, s.name, s.integerDigits,
                         s.decimalDigits, s.thousandsSeparator, s.scale, s.exponentDigits, s.numeratorDigits,
-                        s.denominatorDigits, s.twelveHour);
+                        s.denominatorDigits, s.twelveHour, s.fixedDenominator);
     };
     return fields(*this) < fields(o);
 }

@@ -405,7 +405,7 @@ bool SpreadFormula::refusedPastItsEnd(const QString& text, bool a1Style) {
 // A shared tree is copied by its handle: it is never changed.
 SpreadFormula::SpreadFormula(const SpreadFormula& other)
     : root(other.root ? other.root->clone() : nullptr), shared(other.shared), baseRow(other.baseRow),
-      baseColumn(other.baseColumn), a1Style(other.a1Style) {}
+      baseColumn(other.baseColumn), a1Style(other.a1Style), array(other.array) {}
 
 SpreadFormula& SpreadFormula::operator=(const SpreadFormula& other) {
     if (this != &other) {
@@ -414,14 +414,24 @@ SpreadFormula& SpreadFormula::operator=(const SpreadFormula& other) {
         baseRow = other.baseRow;
         baseColumn = other.baseColumn;
         a1Style = other.a1Style;
+        array = other.array;
     }
     return *this;
 }
 
 QString SpreadFormula::toScript(const SpreadReferenceFunctions& functions) const {
-    if (shared)
-        return placedCopy()->toScript(baseRow, baseColumn, 0, functions);
-    return root ? root->toScript(baseRow, baseColumn, 0, functions) : QString();
+    const SpreadFormulaNodePtr placed = shared ? placedCopy() : root;
+    if (!placed)
+        return QString();
+    return array.isArray() ? SpreadFormulaNode::arrayScript(*placed, baseRow, baseColumn, array, functions)
+                           : placed->toScript(baseRow, baseColumn, 0, functions);
+}
+
+bool SpreadFormula::computable() const {
+    if (!array.isArray())
+        return true;
+    const SpreadFormulaNode* tree = shared ? shared->root.get() : root.get();
+    return tree && SpreadFormulaNode::arrayComputable(*tree);
 }
 
 

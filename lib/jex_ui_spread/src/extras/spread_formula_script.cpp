@@ -25,6 +25,9 @@ constexpr std::int32_t numberFlag = 2;
 // Set for the left operand of a comparison: a cell reference gives only its position, which
 // the comparison reads itself.
 constexpr std::int32_t positionFlag = 4;
+// Set inside an array formula: a block of values (a range, an operator or IF over one) is
+// computed element by element.
+constexpr std::int32_t arrayFlag = 8;
 const char* const unknownName = "cellError(6)";
 
 QString errorLiteral(const QString& literal) {
@@ -118,6 +121,35 @@ bool needsCondition(const N& n) {
     }
 }
 
+bool isIf(const N& n) {
+    return n.kind == N::Function && n.text.compare(QLatin1String("if("), Qt::CaseInsensitive) == 0;
+}
+
+// Whether a node of an array formula gives a block of values: a range, and an operator or an
+// IF over one. Every other function makes one value of what it is given.
+bool arrayValued(const N& n) {
+    switch (n.kind) {
+    case N::CellRefRange: return true;
+    case N::Function:
+        if (!isIf(n))
+            return false;
+        [[fallthrough]];
+    case N::ParenExp: case N::UnaryPrefixExp: case N::PercentExp: case N::EqualityExp: case N::InequalityExp:
+    case N::StrCatExp: case N::AddSubExp: case N::MulDivExp: case N::PowerExp:
+        return std::any_of(n.mChildren.begin(), n.mChildren.end(),
+                           [](const SpreadFormulaNodePtr& child) { return arrayValued(*child); });
+    default: return false;
+    }
+}
+
+// The aggregates whose walks take blocks of values as they take ranges.
+bool takesBlocks(const N& function) {
+    static const QSet<QString> names{QStringLiteral("sum("), QStringLiteral("product("), QStringLiteral("sumsq("),
+                                     QStringLiteral("average("), QStringLiteral("max("), QStringLiteral("min("),
+                                     QStringLiteral("median("), QStringLiteral("count("), QStringLiteral("counta(")};
+    return names.contains(function.text.toLower());
+}
+
 QString wrapped(const char* conversion, const QString& inner) {
     return QString::fromLatin1(conversion) + u'(' + inner + u')';
 }
@@ -202,10 +234,70 @@ QString chainScript(const N& top, std::int64_t baseRow, std::int64_t baseColumn,
     return out;
 }
 
+// A block of values of an array formula: each operator and IF over blocks a call that computes
+// it element by element (cellArrayOperation, cellArrayIf), ranges as range objects and cells as
+// cell objects, so that an error stays with its element.
+QString blockScript(const N& n, std::int64_t baseRow, std::int64_t baseColumn, std::int32_t flags,
+                    const SpreadReferenceFunctions& functions) {
+    const std::int32_t operandFlags = flags & ~(cellFlag | numberFlag | positionFlag);
+    const auto operand = [&](const N& child) {
+        return child.toScript(baseRow, baseColumn, child.kind == N::CellRef ? operandFlags | cellFlag : operandFlags,
+                              functions);
+    };
+    const auto operation = [&](const QString& op) {
+        QString out = QStringLiteral("cellArrayOperation(\"") + op + u'"';
+        for (const SpreadFormulaNodePtr& child : n.mChildren)
+            out += QStringLiteral(", ") + operand(*child);
+        return out + u')';
+    };
+    switch (n.kind) {
+    case N::ParenExp: return u'(' + operand(*n.mChildren[0]) + u')';
+    case N::PercentExp: return operation(QStringLiteral("%"));
+    case N::StrCatExp: return operation(QStringLiteral("&"));
+    case N::Function: {
+        QString out = QStringLiteral("cellArrayIf(");
+        for (const SpreadFormulaNodePtr& child : n.mChildren)
+            out += child->kind == N::ParamSeparator ? QStringLiteral(", ") : operand(*child);
+        return out + u')';
+    }
+    default: return operation(n.text);
+    }
+}
+
+// An array formula's tree the sheet computes: no block of values reaches a function other than
+// IF and the aggregates that take blocks, none meets an array constant or a union of ranges,
+// and the blocks nest within the walks' bound.
+bool computableNode(const N& n, std::uint32_t depth) {
+    if (n.kind == N::Array || n.kind == N::CellRefRangeAdd || n.kind == N::CellRefRangeAnd)
+        return false;
+    const bool block = arrayValued(n);
+    if (block && depth >= N::maxNesting)
+        return false;
+    if (n.kind == N::Function && !isIf(n) && !takesBlocks(n) &&
+        std::any_of(n.mChildren.begin(), n.mChildren.end(),
+                    [](const SpreadFormulaNodePtr& child) { return arrayValued(*child); }))
+        return false;
+    return std::all_of(n.mChildren.begin(), n.mChildren.end(), [&](const SpreadFormulaNodePtr& child) {
+        return computableNode(*child, block ? depth + 1 : depth);
+    });
+}
+
 } // namespace
+
+QString SpreadFormulaNode::arrayScript(const SpreadFormulaNode& root, std::int64_t baseRow, std::int64_t baseColumn,
+                                       const SpreadArrayPlace& place, const SpreadReferenceFunctions& functions) {
+    return QStringLiteral("cellArrayElement(") + root.toScript(baseRow, baseColumn, arrayFlag, functions) +
+           QStringLiteral(", %1, %2)").arg(place.row).arg(place.column);
+}
+
+bool SpreadFormulaNode::arrayComputable(const SpreadFormulaNode& root) {
+    return computableNode(root, 0);
+}
 
 QString SpreadFormulaNode::toScript(std::int64_t baseRow, std::int64_t baseColumn, std::int32_t flags,
                                     const SpreadReferenceFunctions& functions) const {
+    if ((flags & arrayFlag) && arrayValued(*this))
+        return blockScript(*this, baseRow, baseColumn, flags, functions);
     auto child = [&](std::size_t i, std::int32_t f) { return mChildren[i]->toScript(baseRow, baseColumn, f, functions); };
     auto number = [&](std::size_t i) { return operandScript(*this, i, baseRow, baseColumn, flags, functions); };
     // A comparison's left operand: a cell's position when the right one is a literal (so that

@@ -75,6 +75,8 @@ void SpreadFormula::own() {
 
 QString SpreadFormula::toStatement(const SpreadReferenceFunctions& functions) const {
     const auto statement = [](QString script) { return script.isEmpty() ? script : script + u';'; };
+    if (array.isArray())
+        return computable() ? statement(toScript(functions)) : QString();
     if (!shared || !shared->positionFree)
         return statement(toScript(functions));
     if (shared->statement.isNull())

@@ -83,6 +83,15 @@ ArgumentKind argumentKind(const Variant& argument) {
     return ArgumentKind::Other;
 }
 
+// What the IS functions judge of an argument: a plain range the one cell it stands for beside
+// the formula's cell, so that a range that stands for none keeps the range's fixed answer.
+Variant judged(const Variant& argument) {
+    if (argumentKind(argument) == ArgumentKind::Range)
+        if (Reference::Local<SpreadCellObject> cell = rangeArgument(argument)->operandCell())
+            return Variant(std::move(cell));
+    return argument;
+}
+
 // 0 for a cell the sheet does not hold.
 std::int64_t cellDataType(const Variant& cellArgument) {
     return static_cast<const SpreadCellObject*>(cellArgument.object())->dataType();
@@ -92,8 +101,9 @@ std::int64_t cellDataType(const Variant& cellArgument) {
 // type, a plain range and an error value by one fixed answer; any other object is refused
 // after the warning.
 template <class OfValue, class OfCellType>
-bool kindTest(const Variant& argument, OfValue&& ofValue, OfCellType&& ofCellType, bool ofRangeOrError,
+bool kindTest(const Variant& given, OfValue&& ofValue, OfCellType&& ofCellType, bool ofRangeOrError,
               const char* warning) {
+    const Variant argument = judged(given);
     switch (argumentKind(argument)) {
     case ArgumentKind::Value: return ofValue(argument.toPrimitive());
     case ArgumentKind::Cell: return ofCellType(cellDataType(argument));
@@ -164,18 +174,18 @@ Variant SpreadWorksheetFunction::spread_OR(std::vector<Variant>&& args) {
 
 Variant SpreadWorksheetFunction::spread_IF(std::vector<Variant>&& args) {
     JEX_ASSERT(args.size() == 2 || args.size() == 3);
-    SpreadErrorObject::raiseCarried(args[0]);
-    if (args[0].toBoolean())
+    if (argumentValue(std::move(args[0])).toBoolean())
         return args[1];
     return args.size() == 3 ? args[2] : Variant(Primitive::False());
 }
 
 Variant SpreadWorksheetFunction::spread_ISBLANK(std::vector<Variant>&& args) {
     JEX_ASSERT(args.size() == 1);
-    switch (argumentKind(args[0])) {
+    const Variant argument = judged(args[0]);
+    switch (argumentKind(argument)) {
     case ArgumentKind::Value: return Variant(Primitive::False());
     case ArgumentKind::Cell: {
-        const auto* cell = static_cast<const SpreadCellObject*>(args[0].object());
+        const auto* cell = static_cast<const SpreadCellObject*>(argument.object());
         if (cell->isError())
             return Variant(Primitive::False());
         const Primitive value = cell->value().toPrimitive();

@@ -1,5 +1,6 @@
 // Statistical and aggregate worksheet functions.
 
+#include "extras/spread_matrix.h"
 #include "spread_worksheet_families.h"
 #include "spread_worksheet_frame_access.h"
 #include "spread_worksheet_ranges.h"
@@ -65,8 +66,9 @@ std::optional<double> valueNumber(Variant&& argument, ValueRule rule) {
 
 // Hands every number of the arguments, in collection order, to take(number, fromRange), and
 // each run of a range's positions without a cell, which the rule reads as 0 unless it takes
-// numbers only, to zeros(count) in its place. An error value raises its error; a reference to
-// any other object that is not a range writes refWarning when given and is passed over.
+// numbers only, to zeros(count) in its place; a block of an array formula is walked as a
+// range's cells are. An error value raises its error; a reference to any other object that
+// is not a range writes refWarning when given and is passed over.
 template <class Take, class Zeros>
 void eachNumber(std::vector<Variant>& args, CellRule cellRule, ValueRule valueRule, const char* refWarning,
                 Take&& take, Zeros&& zeros) {
@@ -82,6 +84,11 @@ void eachNumber(std::vector<Variant>& args, CellRule cellRule, ValueRule valueRu
                         if (cellRule != CellRule::NumberType)
                             zeros(count);
                     });
+            else if (SpreadMatrix::isBlock(argument))
+                SpreadMatrix::eachElement(argument, [&](const SpreadCell& cell) {
+                    if (const std::optional<double> number = cellNumber(cell, cellRule))
+                        take(*number, true);
+                });
             else {
                 SpreadErrorObject::raiseCarried(argument);
                 if (refWarning)
@@ -255,6 +262,11 @@ Variant SpreadWorksheetFunction::spread_COUNT(std::vector<Variant>&& args) {
                     if (cell->dataType() == DATATYPE_NUMBER)
                         ++count;
                 });
+            else if (SpreadMatrix::isBlock(argument))
+                SpreadMatrix::eachElement(argument, [&count](const SpreadCell& cell) {
+                    if (cell.dataType() == DATATYPE_NUMBER)
+                        ++count;
+                });
         } else if (SpreadCell::dataTypeOfPrimitive(std::move(argument).toPrimitive()) == DATATYPE_NUMBER)
             ++count;
     }
@@ -268,6 +280,12 @@ Variant SpreadWorksheetFunction::spread_COUNTA(std::vector<Variant>&& args) {
             if (const SpreadRangeObject* range = rangeArgument(argument))
                 range->eachStoredCell([&count](const SpreadIndex&, SpreadCell* cell) {
                     const std::int64_t type = cell->dataType();
+                    if (type != DATATYPE_EMPTY && type != DATATYPE_ERROR)
+                        ++count;
+                });
+            else if (SpreadMatrix::isBlock(argument))
+                SpreadMatrix::eachElement(argument, [&count](const SpreadCell& cell) {
+                    const std::int64_t type = cell.dataType();
                     if (type != DATATYPE_EMPTY && type != DATATYPE_ERROR)
                         ++count;
                 });

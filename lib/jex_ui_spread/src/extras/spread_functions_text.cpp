@@ -232,14 +232,12 @@ Variant SpreadWorksheetFunction::spread_RIGHTB(std::vector<Variant>&& args) {
 
 Variant SpreadWorksheetFunction::spread_LEN(std::vector<Variant>&& args) {
     JEX_ASSERT(args.size() == 1);
-    SpreadErrorObject::raiseCarried(args[0]);
-    return textIntegerResult(std::int64_t(std::move(args[0]).toString().size()));
+    return textIntegerResult(std::int64_t(argumentValue(std::move(args[0])).toString().size()));
 }
 
 Variant SpreadWorksheetFunction::spread_LENB(std::vector<Variant>&& args) {
     JEX_ASSERT(args.size() == 1);
-    SpreadErrorObject::raiseCarried(args[0]);
-    return textIntegerResult(std::int64_t(dbcs_string_t(std::move(args[0]).toString()).lenB()));
+    return textIntegerResult(std::int64_t(dbcs_string_t(argumentValue(std::move(args[0])).toString()).lenB()));
 }
 
 Variant SpreadWorksheetFunction::spread_LOWER(std::vector<Variant>&& args) {

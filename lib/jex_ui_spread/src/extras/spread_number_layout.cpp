@@ -12,6 +12,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <utility>
 
 namespace jex::objects::spread {
 
@@ -19,11 +20,26 @@ namespace {
 
 using Kind = SpreadFormatter::FormatTokenKind;
 
-// Denominators searched for a fraction: at most 10^4 - 1 of them, so a code with many "?"
-// after its slash stays quick (a longer run is laid out, but searched only this far).
-constexpr int kMaxSearchedDenominatorDigits = 4;
-// Exact fractions keep a power of ten as denominator while it fits 64 bits.
-constexpr int kMaxExactFractionDigits = 18;
+// Whether the numerator's placeholders hold a "0", which writes its zero.
+bool numeratorForcesZero(const SpreadFormatter::FormatParameter& section) {
+    const SpreadFormatter::FormatToken* run = nullptr;
+    for (const SpreadFormatter::FormatToken& token : section.tokens) {
+        if (token.kind == Kind::Slash)
+            break;
+        if (token.kind == Kind::Digits)
+            run = &token;
+    }
+    return run && run->text.q_str().contains(QLatin1Char('0'));
+}
+
+// Whether the section writes a fraction: "?" after its slash, or a fixed denominator.
+bool fraction(const SpreadFormatter::FormatParameter& section) {
+    return section.denominatorDigits > 0 || section.fixedDenominator > 0;
+}
+
+// The fraction digits taken exactly (10^18 fits 64 bits), and the most denominator places
+// searched: a longer run of "?" is laid out, and its fraction is exact by then.
+constexpr int kMaxFractionDigits = 18;
 
 // A decimal digit string with room for the longest number text (309 integer digits) widened
 // by the largest scale in either direction and a carry.
@@ -85,70 +101,100 @@ private:
     int mSize = 0;
 };
 
-std::uint64_t gcd(std::uint64_t a, std::uint64_t b) {
-    while (b != 0) {
-        const std::uint64_t r = a % b;
-        a = b;
-        b = r;
+// The fraction of the digits after the point as the section writes it: over its fixed
+// denominator, the nearest numerator; with "?" denominators, the nearest fraction whose
+// denominator the placeholders hold, in lowest terms, 0/1 for none. Of two equally near, the
+// smaller one. `whole` tells that the fraction rounds up to the next whole number, which then
+// carries it: the numerator is 0.
+struct Fraction {
+    std::uint64_t numerator = 0;
+    std::uint64_t denominator = 1;
+    bool whole = false;
+};
+
+using Wide = unsigned __int128;
+
+// The distance of p/q from x = f/d, as a number to compare.
+long double distanceOf(std::uint64_t f, std::uint64_t d, std::uint64_t p, std::uint64_t q) {
+    const Wide a = Wide(f) * q, b = Wide(p) * d;
+    return (long double)(a > b ? a - b : b - a) / ((long double)d * (long double)q);
+}
+
+// The nearest fraction to f/d (below 1) whose denominator is at most `most`: the last
+// convergent of its continued fraction within the bound, or the semiconvergent after it when
+// that is nearer.
+Fraction nearestFraction(std::uint64_t f, std::uint64_t d, std::uint64_t most) {
+    std::uint64_t p0 = 0, q0 = 1, p1 = 1, q1 = 0;
+    std::uint64_t num = f, den = d;
+    while (den != 0) {
+        const std::uint64_t a = num / den;
+        const Wide q2 = Wide(a) * q1 + q0;
+        if (q2 > most) {
+            const std::uint64_t k = (most - q0) / q1;
+            const std::uint64_t p = k * p1 + p0, q = k * q1 + q0;
+            if (k > 0 && distanceOf(f, d, p, q) < distanceOf(f, d, p1, q1))
+                return Fraction{p, q, false};
+            break;
+        }
+        const std::uint64_t p2 = a * p1 + p0;
+        p0 = p1;
+        q0 = q1;
+        p1 = p2;
+        q1 = std::uint64_t(q2);
+        const std::uint64_t r = num - a * den;
+        num = den;
+        den = r;
     }
-    return a;
+    return Fraction{p1, q1, false};
 }
 
-std::uint64_t digitsValue(const char* digits, int count) {
-    std::uint64_t value = 0;
-    for (int i = 0; i < count; ++i)
-        value = value * 10 + std::uint64_t(digits[i] - '0');
-    return value;
-}
-
-// The numerator and denominator closest to the fraction digits: exact when the section has
-// room for their power of ten, else the first denominator whose multiple lies nearest to a
-// whole number.
-void fractionOf(const char* fraction, int length, int denominatorDigits, std::uint64_t& numerator,
-                std::uint64_t& denominator) {
+Fraction fractionOf(const char* fraction, int length, const SpreadFormatter::FormatParameter& section) {
+    length = std::min(length, kMaxFractionDigits);
     while (length > 0 && fraction[length - 1] == '0')
         --length;
-    if (length == 0) {
-        numerator = 0;
-        denominator = 1;
-        return;
+    Fraction result;
+    if (section.fixedDenominator > 0)
+        result.denominator = std::uint64_t(section.fixedDenominator);
+    if (length == 0)
+        return result;
+    std::uint64_t f = 0, d = 1;
+    for (int i = 0; i < length; ++i) {
+        f = f * 10 + std::uint64_t(fraction[i] - '0');
+        d *= 10;
     }
-    if (length <= denominatorDigits && length <= kMaxExactFractionDigits) {
-        numerator = digitsValue(fraction, length);
-        denominator = 1;
-        for (int i = 0; i < length; ++i)
-            denominator *= 10;
+    if (section.fixedDenominator > 0) {
+        const Wide scaled = Wide(f) * result.denominator;
+        const std::uint64_t below = std::uint64_t(scaled / d), rest = std::uint64_t(scaled % d);
+        result.numerator = Wide(rest) * 2 > d ? below + 1 : below;
     } else {
-        char text[32] = "0.";
-        const int kept = std::min(length, 24);
-        std::memcpy(text + 2, fraction, std::size_t(kept));
-        double x = 0;
-        std::from_chars(text, text + 2 + kept, x);
-        int last = 1;
-        for (int i = 0; i < std::min(denominatorDigits, kMaxSearchedDenominatorDigits); ++i)
-            last *= 10;
-        double best = 2;
-        std::uint64_t bestB = 1;
-        for (int b = 1; b < last; ++b) {
-            const double bx = b * x;
-            const double distance = std::abs(bx - std::floor(bx + 0.5));
-            if (distance < best) {
-                best = distance;
-                bestB = std::uint64_t(b);
-                if (distance == 0)
-                    break;
-            }
-        }
-        denominator = bestB;
-        numerator = std::uint64_t(std::floor(double(bestB) * x + 0.5));
+        std::uint64_t most = 1;
+        for (int i = 0; i < std::min<int>(section.denominatorDigits, kMaxFractionDigits); ++i)
+            most *= 10;
+        result = nearestFraction(f, d, most - 1);
     }
-    if (numerator == 0) {
-        denominator = 1;
+    if (result.numerator == result.denominator) {
+        result.whole = true;
+        result.numerator = 0;
+    }
+    if (section.fixedDenominator > 0)
+        return result;
+    if (result.numerator == 0)
+        result.denominator = 1;
+    return result;
+}
+
+// The whole number of `count` digits one larger, a carry widening it.
+void addOne(DigitString& whole, int& count) {
+    int j = count - 1;
+    while (j >= 0 && whole[j] == '9')
+        whole[j--] = '0';
+    if (j >= 0) {
+        ++whole[j];
         return;
     }
-    const std::uint64_t divisor = gcd(numerator, denominator);
-    numerator /= divisor;
-    denominator /= divisor;
+    whole.prependZeros(1);
+    whole[0] = '1';
+    ++count;
 }
 
 // whole × multiplier + addend, in decimal digits.
@@ -202,14 +248,28 @@ public:
         bool percent = false;
         for (const SpreadFormatter::FormatToken& token : s.tokens) {
             const QString& text = token.text.q_str();
+            const bool denominatorLiteral = std::exchange(afterSlash, false);
             switch (token.kind) {
             case Kind::Digits:
-                if (c == 0 && s.denominatorDigits > 0)
+                if (c == 0 && fraction(s))
                     use(numerator, numerator.size() - s.numeratorDigits, -1);
+                if (blankFraction && cur == &numerator) {
+                    // A fraction of nothing over a fixed denominator is blanks, as the peers
+                    // show it: one for each "?", none for "#".
+                    for (const QChar placeholder : text) {
+                        if (placeholder == QLatin1Char('?')) {
+                            out.put(' ');
+                            questioned = true;
+                        }
+                    }
+                    break;
+                }
                 leadingDigits();
                 for (int k = 0; k < text.size(); ++k) {
                     const QChar placeholder = text[k];
-                    if (i >= 0 && i < cur->size())
+                    if (i >= 0 && i < cur->size() && placeholder == QLatin1Char('?') && zero && cur == &mantissa)
+                        out.put(' ');
+                    else if (i >= 0 && i < cur->size())
                         digit((*cur)[i]);
                     else if (placeholder == QLatin1Char('0') ||
                              (placeholder == QLatin1Char('#') && inFraction && placesAfter(text, k)))
@@ -226,10 +286,14 @@ public:
                 out.put(text);
                 break;
             case Kind::Slash:
-                if (s.denominatorDigits > 0) {
+                // A fixed denominator is the literal after the slash.
+                if (fraction(s) && !blankFraction)
                     out.put(text[0]);
+                else if (blankFraction && questioned)
+                    out.put(' ');
+                afterSlash = blankFraction;
+                if (s.denominatorDigits > 0)
                     use(denominator, denominator.size() - s.denominatorDigits, -1);
-                }
                 break;
             case Kind::Exponent:
                 out.put(text[0]);
@@ -239,7 +303,17 @@ public:
                     out.put('+');
                 use(exponent, exponent.size() - s.exponentDigits, -1);
                 break;
-            case Kind::Literal: out.put(text); break;
+            case Kind::Literal:
+                // The digits of a fixed denominator of no fraction are not written.
+                if (denominatorLiteral) {
+                    int digits = 0;
+                    while (digits < text.size() && text[digits].isDigit())
+                        ++digits;
+                    out.put(text.mid(digits));
+                } else {
+                    out.put(text);
+                }
+                break;
             case Kind::Spacer: out.put(' '); break;
             case Kind::Percent:
                 if (!percent)
@@ -252,6 +326,11 @@ public:
     }
 
     bool negativeExponent = false;
+    // The number shows as zero outside scientific notation: a "?" writes a blank for its zero
+    // digit, as the zero section of an accounting format ("-"??) wants.
+    bool zero = false;
+    // The fraction over a fixed denominator is nothing beside a whole number's digits.
+    bool blankFraction = false;
 
 private:
     // A "#" of the fraction shows a zero when a "0" or "?" comes after it in the fraction, which
@@ -295,6 +374,8 @@ private:
     Output& out;
     const DigitString* cur = nullptr;
     bool inFraction = false;
+    bool questioned = false;
+    bool afterSlash = false;
     int i = 0;
     int c = 0;
     bool leading = true;
@@ -364,17 +445,17 @@ string_t SpreadFormatter::layoutNumber(const FormatParameter& section, const str
 
     // 4. Fraction.
     DigitString numerator, denominator;
-    if (section.denominatorDigits > 0) {
-        std::uint64_t num = 0, den = 1;
-        if (d.size() > p)
-            fractionOf(d.data() + p, d.size() - p, section.denominatorDigits, num, den);
+    if (fraction(section)) {
+        const Fraction f = fractionOf(d.data() + p, std::max(d.size() - p, 0), section);
         d.truncate(p);
-        denominator.assignNumber(den);
+        if (f.whole)
+            addOne(d, p);
+        denominator.assignNumber(f.denominator);
         if (section.integerDigits == 0) {
             numerator = d;
-            multiplyAdd(numerator, den, num);
+            multiplyAdd(numerator, f.denominator, f.numerator);
         } else {
-            numerator.assignNumber(num);
+            numerator.assignNumber(f.numerator);
         }
     }
 
@@ -418,6 +499,9 @@ string_t SpreadFormatter::layoutNumber(const FormatParameter& section, const str
         out.put('-');
     Assembler assembler(section, out);
     assembler.negativeExponent = f < 0;
+    assembler.zero = !scientific && std::all_of(d.data(), d.data() + d.size(), [](char c) { return c == '0'; });
+    assembler.blankFraction = section.fixedDenominator > 0 && section.integerDigits > 0 && numerator.size() == 1 &&
+                              numerator[0] == '0' && !numeratorForcesZero(section);
     assembler.run(d, p, numerator, denominator, exponent);
     return out.text();
 }

@@ -11,8 +11,14 @@
 
 #include <jexrt/interfaces/excel_interface.h>
 
+#include <jex/logging/log.h>
+
+#include <QTextStream>
+
 #include <algorithm>
 #include <any>
+#include <map>
+#include <set>
 #include <cmath>
 #include <limits>
 
@@ -29,9 +35,9 @@ constexpr double kDefaultColumnCharacters = 8.38;
 // Excel's tallest row and widest column.
 constexpr double kMaxRowPoints = 409.0;
 constexpr double kMaxColumnCharacters = 255.0;
-// A workbook whose used area is larger is refused; the import itself reads only the cells a
-// worksheet holds.
-constexpr std::int64_t kMaxImportedPositions = std::int64_t(1) << 22;
+// A workbook that holds more cells is refused; the import reads only the cells a worksheet
+// holds, so that a sparse worksheet of a far corner costs what it holds.
+constexpr std::int64_t kMaxImportedCells = std::int64_t(1) << 22;
 
 // Pixels for a size of the worksheet; an empty, negative or unreadable size is the default.
 std::int64_t importedSize(double size, double defaultSize, double largest, double pixelsPerUnit) {
@@ -41,6 +47,24 @@ std::int64_t importedSize(double size, double defaultSize, double largest, doubl
 }
 
 ExcelFormat formatOf(const std::any& held) { return std::any_cast<ExcelFormat>(held); }
+
+// An array formula of the worksheet: its first cell (from 1), its block and its text.
+struct ArrayFormula {
+    std::int64_t row;
+    std::int64_t column;
+    SpreadRange block;
+    string_t text;
+};
+
+// The value the worksheet holds for a formula's result.
+void takeResult(SpreadCell& target, const IJEXExcelSheetObject& sheet, std::int64_t row, std::int64_t column) {
+    bool error = false;
+    const QVariant result = sheet.cellFormulaResult(row, column, &error);
+    if (error && SpreadCell::errorTypeFromName(string_t(result.toString())) != constants::ERROR_NONE)
+        target.setErrorType(SpreadCell::errorTypeFromName(string_t(result.toString())));
+    else
+        target.setValue(result.isValid() ? core::ExcelSheet::qvariantToPrimitive(result) : Primitive::Void());
+}
 
 } // namespace
 
@@ -52,13 +76,13 @@ void SpreadSheet::loadExcel(const IJEXObject& owner, IJEXExcelSheetObject& sheet
 
     const std::int64_t rows = std::clamp<std::int64_t>(sheet.lastRow(), 0, MAX_ROWS);
     const std::int64_t columns = std::clamp<std::int64_t>(sheet.lastColumn(), 0, MAX_COLUMNS);
-    if (rows * columns > kMaxImportedPositions)
+    std::int64_t held = 0;
+    sheet.visitCells([&held](std::int64_t, std::int64_t) { ++held; });
+    if (held > kMaxImportedCells)
         throw exceptions::Core::General_InvalidValue(
-            string_t(QStringLiteral("the worksheet's used area of %1 rows and %2 columns passes the %3 positions a "
-                                    "transfer reads")
-                         .arg(rows)
-                         .arg(columns)
-                         .arg(kMaxImportedPositions)));
+            string_t(QStringLiteral("the worksheet's %1 cells pass the %2 cells a transfer reads")
+                         .arg(held)
+                         .arg(kMaxImportedCells)));
     allocate(rows, columns);
     setProtect(sheet.isProtected());
 
@@ -98,13 +122,20 @@ void SpreadSheet::loadExcel(const IJEXObject& owner, IJEXExcelSheetObject& sheet
     };
     // Only the cells the worksheet holds are made: the sheet stays as sparse as the worksheet,
     // whose used range may reach the last row with a single cell.
+    std::vector<ArrayFormula> arrays;
     try {
         sheet.visitCells([&](std::int64_t r, std::int64_t c) {
             if (r < 1 || r > rows || c < 1 || c > columns)
                 return;
             SpreadCell* target = cell(r - 1, c - 1);
             const bool isFormula = sheet.cellisFormulaValid(r, c);
-            if (isFormula) {
+            const QString block = isFormula ? sheet.cellArrayFormulaRange(r, c) : QString();
+            if (!block.isEmpty()) {
+                // Set over its whole block once the block's cells are read; until it is computed
+                // each cell holds the worksheet's value.
+                arrays.push_back({r, c, SpreadRange(string_t(block)).block(), string_t(sheet.cellFormulaText(r, c))});
+                takeResult(*target, sheet, r, c);
+            } else if (isFormula) {
                 setFormula(r - 1, c - 1, string_t(sheet.cellFormulaText(r, c)));
                 // The result comes from the next calculation; a refused formula holds its error.
                 if (!target->refusedFormula())
@@ -127,6 +158,8 @@ void SpreadSheet::loadExcel(const IJEXObject& owner, IJEXExcelSheetObject& sheet
                 target->setLock(true);
             }
         });
+        for (const ArrayFormula& array : arrays)
+            placeArrayFormula(array.row, array.column, array.block, array.text);
     } catch (...) {
         setReferenceStyle(shownStyle);
         throw;
@@ -146,6 +179,35 @@ void SpreadSheet::loadExcel(const IJEXObject& owner, IJEXExcelSheetObject& sheet
     invalidateCellContentSize(-1, -1);
     invalidateAutoMergeCache();
     invalidateCellStyleCache(-1, -1);
+    // A sheet holds none of these: the script learns what its sheet lacks.
+    if (const QStringList beside = sheet.contentsBesideCells(); !beside.isEmpty())
+        Log::w(LogType::ClsLib, [&beside](QTextStream& s) {
+            QString names = beside.first();
+            for (int i = 1; i < beside.size(); ++i)
+                names += (i + 1 == beside.size() ? QStringLiteral(" and ") : QStringLiteral(", ")) + beside[i];
+            s << "Spread: the worksheet's " << names << " are left out of the sheet, which holds none";
+        });
+}
+
+// An array formula set over its block (cut to the sheet), each cell at its place in it. One the
+// sheet does not compute keeps the values the worksheet holds, which a warning says.
+void SpreadSheet::placeArrayFormula(std::int64_t row, std::int64_t column, const SpreadRange& block,
+                                    const string_t& text) {
+    // A first cell outside its block makes a block of that cell alone.
+    const SpreadRange area = block.isRange() && block.contain(row, column) ? block : SpreadRange(row, column, row, column);
+    const std::int64_t bottom = std::min(area.row2(), mMaxRows), right = std::min(area.column2(), mMaxColumns);
+    const SpreadArrayPlace size{std::int32_t(area.rowsCount()), std::int32_t(area.columnsCount()), 0, 0};
+    for (std::int64_t r = area.row1(); r <= bottom; ++r)
+        for (std::int64_t c = area.column1(); c <= right; ++c)
+            setArrayFormula(r - 1, c - 1, text,
+                            {size.rows, size.columns, std::int32_t(r - area.row1()), std::int32_t(c - area.column1())});
+    const SpreadFormula* parsed = std::as_const(*this).cellRef(row - 1, column - 1)->parsedFormula();
+    if (parsed && !parsed->computable())
+        Log::w(LogType::ClsLib, [&](QTextStream& s) {
+            s << "Spread: the array formula {" << text.q_str() << "} of " << SpreadIndex(row, column).text().q_str()
+              << " keeps the values the workbook holds: the sheet computes an array formula whose blocks of values "
+                 "end in operators, IF, SUM, PRODUCT, SUMSQ, AVERAGE, MAX, MIN, MEDIAN, COUNT or COUNTA";
+        });
 }
 
 // The right and bottom borders of a merged area are drawn from its top-left cell: that cell's
@@ -185,15 +247,42 @@ void SpreadSheet::saveExcel(IJEXExcelSheetObject& sheet) const {
     sheet.setThemeXmlData(theme());
 
     SpreadExcelFormatCache formats;
-    std::vector<SpreadStyle> rowStyles(static_cast<std::size_t>(mMaxRows));
-    std::vector<SpreadStyle> columnStyles(static_cast<std::size_t>(mMaxColumns));
-    for (std::int64_t i = 0; i < mMaxRows; ++i) {
-        rowStyles[std::size_t(i)] = generateCellStyle(i, 0, MergeRowStyle | MergeAlternateRowStyle | MergeDefaultStyle);
+    // Only the rows that hold cells or settings of their own are written, as an alternate row
+    // style marks all of its rows; the others take the worksheet's default height, so that what
+    // a save costs follows what the sheet holds.
+    const auto points = [](const SpreadLine& line) {
+        return line.size() < 0 ? kDefaultRowPoints : double(line.size()) / kPixelsPerPoint;
+    };
+    const SpreadLine& plain = mRows.tail();
+    sheet.setDefaultRowHeight(points(plain));
+    const auto marked = [](const SpreadStyleObject::CStrongRef& alternate) {
+        const SpreadStyleObject* style = alternate.peek();
+        return style && style->style().specified != 0;
+    };
+    const bool oddMarked = marked(mOddRowStyle), evenMarked = marked(mEvenRowStyle);
+    std::set<std::int64_t> written;
+    for (std::int64_t i = mRows.find(0, 1, [&plain](const SpreadLine& line) { return !(line == plain); });
+         i >= 0 && i < mMaxRows; i = i + 1 < mMaxRows ? mRows.find(i + 1, 1, [&plain](const SpreadLine& line) {
+                                                           return !(line == plain);
+                                                       })
+                                                     : -1)
+        written.insert(i);
+    for (const auto& held : mCells)
+        if (held.first < mMaxRows)
+            written.insert(held.first);
+    if (oddMarked || evenMarked)
+        for (std::int64_t i = oddMarked ? 0 : 1; i < mMaxRows; i += oddMarked && evenMarked ? 1 : 2)
+            written.insert(i);
+    std::map<std::int64_t, SpreadStyle> rowStyles;
+    for (const std::int64_t i : written) {
+        const SpreadStyle& style = rowStyles[i] =
+            generateCellStyle(i, 0, MergeRowStyle | MergeAlternateRowStyle | MergeDefaultStyle);
         const SpreadLine& line = mRows[i];
-        sheet.setRowFormat(i + 1, styleToExcelFormat(rowStyles[std::size_t(i)], false, formats));
-        sheet.setRowHeight(i + 1, line.size() < 0 ? kDefaultRowPoints : double(line.size()) / kPixelsPerPoint);
+        sheet.setRowFormat(i + 1, styleToExcelFormat(style, false, formats));
+        sheet.setRowHeight(i + 1, points(line));
         sheet.setRowHidden(i + 1, !line.visible());
     }
+    std::vector<SpreadStyle> columnStyles(static_cast<std::size_t>(mMaxColumns));
     for (std::int64_t j = 0; j < mMaxColumns; ++j) {
         columnStyles[std::size_t(j)] = generateCellStyle(0, j, MergeColumnStyle | MergeDefaultStyle);
         const SpreadLine& line = mColumns[j];
@@ -208,14 +297,23 @@ void SpreadSheet::saveExcel(IJEXExcelSheetObject& sheet) const {
             // A cell that looks as its row or its column does shows that line's format.
             const SpreadStyle style = generateCellStyle(i, j, MergeAll);
             ExcelFormat format;
-            if (style != rowStyles[std::size_t(i)] && style != columnStyles[std::size_t(j)])
+            if (style != rowStyles[i] && style != columnStyles[std::size_t(j)])
                 format = styleToExcelFormat(style, stored.lock(), formats);
-            if (!stored.formula().empty()) {
+            const SpreadFormula* parsed = stored.parsedFormula();
+            const SpreadArrayPlace place = parsed ? parsed->array : SpreadArrayPlace();
+            // An array formula is written at its block's first cell, its other cells as values.
+            if (!stored.formula().empty() && (!place.isArray() || (place.row == 0 && place.column == 0))) {
                 // Text entered in A1 style is written as entered.
-                const SpreadFormula* parsed = stored.parsedFormula();
                 const QString text =
                     parsed && stored.isFormulaR1C1() ? parsed->toA1Text() : stored.formula().q_str();
-                sheet.setCellData(i + 1, j + 1, QVariant(QLatin1Char('=') + text), format);
+                // A block of one cell is named by that cell, as the peers write it.
+                const SpreadRange block(i + 1, j + 1, i + place.rows, j + place.columns);
+                if (place.isArray())
+                    sheet.setCellArrayFormula(
+                        i + 1, j + 1, text,
+                        (place.rows == 1 && place.columns == 1 ? block.topLeft().text() : block.text()).q_str(), format);
+                else
+                    sheet.setCellData(i + 1, j + 1, QVariant(QLatin1Char('=') + text), format);
             } else if (stored.hasHtml()) {
                 sheet.setCellRichStringHtml(i + 1, j + 1, stored.html(), format);
             } else if (stored.errorType() >= constants::ERROR_NA && stored.errorType() <= constants::ERROR_NULL) {

@@ -160,11 +160,18 @@ void SpreadSheet::refreshFormula(SpreadCell& target) {
             links->clearFormula();
         return;
     }
-    target.formulaTextChanged();
+    // A formula that names the same cells in the same style keeps its text as written (its
+    // blanks, "5%"): only what a change moved is written anew.
+    SpreadRangeArray named;
+    links->parsed.collectReferences(named);
+    const bool same = static_cast<const std::vector<SpreadRange>&>(named) ==
+                          static_cast<const std::vector<SpreadRange>&>(links->referRanges) &&
+                      target.isFormulaR1C1() == !links->parsed.a1Style && !target.formula().empty();
+    if (!same)
+        target.formulaTextChanged();
     links->script = string_t();
     links->scriptStale = true;
-    links->referRanges.clear();
-    links->parsed.collectReferences(links->referRanges);
+    links->referRanges = std::move(named);
     mFormulaPool.share(links->parsed);
 }
 
@@ -271,6 +278,19 @@ bool SpreadSheet::setFormula(std::int64_t row, std::int64_t column, const string
             invalid();
     }
     return true;
+}
+
+void SpreadSheet::setArrayFormula(std::int64_t row, std::int64_t column, const string_t& text,
+                                  const SpreadArrayPlace& place) {
+    setFormula(row, column, text);
+    SpreadCell* target = cell(row, column);
+    SpreadCellLinks* links = target ? target->links() : nullptr;
+    if (!links || !links->parsed.valid())
+        return;
+    // The text stays as written: only the script changes.
+    links->parsed.array = place;
+    links->script = string_t();
+    links->scriptStale = true;
 }
 
 void SpreadSheet::rebaseFormula(std::int64_t row, std::int64_t column,

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cmath>
 #include <iterator>
+#include <optional>
 #include <set>
 
 namespace jex::objects::spread {
@@ -17,7 +18,8 @@ namespace {
 
 // One key cell as the sort compares it. Integers, other numbers and texts are read once: for
 // them equality and order are those of the cells' values, without the conversions a general
-// comparison makes; any other value (dates, booleans, errors, empty) compares as its cell.
+// comparison makes, a text by its key of the locale's collation; any other value (dates,
+// booleans, errors, empty) compares as its cell.
 class SortKey {
 public:
     SortKey() = default;
@@ -34,7 +36,7 @@ public:
             mReal = value.getNumber();
         } else if (value.isString()) {
             mForm = Form::Text;
-            mText = &value.getString();
+            mText.emplace(SpreadCell::textSortKey(value.getString().q_str()));
         }
     }
 
@@ -57,10 +59,8 @@ public:
             found = mReal < other.mReal ? -1 : mReal > other.mReal ? 1 : 0;
         else if (mForm == Form::Text && other.mForm == Form::Text)
             found = mText->compare(*other.mText);
-        else if (*mCell == *other.mCell)
-            return 0;
         else
-            return mCell->compareLessThan(*other.mCell, ascending) ? -1 : 1;
+            found = mCell->compareOrder(*other.mCell);
         if (found == 0)
             return 0;
         return (found < 0) == ascending ? -1 : 1;
@@ -75,7 +75,7 @@ private:
     Form mForm = Form::Other;
     std::int64_t mInteger = 0;
     double mReal = 0;
-    const string_t* mText = nullptr;
+    std::optional<QCollatorSortKey> mText;
 };
 
 // Negative when the line of keys `a` goes first, 0 when their keys are level.

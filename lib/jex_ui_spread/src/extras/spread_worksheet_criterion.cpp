@@ -130,8 +130,9 @@ bool SpreadWorksheetFunction::matchesCriterion(const SpreadCell& cell, const Pri
         const QString text = stored.isString() ? stored.getString().q_str() : SpreadCell::toExcelString(stored).q_str();
         if (op == CriterionOperator::Equal || op == CriterionOperator::NotEqual)
             return wildcardMatches(value.getString().q_str(), text) == (op == CriterionOperator::Equal);
-        v = Primitive::String(string_t(text.toUpper()));
-        break;
+        // Texts order as a sort orders them, case ignored.
+        const int order = SpreadCell::compareTexts(text, value.getString().q_str());
+        return compareOrdered(Primitive::Integer(order), Primitive::Integer(0), op);
     }
     case DATATYPE_BOOLEAN:
         if (t != DATATYPE_BOOLEAN)

@@ -10,6 +10,7 @@
 #include <jex_ui_spread/extras/spread_formatter.h>
 #include <jex_ui_spread/objects/spread_error_object.h>
 #include <jex_ui_spread/objects/spread_object.h>
+#include <jex_ui_spread/objects/spread_range_object.h>
 
 #include <jex/logging/log.h>
 #include <jexrt/exceptions/sys_errors.h>
@@ -223,8 +224,9 @@ void SpreadWorksheetFunction::warn(const char* text) {
 }
 
 Primitive SpreadWorksheetFunction::argumentValue(Variant&& value) {
-    SpreadErrorObject::raiseCarried(value);
-    return std::move(value).toPrimitive();
+    Variant single = SpreadRangeObject::singleOperand(std::move(value));
+    SpreadErrorObject::raiseCarried(single);
+    return std::move(single).toPrimitive();
 }
 
 double SpreadWorksheetFunction::toExcelNumber(Variant&& value, bool* ok) {

@@ -184,6 +184,7 @@ void SpreadCellObject::setComment(const string_t& text) {
 
 void SpreadCellObject::setFormula(const string_t& text) {
     const Reference::Local<SpreadObject> s = spread();
+    warnPastTheSheet("formula");
     const std::int64_t r = sheetRow(), c = sheetColumn();
     s->setFormula(r, c, text, false);
     s->updateFormulaValue(r, c, true);

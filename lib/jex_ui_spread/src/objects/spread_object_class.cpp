@@ -429,6 +429,13 @@ const std::vector<SpreadMethodRow>& spreadMethodRows() {
         {h1, u"cellInequal", M::None,
          {u"_any (_any v1, str op, _any v2)", u"_any (int row, int column, int relative, str op, _any v2)"},
          [](IJEXObject* o, std::vector<Variant>&& args) { return spreadOf(o).fncCellInequal(std::move(args)); }},
+        // The blocks of values of array formulas.
+        {h1, u"cellArrayOperation", M::None, {u"_any (str op, _any operand[, _any other])"},
+         [](IJEXObject* o, std::vector<Variant>&& args) { return spreadOf(o).fncCellArrayOperation(std::move(args)); }},
+        {h1, u"cellArrayIf", M::None, {u"_any (_any condition, _any chosen[, _any other])"},
+         [](IJEXObject* o, std::vector<Variant>&& args) { return spreadOf(o).fncCellArrayIf(std::move(args)); }},
+        {h1, u"cellArrayElement", M::None, {u"_any (_any value, int row, int column)"},
+         [](IJEXObject* o, std::vector<Variant>&& args) { return spreadOf(o).fncCellArrayElement(std::move(args)); }},
         {h1, u"addReferenceWorksheetFunction", M::None,
          {u"void (str fncName, int argIndex_1[, int argIndex_2, ... argIndex_N])"}, 
          [](IJEXObject* o, std::vector<Variant>&& args) { return spreadOf(o).fncAddReferenceWorksheetFunction(std::move(args)); }},

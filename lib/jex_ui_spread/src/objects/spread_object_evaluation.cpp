@@ -9,6 +9,7 @@
 #include <jex_ui_spread/objects/spread_cell_object.h>
 #include <jex_ui_spread/objects/spread_error_object.h>
 #include <jex_ui_spread/objects/spread_column_object.h>
+#include <jex_ui_spread/objects/spread_range_object.h>
 #include <jex_ui_spread/objects/spread_row_object.h>
 
 #include <jexrt/exceptions/sys_errors.h>
@@ -25,50 +26,22 @@ const qname_t& spreadClassName() {
     return name;
 }
 
-// The operand's worksheet data type: 0 empty, 1 number, 2 text, 3 boolean.
-struct Operand {
-    Primitive value;
-    std::int64_t type;
-};
-
-Operand operand(const Variant& value) {
-    SpreadErrorObject::raiseCarried(value);
-    Primitive primitive = value.toPrimitive();
-    const std::int64_t type = SpreadCell::dataTypeOfPrimitive(primitive);
-    return Operand{std::move(primitive), type};
+// A value a formula reads as one: a range stands for its one cell, its error raised.
+Primitive singleValue(const Variant& value) {
+    const Variant single = SpreadRangeObject::singleOperand(Variant(value));
+    SpreadErrorObject::raiseCarried(single);
+    return single.toPrimitive();
 }
 
 // An arithmetic operand as the worksheet reads it. One that is no number ends the formula
 // with "#VALUE!": an error object handed back would reach the script's arithmetic and give a
 // wrong value.
 Primitive operandNumber(const Variant& value) {
-    SpreadErrorObject::raiseCarried(value);
     bool ok = false;
-    Primitive number = SpreadCell::toExcelNumber(value.toPrimitive(), &ok);
+    Primitive number = SpreadCell::toExcelNumber(singleValue(value), &ok);
     if (!ok)
         SpreadCell::throwError(constants::ERROR_VALUE);
     return number;
-}
-
-bool within(std::int64_t type, std::int64_t other) {
-    return type == constants::DATATYPE_EMPTY || type == other;
-}
-
-// The order of two operands: numbers before texts before booleans, each kind by its own rule.
-int operandOrder(const Operand& left, const Operand& right) {
-    const std::int64_t l = left.type, r = right.type;
-    if (l == constants::DATATYPE_EMPTY && r == constants::DATATYPE_EMPTY)
-        return 0;
-    if (within(l, constants::DATATYPE_NUMBER) && within(r, constants::DATATYPE_NUMBER)) {
-        const double d =
-            SpreadCell::toExcelNumber(left.value).toNumber() - SpreadCell::toExcelNumber(right.value).toNumber();
-        return d > 0 ? 1 : d < 0 ? -1 : 0;
-    }
-    if (within(l, constants::DATATYPE_STRING) && within(r, constants::DATATYPE_STRING))
-        return string_t::compare_nocase(SpreadCell::toExcelString(left.value), SpreadCell::toExcelString(right.value));
-    if (within(l, constants::DATATYPE_BOOLEAN) && within(r, constants::DATATYPE_BOOLEAN))
-        return int(left.value.toBoolean()) - int(right.value.toBoolean());
-    return int(l - r);
 }
 
 // The row and column a reference names, the parts in `relative` (1 the row, 2 the column)
@@ -181,34 +154,14 @@ Variant SpreadObject::fncCellRangeAnd(std::vector<Variant>&&) {
 }
 
 Variant SpreadObject::fncCellEqual(std::vector<Variant>&& args) {
-    const Operand left = operand(comparedValue(mSheet, args, 2, mUpdatingCellIndex)), right = operand(args.back());
-    const std::int64_t l = left.type, r = right.type;
-    bool equal = false;
-    if (l == constants::DATATYPE_EMPTY && r == constants::DATATYPE_EMPTY)
-        equal = true;
-    else if (within(l, constants::DATATYPE_NUMBER) && within(r, constants::DATATYPE_NUMBER))
-        equal = SpreadCell::toExcelNumber(left.value) == SpreadCell::toExcelNumber(right.value);
-    else if (within(l, constants::DATATYPE_STRING) && within(r, constants::DATATYPE_STRING))
-        equal = string_t::equals_nocase(SpreadCell::toExcelString(left.value), SpreadCell::toExcelString(right.value));
-    else if (within(l, constants::DATATYPE_BOOLEAN) && within(r, constants::DATATYPE_BOOLEAN))
-        equal = left.value.toBoolean() == right.value.toBoolean();
-    return Variant(Primitive::Boolean(equal));
+    const Primitive left = singleValue(comparedValue(mSheet, args, 2, mUpdatingCellIndex));
+    return Variant(Primitive::Boolean(SpreadCell::equalOperands(left, singleValue(args.back()))));
 }
 
 Variant SpreadObject::fncCellInequal(std::vector<Variant>&& args) {
-    const Operand left = operand(comparedValue(mSheet, args, 3, mUpdatingCellIndex)), right = operand(args.back());
-    const int d = operandOrder(left, right);
-    const string_t op = args[args.size() - 2].toString();
-    bool holds = false;
-    if (op == string_t(u">"))
-        holds = d > 0;
-    else if (op == string_t(u">="))
-        holds = d >= 0;
-    else if (op == string_t(u"<"))
-        holds = d < 0;
-    else if (op == string_t(u"<="))
-        holds = d <= 0;
-    return Variant(Primitive::Boolean(holds));
+    const Primitive left = singleValue(comparedValue(mSheet, args, 3, mUpdatingCellIndex));
+    const int d = SpreadCell::compareOperands(left, singleValue(args.back()));
+    return Variant(Primitive::Boolean(SpreadCell::orderHolds(d, args[args.size() - 2].toString())));
 }
 
 Variant SpreadObject::fncAddReferenceWorksheetFunction(std::vector<Variant>&& args) {
@@ -239,13 +192,11 @@ Variant SpreadObject::fncToExcelNumber(ActorContext&, std::vector<Variant>&& arg
 
 // The condition of a formula's IF: the script's truth of the value, an error raising its own.
 Variant SpreadObject::fncCellCondition(ActorContext&, std::vector<Variant>&& args) {
-    SpreadErrorObject::raiseCarried(args[0]);
-    return Variant(Primitive::Boolean(args[0].toBoolean()));
+    return Variant(Primitive::Boolean(singleValue(args[0]).toBoolean()));
 }
 
 Variant SpreadObject::fncToExcelString(ActorContext&, std::vector<Variant>&& args) {
-    SpreadErrorObject::raiseCarried(args[0]);
-    return Variant(Primitive::String(SpreadCell::toExcelString(args[0].toPrimitive())));
+    return Variant(Primitive::String(SpreadCell::toExcelString(singleValue(args[0]))));
 }
 
 Variant SpreadObject::fncToDate(ActorContext&, std::vector<Variant>&& args) {

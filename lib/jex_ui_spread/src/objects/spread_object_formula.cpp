@@ -10,6 +10,7 @@
 #include <jex_ui_spread/extras/spread_formula_node.h>
 #include <jex_ui_spread/extras/spread_reference_functions.h>
 #include <jex_ui_spread/objects/spread_error_object.h>
+#include <jex_ui_spread/objects/spread_range_object.h>
 
 #include <jex/logging/log.h>
 #include <jex/types/assert.h>
@@ -71,15 +72,6 @@ const qname_t& errnoKey() {
 }
 
 // The error type a failed formula leaves: the worksheet error it raised, else "#FUNCTION!".
-constants::ErrorType failureType(const jex_exception& e) {
-    const auto& extras = e.info()->extraInfo();
-    const auto found = extras.find(errnoKey());
-    if (found == extras.end())
-        return constants::ERROR_FUNCTION;
-    if (const auto* type = std::any_cast<std::int64_t>(&found->second))
-        return static_cast<constants::ErrorType>(*type & 0xff);
-    return constants::ERROR_FUNCTION;
-}
 
 // A formula's script compiled as the sheet runs it: under the actor's source URL with the
 // fragment "spread", as UTF-8 text, keeping its expression's value.
@@ -91,6 +83,16 @@ std::shared_ptr<vm::Executable> compileFormulaScript(ActorContext& context, cons
 }
 
 } // namespace
+
+constants::ErrorType SpreadObject::formulaFailureType(const jex_exception& e) {
+    const auto& extras = e.info()->extraInfo();
+    const auto found = extras.find(errnoKey());
+    if (found == extras.end())
+        return constants::ERROR_FUNCTION;
+    if (const auto* type = std::any_cast<std::int64_t>(&found->second))
+        return static_cast<constants::ErrorType>(*type & 0xff);
+    return constants::ERROR_FUNCTION;
+}
 
 Variant SpreadObject::spreadError(ActorContext& context, constants::ErrorType type) {
     const Class& cls = context.classManager().get(SpreadErrorObject::spec());
@@ -255,11 +257,10 @@ bool SpreadObject::updateFormulaValue(std::int64_t row, std::int64_t column, boo
             static const string_t caption(u"<spread>");
             frame.setCaption(caption);
             engine.execute(frame);
-            const Variant& result = frame.result();
-            if (result.isReference()) {
-                if (const auto* error = dynamic_cast<const SpreadErrorObject*>(result.object()))
-                    return error->errorType();
-            }
+            // A range the formula gives stands for one cell, whose error is the formula's.
+            const Variant result = SpreadRangeObject::singleOperand(Variant(frame.result()));
+            if (const constants::ErrorType carried = SpreadErrorObject::carriedError(result))
+                return carried;
             Primitive value = result.toPrimitive();
             if (value.isVoid() || value.isNull())
                 value = Primitive::Integer(0);
@@ -274,7 +275,7 @@ bool SpreadObject::updateFormulaValue(std::int64_t row, std::int64_t column, boo
             }
             return constants::ERROR_NONE;
         } catch (const jex_exception& e) {
-            return failureType(e);
+            return formulaFailureType(e);
         } catch (...) {
             return constants::ERROR_FUNCTION;
         }

@@ -19,13 +19,22 @@
 namespace jex::objects::spread {
 
 void SpreadObject::connectUndoKeys() {
-    const auto bind = [this](QKeySequence::StandardKey key, bool back) {
-        // Only while the sheet itself has the focus: an open cell editor keeps its own undo.
-        auto* shortcut = new QShortcut(QKeySequence(key), mView, nullptr, nullptr, Qt::WidgetShortcut);
-        QObject::connect(shortcut, &QShortcut::activated, mView, inContext(context(), [this, back] { stepHistory(back); }));
+    // Every key the platform gives the step, and the spreadsheets' own: Ctrl+Y and Ctrl+Shift+Z
+    // both redo, whatever the desktop names first.
+    const auto bind = [this](QKeySequence::StandardKey key, const QList<QKeySequence>& own, bool back) {
+        QList<QKeySequence> keys = QKeySequence::keyBindings(key);
+        for (const QKeySequence& sequence : own)
+            if (!keys.contains(sequence))
+                keys << sequence;
+        for (const QKeySequence& sequence : keys) {
+            // Only while the sheet itself has the focus: an open cell editor keeps its own undo.
+            auto* shortcut = new QShortcut(sequence, mView, nullptr, nullptr, Qt::WidgetShortcut);
+            QObject::connect(shortcut, &QShortcut::activated, mView,
+                             inContext(context(), [this, back] { stepHistory(back); }));
+        }
     };
-    bind(QKeySequence::Undo, true);
-    bind(QKeySequence::Redo, false);
+    bind(QKeySequence::Undo, {QKeySequence(Qt::CTRL | Qt::Key_Z)}, true);
+    bind(QKeySequence::Redo, {QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)}, false);
 }
 
 void SpreadObject::undo() {

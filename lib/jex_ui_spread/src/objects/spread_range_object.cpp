@@ -12,12 +12,16 @@
 
 #include <jex_core/declaration_text.h>
 
+#include <jex/logging/log.h>
+
 #include <jexrt/exceptions/sys_errors.h>
 #include <jexrt/runtime/actor_context.h>
 #include <jexrt/runtime/class.h>
 #include <jexrt/runtime/class_spec.h>
 #include <jexrt/runtime/member_spec.h>
 #include <jexrt/runtime/method.h>
+
+#include <QTextStream>
 
 #include <utility>
 
@@ -240,6 +244,18 @@ void SpreadRangeObject::undoClear() const {
     spread()->undoClear();
 }
 
+void SpreadRangeObject::warnPastTheSheet(const char* what) const {
+    const Reference::Local<SpreadObject> s = spread();
+    const std::int64_t lastRow = mRange.isIndex() ? mRange.row1() : mRange.row2();
+    const std::int64_t lastColumn = mRange.isIndex() ? mRange.column1() : mRange.column2();
+    if (lastRow <= s->maxRows() && lastColumn <= s->maxColumns())
+        return;
+    Log::w(LogType::ClsLib, [&](QTextStream& out) {
+        out << "Spread: the " << what << " a script writes to " << mRange.text().q_str()
+            << " is left out past the sheet's " << s->maxRows() << " rows and " << s->maxColumns() << " columns";
+    });
+}
+
 // --- properties
 
 std::int64_t SpreadRangeObject::column() const {
@@ -315,6 +331,7 @@ Variant SpreadRangeObject::value() const {
 
 void SpreadRangeObject::setValue(const Variant& value) const {
     const Reference::Local<SpreadObject> s = spread();
+    warnPastTheSheet("value");
     SpreadSheet& sheet = s->sheet();
     const auto* error = dynamic_cast<const SpreadErrorObject*>(value.object());
     const std::int64_t errorType = error ? error->errorType() : 0;

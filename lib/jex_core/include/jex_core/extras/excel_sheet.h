@@ -128,6 +128,15 @@ public:
     FormulaType cellFormulaType(int row, int column) const;
     QString cellFormulaText(int row, int column) const;
     bool cellisFormulaValid(int row, int column) const;
+    // What the worksheet (and its workbook) held beside cells and formats: "hyperlinks", "cell
+    // comments", "defined names".
+    QStringList contentsBesideCells() const;
+    // The block of the array formula at its first cell ("C1:C3"), empty for another cell.
+    QString cellArrayFormulaRange(int row, int column) const;
+    // The file's value of a formula cell's result, invalid for none; an error value as its name.
+    QVariant cellFormulaResult(int row, int column, bool* error) const;
+    // An array formula (without "=") over the block, written at its first cell.
+    void setArrayFormula(int row, int column, const QString& formula, const QString& range, const ExcelFormat& format);
     bool cellisDateTime(int row, int column) const;
     QDateTime cellDateTime(int row, int column) const;
     bool cellisRichString(int row, int column) const;
@@ -143,6 +152,8 @@ public:
     int columns() const;
 
     double getRowHeight(int row) const;
+    // The height of the rows without a height of their own.
+    void setDefaultRowHeight(double height);
     void setRowHeight(int row, double height);
     double getColumnWidth(int column) const;
     void setColumnWidth(int column, double width);

@@ -56,11 +56,15 @@ public:
     QVariant getCell(std::int64_t row, std::int64_t column) override;
     bool cellisFormulaValid(std::int64_t row, std::int64_t column) const override;
     QString cellFormulaText(std::int64_t row, std::int64_t column) override;
+    QString cellArrayFormulaRange(std::int64_t row, std::int64_t column) const override;
+    QStringList contentsBesideCells() const override;
+    QVariant cellFormulaResult(std::int64_t row, std::int64_t column, bool* error) const override;
     bool cellisRichString(std::int64_t row, std::int64_t column) const override;
     QString cellRichStringHtml(std::int64_t row, std::int64_t column) override;
     bool cellisError(std::int64_t row, std::int64_t column) const override;
     std::any cellFormat(std::int64_t row, std::int64_t column) override;
     void setProtected(bool isProtected) override;
+    void setDefaultRowHeight(double height) override;
     void setRowHeight(std::int64_t row, double height) override;
     void setRowFormat(std::int64_t row, std::any format) override;
     void setRowHidden(std::int64_t row, bool hidden) override;
@@ -68,6 +72,8 @@ public:
     void setColumnFormat(std::int64_t column, std::any format) override;
     void setColumnHidden(std::int64_t column, bool hidden) override;
     void setCellData(std::int64_t row, std::int64_t column, QVariant value, std::any format) override;
+    void setCellArrayFormula(std::int64_t row, std::int64_t column, const QString& formula, const QString& range,
+                             std::any format) override;
     void setCellText(std::int64_t row, std::int64_t column, const QString& text, std::any format) override;
     void setCellError(std::int64_t row, std::int64_t column, const QString& name, std::any format) override;
     void setCellRichStringHtml(std::int64_t row, std::int64_t column, const string_t& html, std::any format) override;

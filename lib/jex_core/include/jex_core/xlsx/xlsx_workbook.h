@@ -78,6 +78,8 @@ public:
 
     bool date1904 = false;
     Theme theme;
+    // The workbook read named ranges or formulas (definedNames), which it does not keep.
+    bool heldDefinedNames = false;
 
 private:
     bool readPackage(const QByteArray& bytes, QString& fault);

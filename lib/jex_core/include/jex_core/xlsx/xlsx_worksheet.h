@@ -115,6 +115,8 @@ public:
     // rather than show a made-up 0.
     bool writeFormula(int row, int column, const QString& formula, const Format& format,
                       const QVariant& result = QVariant());
+    // An array formula (without "=") over the block `range` ("C1:C3") that begins at the cell.
+    bool writeArrayFormula(int row, int column, const QString& formula, const QString& range, const Format& format);
 
     // The used range; (-1, -2) pairs without cells.
     int firstRow() const;
@@ -142,6 +144,8 @@ public:
     bool rowColumnHeadersVisible = true;
     bool tabSelected = false;
     bool isProtected = false;
+    // The worksheet read had cell comments, which it does not keep.
+    bool heldComments = false;
     PrintSettings print;
 
     // Empties the content: cells, merges, row and column records; the used range is then the

@@ -13,6 +13,8 @@
 #include <jex/types/primitive.h>
 #include <jex/types/string.h>
 
+#include <QCollatorSortKey>
+#include <QString>
 #include <QXmlStreamAttributes>
 #include <QXmlStreamWriter>
 
@@ -168,6 +170,27 @@ public:
 
     // Empty cells last in both directions; else numbers, texts, booleans, errors.
     bool compareLessThan(const SpreadCell& other, bool ascending) const;
+    // The ascending order of two cells of one data type: negative when this one goes first, 0
+    // when they are level; texts by compareTexts, dates as serials.
+    int compareOrder(const SpreadCell& other) const;
+
+    // The order of two texts as the locale's collation has it, case ignored and accents
+    // counted: negative when a goes first, 0 when they are level. Every road that orders texts
+    // of cells (a sort, COUNTIF's ordering criteria, the comparison operators) uses it.
+    static int compareTexts(const QString& a, const QString& b);
+    // The key of a text under that collation, for a sort that compares each text many times:
+    // two keys compare as compareTexts of their texts.
+    static QCollatorSortKey textSortKey(const QString& text);
+
+    // The worksheet's comparison of two operands: empty and any kind equal its kind's empty
+    // value; numbers by value, texts ignoring case, booleans; no value of one kind equals one of
+    // another.
+    static bool equalOperands(const Primitive& left, const Primitive& right);
+    // Their order (negative when left comes first): numbers before texts before booleans, each
+    // kind by its own rule, texts as a sort orders them.
+    static int compareOperands(const Primitive& left, const Primitive& right);
+    // Whether an order found by compareOperands satisfies the operator ">", ">=", "<" or "<=".
+    static bool orderHolds(int order, const string_t& op);
 
     // True when a child element was written (always without skipping defaults).
     bool saveToXmlNode(QXmlStreamWriter& writer, const QString& name, const QXmlStreamAttributes& attributes,

@@ -89,6 +89,9 @@ public:
         std::int8_t numeratorDigits = 0;
         std::int8_t denominatorDigits = 0;
         bool twelveHour = false;
+        // The denominator written in digits after the slash ("# ?/16"), 0 for none; last, so
+        // that the fields before it keep their places.
+        std::int32_t fixedDenominator = 0;
 
         bool operator<(const FormatParameter& o) const;
     };

@@ -53,6 +53,7 @@ private:
 
 class SpreadFormulaNode;
 class SpreadReferenceFunctions;
+struct SpreadArrayPlace;
 using SpreadFormulaNodePtr = std::shared_ptr<SpreadFormulaNode>;
 
 // One node of a formula tree. Operators, terms, calls and arrays differ only by kind, so they share
@@ -98,6 +99,13 @@ public:
     // Whether an operator node of this kind takes a left operand of that kind as the earlier
     // part of its own chain.
     static bool continuesChain(std::int32_t kind, std::int32_t leftKind);
+
+    // An array formula's tree as script: its blocks of values computed element by element, and
+    // the formula's value the element at the cell of `place` in its block.
+    static QString arrayScript(const SpreadFormulaNode& root, std::int64_t baseRow, std::int64_t baseColumn,
+                               const SpreadArrayPlace& place, const SpreadReferenceFunctions& functions);
+    // Whether the sheet computes the tree as an array formula (SpreadFormula::computable).
+    static bool arrayComputable(const SpreadFormulaNode& root);
 
 
     std::int32_t kind;
@@ -215,6 +223,21 @@ struct SpreadSharedFormula {
     mutable QString statement;
 };
 
+// Where a cell stands in the block of an array formula, which computes over its ranges element
+// by element and gives each cell of its block the element at the cell's place: the block's
+// size and the cell's offset in it. No rows: the formula is no array formula.
+struct SpreadArrayPlace {
+    std::int32_t rows = 0;
+    std::int32_t columns = 0;
+    std::int32_t row = 0;
+    std::int32_t column = 0;
+
+    bool isArray() const { return rows > 0; }
+    friend bool operator==(const SpreadArrayPlace& a, const SpreadArrayPlace& b) {
+        return a.rows == b.rows && a.columns == b.columns && a.row == b.row && a.column == b.column;
+    }
+};
+
 // The parsed part of a cell's formula: a tree of its own, or a shared one (see
 // SpreadFormulaPool) read as if its relative references were placed at this formula's base.
 class SpreadFormula {
@@ -242,9 +265,14 @@ public:
     static bool refusedPastItsEnd(const QString& text, bool a1Style);
     // The script text; the functions that take references are those of the table given.
     QString toScript(const SpreadReferenceFunctions& functions) const;
-    // The script as the one statement the sheet compiles (empty without a tree); formulas that
-    // share a position-free tree share its text.
+    // The script as the one statement the sheet compiles (empty without a tree, and for an
+    // array formula the sheet does not compute); formulas that share a position-free tree
+    // share its text.
     QString toStatement(const SpreadReferenceFunctions& functions) const;
+    // Whether the sheet computes the array formula: every block of values its ranges give ends
+    // in an operator, an IF, an aggregate that takes blocks (SUM, PRODUCT, SUMSQ, AVERAGE, MAX,
+    // MIN, MEDIAN, COUNT, COUNTA) or the formula's result. True for a formula of no array.
+    bool computable() const;
     QString toA1Text() const;
     QString toR1C1Text() const;
     QString toStyleText() const { return a1Style ? toA1Text() : toR1C1Text(); }
@@ -271,6 +299,7 @@ public:
     std::int64_t baseRow = 1;
     std::int64_t baseColumn = 1;
     std::int32_t a1Style = 1;
+    SpreadArrayPlace array;
 
 private:
     friend class SpreadFormulaPool;

@@ -441,6 +441,10 @@ public:
     bool setFormula(const SpreadIndex& i, const string_t& text, std::function<void()> invalid = {}) {
         return setFormula(i.row() - 1, i.column() - 1, text, std::move(invalid));
     }
+    // The same formula as an array formula, the cell at `place` in its block.
+    void setArrayFormula(std::int64_t row, std::int64_t column, const string_t& text, const SpreadArrayPlace& place);
+    // A worksheet's array formula (from 1) set over its block.
+    void placeArrayFormula(std::int64_t row, std::int64_t column, const SpreadRange& block, const string_t& text);
     // A stored formula cell after a block (1-based) moved onto (dstTop, dstLeft); linked when sync.
     void updateCellFormula(std::int64_t row, std::int64_t column, std::int64_t srcTop, std::int64_t srcLeft,
                            std::int64_t srcBottom, std::int64_t srcRight, std::int64_t dstTop, std::int64_t dstLeft,

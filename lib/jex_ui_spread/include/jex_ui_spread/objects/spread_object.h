@@ -302,6 +302,8 @@ public:
     const SpreadFormulaCache& formulaCache() const { return *mFormulaCache; }
     // A new error value object of the type.
     Variant spreadError(constants::ErrorType type) const { return spreadError(context(), type); }
+    // The worksheet error a formula's failure stands for: the type it carries, else #FUNCTION!.
+    static constants::ErrorType formulaFailureType(const jex_exception& failure);
     static Variant spreadError(ActorContext& context, constants::ErrorType type);
     // Text with a tag that reads as an XML document.
     static bool isHtml(const QString& text);
@@ -331,6 +333,12 @@ public:
     Variant fncCellRangeAnd(std::vector<Variant>&& args);
     Variant fncCellEqual(std::vector<Variant>&& args);
     Variant fncCellInequal(std::vector<Variant>&& args);
+    // Blocks of values of array formulas (spread_object_array_formula.cpp): an operator over
+    // blocks element by element (its text, then one operand or two), IF over blocks, and the
+    // element of the formula's value at a cell's place in its block.
+    Variant fncCellArrayOperation(std::vector<Variant>&& args);
+    Variant fncCellArrayIf(std::vector<Variant>&& args);
+    Variant fncCellArrayElement(std::vector<Variant>&& args);
     Variant fncAddReferenceWorksheetFunction(std::vector<Variant>&& args);
     Variant fncReCalc(std::vector<Variant>&& args);
     Variant fncUpdate(std::vector<Variant>&& args);

@@ -22,6 +22,7 @@
 namespace jex::objects::spread {
 
 class SpreadCell;
+class SpreadCellObject;
 class SpreadObject;
 class SpreadStyle;
 class SpreadStyleObject;
@@ -71,6 +72,22 @@ public:
     SpreadCell* typicalCell() const;
     // Empties the Spread's undo history.
     void undoClear() const;
+    // One warning line when the range reaches past the sheet's last row or column, whose part
+    // there the script's write (`what`: "value", "formula") cannot reach.
+    void warnPastTheSheet(const char* what) const;
+
+    // --- a range where a formula wants one value (spread_range_operand.cpp)
+    // The cell (1-based) the range stands for when read from the cell `at`: its one cell; in a
+    // range of one column the cell of at's row, in a range of one row the cell of at's column,
+    // when at lies beside it (the implicit intersection); an invalid index for any other range.
+    SpreadIndex operandIndex(const SpreadIndex& at) const;
+    // That cell, read from the cell the Spread is evaluating, as a cell object; null when the
+    // range stands for none.
+    Reference::Local<SpreadCellObject> operandCell() const;
+    // An operand as a formula reads it where it wants one value: a range that is no cell object
+    // becomes the cell object of operandCell, and raises #VALUE! after a W line when it stands
+    // for no cell; any other value is given back as it is.
+    static Variant singleOperand(Variant&& value);
 
     // --- walks over the loop range, rows from the top and, within a row, columns from the left
     void each(const IndexVisitor& visit) const;

@@ -5,6 +5,7 @@
 #include <QByteArray>
 #include <QColor>
 #include <QList>
+#include <QStringList>
 #include <QString>
 #include <QVariant>
 
@@ -44,6 +45,15 @@ public:
     // Whether the cell holds a formula.
     virtual bool cellisFormulaValid(std::int64_t row, std::int64_t column) const = 0;
     virtual QString cellFormulaText(std::int64_t row, std::int64_t column) = 0;
+    // The block an array formula computes ("C1:C3"), at the block's first cell, whose formula
+    // it is; empty for any other cell.
+    virtual QString cellArrayFormulaRange(std::int64_t row, std::int64_t column) const = 0;
+    // The value the file holds for a formula cell's result (invalid for none); `error` (when
+    // given) tells whether it is an error value, named as a worksheet shows it.
+    virtual QVariant cellFormulaResult(std::int64_t row, std::int64_t column, bool* error) const = 0;
+    // What the worksheet holds beside its cells and formats that a reader of its cells may
+    // leave out, by name: "hyperlinks", "cell comments", "defined names".
+    virtual QStringList contentsBesideCells() const = 0;
     // Whether the cell holds rich text.
     virtual bool cellisRichString(std::int64_t row, std::int64_t column) const = 0;
     virtual QString cellRichStringHtml(std::int64_t row, std::int64_t column) = 0;
@@ -53,6 +63,8 @@ public:
 
     virtual void setProtected(bool isProtected) = 0;
     virtual void setRowHeight(std::int64_t row, double height) = 0;
+    // The height of the rows written without a height of their own.
+    virtual void setDefaultRowHeight(double height) = 0;
     virtual void setRowFormat(std::int64_t row, std::any format) = 0;
     virtual void setRowHidden(std::int64_t row, bool hidden) = 0;
     virtual void setColumnWidth(std::int64_t column, double width) = 0;
@@ -60,6 +72,9 @@ public:
     virtual void setColumnHidden(std::int64_t column, bool hidden) = 0;
     // A text that begins with "=" is written as a formula.
     virtual void setCellData(std::int64_t row, std::int64_t column, QVariant value, std::any format) = 0;
+    // An array formula (its text without "=") over a block ("C1:C3") that begins at the cell.
+    virtual void setCellArrayFormula(std::int64_t row, std::int64_t column, const QString& formula,
+                                     const QString& range, std::any format) = 0;
     // A text cell, whatever the text begins with.
     virtual void setCellText(std::int64_t row, std::int64_t column, const QString& text, std::any format) = 0;
     virtual void setCellRichStringHtml(std::int64_t row, std::int64_t column, const string_t& html,
