@@ -1064,6 +1064,19 @@ TEST_F(StartPages, WithoutAWindowManagerANewWindowStandsOffsetAndTakesTheKeys) {
     EXPECT_FALSE(run.printed.contains(QStringLiteral("The page met an error"))) << run.context;
 }
 
+// Where no window manager runs, a run's first window takes the keyboard when it shows, as a New
+// Window does: with another run's New Window holding the keys, an address typed at once into the
+// new run's login page is what that page says it could not open, and the other run hears
+// nothing of it. Before, the keys stayed with the other run's window, hidden behind.
+TEST_F(StartPages, WithoutAWindowManagerARunsFirstWindowTakesTheKeys) {
+    const ScreenRun run = this->run("two_runs_keys.sh", {out.path()});
+    ASSERT_TRUE(run.finished) << "still running";
+    for (const char* window : {"first", "new_window", "second"})
+        ASSERT_FALSE(run.box(QString::fromLatin1(window)).isEmpty()) << window << "\n" << run.context;
+    EXPECT_EQ(run.seen.value(QStringLiteral("second_said")).toStdString(), "yes") << run.context;
+    EXPECT_EQ(run.seen.value(QStringLiteral("first_said")).toStdString(), "no") << run.context;
+}
+
 // A start page that cannot be opened gives way to the login page wherever it opens: at the
 // start, in the main menu's "New Tab" and "New Window", and from the page's own "+". No error
 // box opens, and the run closed normally ends with status 0.
