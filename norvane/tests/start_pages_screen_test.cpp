@@ -169,15 +169,16 @@ TEST_F(StartPages, LoginPageOpensTheTypedScriptAndOffersItAfterARestart) {
     ASSERT_EQ(band.height(), 44) << run.context;
     ASSERT_GE(band.width(), run.seen.value(QStringLiteral("window_width")).toInt() - 12) << run.context;
     // The address field (20, 86, 420 x 28): white, empty, with its border on its top and
-    // bottom rows.
+    // bottom rows in the focus's blue: the window took the keyboard as it showed, and the
+    // field has it.
     EXPECT_EQ(run.seen.value(QStringLiteral("field_inside")), QStringLiteral("255 255 255")) << run.context;
     EXPECT_EQ(run.seen.value(QStringLiteral("field_dark")), QStringLiteral("0")) << run.context;
     const QStringList column = colours(run, "field_column"); // rows 82 to 118
     ASSERT_EQ(column.size(), 37) << run.context;
-    for (int row : {0, 3, 8, 30, 32, 36})
+    for (int row : {0, 3, 8, 28, 32, 36})
         EXPECT_EQ(column[row], QStringLiteral("255 255 255")) << "row " << 82 + row << "\n" << run.context;
     for (int row : {4, 31})
-        EXPECT_NE(column[row], QStringLiteral("255 255 255")) << "border row " << 82 + row << "\n" << run.context;
+        EXPECT_EQ(column[row], QStringLiteral("65 173 255")) << "border row " << 82 + row << "\n" << run.context;
     // The Open button's caption.
     EXPECT_GE(run.seen.value(QStringLiteral("open_dark")).toInt(), 20) << run.context;
     // Return on the empty field: the page's message line, below the field.
