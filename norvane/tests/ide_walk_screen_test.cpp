@@ -66,7 +66,8 @@
 // designer wrote a form's script anew: each keeps its own form. A twelfth, ide/ide_async_get.py,
 // runs a form whose start-up code starts an HttpAsyncSession's GET through the project web server:
 // it goes on while the server holds its answer, which then comes as SessionEnd. A thirteenth,
-// ide/ide_picks.py, picks a form's values from the property view's lists, docked and floating.
+// ide/ide_picks.py, picks a form's values from the property view's lists, docked and floating. A
+// fourteenth, ide/ide_endings.py, ends the IDE while its program runs, each way an IDE can end.
 
 #include "docs_picture.h"
 #include "screen_run.h"
@@ -699,6 +700,31 @@ TEST_F(IdeWalk, AValuePickedFromAPropertysListIsTakenAsATypedOne) {
         }
     EXPECT_EQ(seen("floated"), "yes") << run.context;
     EXPECT_EQ(seen("warnings"), "0") << run.context;
+}
+
+// The program under debug ends with the IDE however the IDE ends: by SIGTERM, by its window
+// closed, by SIGKILL, and by SIGTERM while it still connects to the program. Before, only the
+// closed window ended it: after a signal it ran on with its window, its session's end logged.
+TEST_F(IdeWalk, TheProgramUnderDebugEndsWithTheIdeHoweverTheIdeEnds) {
+    const ScreenRun run = walk("ide_endings.py", "1280x800x24", 200000);
+    ASSERT_TRUE(run.finished) << "still running\n" << run.context;
+    const auto seen = [&run](const std::string& key) { return run.seen.value(QString::fromStdString(key)).toStdString(); };
+    const struct {
+        const char* way;
+        const char* exit; // as Python's subprocess gives it: minus the signal's number
+        bool shown;
+    } ways[] = {{"sigterm", "-15", true}, {"closed", "0", true}, {"killed", "-9", true}, {"sigtermConnecting", "-15", false}};
+    for (const auto& c : ways) {
+        SCOPED_TRACE(c.way);
+        const std::string way = c.way;
+        ASSERT_NE(seen(way + "Window"), "none") << run.context;
+        ASSERT_EQ(seen(way + "Started"), "yes") << run.context;
+        if (c.shown) {
+            ASSERT_EQ(seen(way + "Shown"), "yes") << "its debug session held\n" << run.context;
+        }
+        EXPECT_EQ(seen(way + "Exit"), c.exit) << run.context;
+        EXPECT_EQ(seen(way + "ProgramEnded"), "yes") << run.context;
+    }
 }
 
 } // namespace
