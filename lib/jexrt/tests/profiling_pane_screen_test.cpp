@@ -1,8 +1,10 @@
 // The "Profiling" pane as a person sees it, on an X server of the test's own: with a search text
 // the matching names keep every character they hold, "<...>" and markup-like text among them,
-// and the searched text is marked yellow.
+// and the searched text is marked yellow; a text typed into the search box (brackets and a star
+// among it) shows the rows whose names contain it, case ignored.
 
 #include "tool_pane_screen_support.h"
+#include "xdotool.h"
 
 #include <jexrt/widgets/copyable_tree_widget.h>
 #include <jexrt/widgets/profiling_pane.h>
@@ -10,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <QComboBox>
+#include <QLineEdit>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -99,6 +102,66 @@ TEST_F(ProfilingPaneOnScreen, ASearchedNameShowsEveryCharacterItHolds) {
         EXPECT_NEAR(first, plain[std::size_t(i)].first, 1);
         EXPECT_NEAR(last, plain[std::size_t(i)].second, 1);
         EXPECT_GT(yellowPixels(searched, cell), 40) << "the searched word is marked";
+    }
+    EXPECT_TRUE(settleClearButtons(*pane));
+}
+
+// Typed into the search box as a person types (a click into it, then the keys), the text is a
+// name that a row's name contains, case ignored: "[]=" shows the rows of Array's "[]=" operator,
+// "*" the row whose name holds a star. Before, the text was read as a pattern: "[]=" hid every
+// row, though the Array.[]= rows held it.
+TEST_F(ProfilingPaneOnScreen, TypedTextShowsTheRowsWhoseNamesContainIt) {
+    if (!hasXdotool())
+        GTEST_SKIP() << "no xdotool";
+    QWidget window;
+    auto* layout = new QVBoxLayout(&window);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto* pane = new ProfilingPane(ContextWorld::app(), QStringLiteral("Profiling"), &window);
+    layout->addWidget(pane);
+    QJsonObject profile;
+    for (const char* name : {"JEX::Common::Core::Array.[]=", "JEX::Common::Core::Array.[]", "Shop.total",
+                             "JEX::Common::Core::Map.*", "form1.array"})
+        profile.insert(QString::fromLatin1(name), record());
+    feed("profiling", {{QStringLiteral("instance"), profile}});
+    window.resize(760, 300);
+    window.move(10, 10);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    auto* list = qobject_cast<QCopyableTreeWidget*>(pane->findChild<QTabWidget*>()->widget(0));
+    ASSERT_NE(list, nullptr);
+    ASSERT_TRUE(runUntil([list] { return list->model()->rowCount() == 5; }));
+    const auto shown = [list] {
+        QStringList names;
+        for (int row = 0; row < list->model()->rowCount(); ++row)
+            names << list->model()->index(row, 0).data().toString();
+        names.sort();
+        return names.join(QLatin1Char(' ')).toStdString();
+    };
+    QLineEdit* search = pane->findChild<QComboBox*>()->lineEdit();
+    const struct {
+        const char* typed;
+        const char* shown;
+    } cases[] = {
+        {"[]=", "JEX::Common::Core::Array.[]="},
+        {"ARRAY.[", "JEX::Common::Core::Array.[] JEX::Common::Core::Array.[]="},
+        {"*", "JEX::Common::Core::Map.*"},
+        {"array", "JEX::Common::Core::Array.[] JEX::Common::Core::Array.[]= form1.array"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        ASSERT_TRUE(xdotoolClick(search->mapToGlobal(search->rect().center())));
+        ASSERT_TRUE(runUntil([search] { return search->hasFocus(); }));
+        ASSERT_TRUE(xdotool({QStringLiteral("key"), QStringLiteral("ctrl+a"), QStringLiteral("BackSpace")}));
+        ASSERT_TRUE(xdotool({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("30"),
+                             QString::fromLatin1(c.typed)}));
+        ASSERT_TRUE(runUntil([&] { return search->text() == QLatin1String(c.typed); }));
+        EXPECT_EQ(shown(), c.shown);
+        // The text is marked in each row shown.
+        const QImage image = shownAsPainted(window);
+        ASSERT_FALSE(image.isNull());
+        const QModelIndex first = list->model()->index(0, 0);
+        const QRect cell(list->viewport()->mapTo(&window, list->visualRect(first).topLeft()), list->visualRect(first).size());
+        EXPECT_GT(yellowPixels(image, cell), 20);
     }
     EXPECT_TRUE(settleClearButtons(*pane));
 }
