@@ -305,18 +305,28 @@ void QJEXSearchView::setReplaceRowVisible(bool visible) {
 
 // --- the result tree ---
 
+QFilterTreeWidgetItem* QJEXSearchView::noResultRow(const QString& text) {
+    mTree->clear();
+    auto* none = new QFilterTreeWidgetItem(mTree);
+    none->setText(0, text);
+    SearchResult empty;
+    empty.line = empty.column = -1;
+    setRecordData(none, empty);
+    none->setFirstColumnSpanned(true);
+    return none;
+}
+
+void QJEXSearchView::setSearchFault(const QString& text) {
+    noResultRow(text)->setForeground(0, QBrush(QColor(Qt::red)));
+}
+
 void QJEXSearchView::setSearchResults(const QVector<SearchResult>& results, bool replaceMode) {
     const bool checkMode = replaceMode && results.size() < 1001;
-    mTree->clear();
     if (results.isEmpty()) {
-        auto* none = new QFilterTreeWidgetItem(mTree);
-        none->setText(0, tr("Not found"));
-        SearchResult empty;
-        empty.line = empty.column = -1;
-        setRecordData(none, empty);
-        none->setFirstColumnSpanned(true);
+        noResultRow(tr("Not found"));
         return;
     }
+    mTree->clear();
     QFilterTreeWidgetItem* parent = mTree->invisibleRootItem();
     if (checkMode) {
         parent = new QFilterTreeWidgetItem(mTree);

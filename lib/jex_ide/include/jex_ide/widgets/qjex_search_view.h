@@ -81,6 +81,8 @@ public:
     // Project key -> display name; rebuilds the Search Target box, "All Projects" first.
     void setProjectList(const QMap<QString, QString>& names);
     void setSearchResults(const QVector<SearchResult>& results, bool replaceMode);
+    // In place of results: one row of the text (in red) that says why there are none.
+    void setSearchFault(const QString& text);
     // A search shows the replace row only when it found matches to replace.
     void setReplaceRowVisible(bool visible);
 
@@ -135,6 +137,8 @@ private:
     static void pushHistory(QStringListModel* history, const QString& text);
     // Steps one item forward or back in pre-order and handles it like a double click.
     void step(bool forward);
+    // Empties the tree for the one row of the text, which it returns.
+    QFilterTreeWidgetItem* noResultRow(const QString& text);
 
     QPointer<QLabel> mSearchLabel;
     QPointer<QLineEdit> mSearchText;
