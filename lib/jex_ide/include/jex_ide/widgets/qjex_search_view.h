@@ -13,6 +13,7 @@
 #include <QComboBox>
 #include <QFlags>
 #include <QGridLayout>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMap>
@@ -126,6 +127,7 @@ public slots:
 protected:
     // The header's font changes (the pane's font): the number columns fit their headings again.
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     QWidget* buildSearchRow();
@@ -137,6 +139,9 @@ private:
     static void pushHistory(QStringListModel* history, const QString& text);
     // Steps one item forward or back in pre-order and handles it like a double click.
     void step(bool forward);
+    // The search row's buttons beside its text box when the pane is wide enough for one line,
+    // else on a line of their own below it.
+    void fitSearchRow();
     // Empties the tree for the one row of the text, which it returns.
     QFilterTreeWidgetItem* noResultRow(const QString& text);
 
@@ -147,6 +152,9 @@ private:
     QPointer<QPushButton> mOpenOptions;
     QPointer<QPushButton> mCloseOptions;
     QPointer<QToolBar> mNavigation;
+    // The search row's two lines: its text box's, and the buttons' when it is wrapped.
+    QPointer<QHBoxLayout> mTextLine;
+    QPointer<QHBoxLayout> mButtonLine;
     QPointer<QAction> mPrevious;
     QPointer<QAction> mNext;
     QPointer<QWidget> mReplaceRow;
