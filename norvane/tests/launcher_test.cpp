@@ -416,6 +416,26 @@ TEST_F(Launcher, AQuitOnlyStartMapsNoNetworkLibrary) {
             << library;
 }
 
+// A run's log file is made with its first line: a silent run ("-d s", "-logLevel s") writes
+// none and leaves no file, a run at another level its one file. Before, every silent run left
+// an empty logs/debug_*.log beside the launcher.
+TEST_F(Launcher, ASilentRunLeavesNoLogFile) {
+    ASSERT_TRUE(QFile::copy(QStringLiteral(CORE_LIBRARY), path(QStringLiteral("bin/libjex_core.so"))));
+    QFile script(path(QStringLiteral("quit.jex")));
+    ASSERT_TRUE(script.open(QIODevice::WriteOnly));
+    script.write("print(\"done\");\n_quit();\n");
+    script.close();
+    for (const char* option : {"-d", "-logLevel"}) {
+        const Result r = run({QString::fromLatin1(option), QStringLiteral("s"), script.fileName()});
+        ASSERT_FALSE(r.crashed) << option;
+        EXPECT_EQ(r.exitCode, 0) << option;
+        EXPECT_EQ(logFiles(), QStringList()) << option;
+    }
+    const Result r = run({QStringLiteral("-d"), QStringLiteral("i"), script.fileName()});
+    ASSERT_FALSE(r.crashed);
+    EXPECT_EQ(logFiles().size(), 1);
+}
+
 // A window-mode start off screen that fails (here its UI library cannot load): nobody could close the error box there,
 // so the exception goes to the log and the launcher ends instead of waiting for a click.
 TEST_F(Launcher, OffscreenUnhandledExceptionIsLoggedWithoutWaitingAtABox) {
