@@ -16,6 +16,8 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include <memory>
+
 namespace jex::test {
 namespace {
 
@@ -51,23 +53,38 @@ int yellowPixels(const QImage& image, const QRect& area) {
     return count;
 }
 
-using ProfilingPaneOnScreen = ToolPaneOnScreenTest;
+class ProfilingPaneOnScreen : public ToolPaneOnScreenTest {
+protected:
+    // The pane in a window of its own on the screen, its Instance tab fed a record for each
+    // name; the tab's list.
+    QCopyableTreeWidget* shownWith(const QStringList& names) {
+        window = std::make_unique<QWidget>();
+        auto* layout = new QVBoxLayout(window.get());
+        layout->setContentsMargins(0, 0, 0, 0);
+        pane = new ProfilingPane(ContextWorld::app(), QStringLiteral("Profiling"), window.get());
+        layout->addWidget(pane);
+        QJsonObject profile;
+        for (const QString& name : names)
+            profile.insert(name, record());
+        feed("profiling", {{QStringLiteral("instance"), profile}});
+        window->resize(760, 300);
+        window->move(10, 10);
+        window->show();
+        return qobject_cast<QCopyableTreeWidget*>(pane->findChild<QTabWidget*>()->widget(0));
+    }
+    // The pane goes before the session it was fed from.
+    void TearDown() override {
+        window.reset();
+        ToolPaneOnScreenTest::TearDown();
+    }
+
+    std::unique_ptr<QWidget> window;
+    ProfilingPane* pane = nullptr;
+};
 
 TEST_F(ProfilingPaneOnScreen, ASearchedNameShowsEveryCharacterItHolds) {
     const QStringList names{QStringLiteral("JEX::Common::Core::Array<106>.[]"), QStringLiteral("root.<b>Array</b>&amp;")};
-    QWidget window;
-    auto* layout = new QVBoxLayout(&window);
-    layout->setContentsMargins(0, 0, 0, 0);
-    auto* pane = new ProfilingPane(ContextWorld::app(), QStringLiteral("Profiling"), &window);
-    layout->addWidget(pane);
-    QJsonObject profile;
-    for (const QString& name : names)
-        profile.insert(name, record());
-    feed("profiling", {{QStringLiteral("instance"), profile}});
-    window.resize(760, 300);
-    window.move(10, 10);
-    window.show();
-    auto* list = qobject_cast<QCopyableTreeWidget*>(pane->findChild<QTabWidget*>()->widget(0));
+    QCopyableTreeWidget* list = shownWith(names);
     ASSERT_NE(list, nullptr);
     list->setColumnWidth(0, 480);
     const auto cellOf = [&](const QString& name) {
@@ -75,13 +92,13 @@ TEST_F(ProfilingPaneOnScreen, ASearchedNameShowsEveryCharacterItHolds) {
             const QModelIndex index = list->model()->index(row, 0);
             if (index.data().toString() == name) {
                 const QRect cell = list->visualRect(index);
-                return QRect(list->viewport()->mapTo(&window, cell.topLeft()), cell.size());
+                return QRect(list->viewport()->mapTo(window.get(), cell.topLeft()), cell.size());
             }
         }
         return QRect();
     };
     std::vector<std::pair<int, int>> plain;
-    const QImage unsearched = shownAsPainted(window);
+    const QImage unsearched = shownAsPainted(*window);
     ASSERT_FALSE(unsearched.isNull());
     for (const QString& name : names) {
         const QRect cell = cellOf(name);
@@ -91,7 +108,7 @@ TEST_F(ProfilingPaneOnScreen, ASearchedNameShowsEveryCharacterItHolds) {
     }
 
     pane->findChild<QComboBox*>()->setEditText(QStringLiteral("array"));
-    const QImage searched = shownAsPainted(window);
+    const QImage searched = shownAsPainted(*window);
     ASSERT_FALSE(searched.isNull());
     for (int i = 0; i < names.size(); ++i) {
         SCOPED_TRACE(names[i].toStdString());
@@ -113,22 +130,11 @@ TEST_F(ProfilingPaneOnScreen, ASearchedNameShowsEveryCharacterItHolds) {
 TEST_F(ProfilingPaneOnScreen, TypedTextShowsTheRowsWhoseNamesContainIt) {
     if (!hasXdotool())
         GTEST_SKIP() << "no xdotool";
-    QWidget window;
-    auto* layout = new QVBoxLayout(&window);
-    layout->setContentsMargins(0, 0, 0, 0);
-    auto* pane = new ProfilingPane(ContextWorld::app(), QStringLiteral("Profiling"), &window);
-    layout->addWidget(pane);
-    QJsonObject profile;
-    for (const char* name : {"JEX::Common::Core::Array.[]=", "JEX::Common::Core::Array.[]", "Shop.total",
-                             "JEX::Common::Core::Map.*", "form1.array"})
-        profile.insert(QString::fromLatin1(name), record());
-    feed("profiling", {{QStringLiteral("instance"), profile}});
-    window.resize(760, 300);
-    window.move(10, 10);
-    window.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
-    auto* list = qobject_cast<QCopyableTreeWidget*>(pane->findChild<QTabWidget*>()->widget(0));
+    QCopyableTreeWidget* list =
+        shownWith({QStringLiteral("JEX::Common::Core::Array.[]="), QStringLiteral("JEX::Common::Core::Array.[]"),
+                   QStringLiteral("Shop.total"), QStringLiteral("JEX::Common::Core::Map.*"), QStringLiteral("form1.array")});
     ASSERT_NE(list, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
     ASSERT_TRUE(runUntil([list] { return list->model()->rowCount() == 5; }));
     const auto shown = [list] {
         QStringList names;
@@ -157,10 +163,11 @@ TEST_F(ProfilingPaneOnScreen, TypedTextShowsTheRowsWhoseNamesContainIt) {
         ASSERT_TRUE(runUntil([&] { return search->text() == QLatin1String(c.typed); }));
         EXPECT_EQ(shown(), c.shown);
         // The text is marked in each row shown.
-        const QImage image = shownAsPainted(window);
+        const QImage image = shownAsPainted(*window);
         ASSERT_FALSE(image.isNull());
         const QModelIndex first = list->model()->index(0, 0);
-        const QRect cell(list->viewport()->mapTo(&window, list->visualRect(first).topLeft()), list->visualRect(first).size());
+        const QRect cell(list->viewport()->mapTo(window.get(), list->visualRect(first).topLeft()),
+                         list->visualRect(first).size());
         EXPECT_GT(yellowPixels(image, cell), 20);
     }
     EXPECT_TRUE(settleClearButtons(*pane));

@@ -12,6 +12,22 @@ window_box() {
   wx=$X wy=$Y ww=$WIDTH wh=$HEIGHT
 }
 
+# Makes $win the visible window of the process $1 that shows after those in $seen (thirty
+# seconds at most), adds it to $seen and reports "$2 BOX" of its client area; ends the walk when
+# none shows.
+take_new_window() {
+  win=""
+  for _ in $(seq 1 300); do
+    win=$(xdotool search --onlyvisible --pid "$1" 2>/dev/null | grep -vxF "$(printf '%s\n' $seen)" | head -1)
+    [ -n "$win" ] && break
+    sleep 0.1
+  done
+  [ -n "$win" ] || { echo "$2 none"; exit 0; }
+  seen="$seen $win"
+  window_box
+  echo "$2 $wx $wy $((wx + ww - 1)) $((wy + wh - 1))"
+}
+
 # Resizes the window to $1 x $2 and waits (five seconds at most) until the page's band spans
 # it; prints "$3 BOX" of the band.
 resize_to() {

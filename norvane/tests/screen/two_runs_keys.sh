@@ -19,21 +19,6 @@ first_pid=$pid seen=$win
 window_box
 echo "first $wx $wy $((wx + ww - 1)) $((wy + wh - 1))"
 
-# The visible window of the process $1 that shows after those seen (thirty seconds at most):
-# sets $win, reports "$2 BOX" of it; ends the walk when none shows.
-take_new_window() {
-  win=""
-  for _ in $(seq 1 300); do
-    win=$(xdotool search --onlyvisible --pid "$1" 2>/dev/null | grep -vxF "$(printf '%s\n' $seen)" | head -1)
-    [ -n "$win" ] && break
-    sleep 0.1
-  done
-  [ -n "$win" ] || { echo "$2 none"; exit 0; }
-  seen="$seen $win"
-  window_box
-  echo "$2 $wx $wy $((wx + ww - 1)) $((wy + wh - 1))"
-}
-
 # The first run's New Window: the menu button at the band's right end, the second item by key.
 before=$(pages)
 wait_for_rest
