@@ -226,8 +226,9 @@ TEST_F(Launcher, BadSettingsValuesAreReportedAndTheDefaultsServe) {
 }
 
 // The log level chosen in the settings application serves a start whose command line names
-// none, as a given one does (a log file too); the command line's own wins; a stored text that
-// is no level is reported and the default serves.
+// none, as a given one does (a log file too, made with its first line: a clean run at w or
+// Error writes none); the command line's own wins; a stored text that is no level is reported
+// and the default serves.
 TEST_F(Launcher, TheStoredLogLevelServesAStartWithoutOne) {
     const struct {
         const char* stored;
@@ -236,8 +237,9 @@ TEST_F(Launcher, TheStoredLogLevelServesAStartWithoutOne) {
         bool logFile;
         bool refused;
     } cases[] = {
-        {"w", {}, false, true, false},
-        {"Error", {}, false, true, false},
+        {"i", {}, true, true, false},
+        {"w", {}, false, false, false},
+        {"Error", {}, false, false, false},
         {"w", {QStringLiteral("-d"), QStringLiteral("i")}, true, true, false},
         {"q", {}, true, false, true},
         {"q", {QStringLiteral("-stackLimit"), QStringLiteral("100")}, true, false, true},
