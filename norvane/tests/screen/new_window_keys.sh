@@ -39,14 +39,7 @@ typed() {
   echo "$1_red $(wait_for_red "$out/$1_said.xwd" $((wy + by + 110)) $((wx + bx)) $((wx + ww - 1)) $((wy + by + 200)))"
 }
 
-# The menu button at the band's right end (28 x 28, 8 from the band's top and right end): a
-# click, then the second item by key.
-before=$(pages)
-wait_for_rest
-xdotool mousemove $((x1 - 21)) $((y0 + 22)) click 1
-xdotool key Down Down Return
-wait_for_pages "$before"
-take_new_window "$pid" menu
+new_window_by_menu "$pid" menu
 typed menu /nowhere/menu_window.jex
 
 before=$(pages)

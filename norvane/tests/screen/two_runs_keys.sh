@@ -19,13 +19,7 @@ first_pid=$pid seen=$win
 window_box
 echo "first $wx $wy $((wx + ww - 1)) $((wy + wh - 1))"
 
-# The first run's New Window: the menu button at the band's right end, the second item by key.
-before=$(pages)
-wait_for_rest
-xdotool mousemove $((x1 - 21)) $((y0 + 22)) click 1
-xdotool key Down Down Return
-wait_for_pages "$before"
-take_new_window "$first_pid" new_window
+new_window_by_menu "$first_pid" new_window
 wait_for_rest
 
 # The second run, its own log; its page drawn and the run at rest, the address typed at once.
