@@ -107,7 +107,7 @@ TargetDirectoryPage::TargetDirectoryPage(InstallerCore& core) : mCore(core) {
     mReason->setTextFormat(Qt::PlainText);
     layout->addWidget(mReason);
     const auto showReason = [this] {
-        QString reason = mField->text().isEmpty() ? QString() : incompleteness();
+        QString reason = incompleteness();
         if (!reason.isEmpty())
             reason = reason.left(1).toUpper() + reason.mid(1) + QLatin1Char('.');
         mReason->setText(reason);
@@ -208,7 +208,8 @@ Wizard::Wizard(InstallerCore& core, std::function<QString()> perform) : mCore(co
     setPage(idOf(Introduction), new IntroductionPage(removal));
     if (!removal)
         setPage(idOf(TargetDirectory), new TargetDirectoryPage(core));
-    Page* ready = textPage("ReadyForInstallationPage", QStringLiteral("Ready to Install"),
+    Page* ready = textPage("ReadyForInstallationPage",
+                           removal ? QStringLiteral("Ready to Uninstall") : QStringLiteral("Ready to Install"),
                            removal ? QStringLiteral("Setup is now ready to begin removing %1 from your computer.").arg(kProduct)
                                    : QStringLiteral("Setup is now ready to begin installing %1 on your computer.").arg(kProduct));
     ready->setCommitPage(true);

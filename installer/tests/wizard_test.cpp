@@ -221,7 +221,8 @@ TEST_F(WizardTest, AFolderTheDesktopCannotStartFromKeepsNextOffAndSaysWhy) {
         {"/opt/two\nlines", "The installation folder \"/opt/two\\nlines\" holds a line break,"},
         {"/opt/n\u00f6r \"v\" $a `n` 'e'", ""},
         {"relative", "The installation folder \"relative\" is not an absolute path."},
-        {"", ""},
+        // Emptied, the box says why Next went off.
+        {"", "No installation folder is given."},
     };
     for (const auto& c : cases) {
         field->setText(c.folder);
@@ -311,6 +312,8 @@ TEST_F(WizardTest, APersonClickingThroughInstallsAndTheMaintenanceToolRemoves) {
         Wizard& wizard = removal.wizard();
         wizard.next();
         ASSERT_EQ(wizard.currentPage()->objectName(), "ReadyForInstallationPage");
+        // The removal's page says what comes: a removal, not an installation.
+        EXPECT_EQ(wizard.currentPage()->title(), "Ready to Uninstall");
         wizard.next();
         EXPECT_EQ(finishFromPerformPage(removal), 0) << removal.core().logLines().join('\n').toStdString();
     }

@@ -152,6 +152,57 @@ TEST_F(DebuggedStart, WaitsForTheIdeAndEndsOnItsRequest) {
     EXPECT_FALSE(QFile::exists(tokenFile())) << "the token ends with its process";
 }
 
+// A program started for the IDE lives for the IDE's session: once the logged-in session closes,
+// by the IDE's own close or cut without a word (the IDE ended by a signal or killed), the
+// program ends as the IDE's stop ends it, with status 0. Before, it ran on with no one to see it.
+TEST_F(DebuggedStart, StartedForTheIdeItEndsWhenItsSessionCloses) {
+    for (const bool cut : {false, true}) {
+        SCOPED_TRACE(cut ? "cut" : "closed");
+        mOutput.clear();
+        mRead = 0;
+        ASSERT_NO_FATAL_FAILURE(start());
+        ASSERT_TRUE(waitForOutput(QStringLiteral(">>> Debug Receiver: Wait for connection <<<"))) << mOutput.toStdString();
+        QWebSocket ide;
+        QSignalSpy events(&ide, &QWebSocket::binaryMessageReceived);
+        ASSERT_EQ(logIn(ide, events).value(QStringLiteral("event")).toString(), QStringLiteral("loginSucceeded"))
+            << mOutput.toStdString();
+        ASSERT_TRUE(waitForOutput(QStringLiteral("AppContext : Execute"))) << mOutput.toStdString();
+        qRegisterMetaType<QProcess::ExitStatus>();
+        QSignalSpy finished(&mProcess, qOverload<int, QProcess::ExitStatus>(&QProcess::finished));
+        if (cut)
+            ide.abort();
+        else
+            ide.close();
+        ASSERT_TRUE(finished.count() > 0 || finished.wait(kWaitMs)) << mOutput.toStdString();
+        EXPECT_EQ(mProcess.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(mProcess.exitCode(), 0);
+        mOutput += QString::fromUtf8(mProcess.readAll());
+        EXPECT_TRUE(mOutput.contains(QStringLiteral("the program ends with its debug session"))) << mOutput.toStdString();
+    }
+}
+
+// A run given a debug port by its user is no IDE's: a session that closes leaves it running,
+// for the next IDE to log in to.
+TEST_F(DebuggedStart, ARunDebuggedByChoiceOutlivesItsSession) {
+    const QString script = mWorld.writeFile(QStringLiteral("home/hello.jex"), "print(\"script-ran\");\n");
+    ASSERT_FALSE(script.isEmpty());
+    ASSERT_NO_FATAL_FAILURE(start(script));
+    ASSERT_TRUE(waitForOutput(QStringLiteral("DebugInterface : Paused at"))) << mOutput.toStdString();
+    {
+        QWebSocket first;
+        QSignalSpy events(&first, &QWebSocket::binaryMessageReceived);
+        ASSERT_EQ(logIn(first, events).value(QStringLiteral("event")).toString(), QStringLiteral("loginSucceeded"));
+        first.abort();
+    }
+    ASSERT_TRUE(waitForOutput(QStringLiteral("Debug session ended"))) << mOutput.toStdString();
+    mRead = 0;
+    QWebSocket second;
+    QSignalSpy events(&second, &QWebSocket::binaryMessageReceived);
+    EXPECT_EQ(logIn(second, events).value(QStringLiteral("event")).toString(), QStringLiteral("loginSucceeded"))
+        << mOutput.toStdString();
+    EXPECT_EQ(mProcess.state(), QProcess::Running);
+}
+
 // Without the wait for the IDE the start goes on, and the window actor waits paused before
 // its script for the IDE's breakpoints: nothing runs while no IDE comes; the IDE's breakpoints
 // let the script run.

@@ -1,6 +1,7 @@
 // The focus highlight as a person sees it: on a virtual X display a click on a
 // button whose highlight is a 3 pixel solid red border gives it the focus, and a screen dump
-// read with Pillow shows red just outside the button on every side, and no red before.
+// read with Pillow shows red just outside the button on every side, and no red before, while
+// the button beside it has the focus.
 
 #include "screen_run.h"
 
@@ -14,9 +15,10 @@ namespace {
 class FocusHighlight : public ScreenTest {};
 
 TEST_F(FocusHighlight, AThreePixelRedFrameLiesOutsideTheFocusedButton) {
-    // The middle of the second button (30, 20, 100, 30) from the mark at the form's corner.
+    // The middle of the second button (90, 20, 100, 30) from the mark at the form's corner; the
+    // first had the focus since the window showed and took the keyboard.
     const ScreenRun run = start(QStringLiteral(SCREEN_FOLDER "/focus_highlight.sh"), QStringLiteral(NORVANE_EXECUTABLE),
-                                QStringLiteral(SCREEN_FOLDER "/focus_highlight.jex"), "80", "35");
+                                QStringLiteral(SCREEN_FOLDER "/focus_highlight.jex"), "140", "35");
     ASSERT_TRUE(run.finished) << "still running";
     ASSERT_NE(run.seen.value(QStringLiteral("window"), QStringLiteral("none")), QStringLiteral("none")) << run.context;
     EXPECT_EQ(run.seen.value(QStringLiteral("before")), QStringLiteral("none")) << run.context;

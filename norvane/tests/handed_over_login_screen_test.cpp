@@ -1,7 +1,7 @@
 // An application handed over by a second start, as a person sees it: with one launcher
 // running, a "norvane://login" address (what a web page's link starts) makes the second start
 // end at once and the running one open the application in a new tab of its window, or in a
-// window of its own for the target "window".
+// window of its own for the target "window", placed as every new window is.
 
 #include "screen_run.h"
 #include "support/address_sanitizer.h"
@@ -54,6 +54,17 @@ void HandedOverLogin::expectOpenedInANewTabAndAWindow(const QString& limit) {
 
     EXPECT_EQ(run.seen.value(QStringLiteral("third_exit")), QStringLiteral("0")) << run.context;
     EXPECT_EQ(run.seen.value(QStringLiteral("windows_after")), QStringLiteral("2")) << run.context;
+    // Without a window manager the new window stands offset from the first, within the screen,
+    // as a New Window does; before, it stood exactly over the first at the screen's corner.
+    const QRect first = run.box(QStringLiteral("first")), shown = run.box(QStringLiteral("new_window"));
+    ASSERT_FALSE(first.isEmpty()) << run.context;
+    ASSERT_FALSE(shown.isEmpty()) << run.context;
+    const QPoint offset = shown.topLeft() - first.topLeft();
+    EXPECT_GE(offset.x(), 10) << run.context;
+    EXPECT_LE(offset.x(), 60) << run.context;
+    EXPECT_GE(offset.y(), 10) << run.context;
+    EXPECT_LE(offset.y(), 60) << run.context;
+    EXPECT_TRUE(QRect(0, 0, 1024, 768).contains(shown)) << run.context;
     EXPECT_FALSE(run.printed.contains(QStringLiteral("not implemented"), Qt::CaseInsensitive)) << run.context;
     EXPECT_FALSE(run.printed.contains(QStringLiteral("NotImplemented"))) << run.context;
     EXPECT_EQ(run.seen.value(QStringLiteral("exit")), QStringLiteral("0")) << run.context;

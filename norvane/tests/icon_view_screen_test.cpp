@@ -22,8 +22,9 @@ protected:
 TEST_F(IconViewScreen, IconsAndCaptionsStandInTheirCellsAndTheSelectedCaptionIsHighlighted) {
     // The frame's grey line, the plain magenta of the unselected icons (the selected one is
     // tinted), the red captions, and the selection in the highlight of an inactive or an
-    // active window.
-    const ScreenRun run = show("icon_view.jex", "128 128 128,255 0 255,255 0 0,240 240 240,48 140 198");
+    // active window, the view's blue: the window takes the keyboard when it shows, also where
+    // no window manager runs.
+    const ScreenRun run = show("icon_view.jex", "128 128 128,255 0 255,255 0 0,240 240 240,0 120 215");
     ASSERT_TRUE(run.finished) << "still running";
     ASSERT_NE(run.seen.value(QStringLiteral("window"), QStringLiteral("none")), QStringLiteral("none")) << run.context;
     const QRect frame = boxOf(run, "box0"), icons = boxOf(run, "box1"), text = boxOf(run, "box2");

@@ -65,7 +65,9 @@
 // other tools wrote (no byte-order mark, line feeds or CRLF) with Ctrl+S, by Ctrl+F5 and after the
 // designer wrote a form's script anew: each keeps its own form. A twelfth, ide/ide_async_get.py,
 // runs a form whose start-up code starts an HttpAsyncSession's GET through the project web server:
-// it goes on while the server holds its answer, which then comes as SessionEnd.
+// it goes on while the server holds its answer, which then comes as SessionEnd. A thirteenth,
+// ide/ide_picks.py, picks a form's values from the property view's lists, docked and floating. A
+// fourteenth, ide/ide_endings.py, ends the IDE while its program runs, each way an IDE can end.
 
 #include "docs_picture.h"
 #include "screen_run.h"
@@ -674,6 +676,55 @@ TEST_F(IdeWalk, EachFileIsSavedInItsOwnFormWithoutAMarkItNeverHad) {
     }
     EXPECT_EQ(seen(QStringLiteral("runEnded")), "yes") << run.context;
     EXPECT_EQ(seen(QStringLiteral("exit")), "0") << run.context;
+}
+
+// A value picked from a property's list is taken as a typed one: a colour, a name of an
+// enumeration and a truth value, each chosen by the pointer and by the keys (the list opened,
+// Down or Up, Return), with the Properties pane docked and floating: the label shows the colour,
+// the form's tab is marked and Ctrl+S writes all three. Before, the list's own focus took the
+// edit away from its box: the cell showed the name, and the form never heard of it.
+TEST_F(IdeWalk, AValuePickedFromAPropertysListIsTakenAsATypedOne) {
+    const ScreenRun run = walk("ide_picks.py", "1280x800x24", 200000);
+    ASSERT_TRUE(run.finished) << "still running\n" << run.context;
+    const auto seen = [&run](const std::string& key) { return run.seen.value(QString::fromStdString(key)).toStdString(); };
+    ASSERT_NE(seen("window"), "none") << run.context;
+    for (const char* place : {"docked", "floating"})
+        for (const char* way : {"Pointer", "Keys"}) {
+            const std::string name = std::string(place) + way;
+            SCOPED_TRACE(name);
+            ASSERT_EQ(seen(name + "Lists"), "3") << "each box opened its list\n" << run.context;
+            EXPECT_GT(QString::fromStdString(seen(name + "Colour")).toInt(), 500) << "the label shows the colour\n"
+                                                                                  << run.context;
+            EXPECT_EQ(seen(name + "Marked"), "yes") << "the tab is marked as changed\n" << run.context;
+            EXPECT_EQ(seen(name + "Saved"), "yes") << run.context;
+        }
+    EXPECT_EQ(seen("floated"), "yes") << run.context;
+    EXPECT_EQ(seen("warnings"), "0") << run.context;
+}
+
+// The program under debug ends with the IDE however the IDE ends: by SIGTERM, by its window
+// closed, by SIGKILL, and by SIGTERM while it still connects to the program. Before, only the
+// closed window ended it: after a signal it ran on with its window, its session's end logged.
+TEST_F(IdeWalk, TheProgramUnderDebugEndsWithTheIdeHoweverTheIdeEnds) {
+    const ScreenRun run = walk("ide_endings.py", "1280x800x24", 200000);
+    ASSERT_TRUE(run.finished) << "still running\n" << run.context;
+    const auto seen = [&run](const std::string& key) { return run.seen.value(QString::fromStdString(key)).toStdString(); };
+    const struct {
+        const char* way;
+        const char* exit; // as Python's subprocess gives it: minus the signal's number
+        bool shown;
+    } ways[] = {{"sigterm", "-15", true}, {"closed", "0", true}, {"killed", "-9", true}, {"sigtermConnecting", "-15", false}};
+    for (const auto& c : ways) {
+        SCOPED_TRACE(c.way);
+        const std::string way = c.way;
+        ASSERT_NE(seen(way + "Window"), "none") << run.context;
+        ASSERT_EQ(seen(way + "Started"), "yes") << run.context;
+        if (c.shown) {
+            ASSERT_EQ(seen(way + "Shown"), "yes") << "its debug session held\n" << run.context;
+        }
+        EXPECT_EQ(seen(way + "Exit"), c.exit) << run.context;
+        EXPECT_EQ(seen(way + "ProgramEnded"), "yes") << run.context;
+    }
 }
 
 } // namespace

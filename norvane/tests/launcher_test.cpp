@@ -226,8 +226,9 @@ TEST_F(Launcher, BadSettingsValuesAreReportedAndTheDefaultsServe) {
 }
 
 // The log level chosen in the settings application serves a start whose command line names
-// none, as a given one does (a log file too); the command line's own wins; a stored text that
-// is no level is reported and the default serves.
+// none, as a given one does (a log file too, made with its first line: a clean run at w or
+// Error writes none); the command line's own wins; a stored text that is no level is reported
+// and the default serves.
 TEST_F(Launcher, TheStoredLogLevelServesAStartWithoutOne) {
     const struct {
         const char* stored;
@@ -236,8 +237,9 @@ TEST_F(Launcher, TheStoredLogLevelServesAStartWithoutOne) {
         bool logFile;
         bool refused;
     } cases[] = {
-        {"w", {}, false, true, false},
-        {"Error", {}, false, true, false},
+        {"i", {}, true, true, false},
+        {"w", {}, false, false, false},
+        {"Error", {}, false, false, false},
         {"w", {QStringLiteral("-d"), QStringLiteral("i")}, true, true, false},
         {"q", {}, true, false, true},
         {"q", {QStringLiteral("-stackLimit"), QStringLiteral("100")}, true, false, true},
@@ -414,6 +416,26 @@ TEST_F(Launcher, AQuitOnlyStartMapsNoNetworkLibrary) {
         EXPECT_FALSE(loads.contains(QLatin1String("file=") + QLatin1String(library)) ||
                      loads.contains(QLatin1Char('/') + QLatin1String(library)))
             << library;
+}
+
+// A run's log file is made with its first line: a silent run ("-d s", "-logLevel s") writes
+// none and leaves no file, a run at another level its one file. Before, every silent run left
+// an empty logs/debug_*.log beside the launcher.
+TEST_F(Launcher, ASilentRunLeavesNoLogFile) {
+    ASSERT_TRUE(QFile::copy(QStringLiteral(CORE_LIBRARY), path(QStringLiteral("bin/libjex_core.so"))));
+    QFile script(path(QStringLiteral("quit.jex")));
+    ASSERT_TRUE(script.open(QIODevice::WriteOnly));
+    script.write("print(\"done\");\n_quit();\n");
+    script.close();
+    for (const char* option : {"-d", "-logLevel"}) {
+        const Result r = run({QString::fromLatin1(option), QStringLiteral("s"), script.fileName()});
+        ASSERT_FALSE(r.crashed) << option;
+        EXPECT_EQ(r.exitCode, 0) << option;
+        EXPECT_EQ(logFiles(), QStringList()) << option;
+    }
+    const Result r = run({QStringLiteral("-d"), QStringLiteral("i"), script.fileName()});
+    ASSERT_FALSE(r.crashed);
+    EXPECT_EQ(logFiles().size(), 1);
 }
 
 // A window-mode start off screen that fails (here its UI library cannot load): nobody could close the error box there,

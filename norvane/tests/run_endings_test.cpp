@@ -117,7 +117,8 @@ TEST(OffscreenRun, AnErrorOfAScriptThatShowsNothingWritesOnlyLogLines) {
 }
 
 // A for-in loop over a string, a number or null: the loop's error, and a warning that says what
-// such a loop goes over, never the member it asks a collection for.
+// such a loop goes over, never the member it asks a collection for, in its warning and in the
+// error it ends with.
 TEST(ConsoleRun, AForInOverAValueThatIsNoCollectionSaysWhatTheLoopTakes) {
     LauncherWorld world;
     ASSERT_TRUE(world.make());
@@ -127,17 +128,20 @@ TEST(ConsoleRun, AForInOverAValueThatIsNoCollectionSaysWhatTheLoopTakes) {
         QStringLiteral("loops.jex"),
         "var values = [\"abc\", 5, null];\n"
         "for (var k = 0; k < 3; k++) {\n"
-        "    try { for (var c in values[k]) print(c); } catch SYS-23 (e) { print(\"refused\"); }\n"
+        "    try { for (var c in values[k]) print(c); } catch SYS-23 (e) { print(e.message); }\n"
         "}\n_quit();\n");
     const Outcome run = runLauncher(world, program, {script});
     ASSERT_TRUE(run.finished) << run.output.toStdString();
     EXPECT_EQ(run.exitCode, 0) << run.output.toStdString();
-    EXPECT_EQ(printedLines(run.output), (QStringList{QStringLiteral("refused"), QStringLiteral("refused"),
-                                                     QStringLiteral("refused")}))
-        << run.output.toStdString();
     const QString takes = QStringLiteral(" is no collection: for ... in goes over the positions of an array, the keys "
                                          "of a map or the members of another collection");
-    EXPECT_EQ(run.output.count(takes), 3) << run.output.toStdString();
+    // The error the loop ends with names the rule too, not the member "<iterator>".
+    QStringList refused;
+    for (const char* value : {"a value of the class JEX::Common::Core::String", "a value of the class "
+                              "JEX::Common::Core::Number", "null"})
+        refused << QStringLiteral("MethodAccess_MethodNotFound(") + QLatin1String(value) + takes + QLatin1Char(')');
+    EXPECT_EQ(printedLines(run.output), refused) << run.output.toStdString();
+    EXPECT_EQ(run.output.count(takes), 6) << "three warnings, three errors\n" << run.output.toStdString();
     EXPECT_TRUE(run.output.contains(QStringLiteral("a value of the class JEX::Common::Core::String") + takes))
         << run.output.toStdString();
     EXPECT_TRUE(run.output.contains(QStringLiteral("null") + takes)) << run.output.toStdString();

@@ -57,6 +57,14 @@ const Typed kTyped[] = {
     {"JavaScript:alert(1)", nullptr, "Unknown kind of address: \"javascript:\""},
     {"mailto:ann@example.com", nullptr, "Unknown kind of address: \"mailto:\""},
     {"./about:x.jex", "file://%WORK%/about%3Ax.jex", nullptr},
+    // Pasted in quotes, as a file manager or a terminal gives a path with blanks: the quotes go,
+    // a quote inside stays, and a lone one is part of the name.
+    {"'~/my apps/a b.jex'", "file://%HOME%/my%20apps/a%20b.jex", nullptr},
+    {" \"/abs/y.jex\" ", "file:///abs/y.jex", nullptr},
+    {"'/abs/it's.jex'", "file:///abs/it%27s.jex", nullptr},
+    {"'http://example.com/a.jex'", "http://example.com/a.jex", nullptr},
+    {"'half.jex", "file://%WORK%/%27half.jex", nullptr},
+    {"''", nullptr, "Enter the address"},
     {"odd 日本.jex", "file://%WORK%/odd%20%E6%97%A5%E6%9C%AC.jex", nullptr},
     {"%zz%00.jex", "file://%WORK%/%25zz%2500.jex", nullptr},
     // A server part that is none is named as typed, with what is wrong with it.
@@ -117,7 +125,9 @@ TEST(StartAddresses, EachTypedTextGivesAUrlOrAReason) {
                                     "    catch (e) { print(\"threw \" + e.message); }\n"
                                     "}\n");
     for (const Typed& t : kTyped)
-        script += QStringLiteral("show(\"%1\");\n").arg(QString::fromUtf8(t.text));
+        script += QStringLiteral("show(\"%1\");\n")
+                      .arg(QString::fromUtf8(t.text).replace(QLatin1Char('\\'), QLatin1String("\\\\"))
+                               .replace(QLatin1Char('"'), QLatin1String("\\\"")));
     script += QStringLiteral("_quit();\n");
     const QString file = world.writeFile(QStringLiteral("read.jex"), script.toUtf8());
     ASSERT_FALSE(file.isEmpty());

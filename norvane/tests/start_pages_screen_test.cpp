@@ -169,15 +169,16 @@ TEST_F(StartPages, LoginPageOpensTheTypedScriptAndOffersItAfterARestart) {
     ASSERT_EQ(band.height(), 44) << run.context;
     ASSERT_GE(band.width(), run.seen.value(QStringLiteral("window_width")).toInt() - 12) << run.context;
     // The address field (20, 86, 420 x 28): white, empty, with its border on its top and
-    // bottom rows.
+    // bottom rows in the focus's blue: the window took the keyboard as it showed, and the
+    // field has it.
     EXPECT_EQ(run.seen.value(QStringLiteral("field_inside")), QStringLiteral("255 255 255")) << run.context;
     EXPECT_EQ(run.seen.value(QStringLiteral("field_dark")), QStringLiteral("0")) << run.context;
     const QStringList column = colours(run, "field_column"); // rows 82 to 118
     ASSERT_EQ(column.size(), 37) << run.context;
-    for (int row : {0, 3, 8, 30, 32, 36})
+    for (int row : {0, 3, 8, 28, 32, 36})
         EXPECT_EQ(column[row], QStringLiteral("255 255 255")) << "row " << 82 + row << "\n" << run.context;
     for (int row : {4, 31})
-        EXPECT_NE(column[row], QStringLiteral("255 255 255")) << "border row " << 82 + row << "\n" << run.context;
+        EXPECT_EQ(column[row], QStringLiteral("65 173 255")) << "border row " << 82 + row << "\n" << run.context;
     // The Open button's caption.
     EXPECT_GE(run.seen.value(QStringLiteral("open_dark")).toInt(), 20) << run.context;
     // Return on the empty field: the page's message line, below the field.
@@ -1062,6 +1063,19 @@ TEST_F(StartPages, WithoutAWindowManagerANewWindowStandsOffsetAndTakesTheKeys) {
         from = window;
     }
     EXPECT_FALSE(run.printed.contains(QStringLiteral("The page met an error"))) << run.context;
+}
+
+// Where no window manager runs, a run's first window takes the keyboard when it shows, as a New
+// Window does: with another run's New Window holding the keys, an address typed at once into the
+// new run's login page is what that page says it could not open, and the other run hears
+// nothing of it. Before, the keys stayed with the other run's window, hidden behind.
+TEST_F(StartPages, WithoutAWindowManagerARunsFirstWindowTakesTheKeys) {
+    const ScreenRun run = this->run("two_runs_keys.sh", {out.path()});
+    ASSERT_TRUE(run.finished) << "still running";
+    for (const char* window : {"first", "new_window", "second"})
+        ASSERT_FALSE(run.box(QString::fromLatin1(window)).isEmpty()) << window << "\n" << run.context;
+    EXPECT_EQ(run.seen.value(QStringLiteral("second_said")).toStdString(), "yes") << run.context;
+    EXPECT_EQ(run.seen.value(QStringLiteral("first_said")).toStdString(), "no") << run.context;
 }
 
 // A start page that cannot be opened gives way to the login page wherever it opens: at the

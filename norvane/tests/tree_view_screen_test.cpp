@@ -20,8 +20,9 @@ protected:
 
 TEST_F(TreeViewScreen, TheExpandedItemsRowsStandAboveTheSelectedRow) {
     // The frame's grey line, the red text, and the selected row in the highlight of an
-    // inactive window (the view's inactive background) or of an active one.
-    const ScreenRun run = show("tree_view.jex", "128 128 128,255 0 0,240 240 240,48 140 198");
+    // inactive window (the view's inactive background) or of an active one, the view's blue:
+    // the window takes the keyboard when it shows, also where no window manager runs.
+    const ScreenRun run = show("tree_view.jex", "128 128 128,255 0 0,240 240 240,0 120 215");
     ASSERT_TRUE(run.finished) << "still running";
     ASSERT_NE(run.seen.value(QStringLiteral("window"), QStringLiteral("none")), QStringLiteral("none")) << run.context;
     const QRect frame = boxOf(run, "box0"), text = boxOf(run, "box1");

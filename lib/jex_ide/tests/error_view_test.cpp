@@ -480,8 +480,8 @@ TEST_F(ErrorViews, ClearLeavesNoRowsAndTellsTheCountsObservers) {
 }
 
 // The runtime's own texts: a subscript of nothing in a script function is logged for the
-// runtime as "frame - message" and for the IDE as "message@frame"; both give a row at the
-// subscript's place.
+// runtime as "frame - what is not found" and for the IDE as "message@frame"; both give a row
+// at the subscript's place.
 TEST_F(ErrorViews, AScriptsSubscriptOfNothingShowsWhereItHappened) {
     ASSERT_EQ(run("function f() {\n"
                   "    var a = null;\n"
@@ -492,16 +492,22 @@ TEST_F(ErrorViews, AScriptsSubscriptOfNothingShowsWhereItHappened) {
     ASSERT_TRUE(rowsReach(2)) << rows();
     QCoreApplication::processEvents();
     EXPECT_EQ(rows(), 2);
+    QStringList said;
     for (int r = 0; r < 2; ++r) {
         QFilterTreeWidgetItem* row = view->tree().topLevelItem(r);
         SCOPED_TRACE(row->text(2).toStdString());
+        said << row->text(2);
         EXPECT_EQ(row->text(1), QString());
-        EXPECT_TRUE(row->text(2).contains(QStringLiteral("空参照"))) << row->text(2).toStdString();
         EXPECT_EQ(row->text(3), QStringLiteral("file:///test/start.jex"));
         EXPECT_EQ(row->text(4), QStringLiteral("3"));
         EXPECT_EQ(row->text(5), QStringLiteral("13"));
         EXPECT_EQ(row->text(6), QStringLiteral("W"));
     }
+    said.sort();
+    ASSERT_EQ(said.size(), 2);
+    EXPECT_TRUE(said[0].contains(QStringLiteral("'[0]' is not found: the value before the brackets is null")))
+        << said[0].toStdString();
+    EXPECT_TRUE(said[1].contains(QStringLiteral("空参照"))) << said[1].toStdString();
 }
 
 // The application's line for an exception that no script caught: its code and message, and

@@ -30,6 +30,7 @@ const char kDockedViewScript[] =
     "  JEX::Common::UI::Label inside { x = 0; y = 0; width = 40; height = 20; } } }\n"
     "JEX::Common::UI::Form panel { x = 0; y = 0; width = 200; height = 200;\n"
     "  JEX::Common::UI::Button go { x = 0; y = 0; width = 40; height = 20; }\n"
+    "  JEX::Common::UI::ProgressBar bar { x = 0; y = 30; width = 40; height = 20; }\n"
     "  Shown::Boxed box { x = 100; y = 0; width = 80; height = 80; }\n"
     "}\n"
     "JEX::IDE::DockingFrame objectFrame { title = \"Objects\";\n"
@@ -139,6 +140,26 @@ TEST_F(ObjectViewOnScreen, RowsShowClassIconsAndAClassesOwnPartsInGrey) {
     EXPECT_LT(darkest(shown, buttonText), 64);
     EXPECT_GE(darkest(shown, insideText), 120);
     EXPECT_LT(darkest(shown, insideText), 200) << "the grey text is there";
+
+    // A control whose class chain has no picture of its own (a ProgressBar) shows the icon that
+    // stands for any class, as the class view does, and its name stands where its siblings'
+    // names stand. Before, it had no icon and its name stood an icon's width to the left.
+    QFilterTreeWidgetItem* box = row(QStringLiteral("bar"));
+    ASSERT_NE(box, nullptr);
+    EXPECT_FALSE(box->icon(0).isNull());
+    const auto firstInk = [&shown](const QRect& area) {
+        for (int x = area.left(); x <= area.right(); ++x)
+            for (int y = area.top(); y <= area.bottom(); ++y)
+                if (qGray(shown.pixel(x, y)) < 100)
+                    return x;
+        return -1;
+    };
+    // The name's first stroke, past the icon's place: the icon's own ink comes first.
+    const QRect boxRow = onWindow(box);
+    const int iconEnd = buttonRow.left() + 22;
+    EXPECT_EQ(firstInk(QRect(iconEnd, boxRow.top(), 60, boxRow.height())),
+              firstInk(QRect(iconEnd, buttonRow.top(), 60, buttonRow.height())));
+    EXPECT_GT(firstInk(QRect(buttonRow.left(), boxRow.top(), 22, boxRow.height())), 0) << "the icon's ink";
 }
 
 TEST_F(ObjectViewOnScreen, ADoubleClickOnAnArchiveEntryAndAContextMenuReachTheScript) {

@@ -262,5 +262,82 @@ TEST_F(EnumerationsOnScreen, EachPropertyOfNamedConstantsOffersTheirNames) {
     EXPECT_EQ(reports, std::vector<std::string>{"0 horizontalAlign=ALIGN_CENTER"});
 }
 
+// An entry picked from a box's list, by the pointer or by the keys (Alt+Down, then Down, Return),
+// is reported as a typed value is, once, for each box the rows get: the true/false box, a box of
+// candidates and the box inside a reference editor; a list closed with Escape reports nothing.
+// Before, the list's taking the keys ended the edit with nothing changed and gave the tree the
+// focus, so the pick that followed was never reported.
+TEST_F(PropertyViewOnScreen, AnEntryPickedFromTheListIsReportedAsATypedValue) {
+    if (!hasXdotool())
+        GTEST_SKIP() << "no xdotool";
+    QObject::connect(&view, &View::editDialogAvailable, &view, [] { return true; });
+    const std::vector<CandidateInfo> names{CandidateInfo::DollarConstant(sym("STD")),
+                                           CandidateInfo::DollarConstant(sym("LEFT")),
+                                           CandidateInfo::DollarConstant(sym("RIGHT"))};
+    QFilterTreeWidgetItem* visible =
+        specRow(spec("visible", TypeInfo::Boolean()), Variant(Primitive::Boolean(true)), "true");
+    QFilterTreeWidgetItem* align = specRow(spec("align", TypeInfo::Integer(), names), Variant(), "STD");
+    QFilterTreeWidgetItem* colour = specRow(
+        spec("colour", TypeInfo::NonNullable(qname_t::fromString(string_t(u"JEX::X::Color"))), names), Variant(), "STD");
+    settle();
+    const auto boxOf = [this](QFilterTreeWidgetItem* row) -> QPropertyItemComboBox* {
+        if (auto* reference = editor<QPropertyItemJex>(row))
+            return dynamic_cast<QPropertyItemComboBox*>(reference->focusWidget());
+        return editor<QPropertyItemComboBox>(row);
+    };
+    ASSERT_NE(editor<QPropertyItemJex>(colour), nullptr) << "the reference editor holds the box";
+    const auto openList = [](QPropertyItemComboBox* box) {
+        // The drop-down arrow at the box's right end.
+        if (!xdotoolClick(box->mapToGlobal(QPoint(box->width() - 6, box->height() / 2))))
+            return false;
+        return pumpUntil([box] { return box->view()->isVisible(); }) &&
+               QTest::qWaitForWindowExposed(box->view()->window());
+    };
+    const struct {
+        const char* name;
+        QFilterTreeWidgetItem* row;
+        const char* byPointer; // the second entry
+        const char* byKeys;    // the entry below it
+    } cases[] = {
+        {"visible", visible, "false", "true"},
+        {"align", align, "LEFT", "RIGHT"},
+        {"colour", colour, "LEFT", "RIGHT"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QPropertyItemComboBox* box = boxOf(c.row);
+        ASSERT_NE(box, nullptr);
+        reports.clear();
+        ASSERT_TRUE(openList(box));
+        const QRect second = box->view()->visualRect(box->model()->index(1, 0));
+        ASSERT_TRUE(xdotoolClick(box->view()->viewport()->mapToGlobal(second.center())));
+        ASSERT_TRUE(pumpUntil([&] { return !reports.empty(); }));
+        EXPECT_EQ(reports, std::vector<std::string>{std::string("0 ") + c.name + "=" + c.byPointer});
+
+        // The keys alone: a click into the box's text, Alt+Down opens the list, and there Down
+        // (for the true/false box Up, back to "true") and Return.
+        reports.clear();
+        ASSERT_TRUE(xdotoolClick(box->mapToGlobal(QPoint(8, box->height() / 2))));
+        ASSERT_TRUE(pumpUntil([box] { return box->hasFocus(); }));
+        ASSERT_TRUE(xdotool({QStringLiteral("key"), QStringLiteral("alt+Down")}));
+        ASSERT_TRUE(pumpUntil([box] { return box->view()->isVisible(); }));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(box->view()->window()));
+        ASSERT_TRUE(xdotool({QStringLiteral("key"), QStringLiteral("--delay"), QStringLiteral("40"),
+                             QLatin1String(std::string(c.name) == "visible" ? "Up" : "Down"), QStringLiteral("Return")}));
+        ASSERT_TRUE(pumpUntil([&] { return !reports.empty(); }));
+        EXPECT_EQ(reports, std::vector<std::string>{std::string("0 ") + c.name + "=" + c.byKeys});
+
+        // Closed with Escape, the list changes nothing and reports nothing; the box keeps the keys.
+        reports.clear();
+        ASSERT_TRUE(openList(box));
+        ASSERT_TRUE(xdotool({QStringLiteral("key"), QStringLiteral("--delay"), QStringLiteral("40"),
+                             QStringLiteral("Down"), QStringLiteral("Escape")}));
+        ASSERT_TRUE(pumpUntil([box] { return !box->view()->isVisible() && box->hasFocus(); }));
+        settle();
+        EXPECT_EQ(box->currentText(), QLatin1String(c.byKeys));
+        EXPECT_TRUE(reports.empty());
+    }
+}
+
 } // namespace
 } // namespace jex::test

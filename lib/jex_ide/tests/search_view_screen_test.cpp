@@ -85,6 +85,8 @@ protected:
 
     SearchProject project;
     QJEXSearchView* view = nullptr;
+
+    void replaceRowShowsWhole(int width);
 };
 
 // The column-number column's heading shows whole ("Index", not "ndex"), at the view's font and
@@ -162,12 +164,22 @@ TEST_F(SearchViewOnScreen, MarksEachMatchInYellowAtItsPlaceInTheLine) {
         << "scrolled to the line's end, its match shows";
 }
 
-// At the width the IDE gives the pane on a screen of 1280 x 800, a search with a replacement
+// At the width the IDE gives the pane on a screen of 1280 x 800, and in a narrower pane (the
+// IDE on a smaller screen, or under a window manager's frame), a search with a replacement
 // shows the replace row below the search row, whole: its label, a text box wide enough to read
-// back what was typed and its button, with nothing beyond the pane's edge.
+// back what was typed and its button, with nothing beyond the pane's edge; the narrow pane
+// puts the search row's buttons on a line of their own. Before, a pane narrower than the
+// search row in one line put the Replace button beyond its edge.
 TEST_F(SearchViewOnScreen, TheReplaceRowShowsWholeInAPaneOfTheIdesWidth) {
+    for (const int width : {512, 380}) {
+        SCOPED_TRACE(width);
+        ASSERT_NO_FATAL_FAILURE(replaceRowShowsWhole(width));
+    }
+}
+
+void SearchViewOnScreen::replaceRowShowsWhole(int width) {
     ASSERT_TRUE(project.write("a.txt", "foo bar\n"));
-    ASSERT_EQ(run(project.listing({{"a.txt", "id-a"}}) + "sv.width = 512; sv.height = 240;\n"),
+    ASSERT_EQ(run(project.listing({{"a.txt", "id-a"}}) + "sv.width = " + std::to_string(width) + "; sv.height = 240;\n"),
               std::vector<std::string>{});
     view->fileTypeBox()->setCurrentIndex(1); // "txt,log"
     view->searchTextBox()->setText(QStringLiteral("foo"));
@@ -188,6 +200,11 @@ TEST_F(SearchViewOnScreen, TheReplaceRowShowsWholeInAPaneOfTheIdesWidth) {
     EXPECT_GE(row.top(), search.bottom()) << "below the search row";
     EXPECT_GE(view->replaceTextBox()->width(), 120);
     EXPECT_TRUE(pane.contains(area(view->replaceButton())));
+    // The search row's buttons too, beside the text box where one line holds them.
+    for (const QWidget* button : {static_cast<const QWidget*>(view->searchButton()),
+                                  static_cast<const QWidget*>(view->searchAndReplaceButton())})
+        EXPECT_TRUE(pane.contains(area(button)));
+    EXPECT_EQ(area(view->searchButton()).top() < search.bottom(), width == 512) << "one line at the IDE's width";
     // The row's label and button are drawn: their text's ink lies inside the pane.
     int ink = 0;
     for (int y = row.top(); y <= row.bottom(); ++y)

@@ -284,6 +284,34 @@ TEST_F(SearchView, SearchesTheListedFilesThenTheProjectFolder) {
     EXPECT_EQ(none->data(0, QJEXSearchView::LengthRole).toInt(), 0);
 }
 
+// A pattern that is wrong is said in the result tree, in red, with what is wrong and where,
+// and the count is 0; nothing is read. Before, the pane said "Not found", as of a right pattern
+// that matched nothing. A right pattern that finds nothing still says "Not found".
+TEST_F(SearchView, APatternThatIsWrongIsSaidWithWhereItIsWrong) {
+    ASSERT_TRUE(project.write("a.txt", "foo (bar\n"));
+    ASSERT_EQ(run(project.listing({{"a.txt", "id-a"}})), std::vector<std::string>{});
+    const struct {
+        const char* pattern;
+        const char* said;
+    } cases[] = {
+        {"(bar", "The pattern is wrong after \"(bar\": missing closing parenthesis."},
+        {"*foo", "The pattern is wrong at its start: quantifier does not follow a repeatable item."},
+        {"fo[o", "The pattern is wrong after \"fo[o\": missing terminating ] for character class."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.pattern);
+        lines.clear();
+        search(QString::fromLatin1(c.pattern), false, QJEXSearchView::RegularExpression | QJEXSearchView::ManagedFilesOnly);
+        EXPECT_EQ(shownTree(), std::vector<std::string>{c.said});
+        EXPECT_EQ(view->resultTree()->topLevelItem(0)->foreground(0).color(), QColor(Qt::red));
+        EXPECT_EQ(lines, std::vector<std::string>{}) << "no file was asked for";
+        EXPECT_EQ(count(), "\"0\"");
+    }
+    search(QStringLiteral("b.r\\("), false, QJEXSearchView::RegularExpression | QJEXSearchView::ManagedFilesOnly);
+    EXPECT_EQ(shownTree(), std::vector<std::string>{"Not found"});
+    EXPECT_NE(view->resultTree()->topLevelItem(0)->foreground(0).color(), QColor(Qt::red));
+}
+
 // A folder link back into the project is followed once: the scan ends and no file shows twice.
 TEST_F(SearchView, ScansAProjectFolderWithALinkBackIntoItOnce) {
     ASSERT_TRUE(project.write("a.txt", "foo\n"));

@@ -197,6 +197,14 @@ TEST_F(CompatRoot, WindowMembersAreTheFrameWindowsWhileForwardingIsOn) {
                   "root.active = true; out.report(w.active);\n"),
               (std::vector<std::string>{"640 480 640 480", "7 0 1", "1"}));
     EXPECT_EQ(window->frame().size(), QSize(640, 480));
+    // A size or place no widget can take is refused, and the window keeps its own: before, it
+    // was cut to 32 bits without a word.
+    for (const char* refusedSetting : {"w.width = 99999999999;", "w.height = -1;", "w.x = -99999999999;"})
+        EXPECT_NE(refused(std::string("var w = root.getFrameWindow(); ") + refusedSetting).find("PropertyAccess_OutOfRange"),
+                  std::string::npos)
+            << refusedSetting;
+    EXPECT_EQ(run("var w = root.getFrameWindow(); out.report(w.width, w.height, w.x);\n"),
+              (std::vector<std::string>{"640 480 7"}));
 
     // Off: the root's own members, whose size is its widget's; the frame window keeps what
     // it had.

@@ -341,6 +341,33 @@ TEST_F(DisplayObjects, NegativeWidthIsRefused) {
     EXPECT_EQ(run("Label l; l.width = -1;\n").back().substr(0, 9), "! SYS-22:");
 }
 
+// A place or a size no widget can take (beyond 16,777,215 pixels) is refused as a negative
+// width is, and the value stays (the frame window's: CompatRoot). Before, it was taken without
+// a word and cut to 32 bits: a width of 99999999999 read back as 1215752191.
+TEST_F(DisplayObjects, APlaceOrSizeNoWidgetCanTakeIsRefused) {
+    ASSERT_EQ(run("Label l { x = 1; y = 2; width = 30; height = 20; }\n"), std::vector<std::string>{});
+    const struct {
+        const char* target;
+        const char* assignment;
+    } cases[] = {
+        {"l", "width = 99999999999"},
+        {"l", "height = 16777216"},
+        {"l", "x = 99999999999"},
+        {"l", "y = -99999999999"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.target) + "." + c.assignment);
+        const std::string property = std::string(c.assignment).substr(0, std::string(c.assignment).find(' '));
+        const std::string before = run("out.report(" + std::string(c.target) + "." + property + ");\n").at(0);
+        const std::vector<std::string> said = run(std::string(c.target) + "." + c.assignment + ";\n");
+        ASSERT_FALSE(said.empty());
+        EXPECT_EQ(said.back().substr(0, 9), "! SYS-22:") << said.back();
+        EXPECT_EQ(run("out.report(" + std::string(c.target) + "." + property + ");\n").at(0), before);
+    }
+    // The largest size a widget can take is taken.
+    EXPECT_EQ(run("l.width = 16777215; out.report(l.width);\n"), std::vector<std::string>{"16777215"});
+}
+
 // The opacity takes 0 to 1; a value outside is refused and the object shows what it had.
 struct OpacityCase {
     const char* value;

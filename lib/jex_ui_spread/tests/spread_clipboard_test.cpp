@@ -296,9 +296,8 @@ TEST_F(SpreadClipboard, ACopyAcrossAMergedBlockIsRefused) {
               (std::vector<std::string>{"! JEX::Common::UI::Spread-3:2 CopyBuffer_CrossingToMergedCells"}));
 }
 
-// Copying and cutting, by the user and by scripts, follow the sheet's copyable setting without
-// reading the script property, whose every read warns: the log shows no warning for a property
-// the user's script never read.
+// Copying and cutting, by the user and by scripts, follow the sheet's copyable setting: the log
+// shows no word of the property.
 enum class ClipboardAction { ScriptCopy, ScriptCut, UserCopy, UserCut };
 
 struct CopyableCase {

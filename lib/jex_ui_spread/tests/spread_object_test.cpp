@@ -204,12 +204,15 @@ TEST_F(SpreadObjects, AWrittenValueIsLoggedAtTheVerboseLevelOnly) {
     EXPECT_TRUE(log.find(LogLevel::Verbose, LogType::ClsLib, written).size() == 1u);
 }
 
-TEST_F(SpreadObjects, EachReadOfCopyableWarns) {
+// copyable works (copying and cutting follow it): reading and writing it warn of nothing. Before,
+// each read and write logged that it was not implemented, at every placing, save, selection and
+// paste of a Spread in the designer.
+TEST_F(SpreadObjects, CopyableIsReadAndWrittenWithoutAWarning) {
     LogRecorder log(true, [](LogLevel, LogType type) { return type == LogType::ClsLib; });
-    EXPECT_EQ(run("var s = new Spread(); out.report(s.copyable, s.copyable);\n"), std::vector<std::string>{"true true"});
-    EXPECT_EQ(log.find(LogLevel::Warning, LogType::ClsLib, QStringLiteral("SpreadObject::copyable is not implemented."))
-                  .size(),
-              2u);
+    EXPECT_EQ(run("var s = new Spread(); var a = s.copyable; s.copyable = false; out.report(a, s.copyable);\n"),
+              std::vector<std::string>{"true false"});
+    EXPECT_TRUE(log.find(LogLevel::Warning, LogType::ClsLib, QStringLiteral("copyable")).empty())
+        << log.texts().join(QLatin1Char('\n')).toStdString();
 }
 
 // The first sync pass builds the view: counts, default line sizes, the header style.

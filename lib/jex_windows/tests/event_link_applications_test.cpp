@@ -456,6 +456,22 @@ print("ended ", EventSender.postExternalEvent("$1", "$2", "End", ""));
 _quit();
 )";
 
+// A listener of the service Doomed whose Ping handler says that it runs and then waits long
+// (its application is killed meanwhile).
+const char* const kDoomedListener = R"(
+namespace T {
+    class Doomed extends JEX::Option::Windows::EventListener {
+        function OnPing(e) {
+            print("inside ", e.param);
+            Application.sleep(120);
+        }
+    }
+}
+T::Doomed listener;
+listener.start("Doomed", "P");
+print("ready");
+)";
+
 // Ends a stopped (SIGSTOP) application once the test is done with it.
 struct Frozen {
     explicit Frozen(Application& application) : pid(application.process().processId()) { ::kill(pid, SIGSTOP); }
@@ -620,6 +636,19 @@ TEST_F(EventLinkApplications, APostToAPausedProgramWaitsUntilItsHandlerHasRun) {
     EXPECT_TRUE(pausedOutput.contains(" ready\n")) << pausedOutput.toStdString();
     client.terminate();
     pumpUntil([&] { return paused.state() == QProcess::NotRunning; });
+}
+
+// A post returns true only when a listener's handler ran to its end, as the reference says: the
+// listener killed while its handler runs counts as none, and the post to it alone returns false.
+TEST_F(EventLinkApplications, APostToAListenerKilledWhileItsHandlerRunsReturnsFalse) {
+    Application doomed(script(QStringLiteral("doomed.jex"), QString::fromUtf8(kDoomedListener)));
+    ASSERT_TRUE(awaitPrinted(doomed, QStringLiteral("ready"))) << doomed.log().toStdString();
+    Application sender(script(QStringLiteral("to_doomed.jex"), QString::fromUtf8(kMarkingSender),
+                              {QStringLiteral("Doomed"), QStringLiteral("P"), QStringLiteral("last")}));
+    ASSERT_TRUE(awaitPrinted(doomed, QStringLiteral("inside last"))) << doomed.log().toStdString();
+    doomed.process().kill();
+    EXPECT_EQ(awaitEnd(sender, 120000), 0) << sender.log().toStdString();
+    EXPECT_EQ(lines(sender.printed()), "posted false false") << sender.log().toStdString();
 }
 
 } // namespace

@@ -272,6 +272,37 @@ TEST_F(LoggersTest, StreamLoggerFile) {
     EXPECT_EQ(QString::fromUtf8(f.readAll()), QString::fromUtf8("caf\xc3\xa9\n"));
 }
 
+// Made to open with its first line, the file is there only once a line passed the filter: a
+// logger whose filter lets nothing through (a silent log level) leaves no file at all, and one
+// whose folder is missing says so before any line.
+TEST_F(LoggersTest, StreamLoggerOpenedOnItsFirstLineMakesTheFileThen) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString silentPath = dir.filePath("silent.log");
+    {
+        StreamLogger silent(silentPath, false, [](LogLevel, LogType) { return false; },
+                            StreamLogger::Opening::OnFirstLine);
+        EXPECT_TRUE(silent.valid());
+        jex::test::ScopedSink reg(&silent);
+        Log::e(LogType::App, u"dropped", true);
+        EXPECT_FALSE(QFileInfo::exists(silentPath));
+    }
+    EXPECT_FALSE(QFileInfo::exists(silentPath)) << "no empty file is left behind";
+
+    const QString path = dir.filePath("first.log");
+    StreamLogger logger(path, false, {}, StreamLogger::Opening::OnFirstLine);
+    EXPECT_TRUE(logger.valid());
+    EXPECT_FALSE(QFileInfo::exists(path));
+    logger.write(kNow, LogLevel::Info, LogType::App, "one", nullptr);
+    logger.write(kNow, LogLevel::Info, LogType::App, "two", nullptr);
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), QByteArray("one\ntwo\n"));
+
+    StreamLogger nowhere(dir.filePath("no/such/folder/app.log"), true, {}, StreamLogger::Opening::OnFirstLine);
+    EXPECT_FALSE(nowhere.valid());
+}
+
 TEST_F(LoggersTest, StreamLoggerInMissingFolderIsInvalidAndHarmless) {
     QTemporaryDir dir;
     const QString path = dir.filePath("no/such/folder/app.log");

@@ -65,6 +65,8 @@ set(JEX_DESIGNER_ICONS
   "designer/classes/JEX_Common_UI_TabFrame.png=actions/tab-new-symbolic.symbolic.png"
   "designer/classes/JEX_Common_UI_TextBox.png=mimetypes/text-x-generic-symbolic.symbolic.png"
   "designer/classes/JEX_Common_UI_TreeView.png=actions/view-list-bullet-symbolic.symbolic.png"
+  # The spreadsheet library's sheet.
+  "designer/classes/JEX_Common_Spread_Spread.png=mimetypes/x-office-spreadsheet-symbolic.symbolic.png"
 )
 
 set(qrc "<!DOCTYPE RCC>\n<RCC version=\"1.0\">\n  <qresource prefix=\"/internal/rt\">\n")

@@ -18,6 +18,8 @@
 #include <QComboBox>
 #include <QHeaderView>
 #include <QInputDialog>
+#include <QKeyEvent>
+#include <QApplication>
 #include <QJsonDocument>
 #include <QLineEdit>
 #include <QSplitter>
@@ -306,6 +308,92 @@ TEST_F(DebugPaneTest, AnEditedWatchWithAnOwnerSetsThePropertyOfItsLastName) {
     entry->setText(1, QStringLiteral("5"));
     expectRequests({R"(setProperty {"handleId":"h","name":"c","value":"5"})"});
 
+}
+
+QStringList gQtMessages;
+void keepQtMessage(QtMsgType, const QMessageLogContext&, const QString& text) { gQtMessages << text; }
+
+// A watch typed in with the keys (Return opens the empty entry's editor, Return commits it)
+// writes nothing to the terminal. Before, the committing Return reached the list after the
+// editor had let it pass, and asked for an editor again: "edit: editing failed".
+TEST_F(DebugPaneTest, AWatchCommittedWithReturnWritesNothingToTheTerminal) {
+    connectAndLogIn();
+    pauseAt(QJsonArray{stackFrame("f", 2, "9")});
+    pane->show();
+    QApplication::setActiveWindow(pane.get());
+    QTreeWidget* list = watches();
+    list->setFocus();
+    list->setCurrentItem(list->topLevelItem(0), 0);
+    const auto press = [](QWidget* widget, int key, const QString& text = QString()) {
+        QKeyEvent down(QEvent::KeyPress, key, Qt::NoModifier, text);
+        QApplication::sendEvent(widget, &down);
+        QKeyEvent up(QEvent::KeyRelease, key, Qt::NoModifier, text);
+        QApplication::sendEvent(widget, &up);
+        QCoreApplication::processEvents();
+    };
+    gQtMessages.clear();
+    const QtMessageHandler before = qInstallMessageHandler(keepQtMessage);
+    press(list, Qt::Key_Return);
+    QWidget* editor = QApplication::focusWidget();
+    const bool editing = editor && editor != list;
+    if (editing) {
+        for (const QChar c : QStringLiteral("box"))
+            press(editor, c.toUpper().unicode(), QString(c));
+        press(editor, Qt::Key_Return);
+    }
+    until([list] { return list->topLevelItemCount() == 2; });
+    qInstallMessageHandler(before);
+    ASSERT_TRUE(editing) << "Return opened the entry's editor";
+    EXPECT_EQ(list->topLevelItem(0)->text(0), QStringLiteral("box"));
+    EXPECT_EQ(list->topLevelItemCount(), 2) << "a new empty entry";
+    EXPECT_EQ(gQtMessages, QStringList());
+}
+
+// An object watch that the user expanded stays expanded at the next step: its properties are
+// asked for again and it opens on them. Before, every step folded it up.
+TEST_F(DebugPaneTest, AnExpandedObjectWatchStaysExpandedAtTheNextStep) {
+    connectAndLogIn();
+    pauseAt(QJsonArray{stackFrame("f", 2, "9")});
+    receiver.next(); // the frame's variables
+    receiver.next(); // its watches: none yet
+    QTreeWidgetItem* entry = watches()->topLevelItem(0);
+    entry->setText(0, QStringLiteral("box"));
+    const QString node = entry->data(0, Qt::UserRole + 16).toString();
+    expectRequests({QStringLiteral(R"(requestWatchInfo {"id":"","symbols":[["box","%1"]]})").arg(node)});
+    const QJsonObject answer{{QStringLiteral("listData"),
+                              QJsonArray{QJsonObject{{QStringLiteral("nodeId"), node},
+                                                     {QStringLiteral("exists"), true},
+                                                     {QStringLiteral("value"), QStringLiteral("Box")},
+                                                     {QStringLiteral("type"), QStringLiteral("Shop::Box")},
+                                                     {QStringLiteral("reference"), QStringLiteral("h7")}}}}};
+    const QJsonObject properties{
+        {QStringLiteral("widgetId"), 2},
+        {QStringLiteral("nodeId"), node},
+        {QStringLiteral("properties"),
+         QJsonArray{QJsonObject{{QStringLiteral("name"), QStringLiteral("size")},
+                                {QStringLiteral("value"), QStringLiteral("3")},
+                                {QStringLiteral("type"), QStringLiteral("Integer")},
+                                {QStringLiteral("property"), true}}}}};
+    const QString asked = QStringLiteral(R"(requestProperties {"handleId":"h7","nodeId":"%1","widgetId":2})").arg(node);
+    receiver.send("watchInfo", answer);
+    ASSERT_TRUE(until([entry] { return entry->text(1) == QLatin1String("Box"); }));
+    entry->setExpanded(true); // the user opens it
+    expectRequests({asked});
+    receiver.send("objectProperties", properties);
+    ASSERT_TRUE(until([entry] { return entry->childCount() == 1 && entry->child(0)->text(0) == QLatin1String("size"); }));
+
+    // A step: the program goes on and pauses at the next line.
+    resume();
+    pauseAt(QJsonArray{stackFrame("f", 3, "9")});
+    expectRequests({R"(requestLocalVariables {"id":"9"})",
+                    QStringLiteral(R"(requestWatchInfo {"id":"9","symbols":[["box","%1"]]})").arg(node)});
+    receiver.send("watchInfo", answer);
+    ASSERT_TRUE(until([entry] { return entry->text(1) == QLatin1String("Box"); }));
+    EXPECT_TRUE(entry->isExpanded());
+    expectRequests({asked});
+    receiver.send("objectProperties", properties);
+    EXPECT_TRUE(until([entry] { return entry->childCount() == 1 && entry->child(0)->text(0) == QLatin1String("size"); }));
+    EXPECT_TRUE(entry->isExpanded());
 }
 
 TEST_F(DebugPaneTest, DisconnectingWhilePausedLetsTheDebuggeeGoOnFirst) {

@@ -19,6 +19,7 @@ public:
     int serverPort() const override { return 0; }
     void setContext(AppContext*) override {}
     string_t loginToken() const override { return string_t(); }
+    void endWithSession() override {}
     bool isAvailable() const noexcept override { return true; }
     void postEvent(const symbol_t& event, const QJsonObject& params, const QUuid&) override {
         events.emplace_back(event.str().q_str(), params);

@@ -94,6 +94,51 @@ TEST_F(FilterTreeTest, WildcardCharactersAreLiteral) {
     EXPECT_EQ(shown(), QString());
 }
 
+// The one name filter of every pane's search: a row shows when its name contains the text, case
+// ignored, each character of the text taken as it is. Before, the text was read as a wildcard
+// pattern: "[]=" hid every row, a bracket opened a set of characters, a backslash escaped.
+TEST(FilterTreeNameFilter, ARowShowsWhenItsNameContainsTheTextCaseIgnored) {
+    QFilterTreeWidget tree;
+    for (const char* name : {"Array.[]=", "Array.[]", "Array.push", "Map.*", "Map.get", "a\\b", "A?b", "x.y^z$",
+                             "(group)", "Ärger"})
+        new Item(&tree, QStringList{QString::fromUtf8(name)});
+    const auto shown = [&tree] {
+        QStringList out;
+        for (int row = 0; row < tree.model()->rowCount(); ++row)
+            out << tree.model()->index(row, 0).data().toString();
+        return out.join(u' ');
+    };
+    const struct {
+        const char* text;
+        const char* shown;
+    } cases[] = {
+        {"[]=", "Array.[]="},
+        {"[]", "Array.[]= Array.[]"},
+        {"[", "Array.[]= Array.[]"},
+        {"]", "Array.[]= Array.[]"},
+        {"ARRAY.P", "Array.push"},
+        {"*", "Map.*"},
+        {".*", "Map.*"},
+        {"?", "A?b"},
+        {"\\", "a\\b"},
+        {"^z$", "x.y^z$"},
+        {"(", "(group)"},
+        {"map.", "Map.* Map.get"},
+        {"ärger", "Ärger"},
+        {"", "Array.[]= Array.[] Array.push Map.* Map.get a\\b A?b x.y^z$ (group) Ärger"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        tree.setFilter(QString::fromUtf8(c.text));
+        EXPECT_EQ(shown(), QString::fromUtf8(c.shown));
+    }
+    // The second filter of a pane (the Event pane's sender) is the same filter.
+    tree.setFilterOnlyTopLevelItems(true);
+    tree.setFilter(QStringLiteral("array"));
+    tree.set2ndFilter(QStringLiteral("[]"));
+    EXPECT_EQ(shown(), QStringLiteral("Array.[]= Array.[]"));
+}
+
 TEST_F(FilterTreeTest, AnItemWithoutIndicatorIsJudgedAlone) {
     grape->setChildIndicatorPolicy(Item::DontShowIndicator);
     tree.setFilter(QStringLiteral("seed"));

@@ -692,7 +692,11 @@ TEST_F(VmAssign, SubscriptOfNullLogsAndGoesOn) {
     EXPECT_EQ(stackText(*frame), "(void) (integer)'1'");
     EXPECT_EQ(frame->calcStack[0].type(), Variable::Type::Value);
     const QString message = QStringLiteral("添字演算子の左辺値を解決できませんでした。 空参照です。");
-    EXPECT_EQ(recorder.find(LogLevel::Verbose, LogType::Runtime, message).size(), 1u);
+    // The runtime's log warns as of a member of null (`null.bar`), the element as written.
+    EXPECT_EQ(recorder.find(LogLevel::Warning, LogType::Runtime,
+                            QStringLiteral(" - '[0]' is not found: the value before the brackets is null"))
+                  .size(),
+              1u);
     EXPECT_EQ(recorder.find(LogLevel::Warning, LogType::Ide, message + QStringLiteral("@")).size(), 1u);
 }
 

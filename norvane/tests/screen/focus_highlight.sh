@@ -12,7 +12,6 @@ here=$(dirname "$0")
 start_with_mark "$program" "$script" "$out/before.xwd" || exit 0
 echo "before $(probe "$out/before.xwd" "255 0 0")"
 
-# No window manager gives the window the keyboard focus: without it no widget gets the focus.
-xdotool windowfocus "$win"
+# The window took the keyboard when it showed, also where no window manager runs.
 xdotool mousemove $((x0 + dx)) $((y0 + dy)) click 1
 echo "after $(wait_for_box "$out/after.xwd" "255 0 0")"

@@ -4,8 +4,10 @@
 # address, and reports what the screen shows, one "key value" line each: the second start's
 # exit status, the blue block of HANDED in the running window (whose green mark it covers, the
 # new tab being the current one), the window count before and after a hand-over to a new
-# window, and the exit status once every window is closed. With LIMIT the running launcher has
-# an address space of that many bytes (`prlimit --as`). Every wait is bounded.
+# window, the client areas "x0 y0 x1 y1" of the first window ("first") and of the new one
+# ("new_window", none when it did not show), and the exit status once every window is closed.
+# With LIMIT the running launcher has an address space of that many bytes (`prlimit --as`).
+# Every wait is bounded.
 #   handed_over_login.sh PROGRAM FIRST HANDED OUT_DIR [LIMIT]
 set -u
 program=$1 first=$2 handed=$3 out=$4 limit=${5:-}
@@ -21,6 +23,12 @@ if [ -n "$limit" ]; then
 fi
 
 windows() { xdotool search --onlyvisible --pid "$pid" 2>/dev/null | wc -l; }
+# The client area of the window $1: "x0 y0 x1 y1".
+area() {
+  local X Y WIDTH HEIGHT WINDOW SCREEN
+  eval "$(xdotool getwindowgeometry --shell "$1")"
+  echo "$X $Y $((X + WIDTH - 1)) $((Y + HEIGHT - 1))"
+}
 # Hands HANDED over with the query's further items $1 and prints "$2 STATUS" of that start.
 hand_over() {
   local url
@@ -31,6 +39,7 @@ hand_over() {
 
 start_with_mark "$running" "$first" "$out/first.xwd" || exit 0
 echo "windows $(windows)"
+echo "first $(area "$win")"
 
 hand_over "" second_exit
 echo "blue $(wait_long_for_box "$out/shown.xwd" "0 0 255")"
@@ -44,6 +53,8 @@ for _ in $(seq 1 300); do
   sleep 0.1
 done
 echo "windows_after $count"
+other=$(xdotool search --onlyvisible --pid "$pid" 2>/dev/null | grep -vx "$win" | head -1)
+echo "new_window $([ -n "$other" ] && area "$other" || echo none)"
 
 for w in $(xdotool search --onlyvisible --pid "$pid" 2>/dev/null); do
   /usr/bin/python3 "$here/close_window.py" "$w"

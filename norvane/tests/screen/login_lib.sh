@@ -12,6 +12,36 @@ window_box() {
   wx=$X wy=$Y ww=$WIDTH wh=$HEIGHT
 }
 
+# Makes $win the visible window of the process $1 that shows after those in $seen (thirty
+# seconds at most), adds it to $seen and reports "$2 BOX" of its client area; ends the walk when
+# none shows.
+take_new_window() {
+  win=""
+  for _ in $(seq 1 300); do
+    win=$(xdotool search --onlyvisible --pid "$1" 2>/dev/null | grep -vxF "$(printf '%s\n' $seen)" | head -1)
+    [ -n "$win" ] && break
+    sleep 0.1
+  done
+  [ -n "$win" ] || { echo "$2 none"; exit 0; }
+  seen="$seen $win"
+  window_box
+  echo "$2 $wx $wy $((wx + ww - 1)) $((wy + wh - 1))"
+}
+
+# The main menu's "New Window" of the login page of the process $1 (its band at $x0 $y0 ... $x1):
+# the menu button at the band's right end (28 x 28, 8 from the band's top and right end) clicked
+# once the launcher rests, then the second item by key; the new window taken as
+# take_new_window does, reported under $2.
+new_window_by_menu() {
+  local before
+  before=$(pages)
+  wait_for_rest
+  xdotool mousemove $((x1 - 21)) $((y0 + 22)) click 1
+  xdotool key Down Down Return
+  wait_for_pages "$before"
+  take_new_window "$1" "$2"
+}
+
 # Resizes the window to $1 x $2 and waits (five seconds at most) until the page's band spans
 # it; prints "$3 BOX" of the band.
 resize_to() {

@@ -19,11 +19,10 @@ echo "window_width $WIDTH"
 # The field (20, 86, 420 x 28): white inside, its border around; the Open button (448, 86, 80 x 28).
 echo "field_inside $(echo "pixel $((x0 + 230)) $((y0 + 100))" | /usr/bin/python3 "$here/xwd_probe.py" "$shot")"
 echo "field_column $(echo "column $((x0 + 230)) $((y0 + 82)) $((y0 + 118))" | /usr/bin/python3 "$here/xwd_probe.py" "$shot")"
-echo "field_dark $(dark "$shot" 22 88 438 112)"
+# Right of the caret, which the field shows as it has the keyboard: nothing typed.
+echo "field_dark $(dark "$shot" 26 88 438 112)"
 echo "open_dark $(dark "$shot" 452 90 524 110)"
 
-# No window manager gives the window the keyboard focus: without it no widget gets the focus.
-xdotool windowfocus "$win"
 xdotool mousemove $((x0 + 230)) $((y0 + 100)) click 1
 xdotool key Return
 # The message line (20, 120, 600 x 22) in its red.
@@ -38,6 +37,5 @@ echo "first_hello $(grep -c 'Hello, world!' "$out/first.log")"
 start_login_page "$program" "$out/second.xwd" second_band || exit 0
 # The first row of the list (20, 174, 600 x 246) shows the address opened before.
 echo "offered_dark $(dark "$out/second.xwd" 24 176 616 194)"
-xdotool windowfocus "$win"
 xdotool mousemove $((x0 + 120)) $((y0 + 185)) click 1
 wait_for_end second_exit

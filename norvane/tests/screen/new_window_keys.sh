@@ -23,21 +23,6 @@ bx=$((x0 - wx)) by=$((y0 - wy))
 seen=$win
 echo "first $wx $wy $((wx + ww - 1)) $((wy + wh - 1))"
 
-# Makes $win the launcher's visible window that shows after those seen (thirty seconds at
-# most) and reports "$1 BOX" of it; ends the walk when none shows.
-take_new_window() {
-  win=""
-  for _ in $(seq 1 300); do
-    win=$(xdotool search --onlyvisible --pid "$pid" 2>/dev/null | grep -vxF "$(printf '%s\n' $seen)" | head -1)
-    [ -n "$win" ] && break
-    sleep 0.1
-  done
-  [ -n "$win" ] || { echo "$1 none"; exit 0; }
-  seen="$seen $win"
-  window_box
-  echo "$1 $wx $wy $((wx + ww - 1)) $((wy + wh - 1))"
-}
-
 # Types ADDRESS at once with the keys alone, into whichever window has them, and sends it with
 # Return; reports ROAD_focus, ROAD_said and ROAD_red of the page in the window $win.
 #   typed ROAD ADDRESS
@@ -54,14 +39,7 @@ typed() {
   echo "$1_red $(wait_for_red "$out/$1_said.xwd" $((wy + by + 110)) $((wx + bx)) $((wx + ww - 1)) $((wy + by + 200)))"
 }
 
-# The menu button at the band's right end (28 x 28, 8 from the band's top and right end): a
-# click, then the second item by key.
-before=$(pages)
-wait_for_rest
-xdotool mousemove $((x1 - 21)) $((y0 + 22)) click 1
-xdotool key Down Down Return
-wait_for_pages "$before"
-take_new_window menu
+new_window_by_menu "$pid" menu
 typed menu /nowhere/menu_window.jex
 
 before=$(pages)
@@ -70,5 +48,5 @@ xdotool key ctrl+a BackSpace
 xdotool type --delay 2 -- "$opener"
 xdotool key Return
 wait_for_pages "$before"
-take_new_window script
+take_new_window "$pid" script
 typed script /nowhere/script_window.jex

@@ -26,6 +26,11 @@
 
 #include <utility>
 
+#include <csignal>
+
+#include <sys/prctl.h>
+#include <unistd.h>
+
 namespace jex::objects::ide {
 
 using core::sym;
@@ -34,10 +39,28 @@ namespace {
 
 const char16_t kBrowserClassName[] = u"JEX::IDE::DebugBrowser";
 
+// The program under debug ends with the IDE, however the IDE ends: closed, ended by a signal,
+// crashed or killed. The system sends it SIGTERM once the IDE's process is gone, which ends it
+// as a signal ends every run; its own debug session's end would not reach it while it still
+// waits for the IDE to log in.
+class DebuggeeProcess final : public QProcess {
+protected:
+    // In the child, between fork and exec: only calls a child may make there.
+    void setupChildProcess() override {
+        ::prctl(PR_SET_PDEATHSIG, SIGTERM);
+        // The IDE ended before the request took hold.
+        if (::getppid() != mParent)
+            ::_exit(128 + SIGTERM);
+    }
+
+private:
+    const pid_t mParent = ::getpid();
+};
+
 } // namespace
 
 DebugBrowserObject::DebugBrowserObject(ActorContext& context, const Class& cls, const symbol_t& name)
-    : Object(context, cls, name), mProcess(std::make_unique<QProcess>()) {
+    : Object(context, cls, name), mProcess(std::make_unique<DebuggeeProcess>()) {
     // The child writes to this process's own output as it goes; nothing collects it here.
     mProcess->setProcessChannelMode(QProcess::ForwardedChannels);
     QObject::connect(mProcess.get(), &QProcess::stateChanged, mProcess.get(),

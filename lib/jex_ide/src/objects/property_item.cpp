@@ -75,6 +75,14 @@ QPropertyItemComboBox::QPropertyItemComboBox(QWidget* parent) : QComboBox(parent
     setStyleSheet(QString::fromLatin1(kPropertyBoxStyle));
     connect(this, qOverload<int>(&QComboBox::currentIndexChanged), this, [this] { mChanged = true; });
     connect(this, &QComboBox::editTextChanged, this, [this] { mChanged = true; });
+    // A pick from the list is the end of an edit, as Return is; a step of the arrow keys in the
+    // closed box (which Qt also reports as activated) is not, it waits for Return.
+    connect(this, qOverload<int>(&QComboBox::activated), this, [this] {
+        if (!mListClosing)
+            return;
+        mListClosing = false;
+        commit();
+    });
 }
 
 QString QPropertyItemComboBox::text() const { return currentText(); }
@@ -141,6 +149,13 @@ bool QPropertyItemComboBox::eventFilter(QObject* watched, QEvent* event) {
     return QComboBox::eventFilter(watched, event);
 }
 
+void QPropertyItemComboBox::hidePopup() {
+    mListClosing = true;
+    QComboBox::hidePopup();
+    // Closed without a pick (Escape, a click elsewhere), nothing follows in this turn.
+    QMetaObject::invokeMethod(this, [this] { mListClosing = false; }, Qt::QueuedConnection);
+}
+
 void QPropertyItemComboBox::focusInEvent(QFocusEvent* event) {
     // The focus a turn of the wheel gives comes by the mouse with no button held.
     if (event->reason() == Qt::MouseFocusReason && QApplication::mouseButtons() == Qt::NoButton) {
@@ -157,6 +172,11 @@ void QPropertyItemComboBox::focusInEvent(QFocusEvent* event) {
 void QPropertyItemComboBox::focusOutEvent(QFocusEvent* event) {
     if (mFocusIgnored) {
         mFocusIgnored = false;
+        return;
+    }
+    // The box's own list took the keys: the edit goes on there, a pick ends it.
+    if (event->reason() == Qt::PopupFocusReason) {
+        QComboBox::focusOutEvent(event);
         return;
     }
     commit();

@@ -4,6 +4,7 @@
 
 #include <jex_ide/objects/search_view_object.h>
 
+#include <jexrt/widgets/code_editor/qt_regex.h>
 #include <jexrt/widgets/message_box.h>
 
 #include <jex/files/regular_file.h>
@@ -351,6 +352,16 @@ void SearchViewObject::executeSearch(bool replaceMode) {
     expression.setMinimal(true);
     mSearched = expression;
     mSearchedPattern = options.testFlag(QJEXSearchView::RegularExpression);
+    // A pattern that is wrong finds nothing, which is no answer: the pane says what is wrong,
+    // and where.
+    if (mSearchedPattern && !expression.isValid()) {
+        QString fault = QtRegex::patternFault(searchText);
+        if (fault.isEmpty())
+            fault = QJEXSearchView::tr("The pattern is wrong: %1.").arg(expression.errorString());
+        mView->setSearchFault(fault);
+        setCount(QStringLiteral("0"));
+        return;
+    }
     const QString fileTypes = mView->fileTypeBox()->currentData().toString();
     const QString target = mView->targetBox()->currentData().toString();
 

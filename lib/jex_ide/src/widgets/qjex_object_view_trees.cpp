@@ -234,16 +234,17 @@ void QJEXObjectView::rebuildLiveTree(bool hierarchical) {
 
 QIcon QJEXObjectView::inheritedClassIcon(const QString& className) {
     ActorContext* context = viewContext();
-    if (!context)
-        return QIcon();
-    for (const Class* cls = context->classManager().find(qname_t::fromString(string_t(className))); cls;) {
+    for (const Class* cls = context ? context->classManager().find(qname_t::fromString(string_t(className))) : nullptr;
+         cls;) {
         const QIcon icon = classIcon(cls->name().str().q_str(), false);
         if (!icon.isNull())
             return icon;
         const qname_t& base = cls->spec().super();
         cls = base.str().empty() ? nullptr : context->classManager().find(base);
     }
-    return QIcon();
+    // Every row shows an icon, as the class view does: a row without one would stand its name
+    // an icon's width left of its siblings'.
+    return classIcon(className, true);
 }
 
 // --- XML documents ---

@@ -120,8 +120,17 @@ QJEXSearchView::~QJEXSearchView() = default;
 
 QWidget* QJEXSearchView::buildSearchRow() {
     auto* row = new QWidget;
-    auto* box = new QHBoxLayout(row);
-    box->setContentsMargins(8, 4, 0, 0);
+    // The text box's line, and below it the buttons' line while the pane is too narrow for one
+    // line (see fitSearchRow): a row wider than the pane would put its end, and the replace
+    // row's button with it, beyond the pane's edge.
+    auto* lines = new QVBoxLayout(row);
+    lines->setContentsMargins(8, 4, 8, 0);
+    auto* box = new QHBoxLayout;
+    mButtonLine = new QHBoxLayout;
+    for (QHBoxLayout* line : {box, mButtonLine.data()})
+        line->setContentsMargins(0, 0, 0, 0);
+    lines->addLayout(box);
+    lines->addLayout(mButtonLine);
     mSearchLabel = new QLabel(tr("Search Text"), row);
     mSearchText = historyTextBox(row, mSearchHistory);
     mSearchButton = new QPushButton(tr("Search"), row);
@@ -143,13 +152,44 @@ QWidget* QJEXSearchView::buildSearchRow() {
                                                           mSearchAndReplaceButton, mOpenOptions, mCloseOptions,
                                                           mNavigation})
         box->addWidget(part);
+    mTextLine = box;
     return row;
+}
+
+void QJEXSearchView::fitSearchRow() {
+    const QList<QWidget*> buttons{mSearchButton, mSearchAndReplaceButton, mOpenOptions, mCloseOptions, mNavigation};
+    // What one line takes: the row's margins, its parts at their smallest, the gaps between.
+    const QMargins margins = mSearchLabel->parentWidget()->layout()->contentsMargins();
+    int oneLine = margins.left() + margins.right() + mSearchLabel->minimumSizeHint().width() +
+                  mSearchText->minimumSizeHint().width();
+    int shown = 2;
+    for (QWidget* button : buttons)
+        if (!button->isHidden()) {
+            oneLine += button->minimumSizeHint().width();
+            ++shown;
+        }
+    oneLine += (shown - 1) * std::max(0, mTextLine->spacing());
+    const bool wrapped = viewport()->width() < oneLine;
+    QBoxLayout* target = wrapped ? mButtonLine.data() : mTextLine.data();
+    if (target->indexOf(mSearchButton) >= 0)
+        return;
+    for (QWidget* button : buttons)
+        target->addWidget(button);
+    if (wrapped)
+        mButtonLine->addStretch(1);
+    else if (QLayoutItem* stretch = mButtonLine->takeAt(0))
+        delete stretch;
+}
+
+void QJEXSearchView::resizeEvent(QResizeEvent* event) {
+    QScrollArea::resizeEvent(event);
+    fitSearchRow();
 }
 
 QWidget* QJEXSearchView::buildReplaceRow() {
     mReplaceRow = new QWidget;
     auto* box = new QHBoxLayout(mReplaceRow);
-    box->setContentsMargins(8, 4, 0, 0);
+    box->setContentsMargins(8, 4, 8, 0);
     box->addWidget(new QLabel(tr("Replace Text"), mReplaceRow));
     mReplaceText = historyTextBox(mReplaceRow, mReplaceHistory);
     box->addWidget(mReplaceText);
@@ -305,18 +345,28 @@ void QJEXSearchView::setReplaceRowVisible(bool visible) {
 
 // --- the result tree ---
 
+QFilterTreeWidgetItem* QJEXSearchView::noResultRow(const QString& text) {
+    mTree->clear();
+    auto* none = new QFilterTreeWidgetItem(mTree);
+    none->setText(0, text);
+    SearchResult empty;
+    empty.line = empty.column = -1;
+    setRecordData(none, empty);
+    none->setFirstColumnSpanned(true);
+    return none;
+}
+
+void QJEXSearchView::setSearchFault(const QString& text) {
+    noResultRow(text)->setForeground(0, QBrush(QColor(Qt::red)));
+}
+
 void QJEXSearchView::setSearchResults(const QVector<SearchResult>& results, bool replaceMode) {
     const bool checkMode = replaceMode && results.size() < 1001;
-    mTree->clear();
     if (results.isEmpty()) {
-        auto* none = new QFilterTreeWidgetItem(mTree);
-        none->setText(0, tr("Not found"));
-        SearchResult empty;
-        empty.line = empty.column = -1;
-        setRecordData(none, empty);
-        none->setFirstColumnSpanned(true);
+        noResultRow(tr("Not found"));
         return;
     }
+    mTree->clear();
     QFilterTreeWidgetItem* parent = mTree->invisibleRootItem();
     if (checkMode) {
         parent = new QFilterTreeWidgetItem(mTree);

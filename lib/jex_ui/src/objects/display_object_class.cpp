@@ -139,10 +139,12 @@ const ClassSpec& DisplayObject::spec() {
                           signature(u"? ([Font currentFont[, str title[, int x[, int y[, int width[, int height]]]]]])")),
         },
         {
-            declareProperty(ApiInfo(1), u"x", RW, u"int"),
-            declareProperty(ApiInfo(1), u"y", RW, u"int"),
-            declareProperty(ApiInfo(1), u"width", RW, u"int", Validator::GreaterEqual(std::int64_t(0))),
-            declareProperty(ApiInfo(1), u"height", RW, u"int", Validator::GreaterEqual(std::int64_t(0))),
+            // A place and a size a widget can take: a larger one would be cut to 32 bits without
+            // a word (99999999999 read back as 1215752191).
+            declareProperty(ApiInfo(1), u"x", RW, u"int", Validator::Range(-kFrameLimit, kFrameLimit)),
+            declareProperty(ApiInfo(1), u"y", RW, u"int", Validator::Range(-kFrameLimit, kFrameLimit)),
+            declareProperty(ApiInfo(1), u"width", RW, u"int", Validator::Range(std::int64_t(0), kFrameLimit)),
+            declareProperty(ApiInfo(1), u"height", RW, u"int", Validator::Range(std::int64_t(0), kFrameLimit)),
             declareProperty(ApiInfo(1), u"active", RW, u"bool"),
             declareProperty(ApiInfo(1), u"visible", RW, u"bool"),
             declareProperty(ApiInfo(1), u"tabIndex", RW, u"int"),

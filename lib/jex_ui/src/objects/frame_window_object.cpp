@@ -3,6 +3,8 @@
 
 #include <jex_ui/objects/frame_window_object.h>
 
+#include <jex_ui/objects/display_object.h>
+
 #include "base/ui_declaration.h"
 #include "base/ui_values.h"
 
@@ -56,10 +58,12 @@ const ClassSpec& FrameWindowObject::spec() {
             declareMethod(ApiInfo(1), u"getDesktopHeight", MethodModifier::None, signature(u"int ()")),
         },
         {
-            declareProperty(ApiInfo(1), u"x", RW, u"int"),
-            declareProperty(ApiInfo(1), u"y", RW, u"int"),
-            declareProperty(ApiInfo(1), u"width", RW, u"int"),
-            declareProperty(ApiInfo(1), u"height", RW, u"int"),
+            declareProperty(ApiInfo(1), u"x", RW, u"int",
+                            Validator::Range(-DisplayObject::kFrameLimit, DisplayObject::kFrameLimit)),
+            declareProperty(ApiInfo(1), u"y", RW, u"int",
+                            Validator::Range(-DisplayObject::kFrameLimit, DisplayObject::kFrameLimit)),
+            declareProperty(ApiInfo(1), u"width", RW, u"int", Validator::Range(std::int64_t(0), DisplayObject::kFrameLimit)),
+            declareProperty(ApiInfo(1), u"height", RW, u"int", Validator::Range(std::int64_t(0), DisplayObject::kFrameLimit)),
             declareProperty(ApiInfo(1), u"menuBar", RW, u"bool"),
             declareProperty(ApiInfo(1), u"statusBar", RW, u"bool"),
             declareProperty(ApiInfo(1), u"tabMulti", RW, u"bool"),

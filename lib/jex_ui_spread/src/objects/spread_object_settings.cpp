@@ -78,16 +78,14 @@ void SpreadObject::setComboBoxArrowsExitEditMode(std::int64_t value) {
     JEX_SPREAD_STORE_CHANGED(comboBoxArrowsExitEditMode, setComboBoxArrowsExitEditMode, value);
 }
 
+// The flag is the one that copying and cutting follow (the clipboard's roads read the sheet's):
+// read and written without a word, as every working property is; the designer reads it at each
+// placing, save, selection and paste.
 bool SpreadObject::copyable() const {
-    // A digest (the dump of an unhandled exception) reads every property for display only:
-    // that is no use of the member by the application.
-    if (!context().isStackDigestMode())
-        Log::w(LogType::ClsLib, u"SpreadObject::copyable is not implemented.");
     return mSheet.copyable();
 }
 
 void SpreadObject::setCopyable(bool value) {
-    Log::w(LogType::ClsLib, u"SpreadObject::setCopyable is not implemented.");
     JEX_SPREAD_STORE_CHANGED(copyable, setCopyable, value);
 }
 

@@ -387,6 +387,7 @@ void DebugServer::performOnBinaryMessageReceived(const QByteArray& message) {
 void DebugServer::performOnDisconnected() {
     mTakingOutput = false;
     const int neverTold = mOutput.clear();
+    const bool sessionEnded = mSocket && mLoggedIn;
     if (mSocket) {
         if (mLoggedIn)
             logEnding(neverTold);
@@ -396,9 +397,34 @@ void DebugServer::performOnDisconnected() {
     mLoggedIn = false;
     mLoginAnswered = false;
     mServing = 0;
+    // No one is left to pause, step or stop a program that lived for the session: its IDE
+    // closed it, or ended without a word (a signal, a crash), and the program would run on
+    // unseen, at its next breakpoint waiting for ever. Asked before the detach, which would
+    // leave the stop no actor to reach.
+    if (sessionEnded && mEndsWithSession) {
+        Log::i(LogType::App, u">>> Debug Receiver: the program ends with its debug session <<<");
+        endProgram();
+    }
     onMainThread([this] { detachActor(); });
     // Deferred: the socket that ended is still emitting its signal.
     QMetaObject::invokeMethod(this, [this] { serveNextWaiting(); }, Qt::QueuedConnection);
+}
+
+void DebugServer::endProgram() {
+    // Before the application context exists there is nothing to quit, and no script runs.
+    if (!mContext.load())
+        return;
+    // A script that runs on stops where it stands; the quit follows once it has. One in a wait
+    // of a native call that runs the thread's events (a sleep, a request) takes the stop there:
+    // the wait ends, and the run with it.
+    mStopAsked = true;
+    interruptAttached();
+    onMainThread([this] {
+        if (const std::shared_ptr<Actor> actor = attachedActor())
+            actor->context().debugInterface().stopRun();
+        if (AppContext* context = mContext.load())
+            context->quit();
+    });
 }
 
 void DebugServer::logEnding(int linesNeverTold) const {
@@ -453,20 +479,7 @@ void DebugServer::invokeMethod(const symbol_t& method, const QJsonObject& params
     if (!mLoggedIn)
         return;
     if (method == name(u"terminate")) {
-        // Before the application context exists there is nothing to quit, and no script runs.
-        if (!mContext.load())
-            return;
-        // A script that runs on stops where it stands; the quit follows once it has. One in a
-        // wait of a native call that runs the thread's events (a sleep, a request) takes the
-        // stop there: the wait ends, and the run with it.
-        mStopAsked = true;
-        interruptAttached();
-        onMainThread([this] {
-            if (const std::shared_ptr<Actor> actor = attachedActor())
-                actor->context().debugInterface().stopRun();
-            if (AppContext* context = mContext.load())
-                context->quit();
-        });
+        endProgram();
         return;
     }
     std::uint64_t pause = 0;

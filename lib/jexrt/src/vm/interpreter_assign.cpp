@@ -107,15 +107,16 @@ Primitive changeDefaultProperty(const Variant& holder, Change&& change) {
     return result;
 }
 
-// A subscript of nothing: no error, but the script's author hears of it.
-void logNullSubscript(const StackFrame& frame) {
+// A subscript of nothing: no error, but the script's author hears of it in the runtime's log
+// as of a member of nothing (`null.bar`), the element named as the script wrote it, and in the
+// IDE.
+void logNullSubscript(const StackFrame& frame, const Primitive& index) {
     static const QString message = QStringLiteral("添字演算子の左辺値を解決できませんでした。 空参照です。");
     const QString where = frame.toString(false).q_str();
-    auto runtimeLine = [&](QTextStream& s) { s << where << QStringLiteral(" - ") << message; };
-    if (frame.ctx.options(ContextOptions::DebuggingEnabled))
-        Log::d(LogType::Runtime, runtimeLine);
-    else
-        Log::v(LogType::Runtime, runtimeLine);
+    const QString key = index.isString() ? QLatin1Char('"') + index.toQString() + QLatin1Char('"') : index.toQString();
+    Log::w(LogType::Runtime, [&](QTextStream& s) {
+        s << where << QStringLiteral(" - '[") << key << QStringLiteral("]' is not found: the value before the brackets is null");
+    });
     Log::w(LogType::Ide, [&](QTextStream& s) { s << message << QStringLiteral("@") << where; });
 }
 
@@ -251,7 +252,7 @@ bool Interpreter::readElement(const DecodedInstruction& d, Primitive& index, Var
     }
     IJEXObject* object = subject.get();
     if (!object) {
-        logNullSubscript(*mFrame);
+        logNullSubscript(*mFrame, index);
         return false;
     }
     NameSite& site = mFrame->mStorage->elementRead;

@@ -53,15 +53,17 @@ const symbol_t& iteratorName() {
     return symbol_t::fromStringLiteral(u"<iterator>", 10);
 }
 
-// A script writer is told what the loop takes, not that member's name.
-void warnNotIterable(const StackFrame& frame, const Reference::Local<IJEXObject>& collection) {
-    Log::w(LogType::Runtime, [&](QTextStream& s) {
-        s << frame.toString(false).q_str() << " - "
-          << (collection ? QStringLiteral("a value of the class ") + collection->cls().name().str().q_str()
-                         : QStringLiteral("null"))
-          << " is no collection: for ... in goes over the positions of an array, the keys of a map or "
-             "the members of another collection";
-    });
+// A script writer is told what the loop takes, not that member's name: in the warning, and in
+// the error that the loop then ends with.
+string_t notIterable(const Reference::Local<IJEXObject>& collection) {
+    return string_t((collection ? QStringLiteral("a value of the class ") + collection->cls().name().str().q_str()
+                                : QStringLiteral("null")) +
+                    QStringLiteral(" is no collection: for ... in goes over the positions of an array, the keys of a "
+                                   "map or the members of another collection"));
+}
+
+void warnNotIterable(const StackFrame& frame, const string_t& rule) {
+    Log::w(LogType::Runtime, [&](QTextStream& s) { s << frame.toString(false).q_str() << " - " << rule.q_str(); });
 }
 
 using compiler::jex5::Bytecode;
@@ -406,10 +408,12 @@ Variable Interpreter::probeProps(Variable&& cell, const NamePath& path, std::siz
         if (!_probeChildFromThis(object, name, current, site) &&
             !(object && object->isNamespaceInstance() && context.classManager().openWaitingExtras() &&
               _probeChildFromThis(object, name, current, site))) {
-            if (name == iteratorName())
-                warnNotIterable(*mFrame, object);
-            else
-                warnNotFound(name.str(), false);
+            if (name == iteratorName()) {
+                string_t rule = notIterable(object);
+                warnNotIterable(*mFrame, rule);
+                return Variable::fromUnfound(std::move(rule), object);
+            }
+            warnNotFound(name.str(), false);
             return Variable::fromUnfound(path.toString(), object);
         }
     }

@@ -33,10 +33,8 @@ QFilterTreeWidget::QFilterTreeWidget(QWidget* parent)
 
 QFilterTreeWidget::~QFilterTreeWidget() = default;
 
-QString QFilterTreeWidget::wildcardOf(const QString& pattern) {
-    QString escaped = pattern;
-    escaped.replace(u'*', QLatin1String("\\*")).replace(u'?', QLatin1String("\\?"));
-    return u'*' + escaped + u'*';
+QRegExp QFilterTreeWidget::nameFilterOf(const QString& text) {
+    return QRegExp(text, Qt::CaseInsensitive, QRegExp::FixedString);
 }
 
 void QFilterTreeWidget::setSelectionModel(QItemSelectionModel* model) {
@@ -269,12 +267,10 @@ void QFilterTreeWidget::clear() {
     mTreeModel->clearItems();
 }
 
-void QFilterTreeWidget::setFilter(const QString& pattern) {
+void QFilterTreeWidget::setFilter(const QString& text) {
     if (auto* delegate = qobject_cast<QFilterTreeItemDelegate*>(itemDelegate()))
-        delegate->setFilter(pattern);
-    // Unix wildcards honour the backslashes in front of the typed * and ?, which Qt's plain
-    // wildcard syntax would take as literal backslashes (and then find nothing).
-    mProxy->setFilterRegExp(QRegExp(wildcardOf(pattern), mProxy->filterCaseSensitivity(), QRegExp::WildcardUnix));
+        delegate->setFilter(text);
+    mProxy->setFilterRegExp(nameFilterOf(text));
     viewport()->update();
 }
 
@@ -286,8 +282,8 @@ void QFilterTreeWidget::setFilterOnlyTopLevelItems(bool enable) {
     mProxy->topLevelOnly = enable;
 }
 
-void QFilterTreeWidget::set2ndFilter(const QString& pattern) {
-    mProxy->secondFilter = QRegExp(wildcardOf(pattern), Qt::CaseInsensitive, QRegExp::WildcardUnix);
+void QFilterTreeWidget::set2ndFilter(const QString& text) {
+    mProxy->secondFilter = nameFilterOf(text);
     mProxy->setFilterRegExp(mProxy->filterRegExp());
     viewport()->update();
 }

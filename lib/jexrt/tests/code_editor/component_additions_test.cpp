@@ -115,6 +115,26 @@ TEST(ComponentAdditions, CtrlSpaceListsTheSourcesEntriesForTheChain) {
     EXPECT_EQ(w.edit->text(), QStringLiteral("obj.al"));
 }
 
+// Ctrl+Z that takes back what the open completion list completes (the "form1." typed before
+// it) closes the list, as Ctrl+Y that brings the text back does not open it again. Before, the
+// list stayed open over text that no longer held its word.
+TEST(ComponentAdditions, CtrlZThatTakesTheListsWordBackClosesTheList) {
+    Widget w;
+    w.edit->setAutoCompletionSource(QsciScintilla::AcsAPIs);
+    w.edit->setText(QStringLiteral("x = 1;\n"));
+    w.edit->SendScintilla(QsciScintilla::SCI_EMPTYUNDOBUFFER);
+    w.edit->SendScintilla(QsciScintilla::SCI_DOCUMENTEND);
+    QTest::keyClicks(w.edit.get(), QStringLiteral("form1."));
+    QTest::keyClick(w.edit.get(), Qt::Key_Space, Qt::ControlModifier);
+    ASSERT_TRUE(w.edit->isListActive());
+    QTest::keyClick(w.edit.get(), Qt::Key_Z, Qt::ControlModifier);
+    ASSERT_EQ(w.edit->text(), QStringLiteral("x = 1;\n"));
+    EXPECT_FALSE(w.edit->isListActive());
+    QTest::keyClick(w.edit.get(), Qt::Key_Y, Qt::ControlModifier);
+    EXPECT_EQ(w.edit->text(), QStringLiteral("x = 1;\nform1."));
+    EXPECT_FALSE(w.edit->isListActive());
+}
+
 // Ctrl+Z takes typing back; Ctrl+Y and Ctrl+Shift+Z each bring it again, as they do on the
 // design surface and in the property view.
 TEST(ComponentAdditions, CtrlYAndCtrlShiftZBothRedo) {

@@ -16,6 +16,7 @@
 #include <QKeyEvent>
 #include <QPushButton>
 
+#include <functional>
 #include <memory>
 
 namespace jex::test {
@@ -414,6 +415,46 @@ TEST(FindAndReplace, APatternsReplacementWritesTheGroupsOfEachMatch) {
     e.editor->setPlainText(QStringLiteral("(a)"));
     emit e.bar->clickedReplaceAll(QStringLiteral("(a)"), QStringLiteral("\\1$1"));
     EXPECT_EQ(e.editor->plainText(), QStringLiteral("\\1$1"));
+}
+
+// A pattern that is wrong is said, with what is wrong and where, by every road of the search
+// bar (find next and previous, mark all, replace, replace and next, replace all), and the text
+// and the bookmarks stay as they were. Before, each said that the text was not found, or that
+// 0 items were marked or replaced.
+TEST(FindAndReplace, APatternThatIsWrongIsSaidWithWhereItIsWrong) {
+    Editor e;
+    MessageBoxAnswerer boxes;
+    e.editor->setPlainText(QStringLiteral("f(ab)\n"));
+    e.editor->bookmarkAdd(0);
+    e.options(true, true, false);
+    const QString pattern = QStringLiteral("f(ab");
+    const QString fault = QStringLiteral("The pattern is wrong after \"f(ab\": missing closing parenthesis.");
+    const struct {
+        const char* road;
+        std::function<void()> press;
+        const char* title;
+    } roads[] = {
+        {"find next", [&] { emit e.bar->clickedFindNext(pattern); }, "Search Results"},
+        {"find previous", [&] { emit e.bar->clickedFindPrev(pattern); }, "Search Results"},
+        {"mark all", [&] { emit e.bar->clickedFindMark(pattern); }, "Search Results"},
+        {"replace", [&] { emit e.bar->clickedReplace(pattern, QStringLiteral("x")); }, "Replacement Results"},
+        {"replace and next", [&] { emit e.bar->clickedReplaceAndFindNext(pattern, QStringLiteral("x")); },
+         "Replacement Results"},
+        {"replace all", [&] { emit e.bar->clickedReplaceAll(pattern, QStringLiteral("x")); }, "Replacement Results"},
+    };
+    for (const auto& r : roads) {
+        SCOPED_TRACE(r.road);
+        r.press();
+        EXPECT_EQ(e.only(boxes), QLatin1String(r.title) + QLatin1Char('|') + fault);
+        EXPECT_EQ(e.editor->plainText(), QStringLiteral("f(ab)\n"));
+        EXPECT_EQ(e.editor->getBookmarkList(), QList<int>{0});
+    }
+    // The same text searched as written is found.
+    e.options(true, false, false);
+    e.edit->setCursorPosition(0, 0);
+    emit e.bar->clickedFindNext(pattern);
+    EXPECT_EQ(e.selection(), qMakePair(0, 4));
+    EXPECT_TRUE(boxes.take().empty());
 }
 
 // The find mark over one indicator range: its start and end, or (-1, -1) when not filled.

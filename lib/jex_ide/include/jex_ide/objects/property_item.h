@@ -75,6 +75,7 @@ public:
     void setEditFont(const QFont& font) override;
 
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void hidePopup() override;
 
 signals:
     void dataChanged(const QString& value);
@@ -93,6 +94,10 @@ private:
     // Makes the next entry current (the first after the last); false with fewer than two
     // entries or none current.
     bool stepToNext();
+
+    // The box's list has just closed: an entry chosen there (by the pointer or by Return)
+    // arrives next, in the same turn of the event loop, and is taken as a typed value is.
+    bool mListClosing = false;
 };
 
 // The line edit inside a reference editor without candidates.

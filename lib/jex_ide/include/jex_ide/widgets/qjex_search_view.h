@@ -13,6 +13,7 @@
 #include <QComboBox>
 #include <QFlags>
 #include <QGridLayout>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMap>
@@ -81,6 +82,8 @@ public:
     // Project key -> display name; rebuilds the Search Target box, "All Projects" first.
     void setProjectList(const QMap<QString, QString>& names);
     void setSearchResults(const QVector<SearchResult>& results, bool replaceMode);
+    // In place of results: one row of the text (in red) that says why there are none.
+    void setSearchFault(const QString& text);
     // A search shows the replace row only when it found matches to replace.
     void setReplaceRowVisible(bool visible);
 
@@ -124,6 +127,7 @@ public slots:
 protected:
     // The header's font changes (the pane's font): the number columns fit their headings again.
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     QWidget* buildSearchRow();
@@ -135,6 +139,11 @@ private:
     static void pushHistory(QStringListModel* history, const QString& text);
     // Steps one item forward or back in pre-order and handles it like a double click.
     void step(bool forward);
+    // The search row's buttons beside its text box when the pane is wide enough for one line,
+    // else on a line of their own below it.
+    void fitSearchRow();
+    // Empties the tree for the one row of the text, which it returns.
+    QFilterTreeWidgetItem* noResultRow(const QString& text);
 
     QPointer<QLabel> mSearchLabel;
     QPointer<QLineEdit> mSearchText;
@@ -143,6 +152,9 @@ private:
     QPointer<QPushButton> mOpenOptions;
     QPointer<QPushButton> mCloseOptions;
     QPointer<QToolBar> mNavigation;
+    // The search row's two lines: its text box's, and the buttons' when it is wrapped.
+    QPointer<QHBoxLayout> mTextLine;
+    QPointer<QHBoxLayout> mButtonLine;
     QPointer<QAction> mPrevious;
     QPointer<QAction> mNext;
     QPointer<QWidget> mReplaceRow;

@@ -102,6 +102,10 @@ public:
 
     static const ClassSpec& spec();
     static std::unique_ptr<Class> makeClass(ActorContext& context);
+    // Qt's bound on a widget's size (QWIDGETSIZE_MAX), and so on its place: what the x, y,
+    // width and height of a visible object and of the frame window may be (a larger value
+    // would be cut to 32 bits without a word).
+    static constexpr std::int64_t kFrameLimit = 16777215;
 
     // --- IJEXDisplayObject ---
     QWidget* widget() const override { return mWidget.data(); }

@@ -45,12 +45,18 @@ private:
 // It does not register itself: its owner adds it to `Log` and removes it before destroying it.
 class StreamLogger : public ILogger {
 public:
+    // When a file of its own is made: at once, or with the first line the filter lets through,
+    // so that a run that writes nothing (a silent log level) leaves no empty file behind.
+    enum class Opening { Now, OnFirstLine };
+
     StreamLogger(QIODevice& device, bool format, LogFilter filter = {});
-    // Opens the file write-only, emptying an existing one; a failure shows in `valid`.
-    StreamLogger(const QString& path, bool format, LogFilter filter = {});
+    // Opens the file write-only, emptying an existing one, now or with the first line; a
+    // failure shows in `valid`.
+    StreamLogger(const QString& path, bool format, LogFilter filter = {}, Opening opening = Opening::Now);
     ~StreamLogger() override;
 
-    // Whether the logger owns a file that is open for writing.
+    // Whether the logger owns a file that is open for writing or, until its first line, that
+    // its folder takes the file.
     bool valid() const;
 
     bool isWritable(LogLevel level, LogType type) const override;
@@ -60,8 +66,12 @@ public:
     bool canOutputCriticalLog() const override;
 
 private:
+    // Opens the file of a logger made to open with its first line; false when it cannot.
+    bool openFile();
+
     std::unique_ptr<QFile> file;  // null when writing to the caller's device
     QTextStream stream;           // declared after file: destroyed (and flushed) first
+    bool pending = false;         // the file is opened with the first line
     bool format;                  // the default line format without colours, else the bare text
     LogFilter filter;
 };

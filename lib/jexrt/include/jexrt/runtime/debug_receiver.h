@@ -45,6 +45,10 @@ public:
     virtual void setContext(AppContext* context) = 0;
     // The key text of the login challenge: what the IDE of this very process answers with.
     virtual string_t loginToken() const = 0;
+    // The program lives for the IDE's session (an IDE started it to debug it): once a logged-in
+    // session closes, however it closed, the program ends as the IDE's stop ends it. Main
+    // thread, before the first session.
+    virtual void endWithSession() = 0;
     // A logged-in IDE with an attached actor. Any thread.
     virtual bool isAvailable() const noexcept = 0;
     // Sends the event to the logged-in IDE, from any thread; `holderId` names the tab of the

@@ -202,6 +202,9 @@ private:
     QPointer<QPropertyTreeWidget> mObjectTree;
     QPointer<QPropertyTreeWidget> mPropertyView;
     QPointer<QTreeStateHolder> mPropertyState;
+    // The watch entries expanded before a step or a change of frame, expanded again as the
+    // answers come.
+    QPointer<QTreeStateHolder> mWatchState;
     QPointer<QPropertyTreeWidget> mWatchList;
     QPointer<QAction> mPauseAction;
     QPointer<QAction> mStopAction;

@@ -6,6 +6,7 @@
 // column marks the filter text; one column may be drawn as HTML.
 
 #include <QHeaderView>
+#include <QRegExp>
 #include <QStringList>
 #include <QStyledItemDelegate>
 #include <QTreeView>
@@ -235,10 +236,13 @@ public slots:
     void expandItem(const QFilterTreeWidgetItem* item);
     void collapseItem(const QFilterTreeWidgetItem* item);
     void clear();
-    void setFilter(const QString& pattern);
+    // The rows shown are those whose key column contains the text (see nameFilterOf), with
+    // their ancestors; the text is marked in them.
+    void setFilter(const QString& text);
     void setFilterRegExp(const QString& pattern);
     void setFilterOnlyTopLevelItems(bool enable);
-    void set2ndFilter(const QString& pattern);
+    // Top-level rows also need their second key column to contain this text.
+    void set2ndFilter(const QString& text);
 
 signals:
     void itemPressed(QFilterTreeWidgetItem* item, int column);
@@ -260,8 +264,9 @@ private:
     void setModel(QAbstractItemModel*) override {}
     void selectionChanged(const QItemSelection& selected, const QItemSelection& deselected) override;
     QFilterTreeProxyModel* proxy() const { return mProxy; }
-    // The typed text as a wildcard pattern found anywhere, its own * and ? taken literally.
-    static QString wildcardOf(const QString& pattern);
+    // The one name filter of every pane's search: a row whose text contains the typed text,
+    // case ignored, every character taken as it is ("[]=", "*" and "\\" among them).
+    static QRegExp nameFilterOf(const QString& text);
 
     QFilterTreeModel* mTreeModel;
     QFilterTreeProxyModel* mProxy;

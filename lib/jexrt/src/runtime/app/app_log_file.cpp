@@ -45,7 +45,9 @@ void JEXApplication::openLogFile() {
                              QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd_hhmmss")) +
                              QLatin1Char('_') + QString::number(QCoreApplication::applicationPid()) +
                              QStringLiteral(".log");
-        auto logger = std::make_unique<StreamLogger>(dir.filePath(name), true, app::consoleLogFilter());
+        // Made with its first line: a silent run ("-d s") writes none and leaves no empty file.
+        auto logger = std::make_unique<StreamLogger>(dir.filePath(name), true, app::consoleLogFilter(),
+                                                     StreamLogger::Opening::OnFirstLine);
         if (!logger->valid())
             continue;
         mFileLogger = std::move(logger);

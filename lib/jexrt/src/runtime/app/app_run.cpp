@@ -57,6 +57,8 @@ void JEXApplication::startDebugReceiver(std::int64_t port) {
     } else {
         Log::i(LogType::App, [port](QTextStream& s) { s << ">>> Debug Receiver: Listening on port " << port << " <<<"; });
         if (mOptions.waitIDE) {
+            // Started by the IDE to be debugged: the program lives for that IDE's session.
+            mDebugReceiver->endWithSession();
             Log::i(LogType::App, u">>> Debug Receiver: Wait for connection <<<");
             waitForIde.exec();
             Log::i(LogType::App, u">>> Debug Receiver: Debug session is established <<<");

@@ -13,6 +13,7 @@
 #include <jexrt/runtime/window_manager.h>
 #include <jexrt/widgets/main_window.h>
 #include <jexrt/widgets/message_box.h>
+#include <jexrt/widgets/window_placement.h>
 
 #include <jex/logging/log.h>
 #include <jex/types/assert.h>
@@ -46,11 +47,13 @@ void activateLastMainWindow(AppContext& context) {
 }
 
 // The window an application handed over by another process opens in, brought to the front:
-// `window` while it is there, else a new one (also when the process has shown no window yet).
+// `window` while it is there, else a new one placed from the window last in front, as every new
+// window is (also when the process has shown no window yet).
 MainWindow& windowForHandedOverLogin(AppContext& context, const QPointer<MainWindow>& window) {
-    MainWindow* shown = window ? window.data() : MainWindow::make(context, MainWindow::WindowMode::Normal);
-    shown->bringToFront();
-    return *shown;
+    if (!window)
+        return *showNewWindow(context, context.windowManager().lastActiveMainWindow());
+    window->bringToFront();
+    return *window;
 }
 
 } // namespace

@@ -84,13 +84,18 @@ void AppContext::exec(const QUrl& startUrl, ContextMode mode) {
 
     // The main window is made, and shown, when the first start actor asks for its widgets: a
     // script that shows nothing never pays for a window, its fonts and its platform window.
+    // Made, it takes the keyboard as every new window does: without a window manager nothing
+    // else gives it the keys, which stay with whichever window of another run last took them.
     auto window = std::make_shared<QPointer<MainWindow>>();
     const auto startWindow = [this, window]() -> MainWindow& {
-        if (!*window)
+        if (!*window) {
             *window = MainWindow::make(*this, JEXApplication::instance().bootupMode() == BootupMode::Ide
                                                   ? MainWindow::WindowMode::Ide
                                                   : MainWindow::WindowMode::Normal);
-        (*window)->show();
+            (*window)->bringToFront();
+        } else {
+            (*window)->show();
+        }
         return **window;
     };
 

@@ -115,7 +115,14 @@ QString fileUrlOf(QString path) {
 } // namespace
 
 Reading read(const QString& text) {
-    const QString address = text.trimmed();
+    QString address = text.trimmed();
+    // A path pasted in quotes, as a file manager's "copy" or a terminal gives a path with blanks
+    // ('/home/ann/my apps/a.jex'): the quotes are no part of it.
+    for (const QChar quote : {QLatin1Char('\''), QLatin1Char('"')})
+        if (address.size() >= 2 && address.startsWith(quote) && address.endsWith(quote)) {
+            address = address.mid(1, address.size() - 2).trimmed();
+            break;
+        }
     if (address.isEmpty())
         return refused(QStringLiteral("Enter the address of an application, or choose a file."));
     static const QRegularExpression scheme(QStringLiteral("^([A-Za-z][A-Za-z0-9+.-]+):(.*)$"),

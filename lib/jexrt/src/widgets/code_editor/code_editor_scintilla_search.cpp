@@ -5,6 +5,7 @@
 
 #include <jexrt/widgets/code_editor/code_editor_search_bar.h>
 #include <jexrt/widgets/code_editor/qsci_scintilla_global_complete.h>
+#include <jexrt/widgets/code_editor/qt_regex.h>
 #include <jexrt/widgets/message_box.h>
 
 #include <QMessageBox>
@@ -45,8 +46,15 @@ void QCodeEditorScintilla::showResult(const char* title, const QString& text) {
     showMessageBox(this, QMessageBox::Information, tr(title), text, QMessageBox::Ok, QMessageBox::NoButton);
 }
 
+bool QCodeEditorScintilla::patternRefused(const char* title, const QString& pattern) {
+    const QString fault = mSearchBar->isRegularExpression() ? QtRegex::patternFault(pattern) : QString();
+    if (!fault.isEmpty())
+        showResult(title, fault);
+    return !fault.isEmpty();
+}
+
 void QCodeEditorScintilla::onClickedFindNext(QString textToFind) {
-    if (!find(textToFind, true, true))
+    if (!patternRefused("Search Results", textToFind) && !find(textToFind, true, true))
         showResult("Search Results", tr("String was not found."));
 }
 
@@ -56,12 +64,14 @@ void QCodeEditorScintilla::onClickedFindPrev(QString textToFind) {
         mEditor->getSelection(&lineFrom, &indexFrom, &lineTo, &indexTo);
         mEditor->setCursorPosition(lineFrom, indexFrom);
     }
-    if (!find(textToFind, false, true))
+    if (!patternRefused("Search Results", textToFind) && !find(textToFind, false, true))
         showResult("Search Results", tr("String was not found."));
 }
 
 // Every hit around the cursor, the cursor and the view kept.
 void QCodeEditorScintilla::onClickedFindMark(QString textToFind) {
+    if (patternRefused("Search Results", textToFind))
+        return;
     markerDeleteAll(mBookmarkMarker);
     const QPoint scroll = getCurrentScrollPosition();
     const QVector<QtRegex::Hit> hits = mEditor->findAllAroundCaret(
@@ -94,6 +104,8 @@ bool QCodeEditorScintilla::selectionIsOccurrence(const QString& textFrom) const 
 }
 
 void QCodeEditorScintilla::onClickedReplace(QString textFrom, QString textTo) {
+    if (patternRefused("Replacement Results", textFrom))
+        return;
     if (selectionIsOccurrence(textFrom))
         mEditor->replace(textTo);
     else if (!find(textFrom, true, true))
@@ -101,6 +113,8 @@ void QCodeEditorScintilla::onClickedReplace(QString textFrom, QString textTo) {
 }
 
 void QCodeEditorScintilla::onClickedReplaceAndFindNext(QString textFrom, QString textTo) {
+    if (patternRefused("Replacement Results", textFrom))
+        return;
     if (selectionIsOccurrence(textFrom))
         mEditor->replace(textTo);
     if (!find(textFrom, true, true))
@@ -110,6 +124,8 @@ void QCodeEditorScintilla::onClickedReplaceAndFindNext(QString textFrom, QString
 // One edit that Undo takes back whole, however many hits: each found in the text as it was
 // when the button was pressed.
 void QCodeEditorScintilla::onClickedReplaceAll(QString textFrom, QString textTo) {
+    if (patternRefused("Replacement Results", textFrom))
+        return;
     const QPoint scroll = getCurrentScrollPosition();
     const int count = mEditor->replaceAllAroundCaret(textFrom, mSearchBar->isRegularExpression(),
                                                      mSearchBar->isCaseSensitive(), mSearchBar->isWordUnit(), textTo);

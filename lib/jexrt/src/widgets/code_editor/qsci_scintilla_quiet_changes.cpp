@@ -55,15 +55,27 @@ void QsciScintillaGlobalComplete::changeQuietly(const std::function<void()>& cha
     }
 }
 
-// A read-only document, or one with nothing to take back, does not change.
+// A read-only document, or one with nothing to take back, does not change. An open completion
+// list and call tip close first: the text they were opened for may go with the step (Ctrl+Z on
+// "form1." leaves a list of form1's members over nothing), and the component closes them on
+// a typed change only.
 void QsciScintillaGlobalComplete::undo() {
-    if (!isReadOnly() && isUndoAvailable())
+    if (!isReadOnly() && isUndoAvailable()) {
+        closeCompletion();
         changeQuietly([this] { QsciScintilla::undo(); });
+    }
 }
 
 void QsciScintillaGlobalComplete::redo() {
-    if (!isReadOnly() && isRedoAvailable())
+    if (!isReadOnly() && isRedoAvailable()) {
+        closeCompletion();
         changeQuietly([this] { QsciScintilla::redo(); });
+    }
+}
+
+void QsciScintillaGlobalComplete::closeCompletion() {
+    SendScintilla(SCI_AUTOCCANCEL);
+    SendScintilla(SCI_CALLTIPCANCEL);
 }
 
 bool QsciScintillaGlobalComplete::handleUndoKeys(QKeyEvent* event) {

@@ -2,7 +2,10 @@
 
 #include <jexrt/widgets/code_editor/regex_replacement.h>
 
+#include <QCoreApplication>
 #include <QStringView>
+
+#include <algorithm>
 
 namespace jex {
 
@@ -86,6 +89,16 @@ QRegularExpression QtRegex::expression(const QString& pattern, bool caseSensitiv
     if (!caseSensitive)
         options |= QRegularExpression::CaseInsensitiveOption;
     return QRegularExpression(pattern, options);
+}
+
+QString QtRegex::patternFault(const QString& pattern) {
+    const QRegularExpression checked(pattern);
+    if (checked.isValid())
+        return QString();
+    const int at = std::clamp(checked.patternErrorOffset(), 0, int(pattern.size()));
+    const QString where = at == 0 ? QCoreApplication::translate("jex::QtRegex", "at its start")
+                                  : QCoreApplication::translate("jex::QtRegex", "after \"%1\"").arg(pattern.left(at));
+    return QCoreApplication::translate("jex::QtRegex", "The pattern is wrong %1: %2.").arg(where, checked.errorString());
 }
 
 QRegularExpression QtRegex::literal(const QString& text, bool caseSensitive, bool wholeWord) {

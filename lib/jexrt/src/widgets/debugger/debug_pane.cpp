@@ -158,6 +158,7 @@ void DebugPane::buildViews() {
     mWatchList->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::SelectedClicked |
                                 QAbstractItemView::EditKeyPressed);
     mWatchList->setDragEnabled(true);
+    mWatchState = new QTreeStateHolder(mWatchList);
     mWatchList->viewport()->setAcceptDrops(true);
     mWatchList->setDragDropMode(QAbstractItemView::DragDrop);
     mWatchList->setDropIndicatorShown(false);

@@ -182,6 +182,7 @@ void DebugPane::onEnded(const QJsonObject& params) {
     mTargetPath = QJsonArray();
     mVariableState->clear();
     mPropertyState->clear();
+    mWatchState->clear();
     {
         SignalsBlocked blocked(mWatchList);
         for (int i = 0; i < mWatchList->topLevelItemCount(); ++i)
@@ -271,6 +272,8 @@ void DebugPane::onObjectProperties(const QJsonObject& params) {
         mVariableState->restoreNextExpandedState();
     else if (widgetId == PropertyView)
         mPropertyState->restoreNextExpandedState();
+    else if (widgetId == WatchList)
+        mWatchState->restoreNextExpandedState();
 }
 
 void DebugPane::onUrlChanged(const QJsonObject& params) {
@@ -286,31 +289,35 @@ void DebugPane::onUrlChanged(const QJsonObject& params) {
 }
 
 void DebugPane::onWatchInfo(const QJsonObject& params) {
-    SignalsBlocked blocked(mWatchList);
-    for (const QJsonValue& value : params.value(QStringLiteral("listData")).toArray()) {
-        const QJsonObject row = value.toObject();
-        QTreeWidgetItem* entry = itemOfNode(*mWatchList, text(row, "nodeId"));
-        if (!entry)
-            continue;
-        if (showReadError(*entry, row)) {
-            entry->setIcon(0, mConstantIcon);
-            entry->setData(0, kOwner, QString());
-            deleteChildren(*entry);
-        } else if (row.value(QStringLiteral("exists")).toBool()) {
-            entry->setText(1, text(row, "value"));
-            entry->setText(2, text(row, "type"));
-            entry->setData(0, kOwner, text(row, "owner"));
-            const bool object = !text(row, "reference").isEmpty();
-            entry->setIcon(0, object ? mObjectIcon : mConstantIcon);
-            entry->setData(1, kEditable, !object);
-            if (object)
-                referTo(*entry, row);
-        } else {
-            entry->setIcon(0, mUndefinedIcon);
-            entry->setText(1, tr("(Symbol is not defined)"));
-            entry->setData(1, kEditable, false);
+    {
+        SignalsBlocked blocked(mWatchList);
+        for (const QJsonValue& value : params.value(QStringLiteral("listData")).toArray()) {
+            const QJsonObject row = value.toObject();
+            QTreeWidgetItem* entry = itemOfNode(*mWatchList, text(row, "nodeId"));
+            if (!entry)
+                continue;
+            if (showReadError(*entry, row)) {
+                entry->setIcon(0, mConstantIcon);
+                entry->setData(0, kOwner, QString());
+                deleteChildren(*entry);
+            } else if (row.value(QStringLiteral("exists")).toBool()) {
+                entry->setText(1, text(row, "value"));
+                entry->setText(2, text(row, "type"));
+                entry->setData(0, kOwner, text(row, "owner"));
+                const bool object = !text(row, "reference").isEmpty();
+                entry->setIcon(0, object ? mObjectIcon : mConstantIcon);
+                entry->setData(1, kEditable, !object);
+                if (object)
+                    referTo(*entry, row);
+            } else {
+                entry->setIcon(0, mUndefinedIcon);
+                entry->setText(1, tr("(Symbol is not defined)"));
+                entry->setData(1, kEditable, false);
+            }
         }
     }
+    // Expanding asks for the entry's properties, whose answer expands the next one.
+    mWatchState->restoreNextExpandedState();
 }
 
 void DebugPane::onObjectContent(const QJsonObject& params) {

@@ -83,6 +83,13 @@ void DebugPane::stackItemDoubleClicked(QTreeWidgetItem* item, int) {
 
 void DebugPane::refreshWatches(const QString& frameId) {
     QJsonArray symbols;
+    // What the user had open stays open: a second refresh before the answers came (all folded
+    // then) keeps what the first one saved.
+    bool expanded = false;
+    for (int i = 0; i < mWatchList->topLevelItemCount() && !expanded; ++i)
+        expanded = mWatchList->topLevelItem(i)->isExpanded();
+    if (expanded)
+        mWatchState->saveExpandedState();
     {
         const bool was = mWatchList->blockSignals(true);
         for (int i = 0; i < mWatchList->topLevelItemCount(); ++i) {

@@ -37,8 +37,13 @@ void QPropertyTreeWidget::keyPressEvent(QKeyEvent* event) {
         }
         return;
     }
-    if (event->key() == Qt::Key_Return && !(event->modifiers() & Qt::KeypadModifier))
-        editItem(item, currentColumn());
+    // Return opens the editor of a cell that takes one. The Return that commits an open editor
+    // comes here too, once the editor let it pass: the editor closes after it, and asking for
+    // another then would only fail ("edit: editing failed" on the terminal).
+    const int column = currentColumn();
+    if (event->key() == Qt::Key_Return && !(event->modifiers() & Qt::KeypadModifier) && state() != EditingState &&
+        (item->flags() & Qt::ItemIsEditable) && item->data(column, kEditableRole).toBool())
+        editItem(item, column);
     QTreeWidget::keyPressEvent(event);
 }
 

@@ -281,6 +281,9 @@ private:
     bool selectionIsOccurrence(const QString& textFrom) const;
     static bool match(const QString& text, const QString& pattern, bool caseSensitive);
     void showResult(const char* title, const QString& text);
+    // With the regular-expression option, a pattern that is wrong is said in a box of the
+    // title (what is wrong, and where) and true returned: nothing is searched.
+    bool patternRefused(const char* title, const QString& pattern);
     QString lineText(int line) const;
     int utf16UnitsBefore(int end) const;
     int cursorLine() const;

@@ -74,6 +74,8 @@ public:
     // holds (see changeQuietly); so do the component's keys for them.
     void undo() override;
     void redo() override;
+    // Closes the completion list and the call tip, when open.
+    void closeCompletion();
 
     // The bytes of a one-line call tip that hold the argument after `commas` commas: from
     // after the "(" or that comma to the next "," or unmatched ")", without the brackets of

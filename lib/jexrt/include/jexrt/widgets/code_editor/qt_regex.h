@@ -8,6 +8,7 @@
 
 #include <QByteArray>
 #include <QRegularExpression>
+#include <QString>
 #include <QVector>
 
 namespace jex {
@@ -24,6 +25,10 @@ public:
 
     // The expression for a pattern: multi-line, case-insensitive unless caseSensitive.
     static QRegularExpression expression(const QString& pattern, bool caseSensitive);
+    // What is wrong with a pattern, and where, for the user: "The pattern is wrong after
+    // "(abc": missing closing parenthesis." (at its start when nothing comes before the fault);
+    // empty for a pattern that is right. One text for every search that takes a pattern.
+    static QString patternFault(const QString& pattern);
     // The expression that finds a text as written; a whole word has no word character (letter,
     // digit, "_" or any non-ASCII character) on either side.
     static QRegularExpression literal(const QString& text, bool caseSensitive, bool wholeWord);

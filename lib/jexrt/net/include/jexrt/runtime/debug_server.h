@@ -78,6 +78,7 @@ public:
     // Null at shut-down. Main thread.
     void setContext(AppContext* context) override;
     string_t loginToken() const override { return mToken; }
+    void endWithSession() override { mEndsWithSession = true; }
     // A logged-in IDE with an attached actor. Any thread.
     bool isAvailable() const noexcept override { return mAvailable.load(); }
     // Sends the event to the IDE, from any thread: posts from other threads reach the socket
@@ -162,6 +163,9 @@ private:
     void pumpOutput();
     // Says why the logged-in connection ended, and how many lines of output it never got.
     void logEnding(int linesNeverTold) const;
+    // Stops the running script where it stands and quits the application once it has: the
+    // IDE's stop, and the end of a session the program lives for. Receiver's thread.
+    void endProgram();
     void updateAvailability() { mAvailable = mLoggedIn && !attachedHolderId().isNull(); }
 
     // The receiver's thread, and the object through which work reaches the main thread (its
@@ -195,6 +199,8 @@ private:
     // Requests for the running script: a stop, and the number of the last pause request
     // (asked on the receiver's thread, taken on the main thread).
     std::atomic<bool> mStopAsked{false};
+    // See `endWithSession`.
+    std::atomic<bool> mEndsWithSession{false};
     std::atomic<std::uint64_t> mPauseAsked{0};
     std::uint64_t mPauseTaken = 0;
     // Lines of output are taken while an IDE is logged in. Read by the log sink on any thread.
