@@ -2,12 +2,12 @@
 // Xvfb display, a page read from a print stream as the print-stream page reads it, whose lines
 // are written as producers write rows of a table (the line's y on the text, each column's x on
 // its span, and the mirror of it), a span that goes on where the text before it ended, Arabic
-// lines with a red span anchored at their start and at their end, and a line drawn closer by a
-// negative letter-spacing, shows in the preview at 100 % and 50 % and prints to a PDF (read back
-// by pdftoppm at 96 dots per inch) as rsvg-convert draws the same page: each line's black and
-// red ink where rsvg's is. rsvg lays each span of a line out apart, in stored order, so for the
-// right-to-left lines it draws the words of the line as one text: the line reads as one, its
-// red span the leftmost word, where rsvg draws that word.
+// lines with a red span anchored at their start and at their end, a line drawn closer by a
+// negative letter-spacing and a line of more than a thousand spans, shows in the preview at
+// 100 % and 50 % and prints to a PDF (read back by pdftoppm at 96 dots per inch) as rsvg-convert
+// draws the same page: each line's black and red ink where rsvg's is. rsvg lays each span of a
+// line out apart, in stored order, so for the right-to-left lines it draws the words of the line
+// as one text: the line reads as one, its red span the leftmost word, where rsvg draws that word.
 
 #include <printwell/qsvg_page_view.h>
 #include <printwell/svg_page.h>
@@ -43,6 +43,16 @@ struct Line
     bool rightToLeft = false;
 };
 
+// A line of 1,100 spans side by side, black and red by turns: longer than any line the page's
+// texts are placed for, it is the engine's to lay out whole.
+QString manySpans()
+{
+    QString text = QStringLiteral("<text x=\"20\" y=\"520\" font-size=\"16\">");
+    for (int i = 0; i < 1100; ++i)
+        text += QStringLiteral("<tspan%1>w%2</tspan>").arg(QLatin1String(i % 2 ? " fill=\"#ff0000\"" : "")).arg(i % 10);
+    return text + QStringLiteral("</text>");
+}
+
 // The page's lines stand within what the preview shows of the page at 100 % on the display.
 const std::vector<Line>& lines()
 {
@@ -60,6 +70,7 @@ const std::vector<Line>& lines()
          "<text x=\"60\" y=\"300\">" + kRtlWords + "</text>", band(300), true},
         {"RightToLeftToItsEnd", "<text x=\"540\" y=\"380\" text-anchor=\"end\">" + kRtlLine + "</text>",
          "<text x=\"540\" y=\"380\" text-anchor=\"end\">" + kRtlWords + "</text>", band(380), true},
+        {"MoreThanAThousandSpans", manySpans(), {}, QRect(10, 495, 560, 35)},
         {"NegativeLetterSpacing", "<text x=\"100\" y=\"460\" letter-spacing=\"-24\">Abcd</text>", {}, band(460)},
     };
     return all;
