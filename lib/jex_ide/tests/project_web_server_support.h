@@ -22,7 +22,9 @@
 namespace jex::test {
 
 // The script's handler: main.jex and index.html are data (an id, an encoding), every path
-// below "t/" is "t", boom.jex fails, every other path has no answer. Each event is reported with its four parameters.
+// below "t/" is "t", every path below "busy/" is "busy" after a few milliseconds' work and every
+// path below "yield/" is "busy" once the thread's events have run, boom.jex fails, every other
+// path has no answer. Each event is reported with its four parameters.
 inline constexpr char kWebServerScript[] =
     "JEX::IDE::ProjectWebServer server {\n"
     "    function OnRequest(e) {\n"
@@ -33,6 +35,8 @@ inline constexpr char kWebServerScript[] =
     "        if (e.path == \"x.jex\" || e.path == \"\" || e.path == \"q.jex?v=1\") { m[\"data\"] = e.path; return m; }\n"
     "        if (e.path == \"empty.png\") return m;\n"
     "        if (e.path.indexOf(\"t/\") == 0) { m[\"data\"] = \"t\"; return m; }\n"
+    "        if (e.path.indexOf(\"busy/\") == 0) { var n = 0; for (var i = 0; i < 500000; i++) n = n + i; m[\"data\"] = \"busy\"; return m; }\n"
+    "        if (e.path.indexOf(\"yield/\") == 0) { var n = 0; for (var i = 0; i < 500000; i++) n = n + i; Application._processEvents(true); m[\"data\"] = \"busy\"; return m; }\n"
     "        if (e.path == \"big.jex\") { var s = \"\"; for (var i = 0; i < 2000; i++) s = s + \"// line of text\\n\"; m[\"data\"] = s; return m; }\n"
     "        if (e.path == \"boom.jex\") throw new Exception(\"App::Boom\", 4, 1, \"handler failed\");\n"
     "        return null;\n"
