@@ -112,32 +112,6 @@ QImage rsvgDrawing(const QTemporaryDir& dir, double scale)
     return QImage(out);
 }
 
-bool isRed(QRgb p)
-{
-    return qRed(p) > 170 && qGreen(p) < 110 && qBlue(p) < 110;
-}
-
-bool isDark(QRgb p)
-{
-    return qGray(p) < 128 && !isRed(p);
-}
-
-bool isInk(QRgb p)
-{
-    return isRed(p) || isDark(p);
-}
-
-QRect boxOf(const QImage& picture, const QRect& area, const std::function<bool(QRgb)>& kind)
-{
-    QRect box;
-    const QRect within = area.intersected(picture.rect());
-    for (int y = within.top(); y <= within.bottom(); ++y)
-        for (int x = within.left(); x <= within.right(); ++x)
-            if (kind(picture.pixel(x, y)))
-                box |= QRect(x, y, 1, 1);
-    return box;
-}
-
 // The columns of the area that hold ink, left of its widest run of blank columns between ink
 // (its first word, read from the left).
 QRect firstWordOf(const QImage& picture, const QRect& area)
@@ -161,22 +135,6 @@ QRect firstWordOf(const QImage& picture, const QRect& area)
     return boxOf(picture, QRect(QPoint(ink.left(), area.top()), QPoint(cut, area.bottom())), isInk);
 }
 
-QRect scaled(const QRect& r, double scale, const QPoint& corner)
-{
-    return QRect(corner + QPoint(qRound(r.x() * scale), qRound(r.y() * scale)),
-                 QSize(qRound(r.width() * scale), qRound(r.height() * scale)));
-}
-
-void expectNear(const QRect& seen, const QRect& expected, int tolerance, const char* what)
-{
-    SCOPED_TRACE(what);
-    ASSERT_FALSE(expected.isEmpty()) << "rsvg drew none";
-    ASSERT_FALSE(seen.isEmpty()) << "none seen, rsvg's at " << expected.left() << ".." << expected.right();
-    EXPECT_NEAR(seen.left(), expected.left(), tolerance) << "seen " << seen.left() << ".." << seen.right();
-    EXPECT_NEAR(seen.right(), expected.right(), tolerance) << "seen " << seen.left() << ".." << seen.right();
-    EXPECT_NEAR(seen.center().y(), expected.center().y(), tolerance);
-}
-
 // The picture, its paper's corner at `corner`, shows each line where rsvg's drawing does.
 void expectAsRsvgDraws(const QImage& picture, const QPoint& corner, const QImage& rsvg, double scale)
 {
@@ -186,11 +144,11 @@ void expectAsRsvgDraws(const QImage& picture, const QPoint& corner, const QImage
         SCOPED_TRACE(line.name);
         const QRect seen = scaled(line.band, scale, corner), expected = scaled(line.band, scale, QPoint());
         const auto at = [&](const QRect& r) { return r.isEmpty() ? r : r.translated(-corner); };
-        expectNear(at(boxOf(picture, seen, isInk)), boxOf(rsvg, expected, isInk), tolerance, "the line");
+        expectInkNear(at(boxOf(picture, seen, isInk)), boxOf(rsvg, expected, isInk), tolerance, "the line");
         if (line.rightToLeft)
-            expectNear(at(boxOf(picture, seen, isRed)), firstWordOf(rsvg, expected), tolerance, "the red span");
+            expectInkNear(at(boxOf(picture, seen, isRed)), firstWordOf(rsvg, expected), tolerance, "the red span");
         else if (!boxOf(rsvg, expected, isRed).isEmpty())
-            expectNear(at(boxOf(picture, seen, isRed)), boxOf(rsvg, expected, isRed), tolerance, "the red span");
+            expectInkNear(at(boxOf(picture, seen, isRed)), boxOf(rsvg, expected, isRed), tolerance, "the red span");
     }
 }
 

@@ -16,6 +16,8 @@
 #include <QProcess>
 #include <QTcpSocket>
 
+#include <sys/resource.h>
+
 #include <memory>
 #include <string>
 
@@ -42,6 +44,16 @@ inline constexpr char kWebServerScript[] =
     "        return null;\n"
     "    }\n"
     "}\n";
+
+// Lets this process open as many files as the system allows it, for a descriptor on each
+// connection of a crowd of clients; the number it may open.
+inline rlim_t openAllTheFilesAllowed() {
+    rlimit files{};
+    if (::getrlimit(RLIMIT_NOFILE, &files) != 0)
+        return 0;
+    files.rlim_cur = files.rlim_max;
+    return ::setrlimit(RLIMIT_NOFILE, &files) == 0 ? files.rlim_max : 0;
+}
 
 // A python3 program run to its end; its exit code and output.
 struct PythonRun {

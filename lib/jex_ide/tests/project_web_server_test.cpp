@@ -11,8 +11,6 @@
 
 #include <QTcpServer>
 
-#include <sys/resource.h>
-
 namespace jex::test {
 namespace {
 
@@ -363,11 +361,8 @@ print(json.dumps(statuses))
 // client's, not the time a request waits for the server's thread, where answers were cut off
 // unsent and requests that had come whole were answered 408.
 TEST_F(ProjectWebServer, TwoThousandRequestsAtOnceAreAllServed) {
-    rlimit files{};
-    ASSERT_EQ(::getrlimit(RLIMIT_NOFILE, &files), 0);
-    files.rlim_cur = files.rlim_max;
-    ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &files), 0);
-    ASSERT_GT(files.rlim_max, rlim_t(4100));
+    // A descriptor for each client's connection, on both sides.
+    ASSERT_GT(openAllTheFilesAllowed(), rlim_t(4100));
     server()->setReadTimeout(std::chrono::seconds(1));
     ASSERT_TRUE(startServing());
     const int count = 2000;
