@@ -197,7 +197,6 @@ TEST(PrintedColumnsDrawnByQt, TheRowsStandWhereRsvgDrawsThem)
 {
     if (!QFileInfo::exists(QStringLiteral("/usr/bin/rsvg-convert")))
         GTEST_SKIP() << "no rsvg-convert";
-    testApplication();
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     const QImage rsvg = rsvgDrawing(dir, 1);
