@@ -293,20 +293,33 @@ TEST_F(StartPages, APrintStreamThatBreaksOffKeepsItsPagesAndShowsABrokenPageAsOn
     EXPECT_FALSE(run.printed.contains(QStringLiteral("Print stream not found"))) << run.context;
 }
 
-// A print stream the server does not have, and one whose bytes are no print stream: after its
-// retries (or at once) the page says so in its red message, in place of an empty preview, and
-// its tab bears a title of its own, wider than the launcher's name, that says which it was.
+// A print stream the server does not have, one whose first piece stays empty, one whose bytes
+// are no print stream and an HTML page served in a stream's place: after its retries (or at
+// once) the page says so in its red message, in place of an empty preview, with why (the empty
+// piece named, the HTML page called one, where they were said to be a missing piece 2 and a
+// chunk of a bad size), and its tab bears a title of its own, wider than the launcher's name,
+// that says which it was.
 TEST_F(StartPages, PrintStreamPageNamesAStreamThatCannotBeFetchedOrIsNotValid) {
     const QString garbage = world.writeFile(QStringLiteral("garbage.pss"), QByteArray(200, 'x'));
+    const QString empty = world.writeFile(QStringLiteral("empty.pss"), QByteArray());
+    const QString html = world.writeFile(QStringLiteral("page.html"),
+                                         "<!DOCTYPE html>\n<html><head><title>Sign in</title></head>"
+                                         "<body><form>Sign in</form></body></html>\n");
     ASSERT_FALSE(garbage.isEmpty());
+    ASSERT_FALSE(empty.isEmpty());
+    ASSERT_FALSE(html.isEmpty());
     const struct {
         const char* what;
         QString piece;
         const char* title;
         const char* first; // the message's first line, before the address
+        const char* why;   // the second, or nothing
     } cases[] = {
-        {"missing", QString(), "Print stream not found", "The print stream could not be fetched: "},
-        {"invalid", garbage, "Print stream invalid", "The print stream is not valid: "},
+        {"missing", QString(), "Print stream not found", "The print stream could not be fetched: ", ""},
+        {"empty", empty, "Print stream not found", "The print stream could not be fetched: ", "the piece is empty"},
+        {"invalid", garbage, "Print stream invalid", "The print stream is not valid: ",
+         "it is not a print stream: it does not begin with a chunk of one"},
+        {"html", html, "Print stream invalid", "The print stream is not valid: ", "it is an HTML page, not a print stream"},
     };
     for (const auto& c : cases) {
         QStringList arguments = {out.path()};
@@ -324,12 +337,15 @@ TEST_F(StartPages, PrintStreamPageNamesAStreamThatCannotBeFetchedOrIsNotValid) {
         EXPECT_TRUE(run.printed.contains(QStringLiteral("print-stream page: %1: ").arg(QLatin1String(c.title))))
             << c.what << "\n" << run.context;
         EXPECT_TRUE(run.printed.contains(QStringLiteral("/missing/00000001.pss"))) << c.what << "\n" << run.context;
+        EXPECT_FALSE(run.printed.contains(QStringLiteral("/missing/00000002.pss"))) << c.what << "\n" << run.context;
         // The message as shown, and logged: which it was with the address, then why, saying "not
         // valid" once of a stream that is not.
         const int said = run.printed.indexOf(QStringLiteral("print-stream page: "));
         const QString line = run.printed.mid(said, run.printed.indexOf(QLatin1Char('\n'), said) - said);
         EXPECT_TRUE(line.contains(QLatin1String(c.first) + QStringLiteral("http://127.0.0.1:"))) << line.toStdString();
-        EXPECT_EQ(line.count(QStringLiteral("not valid")), c.piece.isEmpty() ? 0 : 1) << line.toStdString();
+        EXPECT_TRUE(line.contains(QLatin1String(c.why))) << line.toStdString();
+        EXPECT_EQ(line.count(QStringLiteral("not valid")), QLatin1String(c.first).contains(QLatin1String("not valid")) ? 1 : 0)
+            << line.toStdString();
         const QRect tab = run.box(QStringLiteral("tab"));
         EXPECT_GE(tab.width(), 180) << c.what << "\n" << run.context;
     }

@@ -1,5 +1,7 @@
 #include "page_placeholder.h"
 
+#include "svg_reading.h"
+
 #include <QXmlStreamReader>
 
 QByteArray placeholderPage(const QStringList& lines)
@@ -39,6 +41,8 @@ QString svgPageFault(QString& svg)
             .arg(reader.lineNumber())
             .arg(reader.columnNumber())
             .arg(reader.errorString());
+    if (nestsTooDeep(svg))
+        return QStringLiteral("its elements nest deeper than %1").arg(kMaxSvgDepth);
     if (root != QLatin1String("svg"))
         return root.isEmpty() ? QStringLiteral("it holds no element")
                               : QStringLiteral("it is no SVG (its element is \"%1\")").arg(root);

@@ -9,7 +9,7 @@
 QByteArray placeholderPage(const QStringList& lines);
 
 // Why the text is no page the preview can show: it is empty, or no well-formed XML (the line,
-// column and reason of the first fault), or its document element is no "svg" of SVG's
-// namespace; empty when it is one. An svg element that names no namespace, which Qt's renderer
+// column and reason of the first fault), or nests deeper than its readers walk, or its document
+// element is no "svg" of SVG's namespace; empty when it is one. An svg element that names no namespace, which Qt's renderer
 // draws but the web engine would show as the text of an XML file, is given SVG's in the text.
 QString svgPageFault(QString& svg);

@@ -4,7 +4,6 @@
 
 #include <QPointer>
 #include <QTimer>
-#include <QXmlStreamReader>
 #include <QtEndian>
 
 #include <zlib.h>
@@ -54,26 +53,33 @@ bool inflate(const char* stored, quint32 storedSize, qint32 originalSize, QByteA
     return rc == Z_OK && length == static_cast<uLongf>(originalSize);
 }
 
-// Whether the elements of an SVG text nest deeper than `limit`, read without recursion. A text
-// that is not well-formed is judged up to its fault; its readers refuse it there.
-bool nestsDeeperThan(const QByteArray& svg, int limit)
+// Whether the first bytes of a stream can begin its first chunk, judged on as many of the
+// header's words as have come: sizes a reader takes, a known type and compression. The first
+// chunk is where bytes that are no print stream at all (an HTML page a server sent in its place,
+// say) show it.
+bool beginsAChunk(const char* p, qsizetype available)
 {
-    QXmlStreamReader reader(svg);
-    int depth = 0;
-    while (!reader.atEnd()) {
-        switch (reader.readNext()) {
-        case QXmlStreamReader::StartElement:
-            if (++depth > limit)
-                return true;
-            break;
-        case QXmlStreamReader::EndElement:
-            --depth;
-            break;
-        default:
-            break;
-        }
-    }
-    return false;
+    const auto word = [p](int i) { return qFromLittleEndian<quint32>(p + 4 * i); };
+    const auto fits = [](quint32 size) { return size <= quint32(PrintStreamDecoder::maxChunkSize); };
+    if (available >= 8 && !fits(word(1)))
+        return false;
+    if (available >= 12 && !fits(word(2)))
+        return false;
+    // An end chunk ends the stream whatever its type and compression say.
+    if (available < 8 || word(1) == 0)
+        return true;
+    if (available >= 20 && word(4) > 7)
+        return false;
+    return available < 24 || word(2) == 0 || word(5) <= 1;
+}
+
+// What bytes that are no print stream are, from how they begin.
+QString noPrintStream(const QByteArray& bytes)
+{
+    const QByteArray start = bytes.left(512).trimmed().toLower();
+    if (start.startsWith("<!doctype html") || start.contains("<html"))
+        return QStringLiteral("it is an HTML page, not a print stream");
+    return QStringLiteral("it is not a print stream: it does not begin with a chunk of one");
 }
 
 } // namespace
@@ -93,6 +99,7 @@ void PrintStreamDecoder::init()
     m_pages.clear();
     m_finished = false;
     m_failed = false;
+    m_started = false;
     m_imageCount = 0;
     m_decodedSize = 0;
     m_error.clear();
@@ -182,9 +189,12 @@ PrintStreamDecoder::Step PrintStreamDecoder::fail(const QString& error)
 
 PrintStreamDecoder::Step PrintStreamDecoder::decodeChunk(qsizetype& pos)
 {
+    const char* at = m_buffer.constData() + pos;
+    if (!m_started && !beginsAChunk(at, m_buffer.size() - pos))
+        return fail(noPrintStream(m_buffer.mid(pos)));
     if (m_buffer.size() - pos < headerSize)
         return Step::Wait;
-    const char* at = m_buffer.constData() + pos;
+    m_started = true;
     const ChunkHeader h = readHeader(at);
     // Sizes come from outside: refuse what no real page needs rather than wait or allocate.
     if (h.storedSize > maxChunkSize || h.originalSize < 0 || h.originalSize > maxChunkSize)
@@ -234,10 +244,6 @@ PrintStreamDecoder::Step PrintStreamDecoder::decodeChunk(qsizetype& pos)
     case 4: {
         if (!m_paperInfo.valid)
             break;
-        if (h.chunkType == SvgPage::Svg && nestsDeeperThan(payload, maxSvgDepth))
-            return fail(QStringLiteral("page %1 of the print stream nests its elements deeper than %2")
-                            .arg(m_pages.size() + 1)
-                            .arg(maxSvgDepth));
         m_rawChunks.append(at, rawSize);
         m_pages.append(SvgPage(std::move(payload), std::move(m_pendingImages),
                                static_cast<SvgPage::Type>(h.chunkType), std::move(m_rawChunks)));

@@ -210,7 +210,7 @@ QString QSvgPageView::getSvgWithFittingPageSize(const QString& svg, int pageInde
     outer.appendChild(inner);
     root.appendChild(outer);
     root.appendChild(clip);
-    return doc.toString(1);
+    return doc.toString(-1);
 }
 
 QString QSvgPageView::getPrintHtml() const
@@ -238,7 +238,7 @@ QString QSvgPageView::getPrintHtml() const
         section.appendChild(doc.importNode(root, true));
         body.appendChild(section);
     }
-    return doc.toString(1);
+    return doc.toString(-1);
 }
 
 // --- printing ---

@@ -5,8 +5,28 @@
 #include <QVector>
 #include <QXmlInputSource>
 #include <QXmlSimpleReader>
+#include <QXmlStreamReader>
 
 namespace {
+
+bool nestsTooDeep(QXmlStreamReader& reader)
+{
+    int depth = 0;
+    while (!reader.atEnd()) {
+        switch (reader.readNext()) {
+        case QXmlStreamReader::StartElement:
+            if (++depth > kMaxSvgDepth)
+                return true;
+            break;
+        case QXmlStreamReader::EndElement:
+            --depth;
+            break;
+        default:
+            break;
+        }
+    }
+    return false;
+}
 
 bool isBlank(const QString& text)
 {
@@ -48,8 +68,14 @@ void dropLayoutBlanks(const QDomDocument& doc)
 QT_WARNING_PUSH
 QT_WARNING_DISABLE_DEPRECATED
 
-bool read(QDomDocument& doc, QXmlInputSource& source)
+template <typename Text>
+bool read(QDomDocument& doc, const Text& svg)
 {
+    doc.clear();
+    if (nestsTooDeep(svg))
+        return false;
+    QXmlInputSource source;
+    source.setData(svg);
     QXmlSimpleReader reader;
     reader.setFeature(QStringLiteral("http://xml.org/sax/features/namespaces"), false);
     reader.setFeature(QStringLiteral("http://xml.org/sax/features/namespace-prefixes"), true);
@@ -61,18 +87,26 @@ bool read(QDomDocument& doc, QXmlInputSource& source)
 
 } // namespace
 
+bool nestsTooDeep(const QString& svg)
+{
+    QXmlStreamReader reader(svg);
+    return nestsTooDeep(reader);
+}
+
+bool nestsTooDeep(const QByteArray& svg)
+{
+    QXmlStreamReader reader(svg);
+    return nestsTooDeep(reader);
+}
+
 bool readSvg(QDomDocument& doc, const QString& svg)
 {
-    QXmlInputSource source;
-    source.setData(svg);
-    return read(doc, source);
+    return read(doc, svg);
 }
 
 bool readSvg(QDomDocument& doc, const QByteArray& svg)
 {
-    QXmlInputSource source;
-    source.setData(svg);
-    return read(doc, source);
+    return read(doc, svg);
 }
 
 QT_WARNING_POP

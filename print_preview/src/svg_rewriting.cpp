@@ -14,6 +14,8 @@
 #include <QSvgRenderer>
 #include <QVector>
 
+#include <algorithm>
+
 namespace {
 
 struct ClippedElement
@@ -40,40 +42,60 @@ QRegularExpression whole(const QString& pattern)
     return QRegularExpression(QRegularExpression::anchoredPattern(pattern));
 }
 
-bool isSpan(const QDomNode& node)
+bool hasInk(const QDomNode& node)
 {
-    return node.isElement() && node.toElement().tagName() == QLatin1String("tspan");
+    const QString text = node.isElement() ? node.toElement().text() : node.nodeValue();
+    return std::any_of(text.begin(), text.end(), [](QChar c) { return !c.isSpace(); });
 }
 
-// A text without a place of its own becomes one text per span, each at its span's place and
-// holding the span itself, whose look its characters keep, and what follows it up to the next
-// span, which goes on from where it ends. What comes before the first span has no place and
-// goes.
+// A text without a place of its own becomes one text per chunk, as the engines lay it out: a
+// chunk begins at the text and at each of its spans with an x of its own, and stands at that
+// x, on the y of its leading span or else the baseline of the chunk before it (the text's for
+// the first). A span before anything drawn gives the text its place; a span with only a y of its
+// own after something drawn goes on where that ended, its y on it. What a chunk holds (spans
+// and the characters between them) keeps its look and order; a chunk that draws nothing goes.
 void flattenTextElement(QDomElement text, QDomNode parent)
 {
-    QList<QDomElement> tspans;
-    for (QDomElement c = text.firstChildElement(QStringLiteral("tspan")); !c.isNull();
-         c = c.nextSiblingElement(QStringLiteral("tspan")))
-        tspans.append(c);
-    if ((!text.attribute(QStringLiteral("x")).isEmpty() && !text.attribute(QStringLiteral("y")).isEmpty())
-        || tspans.isEmpty())
+    const QString xName = QStringLiteral("x"), yName = QStringLiteral("y");
+    if ((!text.attribute(xName).isEmpty() && !text.attribute(yName).isEmpty())
+        || text.firstChildElement(QStringLiteral("tspan")).isNull())
         return;
     const QDomElement templ = text.cloneNode(false).toElement();
-    for (QDomElement& span : tspans) {
-        QDomElement copy = templ.cloneNode(false).toElement();
-        for (const QString& name : {QStringLiteral("x"), QStringLiteral("y")}) {
-            copy.setAttribute(name, span.attribute(name));
-            span.removeAttribute(name);
+    QList<QDomElement> chunks{templ.cloneNode(false).toElement()};
+    bool drawn = false;
+    for (QDomNode node = text.firstChild(); !node.isNull();) {
+        const QDomNode next = node.nextSibling();
+        QDomElement span = node.toElement();
+        if (!span.isNull() && span.tagName() == QLatin1String("tspan")) {
+            const QString x = span.attribute(xName), y = span.attribute(yName);
+            if (!x.isEmpty() && drawn) {
+                QDomElement chunk = templ.cloneNode(false).toElement();
+                if (!chunks.last().attribute(yName).isEmpty())
+                    chunk.setAttribute(yName, chunks.last().attribute(yName));
+                chunks.append(chunk);
+                drawn = false;
+            }
+            if (!drawn && (!x.isEmpty() || !y.isEmpty())) {
+                // Blanks before a span at a place of its own draw nothing there.
+                QDomElement& chunk = chunks.last();
+                if (!x.isEmpty())
+                    while (chunk.hasChildNodes())
+                        chunk.removeChild(chunk.firstChild());
+                for (const QString& name : {xName, yName})
+                    if (!span.attribute(name).isEmpty()) {
+                        chunk.setAttribute(name, span.attribute(name));
+                        span.removeAttribute(name);
+                    }
+            }
         }
-        QDomNode next = span.nextSibling();
-        copy.appendChild(span);
-        while (!next.isNull() && !isSpan(next)) {
-            const QDomNode following = next.nextSibling();
-            copy.appendChild(next);
-            next = following;
-        }
-        parent.insertAfter(copy, text);
+        drawn = drawn || hasInk(node);
+        chunks.last().appendChild(node);
+        node = next;
     }
+    QDomNode after = text;
+    for (const QDomElement& chunk : chunks)
+        if (hasInk(chunk))
+            after = parent.insertAfter(chunk, after);
     parent.removeChild(text);
 }
 
@@ -186,7 +208,7 @@ void rasterizeClippedElements(QDomDocument& doc, QDomElement root, double scale,
     const QList<ClippedElement> clipped = collectClippedElements(doc, root, rects);
     if (clipped.isEmpty())
         return;
-    QSvgRenderer renderer(doc.toString(1).toUtf8());
+    QSvgRenderer renderer(doc.toString(-1).toUtf8());
     for (const ClippedElement& c : clipped)
         replaceWithImage(doc, renderer, c.element, c.rect, scale, oversampling);
 }
@@ -247,5 +269,5 @@ QString normalizeSvgForRenderer(const QString& svg, double scale, double oversam
         scalePointFontSizes(root, 96);
         rasterizeClippedElements(doc, root, scale > 0 ? scale : 1, oversampling > 1 ? oversampling : 1);
     }
-    return doc.toString(1);
+    return doc.toString(-1);
 }

@@ -246,13 +246,10 @@ double placeChunk(const QVector<Run>& runs, const Chunk& chunk, int h, double st
             from = i;
         }
     }
-    Extent whole;
-    whole.take(layout.glyphRuns(), true);
-    if (whole.isEmpty())
-        whole.left = whole.right = 0;
-    // The left edge of the chunk, from where it is anchored: start is the right end of a text
-    // told to read right to left.
-    const double width = (whole.right - whole.left) / h;
+    // The chunk's advance is the pen's way from its start to its end, blanks and spacing counted:
+    // a negative letter-spacing may end it left of where it began, and the first character still
+    // stands at the start.
+    const double width = line.naturalTextWidth() / h;
     const bool told = lead.info.direction == Direction::RightToLeft;
     double left0 = start;
     if (anchored) {
@@ -261,7 +258,7 @@ double placeChunk(const QVector<Run>& runs, const Chunk& chunk, int h, double st
         else if ((lead.info.anchor == Anchor::End) != told)
             left0 -= width;
     }
-    const auto at = [&](double x) { return (x - whole.left) / h + left0; };
+    const auto at = [&](double x) { return x / h + left0; };
     for (const Piece& piece : pieces) {
         double x = piece.extent.left;
         if (piece.extent.rightToLeft) {
@@ -417,5 +414,5 @@ QString normalizeSvgForWebView(const QString& svg)
         flattenTextSpans(root);
         splitText(doc, root, 96);
     }
-    return doc.toString(1);
+    return doc.toString(-1);
 }

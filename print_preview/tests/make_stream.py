@@ -102,7 +102,11 @@ CASES = {
     "no_end": lambda: info() + chunk(4, svg("")),
     # Pages nested as deep as allowed and one level deeper (the svg element is the first level).
     "deepest": lambda: info() + chunk(4, nested_page(255)) + END,
-    "too_deep": lambda: info() + chunk(4, svg("")) + chunk(4, nested_page(10000)) + END,
+    "too_deep": lambda: info() + chunk(4, svg("")) + chunk(4, nested_page(10000)) + chunk(4, svg("")) + END,
+    # Bytes that are no print stream: a server's HTML page in its place, a short one, plain text.
+    "html_page": lambda: b"<!DOCTYPE html>\n<html><head><title>Sign in</title></head><body>Sign in</body></html>\n",
+    "short_html": lambda: b"<html></html>",
+    "plain_text": lambda: b"This folder holds no print stream, only this note.\n",
     # Three images of 200 MiB each from about 600 KB: the third passes the stream's limit.
     "inflates_too_far": lambda: info() + b"".join(zeros_chunk(7, 200 << 20) for _ in range(3)) + chunk(4, svg("")) + END,
 }

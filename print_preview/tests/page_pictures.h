@@ -25,6 +25,64 @@
 #include <algorithm>
 #include <functional>
 
+// The colours of a page's ink: red, ink that is not red, and either.
+inline bool isRed(QRgb p)
+{
+    return qRed(p) > 170 && qGreen(p) < 110 && qBlue(p) < 110;
+}
+
+inline bool isDark(QRgb p)
+{
+    return qGray(p) < 128 && qRed(p) < qGreen(p) + 60;
+}
+
+inline bool isInk(QRgb p)
+{
+    return isRed(p) || isDark(p);
+}
+
+// The box of the pixels of the kind in the area of the picture; empty when none.
+inline QRect boxOf(const QImage& picture, const QRect& area, const std::function<bool(QRgb)>& kind)
+{
+    QRect box;
+    const QRect within = area.intersected(picture.rect());
+    for (int y = within.top(); y <= within.bottom(); ++y)
+        for (int x = within.left(); x <= within.right(); ++x)
+            if (kind(picture.pixel(x, y)))
+                box |= QRect(x, y, 1, 1);
+    return box;
+}
+
+inline int countOf(const QImage& picture, const QRect& area, const std::function<bool(QRgb)>& kind)
+{
+    int count = 0;
+    const QRect within = area.intersected(picture.rect());
+    for (int y = within.top(); y <= within.bottom(); ++y)
+        for (int x = within.left(); x <= within.right(); ++x)
+            count += kind(picture.pixel(x, y)) ? 1 : 0;
+    return count;
+}
+
+// A rectangle of the page in the picture of the page drawn at the scale, its paper's corner at
+// `corner`.
+inline QRect scaled(const QRect& r, double scale, const QPoint& corner)
+{
+    return QRect(corner + QPoint(qRound(r.x() * scale), qRound(r.y() * scale)),
+                 QSize(qRound(r.width() * scale), qRound(r.height() * scale)));
+}
+
+// The ink seen stands where the ink expected does: its left and right edges and its middle
+// row within the tolerance.
+inline void expectInkNear(const QRect& seen, const QRect& expected, int tolerance, const char* what)
+{
+    SCOPED_TRACE(what);
+    ASSERT_FALSE(expected.isEmpty()) << "none expected";
+    ASSERT_FALSE(seen.isEmpty()) << "none seen, expected at " << expected.left() << ".." << expected.right();
+    EXPECT_NEAR(seen.left(), expected.left(), tolerance) << "seen " << seen.left() << ".." << seen.right();
+    EXPECT_NEAR(seen.right(), expected.right(), tolerance) << "seen " << seen.left() << ".." << seen.right();
+    EXPECT_NEAR(seen.center().y(), expected.center().y(), tolerance);
+}
+
 // What the preview shows once the page's white paper stands on the view's darker ground and
 // `drawn` holds of the picture with the paper's top left corner, and it stays so (a page drawn
 // once may be drawn again at a new scale); a null picture when it never does.

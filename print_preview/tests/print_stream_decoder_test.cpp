@@ -159,12 +159,14 @@ TEST_F(DecoderTest, RefusesBrokenStreams)
         {"huge_size", 0, "a chunk of the print stream states a size outside 0 to 268435456 bytes"},
         {"short_inflate", 0, "a chunk of the print stream does not inflate to its stated size"},
         {"bad_zlib", 0, "a chunk of the print stream does not inflate to its stated size"},
-        // Deeper than the readers of a page can walk.
-        {"too_deep", 1, "page 2 of the print stream nests its elements deeper than 256"},
         // Refused before the third image is inflated.
         {"inflates_too_far", 0, "the print stream decodes to more than 512 MB"},
         // A compression code other than stored and zlib.
         {"unknown_compression", 0, "a chunk of the print stream has the unknown compression 7"},
+        // Bytes that are none: said so at their first chunk, however few have come.
+        {"html_page", 0, "it is an HTML page, not a print stream"},
+        {"short_html", 0, "it is an HTML page, not a print stream"},
+        {"plain_text", 0, "it is not a print stream: it does not begin with a chunk of one"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -182,11 +184,40 @@ TEST_F(DecoderTest, RefusesBrokenStreams)
         EXPECT_TRUE(d.load(printStream("pages")));
         EXPECT_TRUE(d.isFinished());
     }
-    // As deep as allowed, the page is stored and flattens.
+}
+
+// A page nested deeper than its readers walk costs only itself, as a page that is no
+// well-formed XML does: it is stored as it came and the stream goes on; one as deep as allowed
+// is read and flattened.
+TEST_F(DecoderTest, APageNestedTooDeepCostsOnlyItself)
+{
     PrintStreamDecoder d;
-    ASSERT_TRUE(d.load(printStream("deepest")));
-    ASSERT_EQ(d.pageCount(), 1);
-    EXPECT_EQ(d.getPage(0)->flatData().count("<g"), 255);
+    SignalLog log(d);
+    ASSERT_TRUE(d.load(printStream("too_deep")));
+    EXPECT_EQ(log.events, QStringList({"info", "page 1 same ", "page 2 same ", "page 3 same ", "finished"}));
+    EXPECT_FALSE(d.isFailed());
+    EXPECT_EQ(d.getPage(1)->flatData(), d.getPage(1)->data());
+    EXPECT_TRUE(d.getPage(2)->flatData().contains("<svg"));
+
+    PrintStreamDecoder deepest;
+    ASSERT_TRUE(deepest.load(printStream("deepest")));
+    ASSERT_EQ(deepest.pageCount(), 1);
+    EXPECT_EQ(deepest.getPage(0)->flatData().count("<g"), 255);
+}
+
+// The first bytes tell bytes that are no print stream before any more have come.
+TEST_F(DecoderTest, BytesThatAreNoPrintStreamAreSaidToBeNoneAtOnce)
+{
+    PrintStreamDecoder d;
+    EXPECT_FALSE(d.load("<!DOCTYPE html>"));
+    EXPECT_EQ(d.errorString(), "it is an HTML page, not a print stream");
+    // A stream's first bytes in any pieces are the start of a chunk.
+    d.init();
+    const QByteArray stream = printStream("pages");
+    for (int i = 0; i < 24; ++i)
+        ASSERT_TRUE(d.load(stream.mid(i, 1))) << i;
+    EXPECT_TRUE(d.load(stream.mid(24)));
+    EXPECT_TRUE(d.isFinished());
 }
 
 TEST_F(DecoderTest, AStreamThatStopsArrivingFails)

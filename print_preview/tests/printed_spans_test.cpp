@@ -84,44 +84,6 @@ QImage qtPage(double scale, bool bold)
     return page;
 }
 
-bool isRed(QRgb p)
-{
-    return qRed(p) > 170 && qGreen(p) < 110 && qBlue(p) < 110;
-}
-
-// Ink that is not red.
-bool isDark(QRgb p)
-{
-    return qGray(p) < 128 && qRed(p) < qGreen(p) + 60;
-}
-
-bool isInk(QRgb p)
-{
-    return isRed(p) || isDark(p);
-}
-
-// The box of the pixels of the kind in the area of the picture; empty when none.
-QRect boxOf(const QImage& picture, const QRect& area, const std::function<bool(QRgb)>& kind)
-{
-    QRect box;
-    const QRect within = area.intersected(picture.rect());
-    for (int y = within.top(); y <= within.bottom(); ++y)
-        for (int x = within.left(); x <= within.right(); ++x)
-            if (kind(picture.pixel(x, y)))
-                box |= QRect(x, y, 1, 1);
-    return box;
-}
-
-int countOf(const QImage& picture, const QRect& area, const std::function<bool(QRgb)>& kind)
-{
-    int count = 0;
-    const QRect within = area.intersected(picture.rect());
-    for (int y = within.top(); y <= within.bottom(); ++y)
-        for (int x = within.left(); x <= within.right(); ++x)
-            count += kind(picture.pixel(x, y)) ? 1 : 0;
-    return count;
-}
-
 // The parts of the page that the checks read, in page pixels, all within what the preview
 // shows of the page at 100 % on the display: the spans' line left of the placed span, the
 // placed span, the columns of the bold word, and the spaced line.
@@ -143,21 +105,6 @@ QRect spacedBand()
     return QRect(kLeft - 30, kSpacedY - 40, 400, 56);
 }
 
-QRect scaled(const QRect& r, double scale, const QPoint& corner)
-{
-    return QRect(corner + QPoint(qRound(r.x() * scale), qRound(r.y() * scale)),
-                 QSize(qRound(r.width() * scale), qRound(r.height() * scale)));
-}
-
-void expectEdgesNear(const QRect& seen, const QRect& expected, int tolerance, const char* what)
-{
-    SCOPED_TRACE(what);
-    ASSERT_FALSE(seen.isEmpty()) << "none seen";
-    ASSERT_FALSE(expected.isEmpty());
-    EXPECT_NEAR(seen.left(), expected.left(), tolerance);
-    EXPECT_NEAR(seen.right(), expected.right(), tolerance);
-}
-
 // The page's picture, its paper's corner at `corner`, shows the spans as Qt lays them out.
 void expectSpansAsQtLaysThemOut(const QImage& picture, const QPoint& corner, double scale)
 {
@@ -165,13 +112,13 @@ void expectSpansAsQtLaysThemOut(const QImage& picture, const QPoint& corner, dou
     const auto in = [&](const QRect& r) { return scaled(r, scale, corner); };
     const auto inQt = [&](const QRect& r) { return scaled(r, scale, QPoint()); };
     const int tolerance = qRound(3 * scale) + 1;
-    expectEdgesNear(boxOf(picture, in(spansBand()), isRed).translated(-corner), boxOf(qt, inQt(spansBand()), isRed),
+    expectInkNear(boxOf(picture, in(spansBand()), isRed).translated(-corner), boxOf(qt, inQt(spansBand()), isRed),
                     tolerance, "the red span");
-    expectEdgesNear(boxOf(picture, in(spansBand()), isInk).translated(-corner), boxOf(qt, inQt(spansBand()), isInk),
+    expectInkNear(boxOf(picture, in(spansBand()), isInk).translated(-corner), boxOf(qt, inQt(spansBand()), isInk),
                     tolerance, "the line");
-    expectEdgesNear(boxOf(picture, in(farBand()), isInk).translated(-corner), boxOf(qt, inQt(farBand()), isInk),
+    expectInkNear(boxOf(picture, in(farBand()), isInk).translated(-corner), boxOf(qt, inQt(farBand()), isInk),
                     tolerance, "the placed span");
-    expectEdgesNear(boxOf(picture, in(spacedBand()), isInk).translated(-corner), boxOf(qt, inQt(spacedBand()), isInk),
+    expectInkNear(boxOf(picture, in(spacedBand()), isInk).translated(-corner), boxOf(qt, inQt(spacedBand()), isInk),
                     tolerance, "the spaced line");
     // The bold word's ink is Qt's bold's, not its plain's.
     const int seen = countOf(picture, in(boldColumns()), isDark);

@@ -258,9 +258,10 @@ private:
     QtMessageHandler m_previous;
 };
 
-// A page that is no page the view can show (no well-formed XML, empty, another kind of XML) is
-// shown, and its thumbnail drawn, as a page that says why, and pageNotShown names it once; the
-// good pages around it are shown as they are, and nothing reads the broken text as a document.
+// A page that is no page the view can show (no well-formed XML, empty, another kind of XML,
+// nested deeper than its readers walk) is shown, and its thumbnail drawn, as a page that says
+// why, and pageNotShown names it once; the good pages around it are shown as they are, and
+// nothing reads the broken text as a document.
 TEST_F(PageViewTest, APageThatCannotBeReadIsShownAsAPageThatSaysWhy)
 {
     QSignalSpy notShown(view.get(), &QSvgPageView::pageNotShown);
@@ -271,20 +272,23 @@ TEST_F(PageViewTest, APageThatCannotBeReadIsShownAsAPageThatSaysWhy)
     view->addSvg(QStringLiteral("<svg xmlns=\"http://www.w3.org/2000/svg\"><rect></svg>"));
     view->addSvg(QString());
     view->addSvg(QStringLiteral("<html><body>no page</body></html>"));
+    view->addSvg(QStringLiteral("<svg xmlns=\"http://www.w3.org/2000/svg\">") + QStringLiteral("<g>").repeated(10000)
+                 + QStringLiteral("</g>").repeated(10000) + QStringLiteral("</svg>"));
     view->addSvg(boxPage(30, 30, "blue"));
-    ASSERT_EQ(notShown.count(), 3);
+    ASSERT_EQ(notShown.count(), 4);
     const QStringList reasons{QStringLiteral("its SVG is not well-formed (line 1, column 52: Opening and ending tag mismatch.)"),
-                              QStringLiteral("the page is empty"), QStringLiteral("it is no SVG (its element is \"html\")")};
-    for (int i = 0; i < 3; ++i) {
+                              QStringLiteral("the page is empty"), QStringLiteral("it is no SVG (its element is \"html\")"),
+                              QStringLiteral("its elements nest deeper than 256")};
+    for (int i = 0; i < 4; ++i) {
         EXPECT_EQ(notShown.at(i).at(0).toInt(), i + 2);
         EXPECT_EQ(notShown.at(i).at(1).toString(), reasons[i]);
         EXPECT_TRUE(view->getSvg(i + 1).contains(QStringLiteral("Page %1 cannot be shown:").arg(i + 2))) << i;
         EXPECT_TRUE(view->getSvg(i + 1).contains(reasons[i].toHtmlEscaped())) << i;
     }
     EXPECT_EQ(view->getSvg(0), boxPage(10, 10, "red"));
-    EXPECT_EQ(view->getSvg(4), boxPage(30, 30, "blue"));
+    EXPECT_EQ(view->getSvg(5), boxPage(30, 30, "blue"));
     view->show();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return rendered.count() == 5; }, kShownWithinMs));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return rendered.count() == 6; }, kShownWithinMs));
     QCoreApplication::processEvents();
     // The thumbnail of the broken page holds its words: dark pixels on its paper.
     const QImage picture = view->findChild<QListWidget*>()->item(1)->icon().pixmap(QSize(90, 128)).toImage();

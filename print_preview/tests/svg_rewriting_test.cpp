@@ -8,6 +8,7 @@
 #include <QImage>
 #include <QPainter>
 #include <QSvgRenderer>
+#include <QXmlStreamReader>
 
 #include "test_application.h"
 
@@ -73,26 +74,61 @@ TEST(SvgRewritingTest, PointFontSizesBecomePixels)
     }
 }
 
-TEST(SvgRewritingTest, TextsWithoutPositionBecomeOneTextPerSpan)
+// Each text of the element as "x|y|characters".
+QStringList placedTexts(const QDomElement& parent)
 {
-    const QDomElement root = forRenderer(
-        "<g><text x=\"5\" fill=\"red\">lost<tspan x=\"1\" y=\"2\" dx=\"9\">one</tspan>"
-        "<tspan x=\"3\" y=\"4\" font-weight=\"bold\">two</tspan> more</text></g>"
-        "<text x=\"1\" y=\"1\"><tspan x=\"7\" y=\"8\">kept</tspan></text>"
-        "<a><text><tspan x=\"1\" y=\"1\">in a link</tspan></text></a>");
-    const QDomNodeList texts = root.firstChildElement("g").elementsByTagName("text");
-    ASSERT_EQ(texts.count(), 2);
-    // The copies stand in reverse order, each at its span's position with the span, whose look
-    // its characters keep, and what follows it up to the next span.
-    EXPECT_EQ(texts.at(0).toElement().attribute("x"), "3");
-    EXPECT_EQ(texts.at(0).toElement().text(), "two more");
-    const QDomElement kept = texts.at(0).toElement().firstChildElement("tspan");
-    EXPECT_EQ(kept.attribute("font-weight"), "bold");
-    EXPECT_FALSE(kept.hasAttribute("x"));
-    EXPECT_EQ(texts.at(1).toElement().attribute("y"), "2");
-    EXPECT_EQ(texts.at(1).toElement().text(), "one");
-    EXPECT_EQ(texts.at(1).toElement().attribute("fill"), "red");
-    EXPECT_FALSE(texts.at(1).toElement().hasAttribute("dx"));
+    QStringList texts;
+    for (QDomElement t = parent.firstChildElement("text"); !t.isNull(); t = t.nextSiblingElement("text"))
+        texts << t.attribute("x") + "|" + t.attribute("y") + "|" + t.text();
+    return texts;
+}
+
+// A text without a place of its own becomes one text per chunk, in document order: a chunk
+// begins at each span with an x of its own; a span without one takes the text's place, or goes
+// on where the text before it ended.
+TEST(SvgRewritingTest, TextsWithoutPositionBecomeOneTextPerChunk)
+{
+    const struct
+    {
+        const char* name;
+        const char* text;
+        QStringList placed;
+    } cases[] = {
+        {"RowOfColumns", "<text y=\"20\"><tspan x=\"1\">a</tspan><tspan x=\"5\">b</tspan></text>",
+         {"1|20|a", "5|20|b"}},
+        {"LineOnTheSpan", "<text x=\"7\"><tspan y=\"9\">a</tspan></text>", {"7|9|a"}},
+        {"SpanGoesOn", "<text y=\"20\"><tspan x=\"1\">a</tspan> <tspan fill=\"red\">b</tspan></text>",
+         {"1|20|a b"}},
+        {"BlankBeforeAPlacedSpan", "<text y=\"20\"> <tspan x=\"1\">a</tspan></text>", {"1|20|a"}},
+        {"BaselineCarried", "<text><tspan x=\"1\" y=\"2\">a</tspan><tspan x=\"3\">b</tspan></text>",
+         {"1|2|a", "3|2|b"}},
+        {"SpanAtABaselineOfItsOwnGoesOn", "<text x=\"3\">a<tspan y=\"9\">b</tspan></text>", {"3||ab"}},
+        {"CharactersBeforeTheSpans",
+         "<text x=\"5\" fill=\"red\">first<tspan x=\"1\" y=\"2\" dx=\"9\">one</tspan>"
+         "<tspan x=\"3\" y=\"4\" font-weight=\"bold\">two</tspan> more</text>",
+         {"5||first", "1|2|one", "3|4|two more"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QDomElement g = forRenderer(QStringLiteral("<g>%1</g>").arg(QLatin1String(c.text))).firstChildElement("g");
+        EXPECT_EQ(placedTexts(g), c.placed);
+    }
+    // Each copy keeps the text's look, and its spans theirs; a span's place went to its copy.
+    const QDomElement g = forRenderer(QStringLiteral("<g>%1</g>").arg(QLatin1String(cases[6].text))).firstChildElement("g");
+    const QDomElement two = g.lastChildElement("text");
+    EXPECT_EQ(two.attribute("fill"), "red");
+    EXPECT_EQ(two.firstChildElement("tspan").attribute("font-weight"), "bold");
+    EXPECT_FALSE(two.firstChildElement("tspan").hasAttribute("x"));
+    EXPECT_FALSE(two.hasAttribute("dx"));
+    EXPECT_EQ(g.firstChildElement("text").nextSiblingElement("text").firstChildElement("tspan").attribute("dx"), "9");
+    // A span at a baseline of its own after characters keeps it.
+    const QDomElement goesOn = forRenderer(QStringLiteral("<g>%1</g>").arg(QLatin1String(cases[5].text)))
+                                   .firstChildElement("g").firstChildElement("text");
+    EXPECT_EQ(goesOn.firstChildElement("tspan").attribute("y"), "9");
+
+    // A text with its own place keeps its spans; one inside a link is not flattened.
+    const QDomElement root = forRenderer("<text x=\"1\" y=\"1\"><tspan x=\"7\" y=\"8\">kept</tspan></text>"
+                                         "<a><text><tspan x=\"1\" y=\"1\">in a link</tspan></text></a>");
     EXPECT_EQ(root.firstChildElement("text").firstChildElement("tspan").text(), "kept");
     EXPECT_FALSE(root.firstChildElement("a").firstChildElement("text").firstChildElement("tspan").isNull());
 }
@@ -488,6 +524,9 @@ TEST(SvgRewritingTest, WebViewTextsKeepTheirSpacing)
         {"style=\"letter-spacing: 3pt\"", "abc", 2, 10 + advanceIn("ab", false, 4)},
         {"letter-spacing=\"0.5em\"", "abc", 1, 10 + advanceIn("a", false, 6)},
         {"letter-spacing=\"-1px\"", "abc", 2, 10 + advanceIn("ab", false, -1)},
+        // Closer than the letters are wide: each goes left of the one before, from the start.
+        {"letter-spacing=\"-20\"", "abc", 0, 10},
+        {"letter-spacing=\"-20\"", "abc", 2, 10 + advanceIn("ab", false, -20)},
         {"letter-spacing=\"normal\"", "abc", 2, 10 + advanceIn("ab", false)},
         {"", "a<tspan letter-spacing=\"5\">bc</tspan>d", 3, 10 + advanceIn("abc", false) + 10},
         {"word-spacing=\"6\"", "a b", 2, 10 + advanceIn("a b", false) - advanceIn("b", false) + 6},
@@ -520,6 +559,41 @@ TEST(SvgRewritingTest, WebViewRightToLeftRunsKeepTheirSpansLook)
     EXPECT_NEAR(run.attribute("x").toDouble(), 10 + advanceIn("ab \u05e9\u05dc\u05d5\u05dd", false), 1);
     // The span whose characters all went is gone from the first text.
     EXPECT_TRUE(root.firstChildElement("text").elementsByTagName("tspan").count() == 3);
+}
+
+// Every character of each text of the page as the engine reads a text that keeps its blanks:
+// all it holds, line breaks and blanks between its elements counted.
+QStringList engineCharacters(const QString& page)
+{
+    QStringList texts;
+    QXmlStreamReader reader(page);
+    int depth = 0;
+    while (!reader.atEnd()) {
+        reader.readNext();
+        if (reader.isStartElement() && (depth > 0 || reader.name() == QLatin1String("text"))) {
+            if (depth++ == 0)
+                texts << QString();
+        } else if (reader.isEndElement() && depth > 0) {
+            --depth;
+        } else if (reader.isCharacters() && depth > 0) {
+            texts.last() += reader.text();
+        }
+    }
+    return texts;
+}
+
+// The rewritten page adds no characters to a text that keeps its blanks: a right-to-left run in
+// the text of its own, whose right edge is its place, holds its letters alone, where an
+// indentation before its span would have stood at its right and moved it left.
+TEST(SvgRewritingTest, RewrittenTextsHoldTheirCharactersAlone)
+{
+    const QString page = svg("<text x=\"10\" y=\"20\" xml:space=\"preserve\" font-family=\"DejaVu Sans\" "
+                             "font-size=\"12\">\u0627\u0644\u0645\u062c\u0645\u0648\u0639 <tspan fill=\"red\">"
+                             "\u0645\u0626\u0629</tspan></text>");
+    EXPECT_EQ(engineCharacters(normalizeSvgForWebView(page)),
+              QStringList({"\u0627\u0644\u0645\u062c\u0645\u0648\u0639 ", "\u0645\u0626\u0629"}));
+    EXPECT_EQ(engineCharacters(normalizeSvgForRenderer(page, 1, 1)),
+              QStringList({"\u0627\u0644\u0645\u062c\u0645\u0648\u0639 \u0645\u0626\u0629"}));
 }
 
 // Texts whose producer placed, turned or stretched characters itself, or that hold more than

@@ -13,8 +13,6 @@
 #include <QSet>
 #include <QTcpServer>
 
-#include <sys/resource.h>
-
 namespace jex::test {
 namespace {
 
@@ -342,11 +340,7 @@ print(json.dumps({"statuses": statuses, "wrong": sum(1 for status, echoed, _ in 
 // for long: the forwards and the client are given minutes.
 TEST_F(ProjectWebServerForwarding, ManyRequestsAtOnceAreAllServed) {
     // A descriptor for each client's connection, on both sides.
-    rlimit files{};
-    ASSERT_EQ(::getrlimit(RLIMIT_NOFILE, &files), 0);
-    files.rlim_cur = files.rlim_max;
-    ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &files), 0);
-    ASSERT_GT(files.rlim_max, rlim_t(2000));
+    ASSERT_GT(openAllTheFilesAllowed(), rlim_t(2000));
     const int fast = 1000, slow = 50, trickle = 20;
     server()->setTimeout(120000);
     const PythonRun run = runPython(kCrowdClient,

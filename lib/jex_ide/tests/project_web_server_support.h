@@ -16,13 +16,17 @@
 #include <QProcess>
 #include <QTcpSocket>
 
+#include <sys/resource.h>
+
 #include <memory>
 #include <string>
 
 namespace jex::test {
 
 // The script's handler: main.jex and index.html are data (an id, an encoding), every path
-// below "t/" is "t", boom.jex fails, every other path has no answer. Each event is reported with its four parameters.
+// below "t/" is "t", every path below "busy/" is "busy" after a few milliseconds' work and every
+// path below "yield/" is "busy" once the thread's events have run, boom.jex fails, every other
+// path has no answer. Each event is reported with its four parameters.
 inline constexpr char kWebServerScript[] =
     "JEX::IDE::ProjectWebServer server {\n"
     "    function OnRequest(e) {\n"
@@ -33,11 +37,23 @@ inline constexpr char kWebServerScript[] =
     "        if (e.path == \"x.jex\" || e.path == \"\" || e.path == \"q.jex?v=1\") { m[\"data\"] = e.path; return m; }\n"
     "        if (e.path == \"empty.png\") return m;\n"
     "        if (e.path.indexOf(\"t/\") == 0) { m[\"data\"] = \"t\"; return m; }\n"
+    "        if (e.path.indexOf(\"busy/\") == 0) { var n = 0; for (var i = 0; i < 500000; i++) n = n + i; m[\"data\"] = \"busy\"; return m; }\n"
+    "        if (e.path.indexOf(\"yield/\") == 0) { var n = 0; for (var i = 0; i < 500000; i++) n = n + i; Application._processEvents(true); m[\"data\"] = \"busy\"; return m; }\n"
     "        if (e.path == \"big.jex\") { var s = \"\"; for (var i = 0; i < 2000; i++) s = s + \"// line of text\\n\"; m[\"data\"] = s; return m; }\n"
     "        if (e.path == \"boom.jex\") throw new Exception(\"App::Boom\", 4, 1, \"handler failed\");\n"
     "        return null;\n"
     "    }\n"
     "}\n";
+
+// Lets this process open as many files as the system allows it, for a descriptor on each
+// connection of a crowd of clients; the number it may open.
+inline rlim_t openAllTheFilesAllowed() {
+    rlimit files{};
+    if (::getrlimit(RLIMIT_NOFILE, &files) != 0)
+        return 0;
+    files.rlim_cur = files.rlim_max;
+    return ::setrlimit(RLIMIT_NOFILE, &files) == 0 ? files.rlim_max : 0;
+}
 
 // A python3 program run to its end; its exit code and output.
 struct PythonRun {

@@ -309,5 +309,74 @@ TEST_F(ProjectWebServer, AFailingHandlerFailsItsRequestAloneAndIsReportedWithIts
     EXPECT_EQ(after[0].body, QByteArray("print(\"main\");"));
 }
 
+// A python3 client of the server at port argv[1] that opens argv[2] connections at once and
+// sends on each, as soon as it stands, a request for the target argv[3] followed by its number,
+// then reads every answer to its end; prints {status: count}, an answer whose body is not argv[4]
+// counted as "wrong", a connection ended without an answer as "none".
+const char kCrowdClient[] = R"PY(
+import collections, json, resource, selectors, socket, sys
+port, count, target, body = int(sys.argv[1]), int(sys.argv[2]), sys.argv[3], sys.argv[4].encode()
+soft, hard = resource.getrlimit(resource.RLIMIT_NOFILE)
+resource.setrlimit(resource.RLIMIT_NOFILE, (hard, hard))
+chosen = selectors.DefaultSelector()
+for n in range(count):
+    s = socket.socket()
+    s.setblocking(False)
+    s.connect_ex(("127.0.0.1", port))
+    request = ("GET %s%d HTTP/1.1\r\nHost: 127.0.0.1:%d\r\nConnection: close\r\n\r\n" % (target, n, port)).encode()
+    chosen.register(s, selectors.EVENT_WRITE, [request, b""])
+statuses = collections.Counter()
+while chosen.get_map():
+    for key, events in chosen.select(120) or [(None, 0)]:
+        if key is None:
+            sys.exit("no answer for 120 s")
+        s, state = key.fileobj, key.data
+        if events & selectors.EVENT_WRITE:
+            s.sendall(state[0])
+            chosen.modify(s, selectors.EVENT_READ, state)
+            continue
+        try:
+            data = s.recv(65536)
+        except ConnectionError:
+            data = b""
+            state[1] = b""
+        if data:
+            state[1] += data
+            continue
+        chosen.unregister(s)
+        s.close()
+        head, _, answer = state[1].partition(b"\r\n\r\n")
+        if not head:
+            statuses["none"] += 1
+        elif head.split(b" ")[1] == b"200" and answer != body:
+            statuses["wrong"] += 1
+        else:
+            statuses[head.split(b" ")[1].decode()] += 1
+print(json.dumps(statuses))
+)PY";
+
+// Two thousand requests at once, each on a connection of its own, are all served, though the
+// last of them wait their turn far longer than the read time-out (here one second), behind
+// handlers that work for a while or that let the thread's events run: the time-out is the
+// client's, not the time a request waits for the server's thread, where answers were cut off
+// unsent and requests that had come whole were answered 408.
+TEST_F(ProjectWebServer, TwoThousandRequestsAtOnceAreAllServed) {
+    // A descriptor for each client's connection, on both sides.
+    ASSERT_GT(openAllTheFilesAllowed(), rlim_t(4100));
+    server()->setReadTimeout(std::chrono::seconds(1));
+    ASSERT_TRUE(startServing());
+    const int count = 2000;
+    for (const char* handler : {"/busy/", "/yield/"}) {
+        SCOPED_TRACE(handler);
+        const QString target = QLatin1Char('/') + quoted(base() + QLatin1String(handler));
+        const PythonRun run = runPython(kCrowdClient, {QString::number(port()), QString::number(count), target,
+                                                       QStringLiteral("busy")},
+                                        std::chrono::minutes(3));
+        ASSERT_EQ(run.exitCode, 0) << run.errors.toStdString();
+        EXPECT_EQ(QJsonDocument::fromJson(run.output).object(), (QJsonObject{{"200", count}})) << run.output.toStdString();
+    }
+}
+
 } // namespace
 } // namespace jex::test
+

@@ -147,18 +147,26 @@ TEST_F(PrintStreams, PiecesArriveOneAtATimeUntilTheEndChunk) {
 }
 
 // The folder, with or without its slash, and its first piece's address name one stream, taken
-// from the same pieces by get and by load.
+// from the same pieces by get and by load; a fragment in the address is no part of it.
 TEST_F(PrintStreams, TheFolderAndItsFirstPiecesAddressNameOneStream) {
     PieceServer server;
     ASSERT_TRUE(server.running());
-    server.put(QStringLiteral("s/00000001.pss"), streamInfo() + streamPage("one") + QByteArray(24, '\0'));
+    const QByteArray stream = streamInfo() + streamPage("one") + QByteArray(24, '\0');
+    server.put(QStringLiteral("s/00000001.pss"), stream.left(30));
+    server.put(QStringLiteral("s/00000002.pss"), stream.mid(30));
     run("Map kept {}\n");
     struct Case {
         const char* call;
         const char* path;
     } cases[] = {
-        {"d.get", "s"}, {"d.get", "s/"}, {"d.get", "s/00000001.pss"},
-        {"kept[\"l\"] = PrintableDocument.load", "s/"}, {"kept[\"l\"] = PrintableDocument.load", "s/00000001.pss"},
+        {"d.get", "s"},
+        {"d.get", "s/"},
+        {"d.get", "s/00000001.pss"},
+        {"d.get", "s/00000001.pss#top"},
+        {"d.get", "s/#top"},
+        {"kept[\"l\"] = PrintableDocument.load", "s/"},
+        {"kept[\"l\"] = PrintableDocument.load", "s/00000001.pss"},
+        {"kept[\"l\"] = PrintableDocument.load", "s/00000001.pss#page=1"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.call) + " " + c.path);
@@ -167,7 +175,8 @@ TEST_F(PrintStreams, TheFolderAndItsFirstPiecesAddressNameOneStream) {
         const std::string status =
             "out.report(" + std::string(std::string(c.call) == "d.get" ? "d" : "kept[\"l\"]") + ".status);\n";
         ASSERT_TRUE(eventually([&] { return run(status) == std::vector<std::string>{"2"}; })) << run(status)[0];
-        EXPECT_EQ(server.requests().mid(before), QStringList{QStringLiteral("/s/00000001.pss")});
+        EXPECT_EQ(server.requests().mid(before),
+                  (QStringList{QStringLiteral("/s/00000001.pss"), QStringLiteral("/s/00000002.pss")}));
     }
 }
 
@@ -185,24 +194,51 @@ TEST_F(PrintStreams, AQueryTakesThePieceNameAndARejectedPieceFailsTheDocument) {
     EXPECT_EQ(document()->status(), objects::printing::constants::STATUS_FAILED);
 }
 
-// A page nested far deeper than any reader of it can walk fails the document with the reason,
-// and the pages before it stand.
-TEST_F(PrintStreams, ADeeplyNestedPageFailsTheDocumentSayingWhy) {
+// A page nested far deeper than any reader of it can walk costs only itself, as a page that is
+// no well-formed XML does: the pages around it come and the stream finishes; the page comes as
+// it was, for the page view to show as a page that says why.
+TEST_F(PrintStreams, ADeeplyNestedPageCostsOnlyItself) {
     PieceServer server;
     ASSERT_TRUE(server.running());
-    run("PrintStreamDocument deep {\n"
-        "  function OnExtractPage(e) { root.out.report(\"ExtractPage\", e.page); }\n"
-        "  function OnExtractFailed(e) { root.out.report(\"ExtractFailed\", e.message); } }\n");
     const QByteArray nested = QByteArray("<svg xmlns=\"http://www.w3.org/2000/svg\">") + QByteArray("<g>").repeated(10000) +
                               QByteArray("</g>").repeated(10000) + "</svg>";
     server.put(QStringLiteral("deep/00000001.pss"),
-               streamInfo() + streamPage("one") + streamChunk(0, 4, nested) + QByteArray(24, '\0'));
-    run("deep.get(\"" + server.url(QStringLiteral("deep")).toStdString() + "\");\n");
-    ASSERT_TRUE(eventually([&] { return lines.size() >= 2; }));
-    EXPECT_EQ(lines, (std::vector<std::string>{"\"ExtractPage\" 1",
-                                               "\"ExtractFailed\" \"the print stream is not valid: page 2 of the print "
-                                               "stream nests its elements deeper than 256\""}));
-    EXPECT_EQ(run("out.report(deep.status, deep.pageCount);\n"), (std::vector<std::string>{"3 1"}));
+               streamInfo() + streamPage("one") + streamChunk(0, 4, nested) + streamPage("three") + QByteArray(24, '\0'));
+    run("d.get(\"" + server.url(QStringLiteral("deep")).toStdString() + "\");\n");
+    ASSERT_TRUE(eventually([&] { return ended(); }));
+    EXPECT_EQ(lines, (std::vector<std::string>{"\"ExtractInfo\"", "\"ExtractPage\" 1", "\"ExtractPage\" 2",
+                                               "\"ExtractPage\" 3", "\"ExtractFinished\""}));
+    EXPECT_EQ(run("out.report(d.status, d.pageCount);\n"), (std::vector<std::string>{"2 3"}));
+    EXPECT_EQ(QByteArray(document()->pageData(2)), nested);
+    EXPECT_TRUE(QString::fromUtf8(document()->pageData(3)).contains(QStringLiteral("three")));
+}
+
+// A piece that comes empty is no piece yet (its producer may be writing it): it is asked for
+// again as a missing one is and taken once it holds bytes; one that stays empty fails the
+// document naming that piece and saying so.
+TEST_F(PrintStreams, AnEmptyPieceIsWaitedForAndNamed) {
+    PieceServer server;
+    ASSERT_TRUE(server.running());
+    server.put(QStringLiteral("late/00000001.pss"), QByteArray());
+    run("d.get(\"" + server.url(QStringLiteral("late")).toStdString() + "\", 1, 60);\n");
+    PrintStreamDownloader* downloader = document()->downloader();
+    ASSERT_TRUE(eventually([&] { return downloader->state() == 2; }));
+    server.put(QStringLiteral("late/00000001.pss"), streamInfo() + streamPage("one") + QByteArray(24, '\0'));
+    QMetaObject::invokeMethod(downloader, "downloadTimer");
+    ASSERT_TRUE(eventually([&] { return ended(); }));
+    EXPECT_EQ(lines, (std::vector<std::string>{"\"ExtractInfo\"", "\"ExtractPage\" 1", "\"ExtractFinished\""}));
+    EXPECT_EQ(server.requests(), (QStringList{QStringLiteral("/late/00000001.pss"), QStringLiteral("/late/00000001.pss")}));
+
+    run("PrintStreamDocument hollow {\n"
+        "  function OnExtractFailed(e) { root.out.report(\"ExtractFailed\", e.url, e.message); } }\n");
+    lines.clear();
+    server.put(QStringLiteral("empty/00000001.pss"), QByteArray());
+    run("hollow.get(\"" + server.url(QStringLiteral("empty/")).toStdString() + "\", 0);\n");
+    ASSERT_TRUE(eventually([&] { return !lines.empty(); }));
+    EXPECT_EQ(lines, (std::vector<std::string>{"\"ExtractFailed\" \"" +
+                                               server.url(QStringLiteral("empty/00000001.pss")).toStdString() +
+                                               "\" \"the piece is empty\""}));
+    EXPECT_EQ(server.requests().filter(QStringLiteral("/empty/")), QStringList{QStringLiteral("/empty/00000001.pss")});
 }
 
 // A missing first piece: three retries after 2, 3 and 4.5 seconds (the waits are read from

@@ -13,9 +13,11 @@ class QTimer;
 // Decodes a print stream that arrives in pieces into its paper information and its pages,
 // announcing each as soon as its last byte has arrived. Chunk sizes come from outside: a chunk
 // above `maxChunkSize`, a negative size, a payload that does not inflate to its stated size, a
-// stream whose payloads inflate to more than `maxStreamSize` in all, an SVG page nested deeper
-// than `maxSvgDepth` and a stream that stops arriving before its end all fail the stream, with
-// `errorString` saying which.
+// stream whose payloads inflate to more than `maxStreamSize` in all and a stream that stops
+// arriving before its end all fail the stream, with `errorString` saying which; bytes whose
+// first chunk is none are said to be no print stream. A page that cannot be read (not
+// well-formed, nested too deep) costs only itself: it is stored as it came, and the page view
+// shows it as a page that says why.
 class PrintStreamDecoder : public QObject
 {
     Q_OBJECT
@@ -40,9 +42,6 @@ public:
     static constexpr qint64 maxChunkSize = 256 * 1024 * 1024;
     // The most that the payloads of one stream may inflate to together.
     static constexpr qint64 maxStreamSize = 512 * 1024 * 1024;
-    // The deepest nesting of elements an SVG page may have: every reader of a page walks it,
-    // and some of them (Qt's DOM among them) recurse.
-    static constexpr int maxSvgDepth = 256;
     // How long a stream may wait for its next piece before it fails, by default.
     static constexpr int defaultStallTimeout = 60 * 1000;
 
@@ -81,6 +80,7 @@ private:
     QList<SvgPage> m_pages;
     bool m_finished = false;
     bool m_failed = false;
+    bool m_started = false; // the first chunk's header has come whole
     bool m_loading = false;
     quint64 m_generation = 0;
     int m_imageCount = 0;

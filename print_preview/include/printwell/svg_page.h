@@ -32,7 +32,8 @@ public:
 
     // The self-contained SVG text: images inlined as data URIs, texts keeping their blanks,
     // and nothing left that runs code or reaches outside the page; a page that is no
-    // well-formed XML as it came (the page view shows it as a page that says why).
+    // well-formed XML, or nests deeper than its readers walk, as it came (the page view shows it
+    // as a page that says why).
     QByteArray flatData() const;
 
 private:

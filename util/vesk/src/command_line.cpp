@@ -163,9 +163,16 @@ bool settleOutput(const Options& options, ArchiverParams& params) {
             return false;
         }
     } else if (params.outputPath.empty()) {
-        // Relative, so the result lands in the current folder.
-        const QString name = QFileInfo(target).fileName();
-        params.outputPath = name.isEmpty() ? QStringLiteral("new.vesk") : name + QStringLiteral(".vesk");
+        // Relative, so the result lands in the current folder. An archive is extracted into the
+        // folder of its name without its ".vesk", as unzip's users expect of a zip file.
+        const QString suffix = QStringLiteral(".vesk");
+        QString name = QFileInfo(target).fileName();
+        if (params.mode == ArchiverMode::Extract && name.size() > suffix.size()
+            && name.endsWith(suffix, Qt::CaseInsensitive))
+            name.chop(suffix.size());
+        else if (!name.isEmpty())
+            name += suffix;
+        params.outputPath = name.isEmpty() ? QStringLiteral("new.vesk") : name;
         if (params.isVerboseMode)
             Log::i(LogType::App, [&](QTextStream& s) { s << u"info : outputPath => " << params.outputPath; });
     }

@@ -124,8 +124,12 @@ TEST_F(ParseArgumentsTest, DefaultOutputNames) {
         {{QStringLiteral("C:/work/project")}, "project.vesk"},
         {{QStringLiteral("project/sub")}, "sub.vesk"},
         {{QStringLiteral("project/")}, "new.vesk"},
-        {{QStringLiteral("-x"), QStringLiteral("app.vesk")}, "app.vesk.vesk"},
-        {{QStringLiteral("-x"), QStringLiteral("dir/app.vesk")}, "app.vesk.vesk"},
+        // An archive goes into the folder of its name without ".vesk", in any letter case.
+        {{QStringLiteral("-x"), QStringLiteral("app.vesk")}, "app"},
+        {{QStringLiteral("-x"), QStringLiteral("dir/app.vesk")}, "app"},
+        {{QStringLiteral("-x"), QStringLiteral("dir/App.VESK")}, "App"},
+        {{QStringLiteral("-x"), QStringLiteral("app.zip")}, "app.zip.vesk"},
+        {{QStringLiteral("-x"), QStringLiteral(".vesk")}, ".vesk.vesk"},
     };
     for (const auto& c : cases) {
         const ArchiverParams p = parse(c.args);

@@ -298,7 +298,7 @@ TEST_F(VeskProgramTest, ArchiveAndExtractRoundTrip) {
     run = vesk({QStringLiteral("-x"), QStringLiteral("project.vesk")});
     ASSERT_EQ(run.code, ExitSuccess) << lines(run).toStdString();
     EXPECT_TRUE(run.out.contains(QString::fromUtf8("解凍が完了しました")));
-    EXPECT_EQ(readTree(inWork("project.vesk.vesk")), visibleProject());
+    EXPECT_EQ(readTree(inWork("project")), visibleProject());
 }
 
 TEST_F(VeskProgramTest, VerboseWritesDetailLines) {
@@ -316,7 +316,7 @@ TEST_F(VeskProgramTest, DefaultOutputNames) {
     ASSERT_EQ(vesk({project + QLatin1Char('/')}).code, ExitSuccess);
     EXPECT_TRUE(QFileInfo(inWork("new.vesk")).isFile());
     ASSERT_EQ(vesk({QStringLiteral("-x"), QStringLiteral("new.vesk")}).code, ExitSuccess);
-    EXPECT_TRUE(QFileInfo(inWork("new.vesk.vesk/main.jex")).isFile());
+    EXPECT_TRUE(QFileInfo(inWork("new/main.jex")).isFile());
 }
 
 TEST_F(VeskProgramTest, IgnoredSuffixes) {
@@ -368,7 +368,7 @@ TEST_F(VeskProgramTest, ExtractWinsOverExport) {
     ASSERT_EQ(vesk({project}).code, ExitSuccess);
     const ProgramRun run = vesk({QStringLiteral("-e"), QStringLiteral("-x"), QStringLiteral("project.vesk")});
     EXPECT_EQ(run.code, ExitSuccess) << lines(run).toStdString();
-    EXPECT_EQ(readTree(inWork("project.vesk.vesk")), visibleProject());
+    EXPECT_EQ(readTree(inWork("project")), visibleProject());
 }
 
 TEST_F(VeskProgramTest, ArchiveIntoTargetLeavesOldArchiveOut) {

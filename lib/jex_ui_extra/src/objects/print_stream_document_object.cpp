@@ -56,8 +56,12 @@ std::unique_ptr<Class> PrintStreamDocumentObject::makeClass(ActorContext& contex
 namespace {
 
 // The folder of pieces that an address names: the address of a stream's first piece names the
-// folder that holds it; any other address is the folder's own.
+// folder that holds it; any other address is the folder's own. A fragment names a place in a
+// document and reaches no server: it is no part of the folder, whose pieces' names follow it.
 QString streamFolder(QString url) {
+    const int fragment = url.indexOf(QLatin1Char('#'));
+    if (fragment >= 0)
+        url.truncate(fragment);
     static const QString firstPiece = QStringLiteral("00000001.pss");
     if (url.endsWith(QLatin1Char('/') + firstPiece))
         url.chop(firstPiece.size());

@@ -16,6 +16,19 @@
 #include <cmath>
 
 namespace jex::objects::printing {
+namespace {
+
+// An answer without bytes is no piece yet: its producer may still be writing it, so it is
+// waited for as a missing one is, and named when the retries run out.
+bool isPiece(const loader::Response& response) {
+    return response.statusCode() == 200 && !response.body().empty();
+}
+
+string_t whyNoPiece(const loader::Response& response) {
+    return response.statusCode() == 200 ? string_t(u"the piece is empty") : response.errorMessage();
+}
+
+} // namespace
 
 PrintStreamDownloader::PrintStreamDownloader(ActorContext& context) : mContext(context), mTimer(new QTimer) {
     connect(mTimer, &QTimer::timeout, this, &PrintStreamDownloader::downloadTimer);
@@ -58,7 +71,7 @@ void PrintStreamDownloader::requestPiece() {
         }
         mPending = loader::Future();
         loader::Response response = future.get({});
-        if (response.statusCode() == 200) {
+        if (isPiece(response)) {
             // Handed over from the event loop, never inside the caller.
             mHeld.emplace(std::move(response));
             mState = 1;
@@ -66,7 +79,7 @@ void PrintStreamDownloader::requestPiece() {
             mTimer->start(1);
             return;
         }
-        mErrorMessage = response.errorMessage();
+        mErrorMessage = whyNoPiece(response);
     } catch (const jex_exception& e) {
         mErrorMessage = AppContext::formatExceptionString(e.info());
     }
@@ -84,12 +97,12 @@ void PrintStreamDownloader::downloadTimer() {
             if (!mPending.update())
                 return;
             loader::Response response = mPending.get({});
-            if (response.statusCode() == 200) {
+            if (isPiece(response)) {
                 mTimer->stop();
                 emit downloadSucceeded(response.body());
                 return;
             }
-            mErrorMessage = response.errorMessage();
+            mErrorMessage = whyNoPiece(response);
         } catch (const jex_exception& e) {
             const string_t detailed = AppContext::formatExceptionString(e.info());
             Log::w(LogType::Other, string_t(QStringLiteral("print_stream_downloader.cpp:%1 - catch exception: ").arg(__LINE__) +

@@ -25,7 +25,7 @@ Connection::Connection(QTcpSocket* socket, Server* server, std::chrono::millisec
     connect(socket, &QTcpSocket::bytesWritten, this, [this] {
         if (mThrottled && mSocket->bytesToWrite() <= kWriteBacklog) {
             mThrottled = false;
-            QMetaObject::invokeMethod(this, &Connection::processBuffered, Qt::QueuedConnection);
+            queueProcessing();
         }
     });
     armTimer();
@@ -58,6 +58,13 @@ void Connection::armTimer() {
 void Connection::onTimeout() {
     if (mExchange)
         return;
+    // The time-out is the client's: bytes it sent that wait for this thread to read them (while
+    // it serves a crowd of others, or a handler lets events run) have come, and their wait
+    // starts the time-out anew, where a request that had come whole was answered 408.
+    if (!mClosing && mQueued) {
+        mTimer.start(mReadTimeout);
+        return;
+    }
     if (!mClosing && mParser.inRequest()) {
         answerError(408);
         return;
@@ -90,10 +97,16 @@ void Connection::onReadyRead() {
     // Handled from the event queue, not inside the socket's own notification: while a
     // handler lets events run, this socket's later bytes and its end must still be seen.
     if (!mExchange)
-        QMetaObject::invokeMethod(this, &Connection::processBuffered, Qt::QueuedConnection);
+        queueProcessing();
+}
+
+void Connection::queueProcessing() {
+    mQueued = true;
+    QMetaObject::invokeMethod(this, &Connection::processBuffered, Qt::QueuedConnection);
 }
 
 void Connection::processBuffered() {
+    mQueued = false;
     while (!mExchange && !mClosing && !mEndWhenIdle) {
         // A client that sends requests without taking the answers waits until it has.
         if (mSocket->bytesToWrite() > kWriteBacklog) {
@@ -162,6 +175,9 @@ void Connection::finish(const Reply& reply) {
     if (mConnected->load() && !mClosing) {
         const bool keepAlive = mKeepAlive && !reply.closesConnection();
         mSocket->write(reply.serialize(keepAlive));
+        // Handed to the system now, not when this thread next waits for events: while it serves
+        // a crowd of others that can be longer than the time-out, which would cut the answer off.
+        mSocket->flush();
         if (!keepAlive)
             closeAfterWrite();
     }
@@ -179,7 +195,7 @@ void Connection::endExchange() {
         return;
     armTimer();
     // Requests that came meanwhile are waiting in the buffer.
-    QMetaObject::invokeMethod(this, &Connection::processBuffered, Qt::QueuedConnection);
+    queueProcessing();
 }
 
 void Connection::answerError(int status) {

@@ -41,6 +41,8 @@ private:
     void onReadyRead();
     void onDisconnected();
     void onTimeout();
+    // Reads and serves the buffered requests from the event queue.
+    void queueProcessing();
     void processBuffered();
     void dispatch(Request&& request);
     // The exchange is over: the connection takes the next request, or ends when it is to.
@@ -61,6 +63,7 @@ private:
     bool mClosing = false;
     bool mEndWhenIdle = false;
     bool mThrottled = false; // reading waits for the client to take its answers
+    bool mQueued = false;    // processBuffered waits in the event queue
 };
 
 } // namespace jex::objects::ide::http
