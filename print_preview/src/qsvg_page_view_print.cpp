@@ -13,7 +13,6 @@
 #include <QMutexLocker>
 #include <QPageSetupDialog>
 #include <QPrintDialog>
-#include <QSaveFile>
 #include <QTemporaryFile>
 #include <QTimer>
 #include <QWebEnginePage>
@@ -214,7 +213,7 @@ QString QSvgPageView::getSvgWithFittingPageSize(const QString& svg, int pageInde
     return doc.toString(-1);
 }
 
-QString QSvgPageView::getPrintHtml(const QVector<int>& pages) const
+QString QSvgPageView::getPrintHtml() const
 {
     QDomDocument doc;
     QDomElement html = doc.createElement(QStringLiteral("html"));
@@ -229,7 +228,7 @@ QString QSvgPageView::getPrintHtml(const QVector<int>& pages) const
     head.appendChild(style);
     QDomElement body = doc.createElement(QStringLiteral("body"));
     html.appendChild(body);
-    for (const int i : pages) {
+    for (int i = 0; i < m_svgs.size(); ++i) {
         QDomDocument page;
         QDomElement root = svgRootOf(page, getSvgWithFittingPageSize(displaySvg(i), i, true));
         QSet<QString> ids;
@@ -243,25 +242,6 @@ QString QSvgPageView::getPrintHtml(const QVector<int>& pages) const
 }
 
 // --- printing ---
-
-QVector<int> QSvgPageView::pdfFilePages() const
-{
-    const int first = m_printer.printRange() == QPrinter::PageRange ? std::max(m_printer.fromPage(), 1) : 1;
-    const int last = m_printer.printRange() == QPrinter::PageRange ? std::min(m_printer.toPage(), int(m_svgs.size()))
-                                                                   : int(m_svgs.size());
-    const int copies = std::max(m_printer.copyCount(), 1);
-    QVector<int> pages;
-    if (m_printer.collateCopies()) {
-        for (int copy = 0; copy < copies; ++copy)
-            for (int page = first; page <= last; ++page)
-                pages.push_back(page - 1);
-    } else {
-        for (int page = first; page <= last; ++page)
-            for (int copy = 0; copy < copies; ++copy)
-                pages.push_back(page - 1);
-    }
-    return pages;
-}
 
 void QSvgPageView::applyPrinterRange()
 {
@@ -285,20 +265,7 @@ bool QSvgPageView::print()
     applyPrinterRange();
     m_printer.setPageLayout(m_pageLayout);
     m_printer.setDocName(m_title);
-    // A PDF file is written by the engine itself, which keeps the pages' text as text that can
-    // be searched and copied; printed through the printer the pages become pictures. The file
-    // then holds the range and the copies the printer would have printed.
-    const QString pdfFile =
-        m_printer.outputFormat() == QPrinter::PdfFormat ? m_printer.outputFileName() : QString();
-    QVector<int> pages;
-    if (pdfFile.isEmpty())
-        for (int i = 0; i < m_svgs.size(); ++i)
-            pages.push_back(i);
-    else
-        pages = pdfFilePages();
-    if (pages.isEmpty())
-        return false;
-    const QByteArray html = "<!DOCTYPE html>\n" + getPrintHtml(pages).toUtf8();
+    const QByteArray html = "<!DOCTYPE html>\n" + getPrintHtml().toUtf8();
     QTemporaryFile file(QDir::tempPath() + QStringLiteral("/_norvane_kq_print_XXXXXX.html"));
     if (!file.open() || file.write(html) != html.size() || !file.flush())
         return false;
@@ -330,25 +297,12 @@ bool QSvgPageView::print()
     };
     const auto job = std::make_shared<Job>();
     job->loop = &loop;
-    const auto finish = [job](bool ok) {
+    page->print(&m_printer, [job](bool ok) {
         job->ok = ok;
         job->done = true;
         if (job->loop)
             job->loop->quit();
-    };
-    if (pdfFile.isEmpty()) {
-        page->print(&m_printer, finish);
-    } else {
-        page->printToPdf(
-            [finish, pdfFile](const QByteArray& pdf) {
-                QSaveFile out(pdfFile);
-                // A name within a few bytes of the system's limit leaves no room for the copy's.
-                out.setDirectWriteFallback(true);
-                finish(!pdf.isEmpty() && out.open(QIODevice::WriteOnly) && out.write(pdf) == pdf.size() &&
-                       out.commit());
-            },
-            m_printer.pageLayout());
-    }
+    });
     while (!job->done && deadline.isActive())
         loop.exec();
     return job->done && job->ok;

@@ -177,9 +177,7 @@ void expectReadsAsOnScreen(const QImage& band, const Line& line, double scale)
     const QImage qt = qtDrawn(line, pixels, false);
     const double asShaped = jex::test::profileCorrelation(printed, columnInk(qt));
     const double asStored = jex::test::profileCorrelation(printed, columnInk(qtDrawn(line, pixels, true)));
-    // A printed PDF holds its text as text, which poppler renders with other hinting than Qt's
-    // drawing on the screen: their columns of ink agree less closely than two pictures would.
-    EXPECT_GT(asShaped, 0.7) << "like Qt's line " << asShaped << ", like its letters one by one " << asStored;
+    EXPECT_GT(asShaped, 0.8) << "like Qt's line " << asShaped << ", like its letters one by one " << asStored;
     if (line.rightToLeft) {
         EXPECT_GT(asShaped, asStored + 0.15) << "like Qt's line " << asShaped << ", like its letters one by one " << asStored;
     }

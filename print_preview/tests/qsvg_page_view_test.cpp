@@ -390,9 +390,7 @@ void printThreePages(QSvgPageView& printed, const QMarginsF& margins)
 
     const QString info = run(QStringLiteral("/usr/bin/pdfinfo"), {pdf});
     EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral("Pages:\\s+3\\n")))) << info.toStdString();
-    // A4, as the engine writes it (594.96 x 841.92 points).
-    EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral("Page size:\\s+59[45](\\.\\d+)? x 84[12](\\.\\d+)? pts"))))
-        << info.toStdString();
+    EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral("Page size:\\s+595 x 842 pts")))) << info.toStdString();
     run(QStringLiteral("/usr/bin/pdftoppm"), {QStringLiteral("-r"), QStringLiteral("96"), QStringLiteral("-png"), pdf,
                                               dir.filePath(QStringLiteral("page"))});
     const double pxPerMm = 96 / 25.4;
@@ -414,46 +412,6 @@ void printThreePages(QSvgPageView& printed, const QMarginsF& margins)
         for (const QPoint& p : {box.topLeft() - QPoint(2, 2), box.bottomRight() + QPoint(2, 2)})
             EXPECT_TRUE(near(p, Qt::white)) << p.x() << "," << p.y() << " " << page.pixelColor(p).name().toStdString();
     }
-}
-
-// A page of one line of text at the page's top left.
-QString textPage(const QString& words)
-{
-    return QStringLiteral("<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"210mm\" height=\"297mm\" "
-                          "viewBox=\"0 0 210 297\"><text x=\"20\" y=\"30\" font-size=\"8\">%1</text></svg>")
-        .arg(words);
-}
-
-// A PDF file keeps the pages' words as text, which can be searched and copied (pdftotext reads
-// each page's), and holds the pages and copies the printer asks for.
-TEST_F(PageViewTest, APrintedPdfKeepsItsWordsAsTextAndTheRangeAndCopiesAskedFor)
-{
-    if (!QFileInfo::exists(QStringLiteral("/usr/bin/pdftotext")))
-        GTEST_SKIP() << "no poppler-utils";
-    const QStringList words = {QStringLiteral("one page total"), QStringLiteral("second page 1,234.50"),
-                               QString::fromUtf8("\u5408\u8a08 three")};
-    for (const QString& line : words)
-        view->addSvg(textPage(line));
-    QTemporaryDir dir;
-    const QString pdf = dir.filePath(QStringLiteral("words.pdf"));
-    view->printer()->setOutputFormat(QPrinter::PdfFormat);
-    view->printer()->setOutputFileName(pdf);
-    ASSERT_TRUE(view->print());
-    for (int page = 1; page <= 3; ++page) {
-        const QString text = run(QStringLiteral("/usr/bin/pdftotext"),
-                                 {QStringLiteral("-f"), QString::number(page), QStringLiteral("-l"),
-                                  QString::number(page), pdf, QStringLiteral("-")});
-        EXPECT_EQ(text.simplified(), words[page - 1]) << page;
-    }
-    // Pages 2 and 3, twice.
-    view->setPageRange(2, 3);
-    view->setNumCopies(2);
-    ASSERT_TRUE(view->print());
-    const QString info = run(QStringLiteral("/usr/bin/pdfinfo"), {pdf});
-    EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral("Pages:\\s+4\\n")))) << info.toStdString();
-    const QString all = run(QStringLiteral("/usr/bin/pdftotext"), {pdf, QStringLiteral("-")});
-    EXPECT_EQ(all.count(QStringLiteral("second page")), 2) << all.toStdString();
-    EXPECT_FALSE(all.contains(QStringLiteral("one page"))) << all.toStdString();
 }
 
 TEST_F(PageViewTest, PrintsEveryPageToThePaper)
@@ -621,7 +579,7 @@ TEST(PageViewOnScreen, RunsOnAnXvfbDisplay)
 {
     if (jex::test::onXvfbDisplay())
         GTEST_SKIP() << "the program on the display runs the view's tests";
-    jex::test::runOnXvfb(QStringLiteral("PageViewTest.*"), 13, jex::test::webEngineVariables());
+    jex::test::runOnXvfb(QStringLiteral("PageViewTest.*"), 12, jex::test::webEngineVariables());
 }
 
 } // namespace

@@ -11,7 +11,6 @@
 #include <QPointer>
 #include <QPrinter>
 #include <QStringList>
-#include <QVector>
 #include <QWidget>
 
 class QAction;
@@ -137,10 +136,7 @@ private:
     QString displaySvg(int index) const;
     void paintCurrentPage();
     QWidget* pageDisplay() const;
-    // The print page of the pages of these indexes, in this order.
-    QString getPrintHtml(const QVector<int>& pages) const;
-    // The indexes of the pages a PDF file holds: the printer's range, as many times as copies.
-    QVector<int> pdfFilePages() const;
+    QString getPrintHtml() const;
     void applyPrinterRange();
     static QPageSize resolvePageSize(const QPageSize& current, const QPageSize& chosen);
     // Adopts a dialog's layout; true when it differs from the one held.
