@@ -110,6 +110,18 @@ TEST_P(DeepValues, EveryWalkEndsInAnErrorTheScriptCatches) {
     }
 }
 
+// A recursion whose typed parameters box each argument runs past the native budget: the stack
+// trace of its frames, which boxes their variables where the overflow was raised, has
+// room to, and the one overflow is logged once.
+TEST_F(DeepValues, ARecursionPastTheNativeBudgetIsOneOverflowLoggedOnce) {
+    LogRecorder log(true, [](LogLevel level, LogType type) { return type == LogType::Runtime && level == LogLevel::Error; });
+    EXPECT_EQ(run("function f(n: Number, s: String) { return f(n + 1, s); }\n"
+                  "try { f(0, \"x\"); } catch (e) { out.report(e.code, e.message); }"),
+              std::vector<std::string>({"100 \"Script_StackOverFlow\""}));
+    EXPECT_EQ(log.find(LogLevel::Error, LogType::Runtime, QStringLiteral("ActorContext : Native Stack Overflow")).size(),
+              1u);
+}
+
 INSTANTIATE_TEST_SUITE_P(Values, DeepValues,
                          ::testing::Values(DeepCase{"arrays", 100000}, DeepCase{"maps", 100000},
                                            DeepCase{"lists", 100000}, DeepCase{"arrays", 1000000},
