@@ -24,8 +24,9 @@ struct Road {
     const char* arrays;
     const char* maps;
     const char* lists;
-    // An XML document holds elements only so deep: a Map nested deeper is refused by its
-    // depth, as a document read is, not by the native stack guard.
+    // An XML document's elements nest only so deep: Maps nested deeper are refused by their
+    // depth (in setObject or, past what a reader takes, in toString), not by the native stack
+    // guard.
     bool mapsRefusedByDepth = false;
 };
 
@@ -105,8 +106,7 @@ TEST_P(DeepValues, EveryWalkEndsInAnErrorTheScriptCatches) {
     EXPECT_EQ(log.find(LogLevel::Error, LogType::Runtime, QStringLiteral("ActorContext : Native Stack Overflow")).size(),
               overflows);
     if (maps) {
-        EXPECT_EQ(log.find(LogLevel::Warning, LogType::ClsLib, QStringLiteral("nested deeper than 1024 levels")).size(),
-                  1u);
+        EXPECT_EQ(log.find(LogLevel::Warning, LogType::ClsLib, QStringLiteral("XmlDocument")).size(), 1u);
     }
 }
 

@@ -183,6 +183,20 @@ TEST_F(JsonScript, TooDeepANestingIsRefusedWithAWarningThatSaysSo) {
                                                      "levels are not read")));
 }
 
+// A reader's bytes that are no UTF-8 read as U+FFFD, as the document's decoding is defined, and
+// one W line names the first (Python's json refuses them).
+TEST_F(JsonScript, LoadSaysWhereItsBytesAreNoUtf8) {
+    LogRecorder log;
+    EXPECT_EQ(run("var j = new JsonDocument(); j.load(new ByteStream(" +
+                  byteArrayOf(QByteArray("{\"a\":\n \"caf\xE9\", \"b\": \"\xC3\"}")) +
+                  ")); out.report(j.getObject()[\"a\"], j.getObject()[\"b\"]);"),
+              (std::vector<std::string>{"\"caf\xEF\xBF\xBD\" \"\xEF\xBF\xBD\""}));
+    EXPECT_EQ(log.find(LogLevel::Warning, LogType::ClsLib, QStringLiteral("JsonDocument")),
+              (std::vector<QString>{QStringLiteral("JsonDocument.load: the bytes are not UTF-8 from the byte 0xE9 at offset "
+                                                   "11 (line 2, column 6) on: each byte that is no part of a character "
+                                                   "reads as U+FFFD")}));
+}
+
 TEST_F(JsonScript, ScalarsBecomePrimitivesAndEveryNumberANumber) {
     run("var j = new JsonDocument(); j.parse(\"[1, 2.5, \\\"s\\\", true, null]\"); var a = j.getObject();\n"
         "var m = {i: 5, n: 5.0}; var k = new JsonDocument(); k.setObject(m); var o = k.getObject();\n"

@@ -339,6 +339,60 @@ TEST_F(XmlScript, LoadFollowsTheDeclaredEncodingParseDoesNot) {
                                         "! JEX::Common::Core::XMLDocument-1:1 Syntax_ParsingError(1, 1)"}));
 }
 
+// Bytes that are no text of the document's encoding are a fatal error of XML: every road of
+// bytes refuses them at the first such byte, which the W line names and where ElementTree
+// refuses them too (its columns count from 0), where Qt's decoder read U+FFFD for each and a
+// save then lost the bytes. Text of another declared encoding is held to that encoding.
+TEST_F(XmlScript, BytesThatAreNotTheDocumentsEncodingAreRefusedAtTheFirst) {
+    struct Case {
+        const char* what;
+        QByteArray bytes;
+        int line;
+        int column;
+        const char* where; // in the W line
+    };
+    const Case cases[] = {
+        {"Latin-1 without a declaration", QByteArray("<r>caf\xE9</r>"), 1, 7,
+         "the bytes are not UTF-8, the document's encoding, from the byte 0xE9 at offset 6 (line 1, column 7) on"},
+        {"a declared UTF-8 document with 0xFF in an attribute",
+         QByteArray("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<r a=\"x\xFFy\">ok</r>"), 2, 8,
+         "from the byte 0xFF at offset 46 (line 2, column 8) on"},
+        {"a text cut inside a character",
+         QByteArray("<?xml version=\"1.0\" encoding=\"utf-8\"?>\r\n<r>\r\n ab\xC3</r>"), 3, 4,
+         "from the byte 0xC3 at offset 48 (line 3, column 4) on"},
+        // The byte that ends a sequence Shift_JIS has no character for.
+        {"a character Shift_JIS does not hold",
+         QByteArray("<?xml version=\"1.0\" encoding=\"Shift_JIS\"?><r>\x82\xA0\x85\x40</r>"), 1, 47,
+         "the bytes are not Shift_JIS, the document's encoding, from the byte 0x40 at offset 48 (line 1, column 47) on"},
+    };
+    const QString peer = QStringLiteral("import sys, xml.etree.ElementTree as E\n"
+                                        "try:\n    E.fromstring(bytes.fromhex(sys.argv[1])); print('read')\n"
+                                        "except E.ParseError as e:\n    print('refused %d %d' % e.position)\n"
+                                        "except ValueError:\n    print('unsupported')\n");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QProcess process;
+        const ProgramRun python = runProgram(process, QStringLiteral("/usr/bin/python3"),
+                                             {QStringLiteral("-c"), peer, QString::fromLatin1(c.bytes.toHex())});
+        const std::string told = python.out.trimmed().toStdString();
+        if (told != "unsupported") { // expat reads no multi-byte encoding but UTF-8
+            EXPECT_EQ(told, "refused " + std::to_string(c.line) + " " + std::to_string(c.column - 1));
+        }
+        LogRecorder log;
+        const std::string stream = "new ByteStream(" + byteArrayOf(c.bytes) + ")";
+        const std::string error =
+            "\"Syntax_ParsingError(" + std::to_string(c.line) + ", " + std::to_string(c.column) + ")\"";
+        EXPECT_EQ(run("var d = new XmlDocument(); try { d.load(" + stream + "); out.report(\"read\"); } catch (e) { "
+                      "out.report(e.message); }\n"
+                      "try { d.__invokeMethod(\"<load>\", " + stream + "); out.report(\"read\"); } catch (e) { "
+                      "out.report(e.message); }"),
+                  (std::vector<std::string>{error, error}));
+        const std::vector<QString> lines = log.find(LogLevel::Warning, LogType::ClsLib, QStringLiteral("the bytes are not"));
+        ASSERT_EQ(lines.size(), 2u);
+        EXPECT_TRUE(lines[0].contains(QString::fromUtf8(c.where))) << lines[0].toStdString();
+    }
+}
+
 TEST_F(XmlScript, LoadFollowsAUtf16ByteOrderMark) {
     QByteArray bytes("\xFF\xFE", 2);
     const QString text = QStringLiteral("<a>\u00e9\u4e2d</a>");

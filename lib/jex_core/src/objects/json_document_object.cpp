@@ -12,6 +12,7 @@
 
 #include "member_binding.h"
 #include "objects/json_text_reader.h"
+#include "objects/undecodable_bytes.h"
 
 #include <jexrt/runtime/actor_context.h>
 #include <jexrt/runtime/api_info.h>
@@ -160,9 +161,11 @@ void JsonDocumentObject::readJson(const string_t& text) {
     mDocument = QJsonDocument();
 }
 
-void JsonDocumentObject::readJson(const QByteArray& bytes) {
+void JsonDocumentObject::readJson(const QByteArray& bytes, const char* member) {
     // Well-formed UTF-8 is what decoding and encoding again would give, so it is kept as it
     // came; anything else reads as its decoded text does.
+    if (const std::optional<UndecodableByte> fault = firstUndecodableByte(bytes))
+        tellReplacedBytes(member, *fault);
     if (!json::isDocument(bytes.constData(), static_cast<std::size_t>(bytes.size()))) {
         readJson(strings::from_utf8(bytes));
         return;
@@ -228,12 +231,13 @@ Variant JsonDocumentObject::fncLoad(std::vector<Variant>&& args) {
         reader ? context().engine().findInvocable(reader, sym(u"read"), -1) : Engine::Invocable();
     if (!read.first)
         throw exceptions::Core::Exchange_InvalidReaderObject();
-    Variant result = read.first.invoke({}, false);
-    // A reader's bytes are UTF-8, as save writes them.
+    // A reader's bytes (a binary value, or an object's, such as a ByteArray's) are UTF-8, as
+    // save writes them.
+    Primitive result = read.first.invoke({}, false).toPrimitive();
     if (result.isBinary())
-        readJson(*std::move(result).toBinary());
+        readJson(*result.toBinary(), "JsonDocument.load");
     else
-        readJson(std::move(result).toString());
+        readJson(result.toString());
     return Variant();
 }
 
@@ -248,7 +252,7 @@ Variant JsonDocumentObject::fncGet(std::vector<Variant>&& args) {
         makeRequestParams(request, std::move(args));
     const loader::Response response = context().resourceLoader().load(std::move(request));
     checkHttpStatus(response);
-    readJson(*response.body());
+    readJson(*response.body(), "JsonDocument.get");
     return Variant();
 }
 

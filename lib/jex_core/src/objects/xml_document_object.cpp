@@ -38,8 +38,14 @@ namespace {
 XmlDocumentObject& xmlDocumentOf(IJEXObject* object) { return *static_cast<XmlDocumentObject*>(object); }
 
 // Syntax_ParsingError at the reader's position; the error names no reason, so a refused
-// depth, which well-formed text may reach, is told in the log.
+// depth, which well-formed text may reach, and bytes that are not the document's encoding are
+// told in the log.
 [[noreturn]] void refuse(const ParseFailure& failure) {
+    if (!failure.undecodable.isEmpty())
+        Log::w(LogType::ClsLib, [&](QTextStream& s) {
+            s << "XmlDocument: the bytes are not " << failure.encoding << ", the document's encoding, from "
+              << failure.undecodable << " on: the document is not read";
+        });
     if (failure.tooDeep)
         Log::w(LogType::ClsLib, [&](QTextStream& s) {
             s << "XmlDocument: elements nested deeper than " << kMaxXmlDepth << " levels are not read (line "

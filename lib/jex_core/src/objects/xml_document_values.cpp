@@ -53,12 +53,11 @@ struct WriteStep {
     QDomElement element;
 };
 
-// A value whose Maps nest deeper than a document's elements may is refused as the walk of a
-// recursion too deep: the document could neither be read back nor written by Qt's DOM, which
-// descends natively per element.
+// A value whose Maps nest deeper than a tree of Qt's DOM may be is refused as the walk of a
+// recursion too deep: the DOM frees a tree by a native descent per element.
 [[noreturn]] void refuseDepth() {
     Log::w(LogType::ClsLib, [](QTextStream& s) {
-        s << "XmlDocument.setObject: Maps nested deeper than " << kMaxXmlDepth
+        s << "XmlDocument.setObject: Maps nested deeper than " << kMaxBuiltXmlDepth
           << " levels make elements deeper than a document may hold";
     });
     throw exceptions::SYS::Script_StackOverFlow();
@@ -93,7 +92,7 @@ void writeSteps(QDomDocument& document, std::vector<WriteStep>&& pending, int el
                 continue;
             if (!open.insert(object).second)
                 throw exceptions::SYS::MethodAccess_InvalidArgs();
-            if (isMap && ++elementDepth > kMaxXmlDepth)
+            if (isMap && ++elementDepth > kMaxBuiltXmlDepth)
                 refuseDepth();
             const Reference::Local<IJEXObject> container = step.value.getReference();
             pending.push_back({WriteStep::Close, {}, {}, std::move(step.value), {}});
@@ -116,7 +115,7 @@ void writeSteps(QDomDocument& document, std::vector<WriteStep>&& pending, int el
             if (step.parent.isElement())
                 step.parent.toElement().setAttribute(step.name.mid(1), text);
         } else {
-            if (elementDepth >= kMaxXmlDepth)
+            if (elementDepth >= kMaxBuiltXmlDepth)
                 refuseDepth();
             QDomElement element = document.createElement(step.name);
             element.appendChild(document.createTextNode(text));
