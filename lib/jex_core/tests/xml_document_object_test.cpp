@@ -526,6 +526,27 @@ TEST_F(XmlPeer, AnAttributeWithoutALocalPartIsRefusedByEveryReader) {
               (std::vector<std::string>(5, "\"Syntax_ParsingError(1, 9)\"")));
 }
 
+// Attributes with no blank between them are not well-formed: every reader refuses them at the
+// second attribute's name, where ElementTree does (its columns count from 0).
+TEST_F(XmlScript, AttributesWithoutABlankBetweenAreRefusedByEveryReaderWhereTheSecondBegins) {
+    QProcess process;
+    const ProgramRun python = runProgram(
+        process, QStringLiteral("/usr/bin/python3"),
+        {QStringLiteral("-c"), QStringLiteral("import xml.etree.ElementTree as E\n"
+                                              "try:\n    E.fromstring(\"<r>\\n <a b='1'c='2'/></r>\")\n"
+                                              "except E.ParseError as e:\n    print('%d %d' % e.position)\n")});
+    EXPECT_EQ(python.out.trimmed().toStdString(), "2 9");
+    const auto refused = [](const std::string& read) {
+        return "try { " + read + " out.report(\"read\"); } catch (e) { out.report(e.message); }\n";
+    };
+    EXPECT_EQ(run("var t = \"<r>\\n <a b='1'c='2'/></r>\"; var d = new XmlDocument();\n" + refused("d.parse(t);") +
+                  refused("d.load(new ByteStream(new ByteArray(t)));") +
+                  refused("d.__invokeMethod(\"<load>\", new ByteStream(new ByteArray(t)));") +
+                  refused("d = XML <<-<r>\n <a b='1'c='2'/></r>->>;") + refused("d.parse(\"<a b='1' c='2'/>\");")),
+              (std::vector<std::string>{"\"Syntax_ParsingError(2, 10)\"", "\"Syntax_ParsingError(2, 10)\"",
+                                        "\"Syntax_ParsingError(2, 10)\"", "\"Syntax_ParsingError(2, 10)\"", "\"read\""}));
+}
+
 TEST_F(XmlPeer, ExternalEntitiesAndDtdsAreNeverRead) {
     ASSERT_NE(mPort, 0);
     QTemporaryFile secret;
