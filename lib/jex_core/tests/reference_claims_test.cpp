@@ -65,6 +65,17 @@ const Claim kClaims[] = {
      "\"25\"", "250 ms give 25"},
     {"JEX::Common::Core::Date", "methods", "toString", "out.report(new Date(2024, 2, 5, 12, 30).toString(\"HH:MI\"));",
      "\"00:30\"", "so noon gives 00"},
+    {"JEX::Common::Core::Date", "methods", "toString",
+     "out.report(new Date(2024, 2, 5, 14, 7).toString(\"\\\"at\\\" HH24\"), new Date(2024, 2, 5).toString(\"a\"));",
+     "\"at 14\" \"a?\"", "every other character is written with a \"?\" after it (an \"a\" gives \"a?\""},
+    {"JEX::Common::Core::XmlDocument", "methods", "load",
+     "try { new XmlDocument().load(new ByteStream(new ByteArray(60, 114, 62, 233, 60, 47, 114, 62))); } catch (e) { "
+     "out.report(e.message); }",
+     "\"Syntax_ParsingError(1, 4)\"", "throw Syntax_ParsingError at the first of them"},
+    {"JEX::Common::Core::JsonDocument", "methods", "load",
+     "var j = new JsonDocument(); j.load(new ByteStream(new ByteArray(91, 34, 233, 34, 93)));"
+     " out.report(j.getObject()[0] == \"\\ufffd\");",
+     "true", "Bytes that are no UTF-8 read as U+FFFD each"},
     {"JEX::Common::Core::Date", "methods", "toString", "out.report(new Date(2024, 2, 5).toString(\"TZ\"));", "\"+0900\"",
      "in hours and minutes, as +0900"},
     {"JEX::Common::Core::Date", "methods", "setHours",
