@@ -383,6 +383,18 @@ TEST_F(CsvScript, LoadSaysWhereItsBytesAreNoUtf8) {
                                                    "reads as U+FFFD")}));
 }
 
+// A key naming no column is left out, as the key language has it, so a query holds for rows
+// the key would have refused: the W line says so.
+TEST_F(CsvScript, AKeyOfANameNoColumnBearsIsLeftOutAndSaidSo) {
+    LogRecorder log;
+    EXPECT_EQ(run("var c = new CsvDocument(); c.parse(\"a,b\\nc,d\\ne,f\\n\"); c.setColumnName(1, \"second\");\n"
+                  "out.report(c.find(0, \"[Second]==f\"), c.find(1, \"[nope]==zz\"), c.find(0, \"1==d\", \"[nope]==zz\"));"),
+              (std::vector<std::string>{"2 1 1"}));
+    EXPECT_EQ(log.find(LogLevel::Warning, LogType::ClsLib, QStringLiteral("CsvDocument")),
+              std::vector<QString>(2, QStringLiteral("CsvDocument: no column is named \"nope\": the key \"[nope]==zz\" is "
+                                                     "left out, and the query holds without it")));
+}
+
 TEST_F(CsvScript, SaveNeedsAWriter) {
     EXPECT_EQ(run("new CsvDocument().save(new CsvDocument());"),
               (std::vector<std::string>{"! JEX::Common::Core-2:2 Exchange_InvalidWriterObject"}));

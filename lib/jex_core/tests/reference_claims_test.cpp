@@ -76,6 +76,9 @@ const Claim kClaims[] = {
      "var j = new JsonDocument(); j.load(new ByteStream(new ByteArray(91, 34, 233, 34, 93)));"
      " out.report(j.getObject()[0] == \"\\ufffd\");",
      "true", "Bytes that are no UTF-8 read as U+FFFD each"},
+    {"JEX::Common::Core::CsvDocument", "methods", "deleteRow",
+     "var c = new CsvDocument(); c.parse(\"a\\nb\"); try { c.deleteRow(-1); } catch (e) { out.report(e.message); }",
+     "\"Access_RowDeletionFailed\"", "which must be given; an index outside the rows (a negative one too) throws"},
     {"JEX::Common::Core::Date", "methods", "toString", "out.report(new Date(2024, 2, 5).toString(\"TZ\"));", "\"+0900\"",
      "in hours and minutes, as +0900"},
     {"JEX::Common::Core::Date", "methods", "setHours",
