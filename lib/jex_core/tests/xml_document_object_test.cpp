@@ -577,6 +577,31 @@ TEST_F(XmlScript, DeepTreesAreWalkedWithoutNativeRecursion) {
               (std::vector<std::string>{"100000 100000 true"}));
 }
 
+// A tree built a hundred thousand elements deep one child at a time, in a document read from
+// text and in a new one: each child goes in without a walk up the tree, and the text of such a
+// document, which no reader would take back and whose indentation alone would cost the square
+// of its depth, is refused as a recursion too deep, before anything is written; the tree stays.
+TEST_F(XmlScript, ATreeBuiltDeepOneChildAtATimeIsKeptAndItsTextRefused) {
+    LogRecorder log;
+    const std::string build =
+        "var c = d.documentElement; for (var i = 0; i < 100000; i++) { var e = d.createElement(\"e\"); c.appendChild(e); c = e; }\n"
+        "try { d.toString(); } catch (x) { out.report(x.message); }\n"
+        "var s = new ByteStream(new ByteArray(\"kept\")); try { d.save(s); } catch (x) { out.report(x.message); }\n"
+        "out.report(d.getElementsByTagName(\"e\").length, c.parentNode.parentNode.nodeName);\n";
+    EXPECT_EQ(run("var d = new XmlDocument(); d.parse(\"<r/>\");\n" + build),
+              (std::vector<std::string>{"\"Script_StackOverFlow\"", "\"Script_StackOverFlow\"", "100000 \"e\""}));
+    EXPECT_EQ(log.find(LogLevel::Warning, LogType::ClsLib,
+                       QStringLiteral("XmlDocument: nodes nested deeper than 1024 levels are not written as text"))
+                  .size(),
+              2u);
+    // Qt's DOM walks up to its document at each insertion: a tree of a thousand levels more
+    // than a reader takes shows the same refusal there.
+    EXPECT_EQ(run("var d = new XmlDocument(); d.appendChild(d.createElement(\"r\"));\n"
+                  "var c = d.documentElement; for (var i = 0; i < 2000; i++) { var e = d.createElement(\"e\"); c.appendChild(e); c = e; }\n"
+                  "try { d.toString(); } catch (x) { out.report(x.message); } out.report(d.getElementsByTagName(\"e\").length);"),
+              (std::vector<std::string>{"\"Script_StackOverFlow\"", "2000"}));
+}
+
 TEST_F(XmlScript, TheCompactWriterNeedsNoStackPerLevel) {
     run("out.report(new XmlDocument());");
     ASSERT_EQ(values.size(), 1u);
