@@ -28,6 +28,9 @@
 #include <jexrt/runtime/typeinfo.h>
 
 #include <jex/logging/log.h>
+
+#include <algorithm>
+#include <string_view>
 #include <jex/types/strings.h>
 
 #include <any>
@@ -46,18 +49,25 @@ JsonDocumentObject* jsonOperand(const std::vector<Variant>& args) {
     return !args.empty() && args[0].isReference() ? dynamic_cast<JsonDocumentObject*>(args[0].object()) : nullptr;
 }
 
-// Syntax_ParsingError unless the UTF-8 text is a document. The error names no reason (only an
-// object or an array is a document, and the reader's offset is not reported), so a refused
-// depth, which well-formed text may reach, is told in the log.
+// Syntax_ParsingError unless the UTF-8 text is a document, at the line and column (from 1, in
+// UTF-16 units) of the first character the reader could not take, as Python's json names
+// them. The error names no reason, so a refused depth, which well-formed text may reach, is
+// told in the log.
 void refuseUnlessJsonDocument(const std::string& bytes) {
     bool tooDeep = false;
-    if (json::isDocument(bytes.data(), bytes.size(), &tooDeep))
+    std::size_t stoppedAt = 0;
+    if (json::isDocument(bytes.data(), bytes.size(), &tooDeep, &stoppedAt))
         return;
     if (tooDeep)
         Log::w(LogType::ClsLib, [](QTextStream& s) {
             s << "JsonDocument: objects and arrays nested deeper than " << json::kMaxJsonDepth << " levels are not read";
         });
-    throw exceptions::Core::JSON::Syntax_ParsingError(1, 1);
+    const std::string_view before(bytes.data(), stoppedAt);
+    const std::size_t lineStart = before.rfind('\n');
+    const std::int64_t line = std::count(before.begin(), before.end(), '\n') + 1;
+    const std::string_view last = lineStart == std::string_view::npos ? before : before.substr(lineStart + 1);
+    const std::int64_t column = QString::fromUtf8(last.data(), static_cast<int>(last.size())).size() + 1;
+    throw exceptions::Core::JSON::Syntax_ParsingError(line, column);
 }
 
 // The live object an argument refers to, or an empty reference.
