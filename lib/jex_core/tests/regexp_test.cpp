@@ -246,6 +246,15 @@ INSTANTIATE_TEST_SUITE_P(
 
 class RegexAgainstPython : public CoreScript {};
 
+// The JSON array that the Python program prints; a program that fails is a test failure.
+QJsonArray pythonJsonArray(const std::string& program) {
+    QProcess process;
+    const ProgramRun python =
+        runProgram(process, QStringLiteral("/usr/bin/python3"), {QStringLiteral("-c"), QString::fromStdString(program)});
+    EXPECT_EQ(python.code, 0) << python.err.toStdString();
+    return QJsonDocument::fromJson(python.out.toUtf8()).array();
+}
+
 // Python's re finds the match that the engine gives up on: the "no match" the script sees is
 // no answer, which the W line says; where the engine decides, the two agree and nothing is
 // told.
@@ -291,11 +300,7 @@ TEST_F(RegexAgainstPython, AnEmptyMatchAtTheEndIsNoSearchThatGaveUp) {
                   "out.report(p.matcher(s).replaceAll(\"-\"), joined);\n";
     }
     program += "]))\n";
-    QProcess process;
-    const ProgramRun python =
-        runProgram(process, QStringLiteral("/usr/bin/python3"), {QStringLiteral("-c"), QString::fromStdString(program)});
-    ASSERT_EQ(python.code, 0) << python.err.toStdString();
-    const QJsonArray expected = QJsonDocument::fromJson(python.out.toUtf8()).array();
+    const QJsonArray expected = pythonJsonArray(program);
     ASSERT_EQ(expected.size(), static_cast<int>(std::size(patterns)));
     LogRecorder log;
     run(script);
@@ -333,11 +338,7 @@ TEST_F(RegexAgainstPython, ALookAheadBeforeAnOptionalPartFindsPythonsMatch) {
                   ", m.pattern.pattern == p.pattern);\n";
     }
     program += "]))\n";
-    QProcess process;
-    const ProgramRun python =
-        runProgram(process, QStringLiteral("/usr/bin/python3"), {QStringLiteral("-c"), QString::fromStdString(program)});
-    ASSERT_EQ(python.code, 0) << python.err.toStdString();
-    const QJsonArray expected = QJsonDocument::fromJson(python.out.toUtf8()).array();
+    const QJsonArray expected = pythonJsonArray(program);
     ASSERT_EQ(expected.size(), static_cast<int>(std::size(cases)));
     run(script);
     ASSERT_EQ(lines.size(), std::size(cases)) << ::testing::PrintToString(lines);
