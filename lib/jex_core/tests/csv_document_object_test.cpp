@@ -6,6 +6,7 @@
 
 #include "converter_peer.h"
 #include "core_script_support.h"
+#include "support/log_capture.h"
 #include "support/process.h"
 
 #include <jexrt/runtime/class.h>
@@ -367,6 +368,31 @@ TEST_F(CsvScript, LoadReadsAReadersUtf8) {
                   "c.load(new ByteStream(new ByteArray())); out.report(c.columns, c.rows); c.load(5);"),
               (std::vector<std::string>{"\"\xC3\xA9\" 2", "0 0",
                                         "! JEX::Common::Core-2:1 Exchange_InvalidReaderObject"}));
+}
+
+// A reader's bytes that are no UTF-8 read as U+FFFD, as the document's decoding is defined, and
+// one W line names the first (Python's csv, reading the file as UTF-8, refuses it).
+TEST_F(CsvScript, LoadSaysWhereItsBytesAreNoUtf8) {
+    LogRecorder log;
+    EXPECT_EQ(run("var c = new CsvDocument(); c.load(new ByteStream(" + byteArrayOf(QByteArray("a,b\ncaf\xE9,\xFF\n")) +
+                  ")); out.report(c.getCell(1, 0), c.getCell(1, 1), c.rows);"),
+              (std::vector<std::string>{"\"caf\xEF\xBF\xBD\" \"\xEF\xBF\xBD\" 2"}));
+    EXPECT_EQ(log.find(LogLevel::Warning, LogType::ClsLib, QStringLiteral("CsvDocument")),
+              (std::vector<QString>{QStringLiteral("CsvDocument.load: the bytes are not UTF-8 from the byte 0xE9 at offset 7 "
+                                                   "(line 2, column 4) on: each byte that is no part of a character "
+                                                   "reads as U+FFFD")}));
+}
+
+// A key naming no column is left out, as the key language has it, so a query holds for rows
+// the key would have refused: the W line says so.
+TEST_F(CsvScript, AKeyOfANameNoColumnBearsIsLeftOutAndSaidSo) {
+    LogRecorder log;
+    EXPECT_EQ(run("var c = new CsvDocument(); c.parse(\"a,b\\nc,d\\ne,f\\n\"); c.setColumnName(1, \"second\");\n"
+                  "out.report(c.find(0, \"[Second]==f\"), c.find(1, \"[nope]==zz\"), c.find(0, \"1==d\", \"[nope]==zz\"));"),
+              (std::vector<std::string>{"2 1 1"}));
+    EXPECT_EQ(log.find(LogLevel::Warning, LogType::ClsLib, QStringLiteral("CsvDocument")),
+              std::vector<QString>(2, QStringLiteral("CsvDocument: no column is named \"nope\": the key \"[nope]==zz\" is "
+                                                     "left out, and the query holds without it")));
 }
 
 TEST_F(CsvScript, SaveNeedsAWriter) {

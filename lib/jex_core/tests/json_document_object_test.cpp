@@ -26,21 +26,25 @@ TEST_P(JsonCases, Reports) {
     EXPECT_EQ(run(c.source), c.expected) << c.source;
 }
 
-const char* const kParseError = "! JEX::Common::Core::JSONDocument-1:1 Syntax_ParsingError(1, 1)";
+// The error of a text refused at the line and column.
+std::string parseError(int line, int column) {
+    return "! JEX::Common::Core::JSONDocument-1:1 Syntax_ParsingError(" + std::to_string(line) + ", " +
+           std::to_string(column) + ")";
+}
 
 const ScriptCase kDocument[] = {
     {"ANewDocumentIsTheEmptyArray",
      "var j = new JsonDocument(); out.report(j.isValid, j.toString(), j.getObject().length);", {"true \"[\n]\n\" 0"}},
     {"OneMemberIsThreeLines", "var j = new JsonDocument(); j.parse(\"{\\\"a\\\": 1}\"); out.report(j.toString());",
      {"\"{\n    \"a\": 1\n}\n\""}},
-    {"TheEmptyTextIsRefused", "new JsonDocument().parse(\"\");", {kParseError}},
-    {"ABareNumberIsRefused", "new JsonDocument().parse(\"5\");", {kParseError}},
-    {"ALoneBraceIsRefused", "new JsonDocument().parse(\"{\");", {kParseError}},
-    {"AFaultOnALaterLineIsReportedAtTheStart", "new JsonDocument().parse(\"[\\n1,\\n2,,\\n]\");", {kParseError}},
+    {"TheEmptyTextIsRefused", "new JsonDocument().parse(\"\");", {parseError(1, 1)}},
+    {"ABareNumberIsRefused", "new JsonDocument().parse(\"5\");", {parseError(1, 1)}},
+    {"ALoneBraceIsRefused", "new JsonDocument().parse(\"{\");", {parseError(1, 2)}},
+    {"AFaultOnALaterLineIsReportedWhereItStands", "new JsonDocument().parse(\"[\\n1,\\n2,,\\n]\");", {parseError(3, 3)}},
     {"AFailedParseKeepsTheDocument",
      "var j = new JsonDocument(); j.parse(\"[7]\"); try { j.parse(\"[\"); } catch (e) { out.report(e.message); }\n"
      "out.report(j.getObject()[0]);",
-     {"\"Syntax_ParsingError(1, 1)\"", "7"}},
+     {"\"Syntax_ParsingError(1, 2)\"", "7"}},
     {"ClearGivesTheEmptyArray",
      "var j = new JsonDocument(); j.parse(\"{\\\"a\\\": 1}\"); j.clear(); out.report(j.isValid, j.toString());",
      {"true \"[\n]\n\""}},
@@ -55,7 +59,7 @@ const ScriptCase kDocument[] = {
     {"ALiteralIsADocument", "var j = JSON <<-[1, {\"x\": true}]->>; out.report(j.getObject()[1][\"x\"]);", {"true"}},
     {"ALiteralIgnoresItsOptions", "var j = JSON(a, b) <<-{\"k\": \"v\"}->>; out.report(j.getObject()[\"k\"]);",
      {"\"v\""}},
-    {"ABadLiteralIsASyntaxError", "var j = JSON <<-[1,]->>; out.report(1);", {kParseError}},
+    {"ABadLiteralIsASyntaxError", "var j = JSON <<-[1,]->>; out.report(1);", {parseError(1, 4)}},
     {"LoadNeedsAReader", "new JsonDocument().load(5);", {"! JEX::Common::Core-2:1 Exchange_InvalidReaderObject"}},
     {"SaveNeedsAWriter", "new JsonDocument().save(new JsonDocument());",
      {"! JEX::Common::Core-2:2 Exchange_InvalidWriterObject"}},
@@ -176,11 +180,51 @@ TEST_F(JsonScript, TooDeepANestingIsRefusedWithAWarningThatSaysSo) {
                   "try { j.parse(\"" + nested(1025) + "\"); } catch (e) { out.report(e.message); }\n"
                   "try { j.load(new ByteStream(new ByteArray(\"" + nested(1025) + "\"))); } catch (e) { out.report(e.message); }\n"
                   "try { j.parse(\"[" + nested(2) + "\"); } catch (e) { out.report(e.message); }"),
-              (std::vector<std::string>{"1", "\"Syntax_ParsingError(1, 1)\"", "\"Syntax_ParsingError(1, 1)\"",
-                                        "\"Syntax_ParsingError(1, 1)\""}));
+              (std::vector<std::string>{"1", "\"Syntax_ParsingError(1, 1025)\"", "\"Syntax_ParsingError(1, 1025)\"",
+                                        "\"Syntax_ParsingError(1, 6)\""}));
     EXPECT_EQ(log.find(LogLevel::Warning, LogType::ClsLib, QStringLiteral("JsonDocument")),
               std::vector<QString>(2, QStringLiteral("JsonDocument: objects and arrays nested deeper than 1024 "
                                                      "levels are not read")));
+}
+
+// A text that is no document is refused where Python's json stops reading it: the line and the
+// column from 1 of the first character that cannot be taken.
+TEST_F(JsonScript, ARefusedTextIsReportedWherePythonsJsonStops) {
+    const char* const texts[] = {"{\"a\": }", "[1, 2", "[\n1,\n2,,\n]", "{\"k\": [true, fals]}", "\n\n  [1] x",
+                                 "[\"\xC3\xA9\", @]"};
+    QStringList args{QStringLiteral("-c"),
+                     QStringLiteral("import json, sys\nfor t in sys.argv[1:]:\n    try:\n"
+                                    "        json.loads(bytes.fromhex(t).decode()); print('read')\n"
+                                    "    except json.JSONDecodeError as e:\n"
+                                    "        print('\"Syntax_ParsingError(%d, %d)\"' % (e.lineno, e.colno))\n")};
+    std::string script;
+    for (const char* text : texts) {
+        args.append(QString::fromLatin1(QByteArray(text).toHex()));
+        script += "try { new JsonDocument().parse(new String(" + byteArrayOf(QByteArray(text)) +
+                  ")); out.report(\"read\"); } catch (e) { out.report(e.message); }\n";
+    }
+    QProcess process;
+    const ProgramRun python = runProgram(process, QStringLiteral("/usr/bin/python3"), args);
+    ASSERT_EQ(python.code, 0) << python.err.toStdString();
+    const QStringList expected = python.out.trimmed().split(QLatin1Char('\n'));
+    const std::vector<std::string> seen = run(script);
+    ASSERT_EQ(seen.size(), static_cast<std::size_t>(expected.size()));
+    for (std::size_t i = 0; i < seen.size(); ++i)
+        EXPECT_EQ(seen[i], expected[static_cast<int>(i)].toStdString()) << texts[i];
+}
+
+// A reader's bytes that are no UTF-8 read as U+FFFD, as the document's decoding is defined, and
+// one W line names the first (Python's json refuses them).
+TEST_F(JsonScript, LoadSaysWhereItsBytesAreNoUtf8) {
+    LogRecorder log;
+    EXPECT_EQ(run("var j = new JsonDocument(); j.load(new ByteStream(" +
+                  byteArrayOf(QByteArray("{\"a\":\n \"caf\xE9\", \"b\": \"\xC3\"}")) +
+                  ")); out.report(j.getObject()[\"a\"], j.getObject()[\"b\"]);"),
+              (std::vector<std::string>{"\"caf\xEF\xBF\xBD\" \"\xEF\xBF\xBD\""}));
+    EXPECT_EQ(log.find(LogLevel::Warning, LogType::ClsLib, QStringLiteral("JsonDocument")),
+              (std::vector<QString>{QStringLiteral("JsonDocument.load: the bytes are not UTF-8 from the byte 0xE9 at offset "
+                                                   "11 (line 2, column 6) on: each byte that is no part of a character "
+                                                   "reads as U+FFFD")}));
 }
 
 TEST_F(JsonScript, ScalarsBecomePrimitivesAndEveryNumberANumber) {
@@ -235,7 +279,7 @@ TEST_F(JsonScript, ALoneSurrogateInATextIsKeptWhereAStringHoldsIt) {
     EXPECT_EQ(run("var j = new JsonDocument(); j.parse(\"[\\\"a\\udc00b\\\", \\\"\\ud83d\\ude00\\\"]\");\n"
                   "var o = j.getObject(); out.report(o[0].charCodeAt(1), o[0].length, o[1].length, j.toString().indexOf(\"\\\\udc00\") > 0);\n"
                   "try { j.parse(\"[1\\ud800]\"); } catch (e) { out.report(e.message); }"),
-              (std::vector<std::string>{"56320 3 2 true", "\"Syntax_ParsingError(1, 1)\""}));
+              (std::vector<std::string>{"56320 3 2 true", "\"Syntax_ParsingError(1, 3)\""}));
     EXPECT_EQ(pythonBytes("str(ord(__import__('json').loads('[\"a\\udc00b\"]')[0][1])).encode()").toStdString(), "56320");
 }
 

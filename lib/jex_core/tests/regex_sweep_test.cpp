@@ -2,7 +2,8 @@
 // engines define the answer: literals, classes, the escapes \d \w \s \b (on ASCII texts, where
 // Python's Unicode classes and the engine's agree), groups, alternatives, greedy and lazy
 // counts, anchors, look-arounds and back references, with the flags CASELESS, MULTILINE and
-// DOTALL. Each compares the first match with its groups, replaceAll and split.
+// DOTALL; and look-arounds before an optional part, whose matches an engine's start-up
+// optimisations may lose. Each compares the first match with its groups, replaceAll and split.
 
 #include "core_script_support.h"
 #include "python_sweep.h"
@@ -75,10 +76,34 @@ def case(r):
     return {'pattern': p.encode('utf-16-le').hex(), 'subject': s.encode('utf-16-le').hex(), 'flags': ours_flags,
             'groups': c.groups, 'answer': found.encode('utf-16-le').hex(), 'engine': engine.encode('utf-16-le').hex()}
 
+# A look-around before an optional part and what must follow: the engine's start-up
+# optimisations threw such matches away ("(?=a)b*a" in "a").
+def optional_after_look(r):
+    look = r.choice(['(?=a)', '(?=a)', '(?=a)', '(?=[ab])', '(?=.)', '(?!b)', '(?<=b)'])
+    optional = r.choice(['b', 'x', '1', '[bc]', '.', '\\d', '(?:bc)', '(b)']) + \
+        r.choice(['*', '?', '{0,3}', '*?', '??', '{0,3}?'])
+    tail = r.choice(['a', 'a', 'ab', 'a$', '(?:a|c)', '[ab]'])
+    tokens = look + optional + tail
+    # Texts with an "a" somewhere, where such a pattern has its match.
+    s = ''.join(r.choice('abc1 .\nx') for _ in range(r.randint(0, 5)))
+    at = r.randint(0, len(s))
+    s = s[:at] + 'a' + s[at:]
+    ours_flags, flags = r.choice(FLAGS)
+    try:
+        c, found = answer(tokens, s, flags)
+    except re.error:
+        return None
+    return {'pattern': tokens.encode('utf-16-le').hex(), 'subject': s.encode('utf-16-le').hex(), 'flags': ours_flags,
+            'groups': c.groups, 'answer': found.encode('utf-16-le').hex(), 'engine': found.encode('utf-16-le').hex()}
+
 r = random.Random(int(sys.argv[1]))
 out = []
 while len(out) < int(sys.argv[2]):
     c = case(r)
+    if c:
+        out.append(c)
+while len(out) < int(sys.argv[2]) + int(sys.argv[3]):
+    c = optional_after_look(r)
     if c:
         out.append(c)
 print(json.dumps(out))
@@ -113,10 +138,13 @@ class RegexSweep : public CoreScript {};
 
 TEST_F(RegexSweep, MatchesReplacementsAndPiecesAreThoseOfPythonsRe) {
     const char* seed = std::getenv("JEX_SWEEP_SEED");
-    const int count = sweep::caseCount(150);
-    const QJsonArray cases = sweep::python(QString::fromUtf8(kPython), QByteArray(),
-                                           {QString::fromLatin1(seed ? seed : "20240607"), QString::number(count)})
-                                 .array();
+    const int general = sweep::caseCount(150);
+    const int afterLooks = sweep::caseCount(60);
+    const int count = general + afterLooks;
+    const QJsonArray cases =
+        sweep::python(QString::fromUtf8(kPython), QByteArray(),
+                      {QString::fromLatin1(seed ? seed : "20240607"), QString::number(general), QString::number(afterLooks)})
+            .array();
     ASSERT_EQ(cases.size(), count);
     std::string script = kScript;
     for (const QJsonValue& c : cases) {

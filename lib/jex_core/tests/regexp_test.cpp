@@ -246,6 +246,15 @@ INSTANTIATE_TEST_SUITE_P(
 
 class RegexAgainstPython : public CoreScript {};
 
+// The JSON array that the Python program prints; a program that fails is a test failure.
+QJsonArray pythonJsonArray(const std::string& program) {
+    QProcess process;
+    const ProgramRun python =
+        runProgram(process, QStringLiteral("/usr/bin/python3"), {QStringLiteral("-c"), QString::fromStdString(program)});
+    EXPECT_EQ(python.code, 0) << python.err.toStdString();
+    return QJsonDocument::fromJson(python.out.toUtf8()).array();
+}
+
 // Python's re finds the match that the engine gives up on: the "no match" the script sees is
 // no answer, which the W line says; where the engine decides, the two agree and nothing is
 // told.
@@ -291,11 +300,7 @@ TEST_F(RegexAgainstPython, AnEmptyMatchAtTheEndIsNoSearchThatGaveUp) {
                   "out.report(p.matcher(s).replaceAll(\"-\"), joined);\n";
     }
     program += "]))\n";
-    QProcess process;
-    const ProgramRun python =
-        runProgram(process, QStringLiteral("/usr/bin/python3"), {QStringLiteral("-c"), QString::fromStdString(program)});
-    ASSERT_EQ(python.code, 0) << python.err.toStdString();
-    const QJsonArray expected = QJsonDocument::fromJson(python.out.toUtf8()).array();
+    const QJsonArray expected = pythonJsonArray(program);
     ASSERT_EQ(expected.size(), static_cast<int>(std::size(patterns)));
     LogRecorder log;
     run(script);
@@ -307,6 +312,42 @@ TEST_F(RegexAgainstPython, AnEmptyMatchAtTheEndIsNoSearchThatGaveUp) {
     }
     EXPECT_TRUE(log.find(LogLevel::Warning, LogType::ClsLib, QStringLiteral("gave up")).empty())
         << log.texts().join(QLatin1Char('\n')).toStdString();
+}
+
+// A look-ahead before an optional part and what must follow it: the engine's start-up
+// optimisations lost such matches ("(?=a)b*a" found nothing in "a"), which Python's re finds;
+// the patterns read back as they were given.
+TEST_F(RegexAgainstPython, ALookAheadBeforeAnOptionalPartFindsPythonsMatch) {
+    struct Case {
+        const char* pattern;  // as Python's raw literal holds it
+        const char* subject;
+        const char* flags;    // a script expression
+        const char* python;   // re's flags
+    };
+    const Case cases[] = {{"(?=a)b*a", "a", "0", "0"},           {"(?=a)x?a", "ba", "0", "0"},
+                          {"(?=a)1{0,3}?a", ".ac", "0", "0"},    {"(?=a)b*?a", "a", "0", "0"},
+                          {"(?=a)x??a", "ba", "0", "0"},         {"(?=a).*a", "xa", "RegexPattern.DOTALL", "re.S"},
+                          {"(?=a)(b)*a", "ca", "0", "0"},        {"(?=a)\\d{0,2}a", "1a", "RegexPattern.CASELESS", "re.I"}};
+    std::string program = "import re, json\nprint(json.dumps([";
+    std::string script;
+    for (const Case& c : cases) {
+        program += std::string("(lambda m: [m.start(), m.end()] if m else None)(re.search(r'") + c.pattern + "', '" +
+                   c.subject + "', " + c.python + ")),";
+        script += "var p = RegexPattern.compile(" + literal(c.pattern) + ", " + c.flags + "); var m = p.matcher(\"" +
+                  c.subject + "\");\nout.report(m.hasMatch, m.start(), m.end(), p.pattern == " + literal(c.pattern) +
+                  ", m.pattern.pattern == p.pattern);\n";
+    }
+    program += "]))\n";
+    const QJsonArray expected = pythonJsonArray(program);
+    ASSERT_EQ(expected.size(), static_cast<int>(std::size(cases)));
+    run(script);
+    ASSERT_EQ(lines.size(), std::size(cases)) << ::testing::PrintToString(lines);
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        const QJsonArray span = expected[static_cast<int>(i)].toArray();
+        ASSERT_EQ(span.size(), 2) << cases[i].pattern << ": Python finds it";
+        EXPECT_EQ(lines[i], "true " + std::to_string(span[0].toInt()) + " " + std::to_string(span[1].toInt()) + " true true")
+            << cases[i].pattern << " on " << cases[i].subject;
+    }
 }
 
 // A text with a lone surrogate, which Python's re searches, is one the engine refuses whole:

@@ -339,6 +339,60 @@ TEST_F(XmlScript, LoadFollowsTheDeclaredEncodingParseDoesNot) {
                                         "! JEX::Common::Core::XMLDocument-1:1 Syntax_ParsingError(1, 1)"}));
 }
 
+// Bytes that are no text of the document's encoding are a fatal error of XML: every road of
+// bytes refuses them at the first such byte, which the W line names and where ElementTree
+// refuses them too (its columns count from 0), where Qt's decoder read U+FFFD for each and a
+// save then lost the bytes. Text of another declared encoding is held to that encoding.
+TEST_F(XmlScript, BytesThatAreNotTheDocumentsEncodingAreRefusedAtTheFirst) {
+    struct Case {
+        const char* what;
+        QByteArray bytes;
+        int line;
+        int column;
+        const char* where; // in the W line
+    };
+    const Case cases[] = {
+        {"Latin-1 without a declaration", QByteArray("<r>caf\xE9</r>"), 1, 7,
+         "the bytes are not UTF-8, the document's encoding, from the byte 0xE9 at offset 6 (line 1, column 7) on"},
+        {"a declared UTF-8 document with 0xFF in an attribute",
+         QByteArray("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<r a=\"x\xFFy\">ok</r>"), 2, 8,
+         "from the byte 0xFF at offset 46 (line 2, column 8) on"},
+        {"a text cut inside a character",
+         QByteArray("<?xml version=\"1.0\" encoding=\"utf-8\"?>\r\n<r>\r\n ab\xC3</r>"), 3, 4,
+         "from the byte 0xC3 at offset 48 (line 3, column 4) on"},
+        // The byte that ends a sequence Shift_JIS has no character for.
+        {"a character Shift_JIS does not hold",
+         QByteArray("<?xml version=\"1.0\" encoding=\"Shift_JIS\"?><r>\x82\xA0\x85\x40</r>"), 1, 47,
+         "the bytes are not Shift_JIS, the document's encoding, from the byte 0x40 at offset 48 (line 1, column 47) on"},
+    };
+    const QString peer = QStringLiteral("import sys, xml.etree.ElementTree as E\n"
+                                        "try:\n    E.fromstring(bytes.fromhex(sys.argv[1])); print('read')\n"
+                                        "except E.ParseError as e:\n    print('refused %d %d' % e.position)\n"
+                                        "except ValueError:\n    print('unsupported')\n");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QProcess process;
+        const ProgramRun python = runProgram(process, QStringLiteral("/usr/bin/python3"),
+                                             {QStringLiteral("-c"), peer, QString::fromLatin1(c.bytes.toHex())});
+        const std::string told = python.out.trimmed().toStdString();
+        if (told != "unsupported") { // expat reads no multi-byte encoding but UTF-8
+            EXPECT_EQ(told, "refused " + std::to_string(c.line) + " " + std::to_string(c.column - 1));
+        }
+        LogRecorder log;
+        const std::string stream = "new ByteStream(" + byteArrayOf(c.bytes) + ")";
+        const std::string error =
+            "\"Syntax_ParsingError(" + std::to_string(c.line) + ", " + std::to_string(c.column) + ")\"";
+        EXPECT_EQ(run("var d = new XmlDocument(); try { d.load(" + stream + "); out.report(\"read\"); } catch (e) { "
+                      "out.report(e.message); }\n"
+                      "try { d.__invokeMethod(\"<load>\", " + stream + "); out.report(\"read\"); } catch (e) { "
+                      "out.report(e.message); }"),
+                  (std::vector<std::string>{error, error}));
+        const std::vector<QString> lines = log.find(LogLevel::Warning, LogType::ClsLib, QStringLiteral("the bytes are not"));
+        ASSERT_EQ(lines.size(), 2u);
+        EXPECT_TRUE(lines[0].contains(QString::fromUtf8(c.where))) << lines[0].toStdString();
+    }
+}
+
 TEST_F(XmlScript, LoadFollowsAUtf16ByteOrderMark) {
     QByteArray bytes("\xFF\xFE", 2);
     const QString text = QStringLiteral("<a>\u00e9\u4e2d</a>");
@@ -472,6 +526,27 @@ TEST_F(XmlPeer, AnAttributeWithoutALocalPartIsRefusedByEveryReader) {
               (std::vector<std::string>(5, "\"Syntax_ParsingError(1, 9)\"")));
 }
 
+// Attributes with no blank between them are not well-formed: every reader refuses them at the
+// second attribute's name, where ElementTree does (its columns count from 0).
+TEST_F(XmlScript, AttributesWithoutABlankBetweenAreRefusedByEveryReaderWhereTheSecondBegins) {
+    QProcess process;
+    const ProgramRun python = runProgram(
+        process, QStringLiteral("/usr/bin/python3"),
+        {QStringLiteral("-c"), QStringLiteral("import xml.etree.ElementTree as E\n"
+                                              "try:\n    E.fromstring(\"<r>\\n <a b='1'c='2'/></r>\")\n"
+                                              "except E.ParseError as e:\n    print('%d %d' % e.position)\n")});
+    EXPECT_EQ(python.out.trimmed().toStdString(), "2 9");
+    const auto refused = [](const std::string& read) {
+        return "try { " + read + " out.report(\"read\"); } catch (e) { out.report(e.message); }\n";
+    };
+    EXPECT_EQ(run("var t = \"<r>\\n <a b='1'c='2'/></r>\"; var d = new XmlDocument();\n" + refused("d.parse(t);") +
+                  refused("d.load(new ByteStream(new ByteArray(t)));") +
+                  refused("d.__invokeMethod(\"<load>\", new ByteStream(new ByteArray(t)));") +
+                  refused("d = XML <<-<r>\n <a b='1'c='2'/></r>->>;") + refused("d.parse(\"<a b='1' c='2'/>\");")),
+              (std::vector<std::string>{"\"Syntax_ParsingError(2, 10)\"", "\"Syntax_ParsingError(2, 10)\"",
+                                        "\"Syntax_ParsingError(2, 10)\"", "\"Syntax_ParsingError(2, 10)\"", "\"read\""}));
+}
+
 TEST_F(XmlPeer, ExternalEntitiesAndDtdsAreNeverRead) {
     ASSERT_NE(mPort, 0);
     QTemporaryFile secret;
@@ -500,6 +575,31 @@ TEST_F(XmlScript, DeepTreesAreWalkedWithoutNativeRecursion) {
                   "var w = new XmlDocument(); w.setObject(m); out.report(w.getElementsByTagName(\"a\").length, "
                   "d.getElementsByTagName(\"a\").length, o[\"a\"][\"a\"][\"a\"][\"a\"] != null);"),
               (std::vector<std::string>{"100000 100000 true"}));
+}
+
+// A tree built a hundred thousand elements deep one child at a time, in a document read from
+// text and in a new one: each child goes in without a walk up the tree, and the text of such a
+// document, which no reader would take back and whose indentation alone would cost the square
+// of its depth, is refused as a recursion too deep, before anything is written; the tree stays.
+TEST_F(XmlScript, ATreeBuiltDeepOneChildAtATimeIsKeptAndItsTextRefused) {
+    LogRecorder log;
+    const std::string build =
+        "var c = d.documentElement; for (var i = 0; i < 100000; i++) { var e = d.createElement(\"e\"); c.appendChild(e); c = e; }\n"
+        "try { d.toString(); } catch (x) { out.report(x.message); }\n"
+        "var s = new ByteStream(new ByteArray(\"kept\")); try { d.save(s); } catch (x) { out.report(x.message); }\n"
+        "out.report(d.getElementsByTagName(\"e\").length, c.parentNode.parentNode.nodeName);\n";
+    EXPECT_EQ(run("var d = new XmlDocument(); d.parse(\"<r/>\");\n" + build),
+              (std::vector<std::string>{"\"Script_StackOverFlow\"", "\"Script_StackOverFlow\"", "100000 \"e\""}));
+    EXPECT_EQ(log.find(LogLevel::Warning, LogType::ClsLib,
+                       QStringLiteral("XmlDocument: nodes nested deeper than 1024 levels are not written as text"))
+                  .size(),
+              2u);
+    // Qt's DOM walks up to its document at each insertion: a tree of a thousand levels more
+    // than a reader takes shows the same refusal there.
+    EXPECT_EQ(run("var d = new XmlDocument(); d.appendChild(d.createElement(\"r\"));\n"
+                  "var c = d.documentElement; for (var i = 0; i < 2000; i++) { var e = d.createElement(\"e\"); c.appendChild(e); c = e; }\n"
+                  "try { d.toString(); } catch (x) { out.report(x.message); } out.report(d.getElementsByTagName(\"e\").length);"),
+              (std::vector<std::string>{"\"Script_StackOverFlow\"", "2000"}));
 }
 
 TEST_F(XmlScript, TheCompactWriterNeedsNoStackPerLevel) {

@@ -1,6 +1,7 @@
 // Data that no XML text can hold as it stands: a CDATA section holding "]]>" is written as
 // sections one after the other, which read back as the same text; a comment holding "--" or
-// ending in "-", and an instruction's data holding "?>", are refused with one warning (the
+// ending in "-", an instruction's data holding "?>", and any text or value holding a character
+// XML does not have (U+0001, U+000B, U+FFFE, a lone surrogate), are refused with one warning (the
 // node is not made, or stays as it was), as Python's minidom refuses to write them. Whatever
 // the edits, the document's text is read back by its own parse and by Python's ElementTree.
 
@@ -55,7 +56,20 @@ const DataCase kCases[] = {
     {"AnInstructionsValueGivenItsEnd",
      "r = a.appendChild(d.createProcessingInstruction(\"p\", \"q\")); r.nodeValue = \"x?>\"", "<?p q?>", "q",
      "XmlNode.nodeValue: a processing instruction's data cannot hold \"?>\""},
+    // A character XML does not have, in any text or value: no reference stands for it either.
+    {"ATextHoldingAControlCharacter", "r = d.createTextNode(\"a\\u0001b\")", "", nullptr,
+     "XmlDocument.createTextNode: the character U+0001 at position 1 is no character of XML"},
+    {"ATextGivenAVerticalTab", "r = a.appendChild(d.createTextNode(\"t\")); r.data = \"x\\u000by\"", "t", "t",
+     "XmlCharacterData.data: the character U+000B at position 1 is no character of XML"},
+    {"ASectionHoldingANonCharacter", "r = d.createCDATASection(\"\\ufffe\")", "", nullptr,
+     "XmlDocument.createCDATASection: the character U+FFFE at position 0 is no character of XML"},
+    {"AnAttributeGivenALoneSurrogate", "r = a; a.setAttribute(\"k\", \"x\\ud800\")", "", "",
+     "XmlElement.setAttribute: the lone surrogate U+D800 at position 1 is no character of XML"},
+    {"ATextsValueGivenALoneSurrogate", "r = a.appendChild(d.createTextNode(\"t\")); r.nodeValue = \"\\udc00\"", "t",
+     "t", "XmlNode.nodeValue: the lone surrogate U+DC00 at position 0 is no character of XML"},
     // What every reader takes.
+    {"ATextWithAPairTabAndLineEnd", "r = a.appendChild(d.createTextNode(\"\\ud83d\\ude00\\t\"))",
+     "\xF0\x9F\x98\x80\t", "\xF0\x9F\x98\x80\t", nullptr},
     {"ACommentWithSingleDashes", "r = a.appendChild(d.createComment(\"-a-b\"))", "<!---a-b-->", "-a-b", nullptr},
     {"AnInstructionWithAQuestionMarkAndAnAngle", "r = a.appendChild(d.createProcessingInstruction(\"p\", \"a? >\"))",
      "<?p a? >?>", "a? >", nullptr},

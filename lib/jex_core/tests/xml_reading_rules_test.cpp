@@ -2,7 +2,8 @@
 // not: line ends read as line feeds, a TAB or line end written in an attribute's value read
 // as a space (a reference to one as the character), a no-break space kept as text, and a text
 // after an instruction written back without the line feed Qt puts there; text outside the
-// document element and a reference to an entity nothing declares are refused. Each is checked
+// document element, a reference to an entity nothing declares and attributes with no blank
+// between them are refused. Each is checked
 // against Python's ElementTree, by text and by bytes, and read again from its saved form.
 
 #include "converter_peer.h"
@@ -36,6 +37,11 @@ const ReadingCase kCases[] = {
     {"AnUndefinedEntity", "<r>&u;</r>", ""},
     {"AnUndefinedEntityWithASubset", "<!DOCTYPE r [<!ENTITY e \"v\">]><r>&e;&u;</r>", ""},
     {"AControlCharacter", "<r>a\x01</r>", ""},
+    {"AttributesWithoutABlankBetween", "<r a='1'b='2'/>", ""},
+    {"AnAttributeRightAfterAQuotedOne", "<r a=\"1\"b=\"2\">t</r>", ""},
+    {"AttributesApartByALineEnd", "<r a='1'\nb='2'\t/>", "1;2|"},
+    {"AValueRightBeforeTheEnd", "<r a='1'b/>", ""},
+    {"AValueThenTheTagsEnd", "<r b='2'/>", ";2|"},
 };
 
 class XmlReadingRules : public CoreScript, public ::testing::WithParamInterface<ReadingCase> {

@@ -103,7 +103,7 @@ std::unique_ptr<Class> RegexMatcherObject::makeClass(ActorContext& context) {
         sym(u"Pattern"), 6,
         [](IJEXObject* o) {
             const RegexMatcherObject& m = matcherOf(o);
-            return Variant(RegexPatternObject::fromQRegExp(m.context(), m.mMatch.regularExpression(),
+            return Variant(RegexPatternObject::fromQRegExp(m.context(), core::regex::givenForm(m.mMatch.regularExpression()),
                                                            m.mMatch.matchOptions(), m.mUnicode));
         },
         {}, TypeInfo::fromStringLiteral(u"JEX::Compatible::V51::System::RegexPattern", 42), N, -1);
@@ -189,7 +189,7 @@ Variant RegexMatcherObject::fncCompatLookingAt(Args&&) {
 Variant RegexMatcherObject::fncCompatMatches(Args&&) {
     mMatched = false;
     mSequence.reset();
-    const QRegularExpression& expression = mInitialMatch.regularExpression();
+    const QRegularExpression expression = core::regex::givenForm(mInitialMatch.regularExpression());
     const QRegularExpression whole(QRegularExpression::anchoredPattern(expression.pattern()),
                                    expression.patternOptions());
     return searched(core::regex::firstMatch("RegexMatcher.Matches", whole, mInput));

@@ -13,6 +13,15 @@
 
 namespace jex::objects::core::regex {
 
+// The form of an expression that every search runs with: the engine's start-up optimisations
+// off (PCRE2's "(*NO_START_OPT)"), since with them the engine of this system (PCRE2 10.42)
+// throws matches away, such as that of "(?=a)b*a" in "a", which Perl and Python find. Made once
+// for each pattern and options on each thread; the form of a search form is itself.
+const QRegularExpression& searchForm(const QRegularExpression& expression);
+// The expression as it was given, of its search form (a match's regularExpression()); any
+// other expression as it is.
+QRegularExpression givenForm(const QRegularExpression& expression);
+
 // Whether the search from `offset` of `subject` that gave this match gave up at the engine's
 // limit. Qt reports that as an invalid match of a valid expression, and so it reports a search
 // from past the subject's end (as the step past an empty match at the end makes one) and a

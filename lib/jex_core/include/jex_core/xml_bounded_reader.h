@@ -20,13 +20,24 @@ class XmlStore;
 // stack.
 constexpr int kMaxXmlDepth = 1024;
 
+// Qt's DOM frees a tree by a native descent per level too, of some 64 bytes: a tree that a
+// script's Maps make (XmlDocument.setObject) stays within this depth, which the 8 MiB stacks of
+// the runtime's threads free. Its text is refused past kMaxXmlDepth as a reader refuses it.
+constexpr int kMaxBuiltXmlDepth = 100000;
+
 struct ParseFailure {
     int line = 0;
     int column = 0;
     // The text nests elements deeper than kMaxXmlDepth.
     bool tooDeep = false;
+    // Bytes that are no text of the document's encoding: that encoding's name and where the
+    // first such byte stands (the line and column are its); empty for every other failure.
+    QString encoding;
+    QString undecodable;
 };
 
+// Bytes are read only when they are text of the document's encoding: XML has any other byte a
+// fatal error, where Qt's decoder would read U+FFFD for it and a save would then lose it.
 // Replaces the document's content by the text's. `keepBlankText` keeps text nodes made only
 // of white space; without it namespace processing is on and blank text dropped, as
 // QDomDocument::setContent does. Bytes are decoded as the reader finds them: a byte-order

@@ -36,6 +36,8 @@ QString declarationData(const QDomDocument& document);
 // where the document declares UTF-8 or nothing, but a CDATA section holding "]]>" written as
 // sections one after the other, and no line feed after an instruction that a text follows
 // (which the text would read back with).
+// A document whose nodes nest deeper than kMaxXmlDepth raises Script_StackOverFlow (a W line
+// says why): Qt's text form descends natively per level, and such a text is not read back.
 QString documentText(const QDomDocument& document);
 
 // The text form of Qt's DOM of a document with what its declared encoding cannot hold written

@@ -173,8 +173,11 @@ public:
     // (documentText, its toString(1) where it declares UTF-8 or nothing), handed to `sink` in pieces of at most 64 Ki UTF-16 units as the nodes are
     // walked; no piece ends inside a surrogate pair. The sink may turn the store (a script's writer that changes the
     // document): the text is still that of the document read, and the caller keeps the store
-    // alive meanwhile.
+    // alive meanwhile. A document whose nodes nest deeper than kMaxXmlDepth raises
+    // Script_StackOverFlow (a W line says why) before any piece, as Qt's DOM of it does.
     void writeText(const std::function<void(QString&&)>& sink);
+    // Whether any node stands more than `levels` below the document; a walk without recursion.
+    bool nestsDeeperThan(int levels) const;
     // The data of the document's "xml" declaration; a null text without one.
     QString declarationData() const;
     const QDomDocument& document() const { return mDocument; }

@@ -161,6 +161,10 @@ string_t ArrayObject::toHRExcerpt(int characters) {
     // An array met again inside its own elements is shown, not walked again.
     if (mInHRString)
         return string_t(u"[...]");
+    const ExcerptLevel level;
+    if (level.elided(characters))
+        return string_t(u"[...]");
+    context().throwCppStackOverflowIfNeeded();
     mInHRString = true;
     struct Reset {
         bool& flag;

@@ -254,7 +254,7 @@ Variant CsvDocumentObject::fncLoad(std::vector<Variant>&& args) {
     clearAll();
     long long line = 0;
     long long column = 0;
-    parse(*bytes, line, column, filter, true);
+    parse(*bytes, line, column, filter, true, "CsvDocument.load");
     return Variant();
 }
 
@@ -376,7 +376,7 @@ Variant CsvDocumentObject::fncGet(std::vector<Variant>&& args) {
     clearAll();
     long long line = 0;
     long long column = 0;
-    parse(*response.body(), line, column, {}, true);
+    parse(*response.body(), line, column, {}, true, "CsvDocument.get");
     return Variant();
 }
 

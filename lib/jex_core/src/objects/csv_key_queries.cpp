@@ -9,6 +9,7 @@
 #include <jexrt/exceptions/sys_errors.h>
 #include <jexrt/runtime/typeinfo.h>
 
+#include <jex/logging/log.h>
 #include <jex/types/primitive.h>
 
 #include "objects/text_sort_order.h"
@@ -123,8 +124,14 @@ CsvDocumentObject::FindKeys CsvDocumentObject::parseKey(std::int64_t first, std:
             if (close < 0)
                 continue;
             key.column = findColumn(string_t(text.mid(1, close - 1)));
-            if (key.column < 0)
+            if (key.column < 0) {
+                // The key is left out, so the query holds for rows it would have refused: said once.
+                Log::w(LogType::ClsLib, [&](QTextStream& s) {
+                    s << "CsvDocument: no column is named \"" << text.mid(1, close - 1) << "\": the key \"" << text
+                      << "\" is left out, and the query holds without it";
+                });
                 continue;
+            }
             pos = close + 1;
         } else {
             key.column = readIndex(text, pos);

@@ -1,6 +1,7 @@
 // The CSV text form: the lexer, the row reader of the document and its writer.
 
 #include "objects/csv_lexer.h"
+#include "objects/undecodable_bytes.h"
 #include "objects/utf8_text.h"
 
 #include <jex_core/objects/csv_document_object.h>
@@ -79,11 +80,14 @@ bool CsvDocumentObject::parse(string_t&& text, long long& line, long long& colum
 }
 
 bool CsvDocumentObject::parse(const QByteArray& utf8, long long& line, long long& column, const FindKeys& filter,
-                              bool strict) {
+                              bool strict, const char* member) {
     // Read as bytes only where that gives what the decoded text gives: an ASCII separator,
     // whose byte never stands inside a sequence, and well-formed UTF-8, of which decoding
     // changes nothing but a leading byte order mark.
-    if (mSeparator >= 0x80 || !isWellFormedUtf8(utf8.constData(), static_cast<std::size_t>(utf8.size())))
+    const std::optional<UndecodableByte> fault = firstUndecodableByte(utf8);
+    if (fault)
+        tellReplacedBytes(member, *fault);
+    if (mSeparator >= 0x80 || fault)
         return parse(strings::from_utf8(utf8), line, column, filter, strict);
     line = column = 1;
     std::string_view bytes(utf8.constData(), static_cast<std::size_t>(utf8.size()));

@@ -12,6 +12,7 @@
 
 #include "member_binding.h"
 #include "objects/json_text_reader.h"
+#include "objects/undecodable_bytes.h"
 
 #include <jexrt/runtime/actor_context.h>
 #include <jexrt/runtime/api_info.h>
@@ -27,6 +28,9 @@
 #include <jexrt/runtime/typeinfo.h>
 
 #include <jex/logging/log.h>
+
+#include <algorithm>
+#include <string_view>
 #include <jex/types/strings.h>
 
 #include <any>
@@ -45,18 +49,25 @@ JsonDocumentObject* jsonOperand(const std::vector<Variant>& args) {
     return !args.empty() && args[0].isReference() ? dynamic_cast<JsonDocumentObject*>(args[0].object()) : nullptr;
 }
 
-// Syntax_ParsingError unless the UTF-8 text is a document. The error names no reason (only an
-// object or an array is a document, and the reader's offset is not reported), so a refused
-// depth, which well-formed text may reach, is told in the log.
+// Syntax_ParsingError unless the UTF-8 text is a document, at the line and column (from 1, in
+// UTF-16 units) of the first character the reader could not take, as Python's json names
+// them. The error names no reason, so a refused depth, which well-formed text may reach, is
+// told in the log.
 void refuseUnlessJsonDocument(const std::string& bytes) {
     bool tooDeep = false;
-    if (json::isDocument(bytes.data(), bytes.size(), &tooDeep))
+    std::size_t stoppedAt = 0;
+    if (json::isDocument(bytes.data(), bytes.size(), &tooDeep, &stoppedAt))
         return;
     if (tooDeep)
         Log::w(LogType::ClsLib, [](QTextStream& s) {
             s << "JsonDocument: objects and arrays nested deeper than " << json::kMaxJsonDepth << " levels are not read";
         });
-    throw exceptions::Core::JSON::Syntax_ParsingError(1, 1);
+    const std::string_view before(bytes.data(), stoppedAt);
+    const std::size_t lineStart = before.rfind('\n');
+    const std::int64_t line = std::count(before.begin(), before.end(), '\n') + 1;
+    const std::string_view last = lineStart == std::string_view::npos ? before : before.substr(lineStart + 1);
+    const std::int64_t column = QString::fromUtf8(last.data(), static_cast<int>(last.size())).size() + 1;
+    throw exceptions::Core::JSON::Syntax_ParsingError(line, column);
 }
 
 // The live object an argument refers to, or an empty reference.
@@ -160,9 +171,11 @@ void JsonDocumentObject::readJson(const string_t& text) {
     mDocument = QJsonDocument();
 }
 
-void JsonDocumentObject::readJson(const QByteArray& bytes) {
+void JsonDocumentObject::readJson(const QByteArray& bytes, const char* member) {
     // Well-formed UTF-8 is what decoding and encoding again would give, so it is kept as it
     // came; anything else reads as its decoded text does.
+    if (const std::optional<UndecodableByte> fault = firstUndecodableByte(bytes))
+        tellReplacedBytes(member, *fault);
     if (!json::isDocument(bytes.constData(), static_cast<std::size_t>(bytes.size()))) {
         readJson(strings::from_utf8(bytes));
         return;
@@ -228,12 +241,13 @@ Variant JsonDocumentObject::fncLoad(std::vector<Variant>&& args) {
         reader ? context().engine().findInvocable(reader, sym(u"read"), -1) : Engine::Invocable();
     if (!read.first)
         throw exceptions::Core::Exchange_InvalidReaderObject();
-    Variant result = read.first.invoke({}, false);
-    // A reader's bytes are UTF-8, as save writes them.
+    // A reader's bytes (a binary value, or an object's, such as a ByteArray's) are UTF-8, as
+    // save writes them.
+    Primitive result = read.first.invoke({}, false).toPrimitive();
     if (result.isBinary())
-        readJson(*std::move(result).toBinary());
+        readJson(*result.toBinary(), "JsonDocument.load");
     else
-        readJson(std::move(result).toString());
+        readJson(result.toString());
     return Variant();
 }
 
@@ -248,7 +262,7 @@ Variant JsonDocumentObject::fncGet(std::vector<Variant>&& args) {
         makeRequestParams(request, std::move(args));
     const loader::Response response = context().resourceLoader().load(std::move(request));
     checkHttpStatus(response);
-    readJson(*response.body());
+    readJson(*response.body(), "JsonDocument.get");
     return Variant();
 }
 

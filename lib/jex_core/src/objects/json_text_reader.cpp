@@ -200,6 +200,8 @@ public:
 
     // Whether the reading stopped at a value nested deeper than kMaxJsonDepth.
     bool tooDeep() const { return mTooDeep; }
+    // Where the reading stands: after a failure, at the first byte it could not take.
+    const char* at() const { return mAt; }
 
 private:
     void skipBlanks() {
@@ -393,13 +395,15 @@ private:
 
 } // namespace
 
-bool isDocument(const char* bytes, std::size_t size, bool* tooDeep) {
+bool isDocument(const char* bytes, std::size_t size, bool* tooDeep, std::size_t* stoppedAt) {
     Checker checker;
     Checker::Value value;
     Reader<Checker> reader(bytes, size, checker);
     const bool read = reader.document(value);
     if (tooDeep)
         *tooDeep = reader.tooDeep();
+    if (stoppedAt)
+        *stoppedAt = static_cast<std::size_t>(std::min(reader.at(), bytes + size) - bytes);
     return read;
 }
 

@@ -21,8 +21,9 @@ namespace jex::objects::core::json {
 constexpr int kMaxJsonDepth = 1024;
 
 // Whether the UTF-8 bytes are a document, an object or an array, that Qt's reader accepts;
-// `tooDeep`, when given, tells whether they are refused for nesting deeper than kMaxJsonDepth.
-bool isDocument(const char* bytes, std::size_t size, bool* tooDeep = nullptr);
+// `tooDeep`, when given, tells whether they are refused for nesting deeper than kMaxJsonDepth,
+// and `stoppedAt` the offset of the first byte that the reading could not take.
+bool isDocument(const char* bytes, std::size_t size, bool* tooDeep = nullptr, std::size_t* stoppedAt = nullptr);
 
 // The document's script values: an object becomes a new Map whose members are in ascending
 // order of their names (the last of a repeated name kept), an array a new Array, every number

@@ -5,6 +5,7 @@
 
 #include <jexrt/exceptions/sys_errors.h>
 #include <jexrt/objects/builtin_string_list_iterator_object.h>
+#include <jexrt/runtime/actor_context.h>
 #include <jexrt/runtime/typeinfo.h>
 
 #include <jex/types/assert.h>
@@ -175,6 +176,10 @@ string_t MapObject::toHRExcerpt(int characters) {
     // shortened instead of recursing without end.
     if (mWritingHRString)
         return string_t(QStringLiteral("{...}"));
+    const ExcerptLevel level;
+    if (level.elided(characters))
+        return string_t(QStringLiteral("{...}"));
+    context().throwCppStackOverflowIfNeeded();
     struct Writing {
         bool& flag;
         explicit Writing(bool& f) : flag(f) { flag = true; }

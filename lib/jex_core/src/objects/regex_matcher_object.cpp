@@ -115,7 +115,7 @@ int RegexMatcherObject::groupIndexOf(const Args& args) const {
 
 Variant RegexMatcherObject::getPattern() const {
     // A new object on every read: the pattern object is immutable, the matcher keeps its own copy.
-    return Variant(RegexPatternObject::fromQRegExp(context(), mMatch.regularExpression()));
+    return Variant(RegexPatternObject::fromQRegExp(context(), regex::givenForm(mMatch.regularExpression())));
 }
 
 Variant RegexMatcherObject::fncReset(Args&& args) {

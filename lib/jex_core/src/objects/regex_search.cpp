@@ -3,9 +3,17 @@
 #include <jex/logging/log.h>
 #include <jex/types/text_excerpt.h>
 
+#include <QHash>
+#include <QPair>
+
 namespace jex::objects::core::regex {
 
 namespace {
+
+const QString& noStartOptimisation() {
+    static const QString verb = QStringLiteral("(*NO_START_OPT)");
+    return verb;
+}
 
 void tellUnsearchable(const char* member, const QRegularExpression& expression, const QString& subject) {
     constexpr int kShown = 200;
@@ -21,7 +29,7 @@ void tellUnsearchable(const char* member, const QRegularExpression& expression, 
     }
     Log::w(LogType::ClsLib, [&](QTextStream& s) {
         s << member << ": the text holds a lone surrogate at position " << at << ", which the engine refuses: the search with \""
-          << textExcerpt(expression.pattern(), kShown) << "\" found nothing, and its \"no match\" is no answer";
+          << textExcerpt(givenForm(expression).pattern(), kShown) << "\" found nothing, and its \"no match\" is no answer";
     });
 }
 
@@ -65,13 +73,36 @@ void appendReplacement(QString& out, const QString& after, const QRegularExpress
 
 } // namespace
 
+const QRegularExpression& searchForm(const QRegularExpression& expression) {
+    const QString& verb = noStartOptimisation();
+    if (expression.pattern().startsWith(verb))
+        return expression;
+    // Compiled once for its pattern and options: a compiled expression is shared by its copies.
+    constexpr int kKept = 256;
+    thread_local QHash<QPair<QString, int>, QRegularExpression> made;
+    const QPair<QString, int> key(expression.pattern(), int(expression.patternOptions()));
+    const auto found = made.constFind(key);
+    if (found != made.constEnd())
+        return *found;
+    if (made.size() >= kKept)
+        made.clear();
+    return *made.insert(key, QRegularExpression(verb + expression.pattern(), expression.patternOptions()));
+}
+
+QRegularExpression givenForm(const QRegularExpression& expression) {
+    const QString& verb = noStartOptimisation();
+    if (!expression.pattern().startsWith(verb))
+        return expression;
+    return QRegularExpression(expression.pattern().mid(verb.size()), expression.patternOptions());
+}
+
 bool gaveUp(const char* member, const QRegularExpressionMatch& match, const QString& subject, int offset) {
     return gaveUp(member, match.regularExpression(), match.isValid(), subject, offset);
 }
 
 void tellGaveUp(const char* member, const QRegularExpression& expression, int size, int offset) {
     constexpr int kShown = 200;
-    const QString pattern = expression.pattern();
+    const QString pattern = givenForm(expression).pattern();
     Log::w(LogType::ClsLib, [&](QTextStream& s) {
         s << member << ": the search with \"" << textExcerpt(pattern, kShown) << "\" gave up at the engine's backtracking limit (from position " << offset << " of "
           << size << " characters): its \"no match\" is no answer";
@@ -80,7 +111,7 @@ void tellGaveUp(const char* member, const QRegularExpression& expression, int si
 
 QRegularExpressionMatch firstMatch(const char* member, const QRegularExpression& expression, const QString& subject,
                                    int offset, QRegularExpression::MatchOptions options) {
-    QRegularExpressionMatch match = expression.match(subject, offset, QRegularExpression::NormalMatch, options);
+    QRegularExpressionMatch match = searchForm(expression).match(subject, offset, QRegularExpression::NormalMatch, options);
     // Qt counts a negative offset from the end.
     if (gaveUp(member, match, subject, offset < 0 ? offset + subject.size() : offset))
         tellGaveUp(member, expression, subject.size(), offset);
@@ -90,7 +121,7 @@ QRegularExpressionMatch firstMatch(const char* member, const QRegularExpression&
 Matches::Matches(const char* member, const QRegularExpression& expression, const QString& subject, int offset,
                  QRegularExpression::MatchOptions options)
     : mMember(member), mSubject(subject),
-      mMatches(expression.globalMatch(subject, offset, QRegularExpression::NormalMatch, options)),
+      mMatches(searchForm(expression).globalMatch(subject, offset, QRegularExpression::NormalMatch, options)),
       mFrom(offset < 0 ? offset + subject.size() : offset) {}
 
 QRegularExpressionMatch Matches::next() {

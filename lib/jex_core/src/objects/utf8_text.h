@@ -6,6 +6,7 @@
 #include <QString>
 
 #include <cstddef>
+#include <cstdint>
 #include <string_view>
 
 namespace jex::objects::core {
@@ -37,8 +38,10 @@ inline std::size_t utf8SequenceLength(const unsigned char* p, const unsigned cha
     return 0;
 }
 
-inline bool isWellFormedUtf8(const char* bytes, std::size_t size) {
-    const auto* p = reinterpret_cast<const unsigned char*>(bytes);
+// The offset of the first byte that starts no well-formed sequence; -1 when there is none.
+inline std::ptrdiff_t firstUtf8Fault(const char* bytes, std::size_t size) {
+    const auto* const begin = reinterpret_cast<const unsigned char*>(bytes);
+    const auto* p = begin;
     const auto* const end = p + size;
     while (p < end) {
         if (*p < 0x80) {
@@ -47,10 +50,10 @@ inline bool isWellFormedUtf8(const char* bytes, std::size_t size) {
         }
         const std::size_t length = utf8SequenceLength(p, end);
         if (length == 0)
-            return false;
+            return p - begin;
         p += length;
     }
-    return true;
+    return -1;
 }
 
 // The text of the bytes, every byte order mark in it kept: Qt's decoder drops one at the start.

@@ -7,7 +7,10 @@ QT_WARNING_DISABLE_DEPRECATED
 #include <jex_core/xml_store.h>
 
 #include "objects/repeated_texts.h"
+#include "objects/undecodable_bytes.h"
 #include "objects/xml_reference_source.h"
+
+#include <jex_core/xml_declared_encoding.h>
 
 #include <jex/logging/log.h>
 
@@ -15,6 +18,7 @@ QT_WARNING_DISABLE_DEPRECATED
 #include <QHash>
 #include <QRegularExpression>
 #include <QSet>
+#include <QTextCodec>
 #include <QXmlDefaultHandler>
 #include <QXmlSimpleReader>
 
@@ -474,8 +478,39 @@ bool parse(QDomDocument& document, ReferenceSource& source, int inputSize, bool 
 
 namespace {
 
+// The encoding the reader decodes the bytes with, as Qt's input source chooses it: UTF-16 for a
+// byte-order mark of it or the pattern of "<?" in it (null, as its units are checked as
+// characters), else the encoding that the XML declaration names (a name Qt knows), else UTF-8.
+// False for UTF-16.
+bool readingCodec(const QByteArray& bytes, const QTextCodec*& codec) {
+    codec = nullptr;
+    const auto at = [&bytes](int i) { return i < bytes.size() ? static_cast<unsigned char>(bytes[i]) : 0x100u; };
+    if ((at(0) == 0xFE && at(1) == 0xFF) || (at(0) == 0xFF && at(1) == 0xFE) ||
+        (at(0) == 0x3C && at(1) == 0 && at(2) == 0x3F && at(3) == 0) ||
+        (at(0) == 0 && at(1) == 0x3C && at(2) == 0 && at(3) == 0x3F))
+        return false;
+    const int start = bytes.startsWith("\xEF\xBB\xBF") ? 3 : 0;
+    if (bytes.mid(start, 5) != "<?xml")
+        return true;
+    const int end = bytes.indexOf("?>", start);
+    if (end < 0 || end - start > 1024)
+        return true;
+    codec = declaredCodec(QString::fromLatin1(bytes.mid(start + 5, end - start - 5)));
+    return true;
+}
+
 bool parseBytes(QDomDocument& document, const QByteArray& bytes, bool keepBlankText, ParseFailure& failure,
                 std::shared_ptr<XmlStore>* store) {
+    const QTextCodec* codec = nullptr;
+    if (readingCodec(bytes, codec)) {
+        if (const std::optional<UndecodableByte> fault = firstUndecodableByte(bytes, codec)) {
+            failure.line = fault->line;
+            failure.column = fault->column;
+            failure.encoding = codec ? QString::fromLatin1(codec->name()) : QStringLiteral("UTF-8");
+            failure.undecodable = describedPlace(*fault);
+            return false;
+        }
+    }
     // Read through a device, as Qt's document reads one: the source decodes a piece at a
     // time instead of holding the whole text decoded beside the bytes.
     QByteArray shared = bytes;

@@ -88,25 +88,24 @@ QDomCharacterData XmlCharacterDataObject::characterDataFromNode() const {
 }
 
 void XmlCharacterDataObject::changeData(const char* member, const std::function<void(QDomCharacterData&)>& change) {
+    // A copy takes the change first, with Qt's own arithmetic of offsets, so that data no XML
+    // text can hold leaves the node as it was.
     XmlStore* s = changingStore();
     if (!s) {
         QDomCharacterData data = characterDataFromNode();
-        if (data.isComment()) {
-            QDomCharacterData copy = data.cloneNode(false).toCharacterData();
-            change(copy);
-            if (dataRefused(member, QDomNode::CommentNode, copy.data(), "the node is unchanged"))
-                return;
-        }
+        QDomCharacterData copy = data.cloneNode(false).toCharacterData();
+        change(copy);
+        if (dataRefused(member, data.nodeType(), copy.data(), "the node is unchanged"))
+            return;
         change(data);
         return;
     }
-    // A node of a scratch document takes the change first, with Qt's own arithmetic of offsets.
     const bool comment = s->kind(storedIndex()) == StoreKind::Comment;
     QDomDocument scratch;
     const QString now = s->nodeValue(storedIndex());
     QDomCharacterData copy = comment ? QDomCharacterData(scratch.createComment(now)) : QDomCharacterData(scratch.createTextNode(now));
     change(copy);
-    if (comment && dataRefused(member, QDomNode::CommentNode, copy.data(), "the node is unchanged"))
+    if (dataRefused(member, comment ? QDomNode::CommentNode : QDomNode::TextNode, copy.data(), "the node is unchanged"))
         return;
     s->setValue(storedIndex(), copy.data());
 }

@@ -4,6 +4,10 @@
 
 #include <jex_core/xml_declared_encoding.h>
 
+#include <jex_core/xml_bounded_reader.h>
+
+#include <jexrt/exceptions/sys_errors.h>
+
 #include <jex/logging/log.h>
 #include <jex/xml/dom_tree_walker.h>
 
@@ -153,6 +157,45 @@ QString shown(char32_t c) {
 
 } // namespace
 
+namespace {
+
+// Whether any node below the root stands more than `levels` below it; a walk without native
+// recursion, which stops at the first such node.
+bool nestsDeeperThan(const QDomNode& root, int levels) {
+    QDomNode n = root.firstChild();
+    int depth = 1;
+    while (!n.isNull()) {
+        if (depth > levels)
+            return true;
+        const QDomNode child = n.firstChild();
+        if (!child.isNull()) {
+            n = child;
+            ++depth;
+            continue;
+        }
+        while (!n.isNull() && n.nextSibling().isNull()) {
+            n = n.parentNode();
+            if (--depth == 0 || n == root)
+                return false;
+        }
+        if (!n.isNull())
+            n = n.nextSibling();
+    }
+    return false;
+}
+
+void refuseDeepText(const QDomDocument& document) {
+    if (!nestsDeeperThan(document, kMaxXmlDepth))
+        return;
+    Log::w(LogType::ClsLib, [](QTextStream& s) {
+        s << "XmlDocument: nodes nested deeper than " << kMaxXmlDepth
+          << " levels are not written as text, as they would not be read back";
+    });
+    throw exceptions::SYS::Script_StackOverFlow();
+}
+
+} // namespace
+
 const QTextCodec* declaredCodec(const QString& declarationData) {
     if (declarationData.isNull())
         return nullptr;
@@ -176,6 +219,7 @@ QString declarationData(const QDomDocument& document) {
 }
 
 QString documentText(const QDomDocument& document) {
+    refuseDeepText(document);
     const SplitSections split(document);
     const std::vector<bool> beforeText = instructionsBeforeText(document);
     const QString data = declarationData(document);

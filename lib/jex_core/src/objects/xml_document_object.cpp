@@ -38,8 +38,14 @@ namespace {
 XmlDocumentObject& xmlDocumentOf(IJEXObject* object) { return *static_cast<XmlDocumentObject*>(object); }
 
 // Syntax_ParsingError at the reader's position; the error names no reason, so a refused
-// depth, which well-formed text may reach, is told in the log.
+// depth, which well-formed text may reach, and bytes that are not the document's encoding are
+// told in the log.
 [[noreturn]] void refuse(const ParseFailure& failure) {
+    if (!failure.undecodable.isEmpty())
+        Log::w(LogType::ClsLib, [&](QTextStream& s) {
+            s << "XmlDocument: the bytes are not " << failure.encoding << ", the document's encoding, from "
+              << failure.undecodable << " on: the document is not read";
+        });
     if (failure.tooDeep)
         Log::w(LogType::ClsLib, [&](QTextStream& s) {
             s << "XmlDocument: elements nested deeper than " << kMaxXmlDepth << " levels are not read (line "
@@ -202,9 +208,12 @@ Variant XmlDocumentObject::fncCreateAttributeNS(std::vector<Variant>&& args) {
 }
 
 Variant XmlDocumentObject::fncCreateCDATASection(std::vector<Variant>&& args) {
+    const QString data = args[0].toQString();
+    if (dataRefused("XmlDocument.createCDATASection", QDomNode::CDATASectionNode, data, "no section is made"))
+        return xmlValue<XmlCDATASectionObject>(context(), QDomCDATASection());
     if (XmlStore* s = changingStore())
-        return wrapStored(s->createData(StoreKind::CDataSection, args[0].toQString()));
-    return xmlValue<XmlCDATASectionObject>(context(), madeBy<QDomCDATASection>(node(), [&args](QDomDocument d) { return d.createCDATASection(args[0].toQString()); }));
+        return wrapStored(s->createData(StoreKind::CDataSection, data));
+    return xmlValue<XmlCDATASectionObject>(context(), madeBy<QDomCDATASection>(node(), [&data](QDomDocument d) { return d.createCDATASection(data); }));
 }
 
 Variant XmlDocumentObject::fncCreateComment(std::vector<Variant>&& args) {
@@ -247,9 +256,12 @@ Variant XmlDocumentObject::fncCreateProsessingInstruction(std::vector<Variant>&&
 }
 
 Variant XmlDocumentObject::fncCreateTextNode(std::vector<Variant>&& args) {
+    const QString data = args[0].toQString();
+    if (dataRefused("XmlDocument.createTextNode", QDomNode::TextNode, data, "no text is made"))
+        return xmlValue<XmlTextObject>(context(), QDomText());
     if (XmlStore* s = changingStore())
-        return wrapStored(s->createData(StoreKind::Text, args[0].toQString()));
-    return xmlValue<XmlTextObject>(context(), madeBy<QDomText>(node(), [&args](QDomDocument d) { return d.createTextNode(args[0].toQString()); }));
+        return wrapStored(s->createData(StoreKind::Text, data));
+    return xmlValue<XmlTextObject>(context(), madeBy<QDomText>(node(), [&data](QDomDocument d) { return d.createTextNode(data); }));
 }
 
 Variant XmlDocumentObject::fncGetElementById(std::vector<Variant>&& args) {

@@ -7,6 +7,8 @@
 
 #include "xml_class_support.h"
 
+#include <jex_core/xml_bounded_reader.h>
+
 #include <jex_core/objects/array_object.h>
 #include <jex_core/objects/map_object.h>
 
@@ -51,9 +53,20 @@ struct WriteStep {
     QDomElement element;
 };
 
+// A value whose Maps nest deeper than a tree of Qt's DOM may be is refused as the walk of a
+// recursion too deep: the DOM frees a tree by a native descent per element.
+[[noreturn]] void refuseDepth() {
+    Log::w(LogType::ClsLib, [](QTextStream& s) {
+        s << "XmlDocument.setObject: Maps nested deeper than " << kMaxBuiltXmlDepth
+          << " levels make elements deeper than a document may hold";
+    });
+    throw exceptions::SYS::Script_StackOverFlow();
+}
+
 // Writes the values of the steps into the document. A Map or Array that holds itself, at any
 // depth, would be written without end: it raises MethodAccess_InvalidArgs instead.
-void writeSteps(QDomDocument& document, std::vector<WriteStep>&& pending) {
+// `elementDepth` counts the elements that hold the first steps' parent.
+void writeSteps(QDomDocument& document, std::vector<WriteStep>&& pending, int elementDepth) {
     std::unordered_set<const IJEXObject*> open;
     const auto pushEntries = [&pending](const QDomNode& parent, const QString* name, Entries&& entries) {
         for (auto it = entries.rbegin(); it != entries.rend(); ++it)
@@ -68,6 +81,8 @@ void writeSteps(QDomDocument& document, std::vector<WriteStep>&& pending) {
         }
         if (step.kind == WriteStep::Close) {
             open.erase(step.value.object());
+            if (dynamic_cast<MapObject*>(step.value.object()))
+                --elementDepth;
             continue;
         }
         if (step.value.isReference()) {
@@ -77,6 +92,8 @@ void writeSteps(QDomDocument& document, std::vector<WriteStep>&& pending) {
                 continue;
             if (!open.insert(object).second)
                 throw exceptions::SYS::MethodAccess_InvalidArgs();
+            if (isMap && ++elementDepth > kMaxBuiltXmlDepth)
+                refuseDepth();
             const Reference::Local<IJEXObject> container = step.value.getReference();
             pending.push_back({WriteStep::Close, {}, {}, std::move(step.value), {}});
             if (isMap) {
@@ -98,6 +115,8 @@ void writeSteps(QDomDocument& document, std::vector<WriteStep>&& pending) {
             if (step.parent.isElement())
                 step.parent.toElement().setAttribute(step.name.mid(1), text);
         } else {
+            if (elementDepth >= kMaxBuiltXmlDepth)
+                refuseDepth();
             QDomElement element = document.createElement(step.name);
             element.appendChild(document.createTextNode(text));
             step.parent.appendChild(element);
@@ -112,11 +131,13 @@ QDomDocument XmlDocumentObject::arrayOrMapToXmlDocument(const Reference::Local<I
     document.appendChild(document.createProcessingInstruction(QStringLiteral("xml"), QStringLiteral("version=\"1.0\"")));
     std::vector<WriteStep> pending;
     const QDomElement root = document.createElement(QStringLiteral("root"));
+    bool underRoot = true;
     if (dynamic_cast<MapObject*>(value.get())) {
         Entries entries = entriesOf(value);
         const bool single = entries.size() == 1 && !dynamic_cast<ArrayObject*>(entries.front().second.object());
         // One entry (but an Array) is the top element itself; anything else goes under "root".
         const QDomNode parent = single ? QDomNode(document) : QDomNode(root);
+        underRoot = !single;
         if (!single)
             pending.push_back({WriteStep::Attach, document, {}, {}, root});
         for (auto it = entries.rbegin(); it != entries.rend(); ++it)
@@ -125,7 +146,7 @@ QDomDocument XmlDocumentObject::arrayOrMapToXmlDocument(const Reference::Local<I
         pending.push_back({WriteStep::Attach, document, {}, {}, root});
         pending.push_back({WriteStep::Write, root, QStringLiteral("array"), Variant(value), {}});
     }
-    writeSteps(document, std::move(pending));
+    writeSteps(document, std::move(pending), underRoot ? 1 : 0);
     return document;
 }
 

@@ -4,6 +4,7 @@
 #include <jex_core/objects/xml_document_object.h>
 
 #include "xml_class_support.h"
+#include "xml_markup_rules.h"
 #include "xml_wrap.h"
 
 #include <jexrt/exceptions/sys_errors.h>
@@ -192,6 +193,8 @@ Variant XmlElementObject::fncRemoveAttributeNode(std::vector<Variant>&& args) {
 Variant XmlElementObject::fncSetAttribute(std::vector<Variant>&& args) {
     const QString name = args[0].toQString();
     const QString data = args[1].toQString();
+    if (dataRefused("XmlElement.setAttribute", QDomNode::AttributeNode, data, "the element is unchanged"))
+        return Variant();
     if (XmlStore* s = changingStore()) {
         s->setAttribute(storedIndex(), name, data);
         return Variant();
@@ -206,7 +209,10 @@ Variant XmlElementObject::fncSetAttribute(std::vector<Variant>&& args) {
 }
 
 Variant XmlElementObject::fncSetAttributeNS(std::vector<Variant>&& args) {
-    node().toElement().setAttributeNS(args[0].toQString(), args[1].toQString(), args[2].toQString());
+    const QString data = args[2].toQString();
+    if (dataRefused("XmlElement.setAttributeNS", QDomNode::AttributeNode, data, "the element is unchanged"))
+        return Variant();
+    node().toElement().setAttributeNS(args[0].toQString(), args[1].toQString(), data);
     return Variant();
 }
 
@@ -258,8 +264,9 @@ std::unique_ptr<Class> XmlAttrObject::makeClass(ActorContext& context) {
         *cls, sym(u"value"), str, [](A& o) { return text(o.node().toAttr().value()); },
         [](A& o, Variant&& value) {
             QDomAttr attr = o.node().toAttr();
-            if (!attr.isNull())
-                attr.setValue(value.toQString());
+            const QString data = value.toQString();
+            if (!attr.isNull() && !dataRefused("XmlAttr.value", QDomNode::AttributeNode, data, "the attribute is unchanged"))
+                attr.setValue(data);
         });
     return cls;
 }

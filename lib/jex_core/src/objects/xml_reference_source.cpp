@@ -87,6 +87,11 @@ QChar ReferenceSource::next() {
     // a space.
     if (mPlace == Place::Value && (c == QLatin1Char('\t') || c == QLatin1Char('\n')))
         c = QLatin1Char(' ');
+    // Attributes stand apart: after a value's closing quote comes a blank, "/" or ">", as XML
+    // asks and Qt's reader does not; anything else is refused where it stands.
+    if (mPlace == Place::Tag && mValueClosed && c != QLatin1Char(' ') && c != QLatin1Char('\t') &&
+        c != QLatin1Char('\n') && c != QLatin1Char('/') && c != QLatin1Char('>'))
+        return refuse();
     const bool named = mPlace == Place::Content || mPlace == Place::Value || mPlace == Place::SubsetValue;
     step(c);
     if (!named || c != QLatin1Char('&'))
@@ -260,10 +265,12 @@ void ReferenceSource::step(QChar c) {
         mRun = c == QLatin1Char('?') ? 1 : 0;
         break;
     case Place::Tag:
+        mValueClosed = false;
         markup(Place::Value, Place::Content);
         break;
     case Place::Value:
         value(Place::Tag);
+        mValueClosed = mPlace == Place::Tag;
         break;
     case Place::EndTag:
         if (c == QLatin1Char('>'))

@@ -3,7 +3,8 @@
 // The text that Qt's XML reader reads, with what XML does before parsing and Qt's reader does
 // not: every line end a line feed, a TAB or line end in an attribute's value a space, and a
 // character XML does not have (a control character, half of a surrogate pair), or a reference
-// to one, refused where it stands (Qt's reader takes it, and every other refuses it). Every
+// to one, refused where it stands (Qt's reader takes it, and every other refuses it), and so are
+// attributes without a blank between them. Every
 // character reference above U+FFFF ("&#x1F600;", "&#128512;") is given to it as the character
 // it names. Qt's reader keeps only the
 // low 16 bits of a reference's number (U+F600), while it takes the character itself, a
@@ -90,6 +91,7 @@ private:
     Place mPlace = Place::Content;
     bool mInSubset = false;
     QChar mQuote;
+    bool mValueClosed = false; // in a tag, just after an attribute's value
     int mRun = 0; // dashes, brackets or a question mark just before
     int mShiftBy = 0;
     QChar mAhead[kAhead];

@@ -118,8 +118,12 @@ void XmlStore::setValue(std::uint32_t n, const QString& value) {
 QString XmlStore::insertionRefusal(std::uint32_t parent, std::uint32_t child, std::uint32_t replaced) const {
     Placement placement;
     placement.parent = typeOf(kind(parent));
-    for (std::uint32_t up = parent; up != kNoNode && !placement.cycle; up = node(up).parent)
-        placement.cycle = up == child;
+    // A child without children is an ancestor of nothing: the walk up a deep tree that is being
+    // built one child at a time is spared.
+    placement.cycle = parent == child;
+    if (node(child).firstChild != kNoNode)
+        for (std::uint32_t up = node(parent).parent; up != kNoNode && !placement.cycle; up = node(up).parent)
+            placement.cycle = up == child;
     const Node& c = node(child);
     placement.brought.push_back(PlacedNode{typeOf(c.kind), c.kind == StoreKind::Text &&
                                                                isBlank(QStringView(mText.data() + c.value, c.length))});

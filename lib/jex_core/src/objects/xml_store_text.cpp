@@ -5,6 +5,12 @@
 
 #include <jex_core/xml_store.h>
 
+#include <jex_core/xml_bounded_reader.h>
+
+#include <jexrt/exceptions/sys_errors.h>
+
+#include <jex/logging/log.h>
+
 #include <QMultiHash>
 #include <QStringView>
 
@@ -117,7 +123,36 @@ QString XmlStore::declarationData() const {
     return QString();
 }
 
+bool XmlStore::nestsDeeperThan(int levels) const {
+    std::uint32_t n = firstChild(0);
+    int depth = 1;
+    while (n != kNoNode) {
+        if (depth > levels)
+            return true;
+        if (node(n).firstChild != kNoNode) {
+            n = node(n).firstChild;
+            ++depth;
+            continue;
+        }
+        while (node(n).next == kNoNode && node(n).parent != 0) {
+            n = node(n).parent;
+            --depth;
+        }
+        n = node(n).next;
+    }
+    return false;
+}
+
 void XmlStore::writeText(const std::function<void(QString&&)>& sink) {
+    // Its text would not be read back, and the indentation alone of a deeper one costs the
+    // square of its depth: refused before anything is written.
+    if (nestsDeeperThan(kMaxXmlDepth)) {
+        Log::w(LogType::ClsLib, [](QTextStream& s) {
+            s << "XmlDocument: nodes nested deeper than " << kMaxXmlDepth
+              << " levels are not written as text, as they would not be read back";
+        });
+        throw exceptions::SYS::Script_StackOverFlow();
+    }
     ++mWriting;
     struct Written {
         XmlStore& store;

@@ -19,7 +19,8 @@ QPatternValidator::QPatternValidator(const char* member, const QRegularExpressio
 }
 
 void QPatternValidator::expressionChanged(const QRegularExpression& expression) {
-    mWhole = QRegularExpression(QRegularExpression::anchoredPattern(expression.pattern()), expression.patternOptions());
+    mWhole = objects::core::regex::searchForm(
+        QRegularExpression(QRegularExpression::anchoredPattern(expression.pattern()), expression.patternOptions()));
     mTold = false;
 }
 

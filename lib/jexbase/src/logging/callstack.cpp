@@ -22,9 +22,6 @@ __attribute__((tls_model("initial-exec"))) JEX_CONSTINIT thread_local std::uintp
 
 namespace {
 
-constexpr std::size_t kMaxFrames = 256;
-
-
 // Frames of call plumbing and of the logging machinery: printing them would only push
 // the code that failed further down. The std entries cover both the MSVC and the
 // libstdc++ spellings of std::invoke and std::function.
@@ -114,24 +111,42 @@ __attribute__((noinline)) std::vector<void*> CppCallStack::getStackTrace(std::si
 }
 
 __attribute__((noinline)) std::vector<void*> CppCallStack::getStackTraceSEH(void*, void* context) {
+    void* frames[kMaxFrames];
+    const std::size_t n = captureStackTraceSEH(context, frames, 1);
+    return std::vector<void*>(frames, frames + n);
+}
+
+__attribute__((noinline)) std::size_t CppCallStack::captureStackTraceSEH(void* context, void** frames,
+                                                                         std::size_t skip) noexcept {
     // There is no portable way to walk a stack from a saved register set without the
     // unwinder's help. In a signal handler the unwinder steps through the kernel's signal
     // frame into the interrupted code, so the current stack contains the interrupted
     // frames: the stack is cut to start at the context's instruction pointer. When that
     // address is not on the current stack, it is put before the current stack instead.
-    std::vector<void*> frames = getStackTrace(2);  // without getStackTrace and this function
-    if (!context)
-        return frames;
-    void* pc = reinterpret_cast<void*>(static_cast<ucontext_t*>(context)->uc_mcontext.gregs[REG_RIP]);
-    const auto at = std::find(frames.begin(), frames.end(), pc);
-    if (at != frames.end()) {
-        frames.erase(frames.begin(), at);
-    } else {
-        frames.insert(frames.begin(), pc);
-        if (frames.size() > kMaxFrames)
-            frames.resize(kMaxFrames);
+    constexpr std::size_t kWrapperSlack = 16;
+    void* captured[kMaxFrames + kWrapperSlack];
+    const int got = backtrace(captured, static_cast<int>(kMaxFrames + kWrapperSlack));
+    void** const end = captured + (got > 0 ? got : 0);
+    void* const pc =
+        context ? reinterpret_cast<void*>(static_cast<ucontext_t*>(context)->uc_mcontext.gregs[REG_RIP]) : nullptr;
+    void** first = pc ? std::find(captured, end, pc) : end;
+    std::size_t n = 0;
+    if (first == end) {
+        if (pc)
+            frames[n++] = pc;
+        // From the caller's frame on, after `skip` more (backtrace may be wrapped: sanitizer
+        // interceptors add frames above ours, so the caller is found by its return address).
+        void** const callerAt = std::find(captured, end, __builtin_return_address(0));
+        first = callerAt == end ? captured : callerAt + std::min<std::ptrdiff_t>(std::ptrdiff_t(skip), end - callerAt);
     }
-    return frames;
+    for (; first < end && n < kMaxFrames; ++first)
+        frames[n++] = *first;
+    return n;
+}
+
+void CppCallStack::prepareCapture() noexcept {
+    void* frames[1];
+    backtrace(frames, 1);
 }
 
 void CppCallStack::printStackTrace(QTextStream& s, const std::vector<void*>& stack, std::size_t max) {

@@ -51,6 +51,14 @@ void TextExcerpt::append(QStringView part) {
         mLeftOut = true;
 }
 
+namespace {
+thread_local int tExcerptDepth = 0;
+} // namespace
+
+ExcerptLevel::ExcerptLevel() noexcept : mDepth(++tExcerptDepth) {}
+
+ExcerptLevel::~ExcerptLevel() { --tExcerptDepth; }
+
 QString TextExcerpt::text() const {
     if (mCount <= mCharacters && !mLeftOut)
         return mText;

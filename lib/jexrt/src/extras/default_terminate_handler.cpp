@@ -10,6 +10,8 @@
 #include <QCoreApplication>
 #include <QString>
 
+#include <atomic>
+
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -76,12 +78,13 @@ std::uint32_t exceptionCode(int signo, const siginfo_t* info) {
     }
 }
 
-// The kind of a faulting access, as Windows words it. On x86-64 the page-fault error code in
-// the signal context tells reads, writes and instruction fetches (no-execute pages) apart.
-// Elsewhere, for faults that are not page faults (a non-canonical address has no faulting
-// address at all) and for signals sent by a process (si_code not above 0: the context's
-// trap fields are stale then), the kind is unknown and the plain text is given.
-QString accessViolationText(const siginfo_t* info, const void* context) {
+// The kind of a faulting access, as Windows words it: the source text of the message, with
+// "%p" where the address goes. On x86-64 the page-fault error code in the signal context
+// tells reads, writes and instruction fetches (no-execute pages) apart. Elsewhere, for faults
+// that are not page faults (a non-canonical address has no faulting address at all) and for
+// signals sent by a process (si_code not above 0: the context's trap fields are stale then),
+// the kind is unknown and the plain text is given.
+const char* accessViolationSource(const siginfo_t* info, const void* context) {
 #if defined(__x86_64__)
     constexpr greg_t kPageFault = 14;
     constexpr greg_t kWriteAccess = 0x2;
@@ -89,16 +92,105 @@ QString accessViolationText(const siginfo_t* info, const void* context) {
     const auto* uc = static_cast<const ucontext_t*>(context);
     if (info && info->si_code > 0 && uc && uc->uc_mcontext.gregs[REG_TRAPNO] == kPageFault) {
         const greg_t error = uc->uc_mcontext.gregs[REG_ERR];
-        const char* text = (error & kInstructionFetch) ? "Access violation at DEP %p."
-                           : (error & kWriteAccess)    ? "Access violation at writing %p."
-                                                       : "Access violation at reading %p.";
-        return QString::asprintf(QCoreApplication::translate(kTerminateContext, text).toUtf8().constData(), info->si_addr);
+        return (error & kInstructionFetch) ? "Access violation at DEP %p."
+               : (error & kWriteAccess)    ? "Access violation at writing %p."
+                                           : "Access violation at reading %p.";
     }
 #else
     (void)info;
     (void)context;
 #endif
-    return QCoreApplication::translate(kTerminateContext, "Access violation.");
+    return "Access violation.";
+}
+
+QString accessViolationText(const siginfo_t* info, const void* context) {
+    const char* source = accessViolationSource(info, context);
+    const QString text = QCoreApplication::translate(kTerminateContext, source);
+    return std::strstr(source, "%p") ? QString::asprintf(text.toUtf8().constData(), info->si_addr) : text;
+}
+
+// A text put together in a fixed buffer, for what the signal handler writes before anything
+// that may allocate.
+class FixedText {
+public:
+    FixedText(char* buffer, std::size_t size) noexcept : mAt(buffer), mEnd(buffer + size - 1) { *mAt = 0; }
+    void add(const char* text) noexcept {
+        while (*text && mAt < mEnd)
+            *mAt++ = *text++;
+        *mAt = 0;
+    }
+    // In lower case, as "%p" writes an address; `upper` as "%X" writes a code.
+    void hex(std::uintptr_t value, int digits, bool upper = false) noexcept {
+        const char* const digitsOf = upper ? "0123456789ABCDEF" : "0123456789abcdef";
+        char reversed[2 * sizeof value];
+        int n = 0;
+        do {
+            reversed[n++] = digitsOf[value & 0xF];
+            value >>= 4;
+        } while (value != 0 || n < digits);
+        while (n > 0 && mAt < mEnd)
+            *mAt++ = reversed[--n];
+        *mAt = 0;
+    }
+
+private:
+    char* mAt;
+    char* const mEnd;
+};
+
+// What the crash-signal handler prepares before its report, into memory of its own: the
+// report allocates, and the failure may have come while its thread held malloc's lock (a
+// stack overflow inside malloc, say), so that the report's first allocation would wait for
+// ever. The report is given kReportSeconds to reach stderr; past them the alarm writes the
+// first line and the frames prepared here and ends the process.
+constexpr unsigned kReportSeconds = 5;
+struct CrashRecord {
+    void* frames[CppCallStack::kMaxFrames];
+    std::size_t count = 0;
+    char line[256];
+};
+CrashRecord gCrash;
+std::atomic<bool> gReportAwaited{false};
+
+void prepareCrashRecord(int signo, const siginfo_t* info, void* context, std::uint32_t code) noexcept {
+    gCrash.count = CppCallStack::captureStackTraceSEH(context, gCrash.frames);
+    FixedText line(gCrash.line, sizeof gCrash.line);
+    line.add("unhandled structured exception:0x");
+    line.hex(code, 8, true);
+    line.add(" - ");
+    if (code == kAccessViolation) {
+        const char* source = accessViolationSource(info, context);
+        const char* at = std::strstr(source, "%p");
+        for (const char* c = source; *c && c != at; ++c) {
+            const char one[2] = {*c, 0};
+            line.add(one);
+        }
+        if (at) {
+            line.add("0x");
+            line.hex(reinterpret_cast<std::uintptr_t>(info->si_addr), 1);
+            line.add(at + 2);
+        }
+    } else {
+        const char* description = sigdescr_np(signo);
+        line.add(description ? description : "unknown signal");
+    }
+}
+
+void onReportOverdue(int) {
+    debuggerOutput("\n");
+    debuggerOutput(gCrash.line);
+    debuggerOutput("\nNo report could be made in time (a lock the failure held?): the process ends now.\n"
+                   "C++ Stack Trace (return addresses) :\n");
+    for (std::size_t i = 0; i < gCrash.count; ++i) {
+        char entry[32];
+        FixedText text(entry, sizeof entry);
+        text.add("0x");
+        text.hex(reinterpret_cast<std::uintptr_t>(gCrash.frames[i]), 1);
+        text.add("\n");
+        debuggerOutput(entry);
+    }
+    debuggerOutput("Stack Trace End\n");
+    ::_exit(1);
 }
 
 // Once per process; the handler runs on a stack of its own, so that a stack overflow on the
@@ -116,6 +208,8 @@ DefaultTerminateHandler::DefaultTerminateHandler() {
 
     static std::once_flag installed;
     std::call_once(installed, [] {
+        // What the handler calls before its report allocates nothing once this has run.
+        CppCallStack::prepareCapture();
         stack_t stack{};
         stack.ss_sp = gAlternateStack;
         stack.ss_size = sizeof gAlternateStack;
@@ -123,7 +217,11 @@ DefaultTerminateHandler::DefaultTerminateHandler() {
         action.sa_sigaction = &unhandled_se_handler;
         action.sa_flags = SA_SIGINFO | SA_ONSTACK;
         sigemptyset(&action.sa_mask);
-        bool ok = sigaltstack(&stack, nullptr) == 0;
+        struct sigaction overdue {};
+        overdue.sa_handler = &onReportOverdue;
+        overdue.sa_flags = SA_ONSTACK;
+        sigemptyset(&overdue.sa_mask);
+        bool ok = sigaltstack(&stack, nullptr) == 0 && sigaction(SIGALRM, &overdue, nullptr) == 0;
         for (const int signo : {SIGSEGV, SIGBUS, SIGFPE, SIGILL})
             ok = ok && sigaction(signo, &action, nullptr) == 0;
         if (!ok)
@@ -165,17 +263,22 @@ void DefaultTerminateHandler::unhandled_se_handler(int signo, siginfo_t* info, v
     // First of all, touching nothing that the first failure's report may hold: a second
     // signal ends the process here.
     Log::claimFatal(signo == SIGSEGV ? "SIGSEGV" : signo == SIGBUS ? "SIGBUS" : signo == SIGFPE ? "SIGFPE" : "SIGILL");
+    // Then, without allocating, what the alarm writes when the report does not come.
+    const std::uint32_t code = exceptionCode(signo, info);
+    prepareCrashRecord(signo, info, context, code);
+    gReportAwaited = true;
+    ::alarm(kReportSeconds);
     if (s_current_terminate_handler)
         s_current_terminate_handler->reset();
     InputHook::dispose();
     if (!isLoggingEnabled()) {
         // The debugger gets the fault: the default action follows once this handler returns.
+        reportWritten();
         std::signal(signo, SIG_DFL);
         std::raise(signo);
         return;
     }
-    const std::vector<void*> stack = CppCallStack::getStackTraceSEH(nullptr, context);
-    const std::uint32_t code = exceptionCode(signo, info);
+    const std::vector<void*> stack(gCrash.frames, gCrash.frames + gCrash.count);
     QString message;
     if (code == kAccessViolation)
         message = accessViolationText(info, context);
@@ -186,6 +289,11 @@ void DefaultTerminateHandler::unhandled_se_handler(int signo, siginfo_t* info, v
     if (!message.isEmpty())
         text += QStringLiteral(" - ") + message;
     Log::f(LogType::App, [&text](QTextStream& s) { s << text; }, &stack);
+}
+
+void DefaultTerminateHandler::reportWritten() noexcept {
+    if (gReportAwaited.exchange(false))
+        ::alarm(0);
 }
 
 } // namespace jex

@@ -2,6 +2,7 @@
 
 #include <jexrt/runtime/app_context.h>
 #include <jexrt/runtime/app_info.h>
+#include <jexrt/runtime/default_terminate_handler.h>
 #include <jexrt/runtime/input_hook.h>
 #include <jexrt/runtime/interactive_screen.h>
 #include <jexrt/runtime/jex_application.h>
@@ -89,6 +90,7 @@ void FatalLogHandler::write(std::chrono::steady_clock::time_point, LogLevel, Log
     // On stderr also where the box shows it: a further failure while the box is open ends the
     // process at once, and the report stays.
     writeReport(title, instruction, text, details);
+    DefaultTerminateHandler::reportWritten();
     if (!canShowModalDialog())
         ::_exit(1);
     // A kept dump: the log ends the process through std::terminate and abort, and the

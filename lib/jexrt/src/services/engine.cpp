@@ -108,6 +108,8 @@ std::vector<vm::StackDigest> Engine::getStackTrace(vm::StackDigestOption option)
 void Engine::attachStackTrace(const jex_exception& e) const {
     if (e.hasExtraInfo(vm::stackTraceKey()))
         return;
+    // The trace is taken where the failure was raised, a native stack overflow too.
+    const NativeStackRoom room;
     e.info()->extraInfo()[vm::stackTraceKey()] = getStackTrace(vm::StackDigestOption::WithVariables);
 }
 

@@ -99,8 +99,11 @@ public:
     // text raises Syntax_ParsingError. Sends no notification.
     // Only rows that pass the filter are kept; the first row read sets the width either way.
     bool parse(string_t&& text, long long& line, long long& column, const FindKeys& filter, bool strict);
-    // The same for the bytes of a reader or a response, read as UTF-8 as from_utf8 reads them.
-    bool parse(const QByteArray& utf8, long long& line, long long& column, const FindKeys& filter, bool strict);
+    // The same for the bytes of a reader or a response, read as UTF-8 as from_utf8 reads them;
+    // bytes that are no UTF-8 read as U+FFFD, which a W line of `member` ("CsvDocument.load")
+    // says, naming the first.
+    bool parse(const QByteArray& utf8, long long& line, long long& column, const FindKeys& filter, bool strict,
+               const char* member = "CsvDocument");
     // The rows that pass the filter as CSV text, one LF-ended line each, handed to the sink in
     // chunks of at most 101 lines.
     void toString(const FindKeys& filter, const std::function<void(string_t&&)>& sink) const;

@@ -78,8 +78,10 @@ private:
     // Keeps the text as the document; anything Qt's reader refuses raises
     // Syntax_ParsingError(1, 1) and leaves the document as it was.
     void readJson(const string_t& text);
-    // The same for the bytes of a reader or a response, read as UTF-8 as from_utf8 reads them.
-    void readJson(const QByteArray& bytes);
+    // The same for the bytes of a reader or a response, read as UTF-8 as from_utf8 reads them;
+    // bytes that are no UTF-8 read as U+FFFD, which a W line of `member` ("JsonDocument.load")
+    // says, naming the first.
+    void readJson(const QByteArray& bytes, const char* member);
     void clear();
     bool isValid() const { return !mText.isNull() || !mDocument.isNull(); }
 

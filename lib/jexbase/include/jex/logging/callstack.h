@@ -28,6 +28,16 @@ struct CppCallStack {
     // ucontext_t*). Only the calling thread's stack can be walked, so `thread` is not used.
     static std::vector<void*> getStackTraceSEH(void* thread, void* context);
 
+    // The most frames a capture holds.
+    static constexpr std::size_t kMaxFrames = 256;
+    // getStackTraceSEH's frames into `frames` (room for kMaxFrames), their count the result,
+    // without allocating: a crash signal may come while the thread holds malloc's lock. Where
+    // the context's address is not on the stack (or there is no context) the frames go on from
+    // the caller's, `skip` more left out. The unwinder is loaded on the first capture, so a
+    // process captures once before it may crash (prepareCapture).
+    static std::size_t captureStackTraceSEH(void* context, void** frames, std::size_t skip = 0) noexcept;
+    static void prepareCapture() noexcept;
+
     // Prints at most `max` frames, skipping the plumbing of std, Qt and the logging facility.
     static void printStackTrace(QTextStream& s, const std::vector<void*>& stack, std::size_t max);
 

@@ -46,4 +46,25 @@ private:
     bool mLeftOut = false;
 };
 
+// One level of a value shown inside another on this thread, for as long as it lives. An
+// excerpt shows a container nested deeper than kDeepestShown levels by its brackets alone, so
+// that showing a value of any depth (in a stack trace, a dump, a message) costs a bounded
+// stack. A whole text (TextExcerpt::kWhole) has no such bound: its walk is guarded by the
+// caller instead.
+class ExcerptLevel {
+public:
+    static constexpr int kDeepestShown = 32;
+
+    ExcerptLevel() noexcept;
+    ~ExcerptLevel();
+    ExcerptLevel(const ExcerptLevel&) = delete;
+    ExcerptLevel& operator=(const ExcerptLevel&) = delete;
+
+    // Whether an excerpt of `characters` shows this level's content as "...".
+    bool elided(int characters) const noexcept { return characters != TextExcerpt::kWhole && mDepth > kDeepestShown; }
+
+private:
+    const int mDepth;
+};
+
 } // namespace jex

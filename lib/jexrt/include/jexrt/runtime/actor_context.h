@@ -11,6 +11,7 @@
 #include <jex/logging/callstack.h>
 #include <jex/types/assert.h>
 #include <jex/types/binary.h>
+#include <jex/types/constinit.h>
 #include <jex/types/conversion_mode.h>
 #include <jex/types/date.h>
 #include <jex/types/exception.h>
@@ -38,6 +39,33 @@ class QTextCodec;
 namespace jex {
 
 class ActorContextProperty;
+
+namespace detail {
+// The bytes the native stack guard of this thread allows beyond its limit: 0, or
+// NativeStackRoom::kBytes while a failure is being handled where it was raised. Read on every
+// direct call, so in the initial-exec model as the stack bottom is.
+extern __attribute__((tls_model("initial-exec"))) JEX_CONSTINIT thread_local std::uint64_t tNativeStackRoom;
+} // namespace detail
+
+// While one lives, the native stack guard of this thread lets the stack grow kBytes beyond its
+// limit and logs no further overflow: handling a failure at the depth where it was raised (the
+// stack trace with its variables' texts, which may box values and so call in) has room to run,
+// and one overflow is logged once. Nested ones add nothing.
+class NativeStackRoom : public non_copy_move {
+public:
+    static constexpr std::uint64_t kBytes = 256 * 1024;
+    NativeStackRoom() noexcept : mRaised(detail::tNativeStackRoom == 0) {
+        if (mRaised)
+            detail::tNativeStackRoom = kBytes;
+    }
+    ~NativeStackRoom() {
+        if (mRaised)
+            detail::tNativeStackRoom = 0;
+    }
+
+private:
+    const bool mRaised;
+};
 class ActorManager;
 class AppContext;
 class ClassManager;
@@ -156,10 +184,11 @@ public:
 
     // Throws Script_StackOverFlow when the native stack is nearly used up. Inline: every
     // direct call asks; the limit is worked out on the first one (the application's is set
-    // once, before any actor runs).
-    [[gnu::always_inline]] void throwCppStackOverflowIfNeeded() const {
+    // once, before any actor runs). Every native walk of a script value that recurses asks at
+    // each level, so that a value nested without bound ends in the error, not in a crash.
+    [[gnu::always_inline]] static void throwCppStackOverflowIfNeeded() {
         static const std::uint64_t limit = nativeStackLimit();
-        if (CppCallStack::getStackSize() > limit)
+        if (CppCallStack::getStackSize() > limit + detail::tNativeStackRoom)
             nativeStackOverflow();
     }
 

@@ -23,6 +23,13 @@ public:
     // Puts the earlier terminate handler back.
     void reset();
 
+    // Tells a crash signal's handler that its report is on stderr: from here on it may wait
+    // (for the user to close its box). Until then the report has a few seconds, after which
+    // the handler's own first line and frames are written and the process ends, so that a
+    // failure that left a lock held (malloc's) never leaves a hung process. Nothing without
+    // a crash signal being reported.
+    static void reportWritten() noexcept;
+
 protected:
     // True when no debugger is attached.
     static bool isLoggingEnabled();

@@ -102,8 +102,12 @@ std::uint64_t ActorContext::nativeStackLimit() {
     return static_cast<std::uint64_t>(double(AppInfo::defaultStackSizeLimit()) * 0.9);
 }
 
+__attribute__((tls_model("initial-exec"))) JEX_CONSTINIT thread_local std::uint64_t detail::tNativeStackRoom = 0;
+
 void ActorContext::nativeStackOverflow() {
-    Log::e(LogType::Runtime, u"ActorContext : Native Stack Overflow");
+    // Within the room an overflow is one that is being handled: it was logged when raised.
+    if (detail::tNativeStackRoom == 0)
+        Log::e(LogType::Runtime, u"ActorContext : Native Stack Overflow");
     throw exceptions::SYS::Script_StackOverFlow();
 }
 

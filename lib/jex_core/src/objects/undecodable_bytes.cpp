@@ -1,0 +1,78 @@
+#include "objects/undecodable_bytes.h"
+
+#include "objects/utf8_text.h"
+
+#include <jex/logging/log.h>
+
+#include <QTextCodec>
+
+namespace jex::objects::core {
+
+namespace {
+
+// Whether the codec's decoding of the first `count` bytes replaces any of them. Qt's codecs of
+// the East Asian encodings count none they replace: a U+FFFD that the encoding has no bytes
+// for is one.
+bool replacesAny(const QTextCodec& codec, const QByteArray& bytes, int count) {
+    QTextCodec::ConverterState state;
+    const QString text = codec.toUnicode(bytes.constData(), count, &state);
+    return state.invalidChars > 0 || (text.contains(QChar::ReplacementCharacter) && !codec.canEncode(QChar::ReplacementCharacter));
+}
+
+void placeAfter(const QString& before, UndecodableByte& fault) {
+    for (int i = 0; i < before.size(); ++i) {
+        const QChar c = before[i];
+        if (c == QLatin1Char('\n') || c == QLatin1Char('\r')) {
+            if (c == QLatin1Char('\r') && i + 1 < before.size() && before[i + 1] == QLatin1Char('\n'))
+                ++i;
+            ++fault.line;
+            fault.column = 1;
+        } else {
+            ++fault.column;
+        }
+    }
+}
+
+} // namespace
+
+std::optional<UndecodableByte> firstUndecodableByte(const QByteArray& bytes, const QTextCodec* codec) {
+    UndecodableByte fault;
+    if (!codec) {
+        const std::ptrdiff_t at = firstUtf8Fault(bytes.constData(), static_cast<std::size_t>(bytes.size()));
+        if (at < 0)
+            return std::nullopt;
+        fault.offset = at;
+        placeAfter(QString::fromUtf8(bytes.constData(), static_cast<int>(at)), fault);
+    } else {
+        if (!replacesAny(*codec, bytes, bytes.size()))
+            return std::nullopt;
+        // The shortest start that the codec cannot decode ends with the byte.
+        int low = 0;
+        int high = bytes.size();
+        while (high - low > 1) {
+            const int middle = low + (high - low) / 2;
+            (replacesAny(*codec, bytes, middle) ? high : low) = middle;
+        }
+        fault.offset = high - 1;
+        placeAfter(codec->toUnicode(bytes.constData(), high - 1), fault);
+    }
+    fault.value = static_cast<unsigned char>(bytes[static_cast<int>(fault.offset)]);
+    return fault;
+}
+
+QString describedPlace(const UndecodableByte& fault) {
+    return QStringLiteral("the byte 0x%1 at offset %2 (line %3, column %4)")
+        .arg(QString::number(fault.value, 16).toUpper().rightJustified(2, QLatin1Char('0')))
+        .arg(fault.offset)
+        .arg(fault.line)
+        .arg(fault.column);
+}
+
+void tellReplacedBytes(const char* member, const UndecodableByte& fault) {
+    Log::w(LogType::ClsLib, [&](QTextStream& s) {
+        s << member << ": the bytes are not UTF-8 from " << describedPlace(fault)
+          << " on: each byte that is no part of a character reads as U+FFFD";
+    });
+}
+
+} // namespace jex::objects::core

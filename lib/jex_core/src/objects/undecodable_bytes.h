@@ -1,0 +1,36 @@
+#pragma once
+
+// Bytes that are no text of their encoding (a Latin-1 "é" in UTF-8, a sequence cut short):
+// where the first such byte stands. The XML reader refuses such bytes, as XML has them a fatal
+// error; the CSV and JSON readers read each as U+FFFD, as their decoding is defined, and say so
+// in one W line.
+
+#include <QByteArray>
+#include <QString>
+
+#include <cstdint>
+#include <optional>
+
+class QTextCodec;
+
+namespace jex::objects::core {
+
+struct UndecodableByte {
+    std::int64_t offset = 0; // from the first byte, 0
+    unsigned char value = 0;
+    // In the text decoded before it, from 1: lines end at LF, CR or CR LF; columns count UTF-16 units.
+    int line = 1;
+    int column = 1;
+};
+
+// The first byte that no character of the codec (UTF-8 when null) holds, if any.
+std::optional<UndecodableByte> firstUndecodableByte(const QByteArray& bytes, const QTextCodec* codec = nullptr);
+
+// "the byte 0xE9 at offset 8 (line 1, column 9)".
+QString describedPlace(const UndecodableByte& fault);
+
+// The W line of a reader that reads undecodable bytes as U+FFFD: `member` ("CsvDocument.load")
+// and where the first one stands.
+void tellReplacedBytes(const char* member, const UndecodableByte& fault);
+
+} // namespace jex::objects::core
