@@ -22,6 +22,9 @@ struct Shown {
     const char* setup;
     const char* change;
     bool shows; // whether the change shows on the screen
+    // The grid draws nothing while the change is made (ReDraw off): its screen is read as it
+    // stands, as a painting of the widget would show what it holds, not what it shows.
+    bool held = false;
 };
 
 // On a sheet holding "one" in A1, "Sample" in B2 and "-7" in C2, its active cell out of the way;
@@ -117,7 +120,7 @@ const Shown kShown[] = {
     {"SetCellBorder", "", "f.s.SetCellBorder(2, 2, 2, 2, $CellBorderIndexOutline, \"#FF0000\", $CellBorderStyleSolid);", true},
     {"AddCellSpan", "", "f.s.AddCellSpan(2, 2, 2, 1);", true},
     {"Active", "", "f.s.Active = false;", true},
-    {"ReDraw", "f.s.ReDraw = false;", "f.s.SetText(3, 3, \"hidden\");", false},
+    {"ReDraw", "f.s.ReDraw = false;", "f.s.SetText(3, 3, \"hidden\");", false, true},
 };
 
 class SpreadShownMembers : public SpreadOnScreenScript {
@@ -149,15 +152,15 @@ TEST_F(SpreadShownMembers, EachShowsAsTheReferenceSaysAndThoseKeptShowNothing) {
                       withPicture(m.setup) + "\n"),
                   std::vector<std::string>{})
             << m.name;
-        const QImage before = shownAsPainted(grid());
+        const QImage before = m.held ? onScreen() : shownAsPainted(grid());
         ASSERT_FALSE(before.isNull()) << m.name;
         ASSERT_EQ(run(withPicture(m.change) + "\n"), std::vector<std::string>{}) << m.name;
-        const QImage after = shownAsPainted(grid());
+        const QImage after = m.held ? onScreen() : shownAsPainted(grid());
         ASSERT_FALSE(after.isNull()) << m.name;
         EXPECT_EQ(after != before, m.shows) << m.name;
     }
     // ReDraw on again shows what was written while it was off.
-    const QImage held = shownAsPainted(grid());
+    const QImage held = onScreen();
     ASSERT_EQ(run("f.s.ReDraw = true;\n"), std::vector<std::string>{});
     const QImage redrawn = shownAsPainted(grid());
     ASSERT_FALSE(redrawn.isNull());

@@ -21,6 +21,13 @@ protected:
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&base()));
     }
     QWidget& grid() { return *static_cast<QWidget*>(hwnd()); }
+    // The grid's pixels on the screen once the pending paints are done, without painting it
+    // again: what a grid that draws nothing (ReDraw off) shows.
+    QImage onScreen() {
+        for (int i = 0; i < 5; ++i)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        return screenArea(QRect(grid().mapToGlobal(QPoint(0, 0)), grid().size()));
+    }
     // The frame that takes the keys.
     QWidget& frame() { return *sheet().spreadWidget(); }
     SS_RECT rectOf(std::int32_t col, std::int32_t row) {

@@ -16,16 +16,7 @@ inline const auto* const kXvfbApp = ::testing::AddGlobalTestEnvironment(new Xvfb
 namespace jex::test {
 namespace {
 
-class SpreadOnScreen : public SpreadOnScreenScript {
-protected:
-    // The grid's pixels on the screen once the pending paints are done, without painting it
-    // again.
-    QImage onScreen() {
-        for (int i = 0; i < 5; ++i)
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        return screenArea(QRect(grid().mapToGlobal(QPoint(0, 0)), grid().size()));
-    }
-};
+class SpreadOnScreen : public SpreadOnScreenScript {};
 
 TEST_F(SpreadOnScreen, AClickAtACellMovesTheActiveCellAndRaisesTheClicksEvents) {
     const QImage before = shownAsPainted(grid());
