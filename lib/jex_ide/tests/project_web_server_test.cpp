@@ -2,6 +2,7 @@
 // interface, the base URLs the script answers (python3's urllib as the client), the built-in
 // pages, deflate, and a handler that fails.
 
+#include "support/address_sanitizer.h"
 #include "project_web_server_support.h"
 
 #include "support/log_capture.h"
@@ -365,9 +366,12 @@ TEST_F(ProjectWebServer, TwoThousandRequestsAtOnceAreAllServed) {
     ASSERT_GT(openAllTheFilesAllowed(), rlim_t(4100));
     server()->setReadTimeout(std::chrono::seconds(1));
     ASSERT_TRUE(startServing());
-    const int count = 2000;
     for (const char* handler : {"/busy/", "/yield/"}) {
         SCOPED_TRACE(handler);
+        // A handler that lets events run serves the next request inside its own: the crowd's
+        // handlers nest as deep as it is long, and the sanitizers' frames, several times larger,
+        // fill the native stack at some 400 (the script's overflow, answered 500).
+        const int count = kAddressSanitizer && std::string(handler) == "/yield/" ? 300 : 2000;
         const QString target = QLatin1Char('/') + quoted(base() + QLatin1String(handler));
         const PythonRun run = runPython(kCrowdClient, {QString::number(port()), QString::number(count), target,
                                                        QStringLiteral("busy")},
