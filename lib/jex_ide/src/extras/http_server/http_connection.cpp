@@ -60,10 +60,8 @@ void Connection::onTimeout() {
         return;
     // The time-out is the client's: bytes it sent that wait for this thread to read them (while
     // it serves a crowd of others, or a handler lets events run) have come, and their wait
-    // starts the time-out anew, where a request that had come whole was answered 408. That
-    // holds for bytes the system holds whose notice this thread has not taken yet, too: a busy
-    // thread takes its timers' events before those, and the connection was ended unanswered.
-    if (!mClosing && (mQueued || mSocket->bytesAvailable() > 0 || mSocket->waitForReadyRead(0))) {
+    // starts the time-out anew, where a request that had come whole was answered 408.
+    if (!mClosing && mQueued) {
         mTimer.start(mReadTimeout);
         return;
     }
