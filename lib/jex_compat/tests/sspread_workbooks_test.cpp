@@ -1,7 +1,8 @@
 // Workbooks and the spreadsheet control, against openpyxl and LibreOffice: a book one of them made
 // opens with its cells, kinds, looks, sizes, locks and spans; a saved book reads back in both
 // with the same cells, number formats, dates and looks, a second save into the same book adds a
-// sheet beside the first, and a password is refused instead of being ignored.
+// sheet beside the first, a password cell is saved as its mask, and a workbook password is
+// refused instead of being ignored.
 
 #include "sspread_support.h"
 
@@ -203,6 +204,40 @@ TEST_F(SpreadWorkbooks, ASavedSheetReadsBackInOpenpyxlWithItsCells) {
     ASSERT_EQ(run("f.s.OpenExcel2007File(\"" + withFormula + "\", \"\", 0, 0);\n"), std::vector<std::string>{});
     EXPECT_EQ(formulaOf(4, 1), longFormula.toStdString());
     EXPECT_EQ(leftFiles(), 0u);
+}
+
+// A password cell is saved as its mask, as the sheet shows it, with its formula's result or
+// without, also into a given book: no part of the file holds the password, and openpyxl reads
+// the mask; the sheet keeps the password.
+TEST_F(SpreadWorkbooks, ASavedBookHoldsAPasswordCellsMask) {
+    ASSERT_EQ(run("f.s.SetText(1, 1, \"key\"); f.s.Col = 7; f.s.Row = 2; f.s.CellType = $CellTypeEdit;"
+                  " f.s.TypeEditPassword = true; f.s.Text = \"s3cret\";\n"
+                  "f.s.Row = 3; f.s.CellType = $CellTypeEdit; f.s.TypeEditPassword = true;"
+                  " f.s.Formula = \"\\\"s3\\\"&\\\"cret9\\\"\";\n"
+                  "out.report(f.s.GetText(7, 2), f.s.GetText(7, 3));\n"),
+              std::vector<std::string>{"\"s3cret\" \"s3cret9\""});
+    ASSERT_EQ(run("f.s.SaveExcel2007File(sink, \"\", 0);\n"), std::vector<std::string>{});
+    const std::string earlier = bookFile(written(), QStringLiteral("earlier.xlsx"));
+    const struct {
+        const char* name;
+        std::string script;
+    } cases[] = {
+        {"formulas", "f.s.SaveExcel2007File(sink, \"\", 0);"},
+        {"values only", "f.s.SaveExcel2007File(sink, \"\", 1);"},
+        {"into a book", "f.s.SaveExcel2007File(sink, \"\", 0, \"Added\", \"" + earlier + "\");"},
+    };
+    for (const auto& c : cases) {
+        ASSERT_EQ(run(c.script + "\n"), std::vector<std::string>{}) << c.name;
+        EXPECT_EQ(openpyxl("z = zipfile.ZipFile(src)\n"
+                           "print(any(b's3cret' in z.read(n) for n in z.namelist()))\n"
+                           "ws = openpyxl.load_workbook(src).worksheets[-1]\n"
+                           "print(ws['A1'].value, ws['G2'].value, ws['G3'].value)\n",
+                           written())
+                      .out.toStdString(),
+                  "False\nkey ****** *******")
+            << c.name;
+    }
+    EXPECT_EQ(run("out.report(f.s.GetText(7, 2));\n"), std::vector<std::string>{"\"s3cret\""});
 }
 
 TEST_F(SpreadWorkbooks, SavingUnderATakenNameAddsANumberedSheet) {

@@ -1,10 +1,11 @@
 // Office Open XML workbooks and the spreadsheet control: one worksheet's values, formulas, cell
 // looks (kinds with their number formats, borders, colours, fonts), locks, spans, row heights,
 // column widths and hidden lines opened into the sheet, or the sheet saved as a worksheet of a
-// new or given workbook, through the project's workbook layer.
+// new or given workbook, a password cell as its mask, through the project's workbook layer.
 
 #include <jex_compat/objects/sspread_cell_style.h>
 #include <jex_compat/vendor/cell_numbers.h>
+#include <jex_compat/vendor/cell_password.h>
 
 #include "objects/sspread_export_helpers.h"
 #include "widgets/spread_library.h"
@@ -370,7 +371,13 @@ Variant SSpreadBaseObject::fncSaveExcel2007File(std::vector<Variant>&& args) {
             if (formulaLength > 0 &&
                 l->SSGetFormula(w, c, r, formula.data(), formulaLength + 1) != formulaLength + 1)
                 continue;
-            if (valuesOnly || formulaLength <= 0) {
+            if (vendor::passwordCell(style.type)) {
+                // The book holds what the cell shows, as every export of the sheet does.
+                const std::optional<QString> text = wholeText(l->SSGetValue, w, c, r);
+                if (!text)
+                    continue;
+                writeText(*sheet, r, c, vendor::passwordMask(*text), format);
+            } else if (valuesOnly || formulaLength <= 0) {
                 switch (style.type.type) {
                 case SS_TYPE_DATE_CODE:
                 case SS_TYPE_TIME_CODE: {

@@ -520,14 +520,6 @@ bool valueOfText(const SS_CELLTYPE& type, const QString& text, QString& value, s
     }
 }
 
-bool passwordCell(const SS_CELLTYPE& type) {
-    return type.type == SS_TYPE_EDIT_CODE && (type.style & 0x20);
-}
-
-QString passwordMask(const QString& text) {
-    return QString(int(text.toUcs4().size()), QLatin1Char('*'));
-}
-
 bool kindTakesCharacter(const SS_CELLTYPE& type, QChar c) {
     switch (type.type) {
     case SS_TYPE_CURRENCY_CODE:

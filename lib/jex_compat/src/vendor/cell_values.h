@@ -7,6 +7,7 @@
 // "12.50%", "1.23E+04", "2024/12/31", "13:05:00"); a value its kind cannot read shows as it is.
 
 #include <jex_compat/vendor/cell_numbers.h>
+#include <jex_compat/vendor/cell_password.h>
 #include <jex_compat/vendor/spread_api.h>
 
 #include <QDate>
@@ -38,11 +39,6 @@ bool shownRed(const SS_CELLTYPE& type, const QString& value);
 // `twoDigitYearMax` mod 100 are of its century, the others of the one before.
 bool valueOfText(const SS_CELLTYPE& type, const QString& text, QString& value, std::int16_t twoDigitYearMax,
                  bool bounded = true);
-
-// Whether the cell's text shows as masking characters (an edit cell's password style), and the
-// mask of a text: one "*" a character, a character outside the BMP one too.
-bool passwordCell(const SS_CELLTYPE& type);
-QString passwordMask(const QString& text);
 
 // Whether a typed character can be part of a text the kind takes.
 bool kindTakesCharacter(const SS_CELLTYPE& type, QChar c);
