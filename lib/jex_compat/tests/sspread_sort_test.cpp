@@ -1,5 +1,6 @@
-// The spreadsheet control's sort: the library's stable sort of a block by key lines, and the
-// script method that takes its keys from the stored table or from two arrays.
+// The spreadsheet control's sort: the library's stable sort of a block by key lines, the spans
+// of one line moving with it, and the script method that takes its keys from the stored table
+// or from two arrays.
 
 #include "sspread_support.h"
 
@@ -7,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <string>
 #include <vector>
 
@@ -87,6 +89,58 @@ TEST(SpreadLayerSort, CellsKeepTheirSettingsWhenTheyMove) {
     EXPECT_EQ(SSGetFormula(w, 2, 1, formula, 32), 0);
     EXPECT_EQ(blockText(w, 1, 2), "a/b");
     SSDestroyWindow(w);
+}
+
+// The spans of the sheet after a sort, "col,row:cols,rows" in reading order of their anchors.
+std::string spansOf(SS_HWND w, std::int32_t cols, std::int32_t rows) {
+    std::string text;
+    for (std::int32_t r = 1; r <= rows; ++r)
+        for (std::int32_t c = 1; c <= cols; ++c) {
+            std::int32_t anchorCol = 0, anchorRow = 0, n = 0, m = 0;
+            if (SSGetCellSpan(w, c, r, &anchorCol, &anchorRow, &n, &m) == 2)
+                text += (text.empty() ? "" : " ") + std::to_string(c) + "," + std::to_string(r) + ":" +
+                        std::to_string(n) + "," + std::to_string(m);
+        }
+    return text;
+}
+
+// A span lying in one line of those sorted moves with its line; one joining lines sorted, or
+// reaching past the block beside them, refuses the sort and nothing moves; one outside the
+// block, or in its lines past the data, stays.
+TEST(SpreadLayerSort, ASpanMovesWithItsLineOrRefusesTheSort) {
+    const std::vector<std::vector<std::u16string>> rows = {
+        {u"c", u"3", u"x"}, {u"a", u"1", u"y"}, {u"b", u"2", u"z"}};
+    const struct {
+        const char* what;
+        std::int32_t col, row, col2, row2;
+        std::int16_t by;
+        std::vector<std::array<std::int32_t, 4>> spans;
+        int result;
+        std::string after, spansAfter;
+    } cases[] = {
+        // Rows by column 2 ascending, columns by row 1 descending.
+        {"a span in a row goes with it", -1, -1, -1, -1, 0, {{1, 3, 2, 1}}, 1, "a,1,y/b,2,z/c,3,x", "1,2:2,1"},
+        {"two spans in rows", 1, 1, 3, 3, 0, {{1, 1, 2, 1}, {2, 2, 2, 1}}, 1, "a,1,y/b,2,z/c,3,x", "2,1:2,1 1,3:2,1"},
+        {"a span joining rows", -1, -1, -1, -1, 0, {{3, 1, 1, 2}}, 0, "c,3,x/a,1,y/b,2,z", "3,1:1,2"},
+        {"a span past the block beside the rows", 1, 1, 2, 3, 0, {{2, 2, 2, 1}}, 0, "c,3,x/a,1,y/b,2,z", "2,2:2,1"},
+        {"a span outside the block", 1, 1, 3, 2, 0, {{1, 3, 2, 1}}, 1, "a,1,y/c,3,x/b,2,z", "1,3:2,1"},
+        {"a span below the data", -1, -1, -1, -1, 0, {{1, 5, 2, 2}}, 1, "a,1,y/b,2,z/c,3,x", "1,5:2,2"},
+        {"columns: a span in a column goes with it", 1, 1, 3, 3, 1, {{3, 1, 1, 2}}, 1, "x,c,3/y,a,1/z,b,2", "1,1:1,2"},
+        {"columns: a span joining columns", 1, 1, 3, 3, 1, {{1, 2, 2, 1}}, 0, "c,3,x/a,1,y/b,2,z", "1,2:2,1"},
+    };
+    QWidget parent;
+    for (const auto& c : cases) {
+        SS_HWND w = SSCreateWindow(&parent);
+        ASSERT_NE(w, nullptr);
+        fill(w, rows);
+        for (const auto& span : c.spans)
+            ASSERT_EQ(SSAddCellSpan(w, span[0], span[1], span[2], span[3]), 1) << c.what;
+        const SS_SORTKEY key = c.by == 0 ? SS_SORTKEY{2, 1, 0} : SS_SORTKEY{1, 2, 0};
+        EXPECT_EQ(SSSortEx(w, c.col, c.row, c.col2, c.row2, c.by, &key, 1), c.result) << c.what;
+        EXPECT_EQ(blockText(w, 3, 3), c.after) << c.what;
+        EXPECT_EQ(spansOf(w, 4, 6), c.spansAfter) << c.what;
+        SSDestroyWindow(w);
+    }
 }
 
 class SpreadSort : public SpreadScript {

@@ -1,10 +1,11 @@
 // The spreadsheet control as its user works it, on an X server of the test's own, with a real
-// pointer and keyboard (xdotool's): a click on a column header sorts the rows and shows the
-// sort's arrow, a header's edge dragged from either side of its line resizes the line, Enter
-// moves on as the sheet says, typing reports each change, the clipboard's keys and Delete report
-// every cell they change and leave a protected sheet's locked cells as they are, a click selects
-// its row in the row-selection modes, a sheet that only reads takes no edit, equal neighbours of merged lines show as one cell, and a password
-// shows masked, also while it is typed.
+// pointer and keyboard (xdotool's): a click on a column header sorts the rows, with their spans
+// of one row, and shows the sort's arrow, a header's edge dragged from either side of its line
+// resizes the line, Enter moves on as the sheet says, typing
+// reports each change, the clipboard's keys and Delete report every cell they change and leave
+// a protected sheet's locked cells as they are, a click selects its row in the row-selection
+// modes, a sheet that only reads takes no edit, equal neighbours of merged lines show as one
+// cell, and a password shows masked, also while it is typed.
 
 #include "xvfb_app_support.h"
 
@@ -227,6 +228,52 @@ TEST_F(SpreadUserActions, AHeadersEdgeIsTakenFromEitherSideOfItsLine) {
     // Past the edge's reach a click sorts as before.
     EXPECT_FALSE(starting(click(QPoint(now.right + 8, y)), "\"BeforeUserSort\"").empty());
     EXPECT_EQ(run("out.report(f.s.GetText(3, 1));\n"), std::vector<std::string>{"\"a\""});
+}
+
+// A click on a header sorts the rows with a span of one row along with it: the row that lands
+// where the span was shows its texts, and the span shows its text whole where its row went. A
+// span joining rows is not cut: the sort is refused, the rows, the span and the arrows as they
+// were, and no sort is reported after it.
+TEST_F(SpreadUserActions, AHeaderSortMovesASpanWithItsRowOrIsRefused) {
+    ASSERT_EQ(run("f.s.UserColAction = 1; f.s.SetActiveCell(5, 9);\n"
+                  "f.s.SetText(1, 1, \"c\"); f.s.SetText(2, 1, \"xxxx\"); f.s.SetText(3, 1, \"y1\");\n"
+                  "f.s.SetText(1, 2, \"a\"); f.s.SetText(2, 2, \"x2\"); f.s.SetText(3, 2, \"y2\");\n"
+                  "f.s.SetText(1, 3, \"b spanning its two columns\"); f.s.SetText(3, 3, \"y3\");\n"
+                  "f.s.AddCellSpan(1, 3, 2, 1);\n"),
+              std::vector<std::string>{});
+    const std::vector<std::string> sorted = click(middle(rectOf(1, 0)));
+    EXPECT_TRUE(has(sorted, "\"AfterUserSort\" 2049 1")) << ::testing::PrintToString(sorted);
+    EXPECT_EQ(run("out.report(f.s.GetText(1, 1), f.s.GetText(1, 2), f.s.GetText(1, 3), f.s.GetText(2, 3));\n"),
+              std::vector<std::string>{"\"a\" \"b spanning its two columns\" \"c\" \"xxxx\""});
+    std::int32_t anchorCol = 0, anchorRow = 0, cols = 0, rows = 0;
+    EXPECT_EQ(SSGetCellSpan(hwnd(), 1, 2, &anchorCol, &anchorRow, &cols, &rows), 2);
+    EXPECT_EQ(std::vector<std::int32_t>({cols, rows}), std::vector<std::int32_t>({2, 1}));
+    EXPECT_EQ(SSGetCellSpan(hwnd(), 2, 3, &anchorCol, &anchorRow, &cols, &rows), 0);
+    const QImage shown = shownAsPainted(grid());
+    ASSERT_FALSE(shown.isNull());
+    // Row 3's B shows its text; the span's text reaches over B of row 2.
+    EXPECT_GT(ink(shown, rectOf(2, 3)), 10);
+    EXPECT_GT(ink(shown, rectOf(2, 2)), 10);
+
+    ASSERT_EQ(run("f.s.SetText(4, 1, \"3\"); f.s.SetText(4, 2, \"1\"); f.s.SetText(4, 3, \"2\");"
+                  " f.s.AddCellSpan(3, 1, 1, 2);\n"),
+              std::vector<std::string>{});
+    const SS_RECT header = rectOf(4, 0);
+    const QRect arrowArea(header.right - 16, header.top + 2, 12, header.bottom - header.top - 4);
+    const QImage before = shownAsPainted(grid());
+    const std::vector<std::string> refused = click(middle(header));
+    EXPECT_TRUE(starting(refused, "\"AfterUserSort\"").empty()) << ::testing::PrintToString(refused);
+    EXPECT_EQ(run("out.report(f.s.GetText(4, 1), f.s.GetText(1, 1), f.s.ColUserSortIndicator(4).value,"
+                  " f.s.ColUserSortIndicator(1).value);\n"),
+              std::vector<std::string>{"\"3\" \"a\" 0 1"});
+    EXPECT_EQ(SSGetCellSpan(hwnd(), 3, 2, &anchorCol, &anchorRow, &cols, &rows), 1);
+    EXPECT_EQ(std::vector<std::int32_t>({anchorCol, anchorRow}), std::vector<std::int32_t>({3, 1}));
+    const QImage after = shownAsPainted(grid());
+    ASSERT_FALSE(after.isNull());
+    EXPECT_EQ(after.copy(arrowArea), before.copy(arrowArea)) << "no arrow shows";
+    // A script's sort of those rows is refused too.
+    EXPECT_EQ(run("out.report(f.s.Sort(1, 1, 4, 3, $SortByRow, [4], [$SortKeyOrderAscending]));\n"),
+              std::vector<std::string>{"false"});
 }
 
 // Each cell that the user's paste, cut or Delete changes reports Change once, as a typed edit

@@ -93,7 +93,8 @@ void GridWindow::userSort(std::int32_t col) {
     endEdit(true);
     notify(SS_MSG_BEFOREUSERSORT, {col, state});
     const SS_SORTKEY key{col, std::int16_t(state == 1 ? 2 : 1), 0};
-    sortBlock(-1, 1, -1, maxRows, true, &key, 1);
+    if (!sortBlock(-1, 1, -1, maxRows, true, &key, 1))
+        return;
     // One column is sorted at a time: the others lose their arrows.
     for (auto it = sortIndicators.begin(); it != sortIndicators.end(); ++it)
         if (*it == 1 || *it == 2)

@@ -277,8 +277,9 @@ public:
     static std::uint64_t cellKey(std::int32_t col, std::int32_t row) { return key(col, row); }
 
     // Sorts the block's rows (byRows) or columns by the keys, stably: a key names a column (a
-    // row when sorting columns) and an order, 1 ascending, 2 descending, 0 skipped. False when
-    // the block or a key lies outside the sheet.
+    // row when sorting columns) and an order, 1 ascending, 2 descending, 0 skipped. A span in
+    // one line moves with it. False, nothing moved, when the block or a key lies outside the
+    // sheet, or a span joins lines sorted or reaches past the block beside them.
     bool sortBlock(std::int32_t col, std::int32_t row, std::int32_t col2, std::int32_t row2, bool byRows,
                    const SS_SORTKEY* keys, int count);
     // Every cell's text and formula gone; the cells keep their other settings.
@@ -433,7 +434,8 @@ public:
     // The line whose header edge lies under the point and may be dragged; false for none.
     bool resizeEdgeAt(const QPoint& point, bool& rows, std::int32_t& line) const;
     // A click on a column header sorts the rows by it (UserColAction 1 and 2): ascending, or
-    // descending when it is sorted ascending already, with the sort notifications around it.
+    // descending when it is sorted ascending already, with the sort notifications around it; a
+    // sort refused leaves the rows and the arrows as they were and reports no sort after it.
     void userSort(std::int32_t col);
     // A double click on a column header sizes it to its longest text (UserColAction 3).
     void autoSizeColumn(std::int32_t col);

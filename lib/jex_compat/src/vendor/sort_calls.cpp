@@ -1,4 +1,5 @@
-// The library's sort of a block: its rows or columns reordered by the texts of key lines.
+// The library's sort of a block: its rows or columns reordered by the texts of key lines, each
+// line's spans along.
 
 #include "call_log.h"
 #include "grid_window.h"
@@ -66,6 +67,22 @@ bool GridWindow::sortBlock(std::int32_t col, std::int32_t row, std::int32_t col2
     const std::int32_t last = std::min(byRows ? row2 : col2, byRows ? dataRows : dataCols);
     if (used.empty() || last <= first)
         return true;
+    // A span lying in one line of those sorted moves with the line; one joining several of
+    // them, or reaching past the block beside them, would leave its cells' texts under another
+    // line's span, so such a block is not sorted.
+    const std::int32_t acrossFirst = byRows ? col : row, acrossLast = byRows ? col2 : row2;
+    std::vector<std::uint64_t> carried;
+    for (auto it = spans.constBegin(); it != spans.constEnd(); ++it) {
+        const auto c = std::int32_t(it.key() & 0xFFFFFFFFu), r = std::int32_t(it.key() >> 32);
+        const std::int32_t along = byRows ? r : c, alongCount = byRows ? it->second : it->first;
+        const std::int32_t across = byRows ? c : r, acrossCount = byRows ? it->first : it->second;
+        if (along > last || along + alongCount - 1 < first || across > acrossLast ||
+            across + acrossCount - 1 < acrossFirst)
+            continue;
+        if (alongCount != 1 || across < acrossFirst || across + acrossCount - 1 > acrossLast)
+            return false;
+        carried.push_back(it.key());
+    }
     const auto textAt = [&](std::int32_t line, std::int32_t keyLine) {
         const Cell* c = byRows ? findCell(keyLine, line) : findCell(line, keyLine);
         return c ? c->text : QString();
@@ -104,6 +121,14 @@ bool GridWindow::sortBlock(std::int32_t col, std::int32_t row, std::int32_t col2
     }
     for (auto it = moved.begin(); it != moved.end(); ++it)
         mCells.insert(it.key(), std::move(*it));
+    QHash<std::uint64_t, QPair<std::int32_t, std::int32_t>> movedSpans;
+    for (const std::uint64_t k : carried) {
+        const auto c = std::int32_t(k & 0xFFFFFFFFu), r = std::int32_t(k >> 32);
+        const std::int32_t to = target[std::size_t((byRows ? r : c) - first)];
+        movedSpans.insert(byRows ? key(c, to) : key(to, r), spans.take(k));
+    }
+    for (auto it = movedSpans.constBegin(); it != movedSpans.constEnd(); ++it)
+        spans.insert(it.key(), *it);
     update();
     return true;
 }
