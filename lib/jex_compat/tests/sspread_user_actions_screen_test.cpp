@@ -1,7 +1,7 @@
 // The spreadsheet control as its user works it, on an X server of the test's own, with a real
 // pointer and keyboard (xdotool's): a click on a column header sorts the rows, with their spans
 // of one row, and shows the sort's arrow, a header's edge dragged from either side of its line
-// resizes the line, Enter moves on as the sheet says, typing
+// resizes the line, one dragged to nothing is got back, Enter moves on as the sheet says, typing
 // reports each change, the clipboard's keys and Delete report every cell they change and leave
 // a protected sheet's locked cells as they are, a click selects its row in the row-selection
 // modes, a sheet that only reads takes no edit, equal neighbours of merged lines show as one
@@ -274,6 +274,51 @@ TEST_F(SpreadUserActions, AHeaderSortMovesASpanWithItsRowOrIsRefused) {
     // A script's sort of those rows is refused too.
     EXPECT_EQ(run("out.report(f.s.Sort(1, 1, 4, 3, $SortByRow, [4], [$SortKeyOrderAscending]));\n"),
               std::vector<std::string>{"false"});
+}
+
+// A column or row the user dragged to nothing is taken again on its line and just past it, and
+// dragged back to a size: the screen shows its header again. Just before the line the edge is
+// the line's before it, as ever.
+TEST_F(SpreadUserActions, ALineDraggedToNothingIsGotBack) {
+    ASSERT_EQ(run("f.s.UserResize = 3; f.s.UserColAction = 1; f.s.SetText(4, 1, \"b\"); f.s.SetText(4, 2, \"a\");\n"),
+              std::vector<std::string>{});
+    const SS_RECT second = rectOf(2, 0), third = rectOf(3, 0), row = rectOf(0, 4);
+    const int y = (third.top + third.bottom) / 2, x = (row.left + row.right) / 2;
+    const int secondWidth = second.right - second.left;
+    for (const int from : {-1, 0, 1}) {
+        const std::vector<std::string> gone = drag(QPoint(rectOf(3, 0).right - 1, y), QPoint(third.left - 12, y));
+        EXPECT_EQ(starting(gone, "\"ColWidthChange\""), std::vector<std::string>{"\"ColWidthChange\" 2030 3 3"});
+        ASSERT_EQ(rectOf(3, 0).right - rectOf(3, 0).left, 0) << from;
+        const int edge = rectOf(3, 0).left;
+        const std::vector<std::string> back = drag(QPoint(edge + from, y), QPoint(edge + from + 30, y));
+        EXPECT_EQ(starting(back, "\"ColWidthChange\""), std::vector<std::string>{"\"ColWidthChange\" 2030 3 3"}) << from;
+        EXPECT_TRUE(starting(back, "\"BeforeUserSort\"").empty()) << from;
+        EXPECT_EQ(rectOf(3, 0).right - rectOf(3, 0).left, 30) << from;
+        EXPECT_EQ(rectOf(2, 0).right - rectOf(2, 0).left, secondWidth) << from;
+    }
+    const QImage shown = shownAsPainted(grid());
+    ASSERT_FALSE(shown.isNull());
+    EXPECT_GT(ink(shown, rectOf(3, 0)), 3) << "the header's letter shows";
+    EXPECT_EQ(run("out.report(f.s.GetText(4, 1));\n"), std::vector<std::string>{"\"b\""});
+    // Just before the line, the column before it.
+    const int edge = rectOf(3, 0).left;
+    ASSERT_EQ(run("f.s.ColWidth(3).value = 0;\n"), std::vector<std::string>{});
+    const std::vector<std::string> before = drag(QPoint(edge - 3, y), QPoint(edge + 7, y));
+    EXPECT_EQ(starting(before, "\"ColWidthChange\""), std::vector<std::string>{"\"ColWidthChange\" 2030 2 2"});
+    EXPECT_EQ(rectOf(2, 0).right - rectOf(2, 0).left, secondWidth + 10);
+    EXPECT_EQ(rectOf(3, 0).right - rectOf(3, 0).left, 0);
+
+    // A row the same way, from its line.
+    const std::vector<std::string> flat = drag(QPoint(x, row.bottom - 1), QPoint(x, row.top - 8));
+    EXPECT_EQ(starting(flat, "\"RowHeightChange\""), std::vector<std::string>{"\"RowHeightChange\" 2043 4 4"});
+    ASSERT_EQ(rectOf(0, 4).bottom - rectOf(0, 4).top, 0);
+    const int top = rectOf(0, 4).top;
+    const std::vector<std::string> tall = drag(QPoint(x, top - 1), QPoint(x, top + 19));
+    EXPECT_EQ(starting(tall, "\"RowHeightChange\""), std::vector<std::string>{"\"RowHeightChange\" 2043 4 4"});
+    EXPECT_EQ(rectOf(0, 4).bottom - rectOf(0, 4).top, 20);
+    const QImage rows = shownAsPainted(grid());
+    ASSERT_FALSE(rows.isNull());
+    EXPECT_GT(ink(rows, rectOf(0, 4)), 3) << "the row's number shows";
 }
 
 // Each cell that the user's paste, cut or Delete changes reports Change once, as a typed edit

@@ -1,6 +1,7 @@
 // What the user does to the grid besides typing into cells: dragging a header's edge resizes its
-// line, a click on a column header sorts the rows by it or a double click sizes it to its text,
-// Enter moves on from the cell it ended editing, and the clipboard's keys cut and paste blocks.
+// line, one dragged to nothing among them, a click on a column header sorts the rows by it or a
+// double click sizes it to its text, Enter moves on from the cell it ended editing, and the
+// clipboard's keys cut and paste blocks.
 
 #include "grid_window.h"
 
@@ -44,19 +45,36 @@ bool GridWindow::resizeEdgeAt(const QPoint& point, bool& rows, std::int32_t& lin
     const SS_RECT r = rows ? cellRect(0, row) : cellRect(col, 0);
     // The line is drawn on the last pixel of its cell.
     const int start = rows ? r.top : r.left, end = rows ? r.bottom : r.right;
+    std::int32_t before = 0;
+    int edge = 0;
     if (at >= end - 1 - kEdgeReach) {
-        line = rows ? row : col;
-        return lineResizable(rows, line);
+        before = rows ? row : col;
+        edge = end;
+    } else if (at <= start - 1 + kEdgeReach) {
+        // Near the start: the edge of the line shown before it, the one just before the start,
+        // or the header's when the sheet's first line has no size.
+        std::int32_t beforeCol = 0, beforeRow = 0;
+        if (!cellAt(rows ? point.x() : start - 1, rows ? start - 1 : point.y(), beforeCol, beforeRow))
+            return false;
+        before = rows ? beforeRow : beforeCol;
+        const SS_RECT b = rows ? cellRect(0, before) : cellRect(before, 0);
+        if ((rows ? b.bottom : b.right) != start)
+            return false;
+        edge = start;
+    } else {
+        return false;
     }
-    if (at > start - 1 + kEdgeReach)
-        return false;
-    // Near the start: the edge of the line shown before it, the one just before the start.
-    std::int32_t beforeCol = 0, beforeRow = 0;
-    if (!cellAt(rows ? point.x() : start - 1, rows ? start - 1 : point.y(), beforeCol, beforeRow))
-        return false;
-    line = rows ? beforeRow : beforeCol;
-    const SS_RECT b = rows ? cellRect(0, line) : cellRect(line, 0);
-    return line > 0 && (rows ? b.bottom : b.right) == start && lineResizable(rows, line);
+    // On the edge's line and past it, the point takes a line of no size that begins there,
+    // which the user dragged to nothing and gets back so; a hidden one stays hidden. Lines of
+    // no size all begin where the first of them does.
+    if (at >= edge - 1 && lineStart(rows, before + 1) == edge)
+        for (std::int32_t next = before + 1; next <= (rows ? maxRows : maxCols) && linePx(rows, next) == 0; ++next)
+            if (!(rows ? hiddenRows : hiddenCols).contains(next) && lineResizable(rows, next)) {
+                line = next;
+                return true;
+            }
+    line = before;
+    return line > 0 && lineResizable(rows, line);
 }
 
 bool GridWindow::startResize(const QPoint& point) {

@@ -431,7 +431,9 @@ public:
     // Whether the user may drag the line's header edge: the line's own setting (1 on, 2 off),
     // else the sheet's (UserResize: 1 columns, 2 rows).
     bool lineResizable(bool rows, std::int32_t line) const;
-    // The line whose header edge lies under the point and may be dragged; false for none.
+    // The line whose header edge lies under the point and may be dragged; false for none. On
+    // the edge's line and past it, a line of no size that follows it, so that the user gets a
+    // line dragged to nothing back.
     bool resizeEdgeAt(const QPoint& point, bool& rows, std::int32_t& line) const;
     // A click on a column header sorts the rows by it (UserColAction 1 and 2): ascending, or
     // descending when it is sorted ascending already, with the sort notifications around it; a
