@@ -1,6 +1,7 @@
 // The control's formulas: the library's check of a formula's text and its recalculation of the
 // sheet or of one cell, driven from C++ and from a script through ReCalc, ReCalcCell and
-// IsFormulaValid, with AutoCalc and the circular-formula event.
+// IsFormulaValid, with AutoCalc and the circular-formula event; a date or time cell read as
+// its book's number.
 
 #include "sspread_support.h"
 
@@ -124,6 +125,24 @@ TEST_F(SpreadScript, ScriptsRecalculateCheckFormulasAndHearOfACircle) {
     EXPECT_EQ(raised, std::vector<std::string>{"\"CircularFormula\" 2029 4 5"});
     EXPECT_EQ(run("out.report(f.s.GetText(4, 5), f.s.GetText(5, 5), f.s.GetText(2, 1));\n"),
               std::vector<std::string>{"\"#CIRC!\" \"#CIRC!\" \"18\""});
+}
+
+// A formula reads a date cell as the day number its book counts it by, and a time cell as the
+// fraction of its day, as a book's formulas do: dates subtract to days and add days; the
+// cells' own values stay their digits.
+TEST_F(SpreadScript, AFormulaReadsADateCellAsItsDayNumber) {
+    EXPECT_EQ(run("function dated(t) { f.s.CellType = $CellTypeDate; f.s.TypeDateFormat = $TypeDateFormatYYMMDD;"
+                  " f.s.TypeDateCentury = true; f.s.Text = t; }\n"
+                  "f.s.Row = 1; f.s.Col = 1; dated(\"2027/01/30\"); f.s.Col = 2; dated(\"2027/02/02\");\n"
+                  "f.s.Row = 2; f.s.Col = 1; f.s.CellType = $CellTypeTime; f.s.Value = \"180000\";\n"
+                  "f.s.Row = 3; f.s.Col = 1; f.s.SetText(1, 3, \"20270130\");\n"
+                  "var cases = [\"B1-A1\", \"A1+5\", \"SUM(A1:B1)\", \"A2*24\", \"A1+A2\", \"A3+1\"];\n"
+                  "for (var i = 0; i < cases.length; i++) { f.s.Col = 4 + i; f.s.Row = 1; f.s.Formula = cases[i]; }\n"
+                  "out.report(f.s.GetText(4, 1), f.s.GetText(5, 1), f.s.GetText(6, 1), f.s.GetText(7, 1),"
+                  " f.s.GetText(8, 1), f.s.GetText(9, 1));\n"
+                  "f.s.Col = 1; f.s.Row = 1; out.report(f.s.Value, f.s.Text);\n"),
+              (std::vector<std::string>{"\"3\" \"46422\" \"92837\" \"18\" \"46417.75\" \"20270131\"",
+                                        "\"20270130\" \"2027/01/30\""}));
 }
 
 } // namespace

@@ -1,8 +1,8 @@
 // Workbooks and the spreadsheet control, against openpyxl and LibreOffice: a book one of them made
 // opens with its cells, kinds, looks, sizes, locks and spans; a saved book reads back in both
 // with the same cells, number formats, dates and looks, a second save into the same book adds a
-// sheet beside the first, a password cell is saved as its mask, and a workbook password is
-// refused instead of being ignored.
+// sheet beside the first, a password cell is saved as its mask, a workbook password is refused
+// instead of being ignored, and formulas over a book's dates compute what LibreOffice computes.
 
 #include "sspread_support.h"
 
@@ -471,6 +471,53 @@ TEST_F(SpreadWorkbooks, ABookLibreOfficeWroteOpensAsLibreOfficeShowsIt) {
     EXPECT_EQ(run("f.s.SetText(1, 1, \"4\"); out.report(f.s.GetText(3, 1));\n"), std::vector<std::string>{"\"12\""});
     EXPECT_EQ(savedAsLibreOfficeCsv(soffice), "4,5,12,\n-1234567.125,-4938268.5,-6172826.625,\n"
                                               "12/25/1899,01/03/2027,TRUE,1E+300\n");
+}
+
+// A book whose formulas count with dates, LibreOffice's own, opened as .xlsx and imported as
+// .xls: the control's formulas read each date as its day number and compute what LibreOffice
+// computes, where they took the date's digits.
+TEST_F(SpreadWorkbooks, FormulasOverDatesComputeAsLibreOfficeComputesThem) {
+    const QString soffice = sofficeProgram();
+    if (soffice.isEmpty())
+        GTEST_SKIP() << "LibreOffice (soffice) is not installed";
+    const QByteArray peer = openpyxl("import datetime\n"
+                                     "wb = openpyxl.Workbook(); ws = wb.active\n"
+                                     "ws['A1'] = datetime.datetime(2027, 1, 30); ws['B1'] = datetime.datetime(2027, 2, 2)\n"
+                                     "ws['C2'] = 1234567; ws['C3'] = datetime.datetime(1875, 5, 20)\n"
+                                     "for ref in ('A1', 'B1', 'C3'): ws[ref].number_format = 'yyyy/mm/dd'\n"
+                                     "ws['A4'] = '=B1-A1'; ws['B4'] = '=A1+5'; ws['D4'] = '=SUM(C2:C3)'\n"
+                                     "wb.save(dst)\n")
+                                .file;
+    QTemporaryDir folder;
+    const QString source = folder.filePath(QStringLiteral("dates.xlsx"));
+    QFile file(source);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(peer);
+    file.close();
+    QTemporaryDir converted;
+    for (const QString& target : {QStringLiteral("xlsx"), QStringLiteral("xls")}) {
+        const ProgramRun calc = convertedByCalc(soffice, converted, source, target);
+        ASSERT_EQ(calc.code, 0) << calc.err.toStdString();
+    }
+    // LibreOffice's own values of its book, as plain numbers.
+    const ProgramRun shown = convertedToCsv(soffice, converted, converted.filePath(QStringLiteral("dates.xlsx")),
+                                            QStringLiteral("44,34,76,1,,0,false,true,false"));
+    ASSERT_EQ(shown.code, 0) << shown.err.toStdString();
+    const QStringList lines = QString::fromUtf8(fileBytes(converted.filePath(QStringLiteral("dates.csv")))).split(u'\n');
+    ASSERT_GE(lines.size(), 4) << lines.join(u'|').toStdString();
+    const QStringList calcRow = lines[3].split(u',');
+    ASSERT_EQ(calcRow.size(), 4) << lines[3].toStdString();
+    EXPECT_EQ(calcRow[3].toStdString(), "1225577");
+    const std::vector<std::string> expected{"\"" + calcRow[0].toStdString() + "\" \"" + calcRow[1].toStdString() +
+                                            "\" \"" + calcRow[3].toStdString() + "\""};
+    const std::string report = "out.report(f.s.GetText(1, 4), f.s.GetText(2, 4), f.s.GetText(4, 4));\n";
+    const std::string xlsx = bookFile(fileBytes(converted.filePath(QStringLiteral("dates.xlsx"))), QStringLiteral("lo.xlsx"));
+    EXPECT_EQ(run("f.s.OpenExcel2007File(\"" + xlsx + "\", \"\", 0, 0);\n" + report), expected);
+    const std::string xls = bookFile(fileBytes(converted.filePath(QStringLiteral("dates.xls"))), QStringLiteral("lo.xls"));
+    EXPECT_EQ(run("f.s.ClearRange(-1, -1, -1, -1, false); f.s.ImportExcelSheet(\"" + xls + "\", 0);\n" + report),
+              expected);
+    // The date cells' values stay their digits.
+    EXPECT_EQ(run("f.s.Col = 3; f.s.Row = 3; out.report(f.s.Value);\n"), std::vector<std::string>{"\"18750520\""});
 }
 
 } // namespace

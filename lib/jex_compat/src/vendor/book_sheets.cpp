@@ -276,19 +276,14 @@ XlsSheet xlsSheetOfGrid(const GridWindow& g, const QString& name, bool valuesOnl
         x.numberFormat = numberFormatOf(type);
         if (!valuesOnly)
             x.formula = c.formula;
-        QDate date;
-        QTime time;
         double n = 0;
         if (exported && passwordCell(type)) {
             x.kind = XlsCell::Kind::Text;
             x.text = passwordMask(c.text);
             x.formula.clear();
-        } else if (type.type == SS_TYPE_DATE_CODE && dateOfValue(c.text, date)) {
+        } else if (serialOfValue(type, c.text, n)) {
             x.kind = XlsCell::Kind::Number;
-            x.number = dayNumberOfDate(date);
-        } else if (type.type == SS_TYPE_TIME_CODE && timeOfValue(c.text, time)) {
-            x.kind = XlsCell::Kind::Number;
-            x.number = QTime(0, 0).secsTo(time) / 86400.0;
+            x.number = n;
         } else if (isNumericCellType(type.type) && valueNumber(c.text, n)) {
             x.kind = XlsCell::Kind::Number;
             x.number = n;

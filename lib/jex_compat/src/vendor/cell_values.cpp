@@ -403,6 +403,18 @@ QString valueOfTime(const QTime& time) {
     return twoDigits(time.hour()) + twoDigits(time.minute()) + twoDigits(time.second());
 }
 
+bool serialOfValue(const SS_CELLTYPE& type, const QString& value, double& serial) {
+    QDate date;
+    QTime time;
+    if (type.type == SS_TYPE_DATE_CODE && dateOfValue(value, date))
+        serial = dayNumberOfDate(date);
+    else if (type.type == SS_TYPE_TIME_CODE && timeOfValue(value, time))
+        serial = QTime(0, 0).secsTo(time) / 86400.0;
+    else
+        return false;
+    return true;
+}
+
 QString shownText(const SS_CELLTYPE& type, const QString& value, std::int32_t comboSel) {
     switch (type.type) {
     case SS_TYPE_CURRENCY_CODE:

@@ -25,6 +25,10 @@ bool dateOfValue(const QString& value, QDate& date);
 QString valueOfDate(const QDate& date);
 bool timeOfValue(const QString& value, QTime& time);
 QString valueOfTime(const QTime& time);
+// The number a book counts a date or time cell's value by, which formulas compute with: a
+// date's day number, a time's fraction of a day; false for any other cell, or digits of no
+// real day or time.
+bool serialOfValue(const SS_CELLTYPE& type, const QString& value, double& serial);
 
 // The text a cell of the type shows for its value; a combo box shows the item `comboSel`
 // (from 0) when that is one of its items.

@@ -3,6 +3,8 @@
 // each formula cell computed once, after the formula cells it reads.
 
 #include "formula_engine.h"
+
+#include "cell_values.h"
 #include "grid_window.h"
 
 #include <QStringRef>
@@ -423,16 +425,23 @@ private:
     int mDepth = 0;
 };
 
-FormulaValue plainCellValue(const GridWindow::Cell* c) {
+FormulaValue plainCellValue(const GridWindow& grid, std::int32_t col, std::int32_t row) {
+    const GridWindow::Cell* c = grid.findCell(col, row);
     double n = 0;
     if (!c || c->text.isEmpty()) {
         FormulaValue v = numberValue(0);
         v.empty = true;
         return v;
     }
-    if (numberOfText(c->text, n))
-        return numberValue(n);
-    return textValue(c->text);
+    if (!numberOfText(c->text, n))
+        return textValue(c->text);
+    // A date or time cell's digits count as its book's number, days and their fractions, so
+    // that dates subtract and add as they do in a book. Only digits of a date's or a time's
+    // length ask for the cell's kind.
+    const int length = c->text.size();
+    if (length == 8 || length == 6)
+        serialOfValue(grid.lookOf(col, row).type, c->text, n);
+    return numberValue(n);
 }
 
 } // namespace
@@ -488,7 +497,7 @@ void recalculateSheet(GridWindow& grid) {
     std::function<FormulaValue(std::int32_t, std::int32_t)> valueOf = [&](std::int32_t col, std::int32_t row) {
         const auto found = std::lower_bound(formulas.begin(), formulas.end(), std::make_pair(row, col), before);
         if (found == formulas.end() || found->row != row || found->col != col)
-            return plainCellValue(grid.findCell(col, row));
+            return plainCellValue(grid, col, row);
         Entry& e = *found;
         if (e.state == Entry::Done)
             return e.value;
@@ -554,7 +563,7 @@ void recalculateCell(GridWindow& grid, std::int32_t col, std::int32_t row) {
         // The cell itself reads as a circle; the others as they stand.
         if (cc == col && rr == row)
             return errorValue("#CIRC!");
-        return plainCellValue(grid.findCell(cc, rr));
+        return plainCellValue(grid, cc, rr);
     });
     grid.cell(col, row).text = v.display();
     grid.update();

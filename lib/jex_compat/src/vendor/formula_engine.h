@@ -27,7 +27,7 @@ struct FormulaValue {
 };
 
 // A cell's value as a formula reads it: an empty 0 for an empty cell, the number of a numeric
-// text, else the text.
+// text (a date cell's day number, a time cell's fraction of a day), else the text.
 using FormulaCellReader = std::function<FormulaValue(std::int32_t col, std::int32_t row)>;
 
 // True when the text is a formula of the grammar above (its references need not lie in a sheet).
