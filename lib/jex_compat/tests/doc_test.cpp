@@ -90,7 +90,14 @@ TEST_F(CompatDoc, FormatsSetFormAndPaperAndUnknownNamesChangeNothing) {
     EXPECT_EQ(run("out.report(d.Format, d.width, d.height, d.paperSize);"), std::vector<std::string>{"A5H 793 599 11"});
 }
 
-TEST_F(CompatDoc, AnEmptyTitleGivesThePagesTheProductsName) {
+// No title, or the empty one, names the pages and the print job by the product; the document
+// printed takes it.
+TEST_F(CompatDoc, NoTitleOrAnEmptyOneGivesThePagesTheProductsName) {
+    ASSERT_NE(doc(), nullptr);
+    EXPECT_EQ(doc()->documentTitle().q_str(), QStringLiteral("Norvane KQ"));
+    EXPECT_EQ(run("d.ShowPage(); out.report(d.Title == \"\");"), (std::vector<std::string>{"PageChange 1", "1"}));
+    ASSERT_TRUE(doc()->document());
+    EXPECT_EQ(doc()->document()->title().q_str(), QStringLiteral("Norvane KQ"));
     run("d.Title = \"\";");
     EXPECT_EQ(doc()->documentTitle().q_str(), QStringLiteral("Norvane KQ"));
     EXPECT_EQ(run("out.report(d.Title == \"\"); d.Title = \"Invoice\";"), std::vector<std::string>{"1"});
@@ -103,6 +110,10 @@ TEST_F(CompatDoc, ShowPageRendersNumberedPagesThatReadBackUntilTheRunIsFinished)
                                   "d.ShowPage(); out.report(d.PageNumber); d.GetPageFile(3);\n")),
               (std::vector<std::string>{"", "PageChange 1", "PageChange 2", "1", "3", "! PKG-7"}));
     EXPECT_EQ(shortenedErrors(run("d.GetPageFile(0);")), std::vector<std::string>{"! PKG-7"});
+    // The error's wording, in the previous generation's tables, names the page.
+    EXPECT_EQ(run(archiveScript("messages.jex") +
+                  "for (var p = 0; p <= 9; p += 9) try { d.GetPageFile(p); } catch (e) { out.report(e.Message); }\n"),
+              (std::vector<std::string>{"\"The page is not in the document\"", "\"The page is not in the document\""}));
 }
 
 // The reader is the compatibility archive's own File class, as an application of that

@@ -67,6 +67,9 @@ void removeOverlayMarkers(QDomElement parent, QDomElement& insertion) {
 DocObject::DocObject(ActorContext& context, const Class& cls, const symbol_t& name)
     : printing::PrintFormObject(context, cls, name) {
     compatSetFormat("A4V");
+    // A document given no title goes to the print queue by the product's name, as one given
+    // the empty title does.
+    compatSetTitle(std::string());
     setVisible(false);
 }
 
