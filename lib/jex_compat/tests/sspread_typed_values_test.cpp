@@ -142,6 +142,28 @@ TEST_F(SpreadTypedValues, AValueThatIsNoNumberIsRefusedWithTheWarningAndNullClea
               std::vector<std::string>{"\"\" \"\" 0"});
 }
 
+// As a compatibility application runs it, where null reads as the word "null": null written to
+// a cell's text, value, formula or clip text writes the empty text, which clears the text and
+// the value as SetText's null does, and nowhere the word.
+class SpreadTypedValuesCompat : public SpreadScript {
+protected:
+    SpreadTypedValuesCompat() : SpreadScript(ContextOptions::CompatMode) {}
+    void SetUp() override { ASSERT_EQ(run(sheetForm()), std::vector<std::string>{}); }
+};
+
+TEST_F(SpreadTypedValuesCompat, NullWrittenToACellsTextsIsTheEmptyText) {
+    const auto written = [&](const std::string& property, const char* value) {
+        return run("f.s.Col = 2; f.s.Row = 3; f.s.Formula = \"\"; f.s.SetText(2, 3, \"kept\"); f.s." + property +
+                   " = " + value + "; out.report(f.s.GetText(2, 3), f.s.Formula);\n");
+    };
+    for (const char* property : {"Text", "Value", "Formula", "Clip", "ClipValue"})
+        EXPECT_EQ(written(property, "null"), written(property, "\"\"")) << property;
+    EXPECT_EQ(written("Text", "null"), std::vector<std::string>{"\"\" \"\""});
+    EXPECT_EQ(written("Value", "null"), std::vector<std::string>{"\"\" \"\""});
+    // Other values are their texts, as before.
+    EXPECT_EQ(written("Text", "12"), std::vector<std::string>{"\"12\" \"\""});
+}
+
 // An integer that the member's bits cannot hold, a number cell's places outside 0 to 14 and a
 // text that names no colour: each is refused with the warning a value that is no number gets,
 // and nothing changes; what the bits hold is taken as it is.

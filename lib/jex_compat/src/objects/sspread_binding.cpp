@@ -66,10 +66,15 @@ struct SpreadBinding {
                     [](IJEXObject* o, Variant&& v) { spreadOf(o).setBlockMode(v.toBoolean()); }, TypeInfo::Boolean()});
         using Str = string_t (SSpread::*)();
         using SetStr = void (SSpread::*)(const string_t&);
+        // The value comes as written (see the declaration): null clears the cells, as SetText's
+        // does, and anything else is its text.
         const auto content = [&](const char* name, Str get, SetStr set) {
-            map.insert(QLatin1String(name), {[get](IJEXObject* o) { return spreadText((spreadOf(o).*get)()); },
-                                             [set](IJEXObject* o, Variant&& v) { (spreadOf(o).*set)(v.toString()); },
-                                             TypeInfo::String()});
+            map.insert(QLatin1String(name),
+                       {[get](IJEXObject* o) { return spreadText((spreadOf(o).*get)()); },
+                        [set](IJEXObject* o, Variant&& v) {
+                            (spreadOf(o).*set)(v.isNull() || v.isNullReference() ? string_t() : v.toPrimitive().toString());
+                        },
+                        TypeInfo::String()});
         };
         content("Text", &SSpread::getText, &SSpread::setText);
         content("Value", &SSpread::getValue, &SSpread::setValue);

@@ -8,6 +8,8 @@
 
 #include <jexrt/runtime/class_spec.h>
 
+#include <QSet>
+
 #include <algorithm>
 #include <any>
 
@@ -20,6 +22,13 @@ struct SpreadPropertyGroup {
     bool readOnly;
     const char16_t* names;
 };
+
+// Whether the property writes a cell's text, value, formula or clip text.
+bool writesCellText(const QString& name) {
+    static const QSet<QString> names{QStringLiteral("Text"), QStringLiteral("Value"), QStringLiteral("Formula"),
+                                     QStringLiteral("Clip"), QStringLiteral("ClipValue")};
+    return names.contains(name);
+}
 
 // By declared type, as the class's documentation groups them.
 const SpreadPropertyGroup kSpreadPropertyGroups[] = {
@@ -243,6 +252,10 @@ const ClassSpec& SSpreadBaseObject::spec() {
             // Numbers reach their setters as written, so that a text that is no number is refused
             // instead of taken for 0.
             if (!p.readOnly && spreadNumberType(p.type))
+                access = access | PropertyModifier::DisableSetterTypeCast;
+            // So do a cell's texts, so that null clears the cells as SetText's does, where the
+            // cast would make it the word "null" in a compatibility actor.
+            if (!p.readOnly && writesCellText(p.name))
                 access = access | PropertyModifier::DisableSetterTypeCast;
             properties.emplace_back(api, symbol_t(string_t(p.name)), access,
                                     TypeInfo::fromStringLiteral(p.type, std::char_traits<char16_t>::length(p.type)),
