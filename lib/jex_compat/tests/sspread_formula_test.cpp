@@ -145,5 +145,26 @@ TEST_F(SpreadScript, AFormulaReadsADateCellAsItsDayNumber) {
                                         "\"20270130\" \"2027/01/30\""}));
 }
 
+// A date or time cell that holds a formula shows its number as the day or time it names, as a
+// book's date cell shows its formula's number, and reads back as that number; a number no
+// day or time of the cell's kind names stays a number.
+TEST_F(SpreadScript, ADateCellsFormulaShowsTheDayItsNumberNames) {
+    EXPECT_EQ(run("function kind(k) { f.s.CellType = k; if (k == $CellTypeDate) { f.s.TypeDateFormat ="
+                  " $TypeDateFormatYYMMDD; f.s.TypeDateCentury = true; } }\n"
+                  "f.s.Row = 1; f.s.Col = 1; kind($CellTypeDate); f.s.Text = \"2027/01/30\";\n"
+                  "f.s.Col = 2; kind($CellTypeTime); f.s.Value = \"180000\";\n"
+                  "var cases = [[$CellTypeDate, \"A1+5\"], [$CellTypeDate, \"A1-46417\"], [$CellTypeTime, \"B1/2\"],"
+                  " [$CellTypeDate, \"1E+300\"], [$CellTypeTime, \"0-B1\"], [$CellTypeDate, \"A1&\\\"x\\\"\"]];\n"
+                  "f.s.Row = 2; for (var i = 0; i < cases.length; i++) { f.s.Col = 1 + i; kind(cases[i][0]);"
+                  " f.s.Formula = cases[i][1]; }\n"
+                  "f.s.Row = 3; f.s.Col = 1; f.s.Formula = \"A2-A1\"; f.s.Col = 2; f.s.Formula = \"C2*2\";\n"
+                  "out.report(f.s.GetText(1, 2), f.s.GetText(2, 2), f.s.GetText(3, 2), f.s.GetText(4, 2),"
+                  " f.s.GetText(5, 2), f.s.GetText(6, 2));\n"
+                  "f.s.Row = 2; f.s.Col = 1; out.report(f.s.Value, f.s.GetText(1, 3), f.s.GetText(2, 3));\n"
+                  "f.s.ReCalcCell(1, 3); out.report(f.s.GetText(1, 3));\n"),
+              (std::vector<std::string>{"\"2027/02/04\" \"1899/12/30\" \"09:00:00\" \"1E+300\" \"-0.75\" \"46417x\"",
+                                        "\"20270204\" \"5\" \"0.75\"", "\"5\""}));
+}
+
 } // namespace
 } // namespace jex::test

@@ -486,6 +486,7 @@ TEST_F(SpreadWorkbooks, FormulasOverDatesComputeAsLibreOfficeComputesThem) {
                                      "ws['C2'] = 1234567; ws['C3'] = datetime.datetime(1875, 5, 20)\n"
                                      "for ref in ('A1', 'B1', 'C3'): ws[ref].number_format = 'yyyy/mm/dd'\n"
                                      "ws['A4'] = '=B1-A1'; ws['B4'] = '=A1+5'; ws['D4'] = '=SUM(C2:C3)'\n"
+                                     "ws['E4'] = '=A1+5'; ws['E4'].number_format = 'yyyy/mm/dd'\n"
                                      "wb.save(dst)\n")
                                 .file;
     QTemporaryDir folder;
@@ -506,11 +507,13 @@ TEST_F(SpreadWorkbooks, FormulasOverDatesComputeAsLibreOfficeComputesThem) {
     const QStringList lines = QString::fromUtf8(fileBytes(converted.filePath(QStringLiteral("dates.csv")))).split(u'\n');
     ASSERT_GE(lines.size(), 4) << lines.join(u'|').toStdString();
     const QStringList calcRow = lines[3].split(u',');
-    ASSERT_EQ(calcRow.size(), 4) << lines[3].toStdString();
+    ASSERT_EQ(calcRow.size(), 5) << lines[3].toStdString();
     EXPECT_EQ(calcRow[3].toStdString(), "1225577");
+    // The date cell's formula shows the day LibreOffice shows.
+    EXPECT_EQ(calcRow[4].toStdString(), "02/04/2027");
     const std::vector<std::string> expected{"\"" + calcRow[0].toStdString() + "\" \"" + calcRow[1].toStdString() +
-                                            "\" \"" + calcRow[3].toStdString() + "\""};
-    const std::string report = "out.report(f.s.GetText(1, 4), f.s.GetText(2, 4), f.s.GetText(4, 4));\n";
+                                            "\" \"" + calcRow[3].toStdString() + "\" \"2027/02/04\""};
+    const std::string report = "out.report(f.s.GetText(1, 4), f.s.GetText(2, 4), f.s.GetText(4, 4), f.s.GetText(5, 4));\n";
     const std::string xlsx = bookFile(fileBytes(converted.filePath(QStringLiteral("dates.xlsx"))), QStringLiteral("lo.xlsx"));
     EXPECT_EQ(run("f.s.OpenExcel2007File(\"" + xlsx + "\", \"\", 0, 0);\n" + report), expected);
     const std::string xls = bookFile(fileBytes(converted.filePath(QStringLiteral("dates.xls"))), QStringLiteral("lo.xls"));

@@ -356,11 +356,7 @@ void showXlsSheet(GridWindow& g, const XlsSheet& s) {
         if (x.kind == XlsCell::Kind::Number && kind->has_value()) {
             c.type = **kind;
             c.ownType = true;
-            if (c.type.type == SS_TYPE_DATE_CODE)
-                c.text = valueOfDate(dateOfDayNumber(x.number));
-            else if (c.type.type == SS_TYPE_TIME_CODE)
-                c.text = valueOfTime(timeOfDayFraction(x.number));
-            else
+            if (!valueOfSerial(c.type, x.number, c.text))
                 c.text = numberText(x.number);
             continue;
         }

@@ -415,6 +415,20 @@ bool serialOfValue(const SS_CELLTYPE& type, const QString& value, double& serial
     return true;
 }
 
+bool valueOfSerial(const SS_CELLTYPE& type, double serial, QString& value) {
+    if (type.type == SS_TYPE_DATE_CODE) {
+        const QDate date = dateOfDayNumber(serial);
+        if (!date.isValid() || date.year() < 1 || date.year() > 9999)
+            return false;
+        value = valueOfDate(date);
+    } else if (type.type == SS_TYPE_TIME_CODE && std::isfinite(serial) && serial >= 0) {
+        value = valueOfTime(timeOfDayFraction(serial));
+    } else {
+        return false;
+    }
+    return true;
+}
+
 QString shownText(const SS_CELLTYPE& type, const QString& value, std::int32_t comboSel) {
     switch (type.type) {
     case SS_TYPE_CURRENCY_CODE:

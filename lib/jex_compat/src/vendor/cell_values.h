@@ -29,6 +29,10 @@ QString valueOfTime(const QTime& time);
 // date's day number, a time's fraction of a day; false for any other cell, or digits of no
 // real day or time.
 bool serialOfValue(const SS_CELLTYPE& type, const QString& value, double& serial);
+// Its inverse, the value a date or time cell holds for a book's number: the digits of the day
+// it names, or of the time its fraction names; false for any other cell, a day outside the
+// years of four digits, or a negative time.
+bool valueOfSerial(const SS_CELLTYPE& type, double serial, QString& value);
 
 // The text a cell of the type shows for its value; a combo box shows the item `comboSel`
 // (from 0) when that is one of its items.

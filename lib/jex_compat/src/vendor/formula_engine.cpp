@@ -444,6 +444,15 @@ FormulaValue plainCellValue(const GridWindow& grid, std::int32_t col, std::int32
     return numberValue(n);
 }
 
+// The text a formula cell holds for its result: a date or time cell keeps a number as the
+// digits of the day or time it names, as a book's date cell shows its formula's number.
+QString resultText(const GridWindow& grid, std::int32_t col, std::int32_t row, const FormulaValue& v) {
+    QString value;
+    if (v.kind == FormulaValue::Number && valueOfSerial(grid.lookOf(col, row).type, v.number, value))
+        return value;
+    return v.display();
+}
+
 } // namespace
 
 QString FormulaValue::display() const {
@@ -547,7 +556,7 @@ void recalculateSheet(GridWindow& grid) {
         if (e.state != Entry::Done)
             e.value = errorValue("#CIRC!");
     for (const Entry& e : formulas)
-        grid.cell(e.col, e.row).text = e.value.display();
+        grid.cell(e.col, e.row).text = resultText(grid, e.col, e.row, e.value);
     grid.update();
     if (circleCol != 0) {
         SS_NOTIFY record{12, {0, circleCol, circleRow}};
@@ -565,7 +574,7 @@ void recalculateCell(GridWindow& grid, std::int32_t col, std::int32_t row) {
             return errorValue("#CIRC!");
         return plainCellValue(grid, cc, rr);
     });
-    grid.cell(col, row).text = v.display();
+    grid.cell(col, row).text = resultText(grid, col, row, v);
     grid.update();
 }
 

@@ -5,7 +5,7 @@
 // cell references ($ allowed) and the functions SUM, AVERAGE, MIN, MAX and COUNT over cells
 // and blocks ("A1:B3"), ABS, ROUND and IF. A formula may begin with "="; one nested deeper than
 // 48 levels is refused. A cell that holds a formula shows its result as its text once the sheet
-// is recalculated.
+// is recalculated, a date or time cell a number as the digits of the day or time it names.
 
 #include <QString>
 
