@@ -1,11 +1,12 @@
 // The spreadsheet control as its user works it, on an X server of the test's own, with a real
 // pointer and keyboard (xdotool's): a click on a column header sorts the rows, with their spans
 // of one row, and shows the sort's arrow, a header's edge dragged from either side of its line
-// resizes the line, one dragged to nothing is got back, Enter moves on as the sheet says, typing
-// reports each change, the clipboard's keys and Delete report every cell they change and leave
-// a protected sheet's locked cells as they are, a click selects its row in the row-selection
-// modes, a sheet that only reads takes no edit, equal neighbours of merged lines show as one
-// cell, and a password shows masked, also while it is typed.
+// resizes the line, one dragged to nothing is got back (the first from the corner), Enter moves
+// on as the sheet says, typing reports each change, the clipboard's keys and Delete report
+// every cell they change and leave a protected sheet's locked cells as they are, a click
+// selects its row in the row-selection modes, a sheet that only reads takes no edit, equal
+// neighbours of merged lines show as one cell, and a password shows masked, also while it is
+// typed.
 
 #include "xvfb_app_support.h"
 
@@ -319,6 +320,40 @@ TEST_F(SpreadUserActions, ALineDraggedToNothingIsGotBack) {
     const QImage rows = shownAsPainted(grid());
     ASSERT_FALSE(rows.isNull());
     EXPECT_GT(ink(rows, rectOf(0, 4)), 3) << "the row's number shows";
+}
+
+// The sheet's first column and first row dragged to nothing leave the corner's lines, which take
+// them again, as do the pixels past those lines; the corner otherwise takes no edge.
+TEST_F(SpreadUserActions, TheFirstLineDraggedToNothingIsGotBackFromTheCorner) {
+    ASSERT_EQ(run("f.s.UserResize = 3; f.s.UserColAction = 1; f.s.SetText(1, 1, \"b\"); f.s.SetText(1, 2, \"a\");\n"),
+              std::vector<std::string>{});
+    const SS_RECT corner = rectOf(0, 0);
+    ASSERT_TRUE(drag(QPoint(corner.right - 1, corner.top + 3), QPoint(corner.right + 20, corner.top + 3)).empty())
+        << "no edge while the first column has its size";
+    const int y = (corner.top + corner.bottom) / 2, x = (corner.left + corner.right) / 2;
+    for (const int from : {-1, 0, 1}) {
+        const SS_RECT first = rectOf(1, 0);
+        drag(QPoint(first.right - 1, y), QPoint(first.left - 12, y));
+        ASSERT_EQ(rectOf(1, 0).right - rectOf(1, 0).left, 0) << from;
+        const int edge = rectOf(1, 0).left;
+        const std::vector<std::string> back = drag(QPoint(edge + from, y), QPoint(edge + from + 30, y));
+        EXPECT_EQ(starting(back, "\"ColWidthChange\""), std::vector<std::string>{"\"ColWidthChange\" 2030 1 1"}) << from;
+        EXPECT_TRUE(starting(back, "\"BeforeUserSort\"").empty()) << from;
+        EXPECT_EQ(rectOf(1, 0).right - rectOf(1, 0).left, 30) << from;
+    }
+    for (const int from : {-1, 0, 1}) {
+        const SS_RECT first = rectOf(0, 1);
+        drag(QPoint(x, first.bottom - 1), QPoint(x, first.top - 8));
+        ASSERT_EQ(rectOf(0, 1).bottom - rectOf(0, 1).top, 0) << from;
+        const int top = rectOf(0, 1).top;
+        const std::vector<std::string> back = drag(QPoint(x, top + from), QPoint(x, top + from + 20));
+        EXPECT_EQ(starting(back, "\"RowHeightChange\""), std::vector<std::string>{"\"RowHeightChange\" 2043 1 1"}) << from;
+        EXPECT_EQ(rectOf(0, 1).bottom - rectOf(0, 1).top, 20) << from;
+    }
+    const QImage shown = shownAsPainted(grid());
+    ASSERT_FALSE(shown.isNull());
+    EXPECT_GT(ink(shown, rectOf(1, 0)), 3) << "the column's letter shows";
+    EXPECT_GT(ink(shown, rectOf(0, 1)), 3) << "the row's number shows";
 }
 
 // Each cell that the user's paste, cut or Delete changes reports Change once, as a typed edit

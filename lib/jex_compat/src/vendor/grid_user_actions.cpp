@@ -37,7 +37,13 @@ bool GridWindow::resizeEdgeAt(const QPoint& point, bool& rows, std::int32_t& lin
     cellAt(point.x(), point.y(), col, row);
     // The header line under the point and the point's place along it; a line's edge is its
     // right (bottom) end, reached from both sides: from the line itself and from the next one.
-    const bool inColHeader = row == 0 && col > 0 && col <= maxCols, inRowHeader = col == 0 && row > 0 && row <= maxRows;
+    bool inColHeader = row == 0 && col > 0 && col <= maxCols, inRowHeader = col == 0 && row > 0 && row <= maxRows;
+    // The corner's right and bottom lines are those a first column or row of no size leaves.
+    if (row == 0 && col == 0) {
+        const SS_RECT corner = cellRect(0, 0);
+        inColHeader = point.x() >= corner.right - 1 - kEdgeReach;
+        inRowHeader = !inColHeader && point.y() >= corner.bottom - 1 - kEdgeReach;
+    }
     if (!inColHeader && !inRowHeader)
         return false;
     rows = inRowHeader;
