@@ -440,7 +440,7 @@ FormulaValue plainCellValue(const GridWindow& grid, std::int32_t col, std::int32
     // length ask for the cell's kind.
     const int length = c->text.size();
     if (length == 8 || length == 6)
-        serialOfValue(grid.lookOf(col, row).type, c->text, n);
+        serialOfValue(grid.typeOf(col, row, c), c->text, n);
     return numberValue(n);
 }
 
@@ -448,7 +448,7 @@ FormulaValue plainCellValue(const GridWindow& grid, std::int32_t col, std::int32
 // digits of the day or time it names, as a book's date cell shows its formula's number.
 QString resultText(const GridWindow& grid, std::int32_t col, std::int32_t row, const FormulaValue& v) {
     QString value;
-    if (v.kind == FormulaValue::Number && valueOfSerial(grid.lookOf(col, row).type, v.number, value))
+    if (v.kind == FormulaValue::Number && valueOfSerial(grid.typeOf(col, row, grid.findCell(col, row)), v.number, value))
         return value;
     return v.display();
 }

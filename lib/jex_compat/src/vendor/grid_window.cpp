@@ -442,6 +442,20 @@ GridWindow::Look GridWindow::lookOf(std::int32_t col, std::int32_t row) const {
     return look;
 }
 
+const SS_CELLTYPE& GridWindow::typeOf(std::int32_t col, std::int32_t row, const Cell* cell) const {
+    // The order of lookOf: the cell's own, its column's, its row's, the sheet's.
+    if (cell && cell->ownType)
+        return cell->type;
+    if (const auto it = mColLooks.constFind(col); it != mColLooks.constEnd() && it->ownType)
+        return it->type;
+    if (const auto it = mRowLooks.constFind(row); it != mRowLooks.constEnd() && it->ownType)
+        return it->type;
+    if (mSheetLook.ownType)
+        return mSheetLook.type;
+    static const SS_CELLTYPE plain = defaultType();
+    return plain;
+}
+
 SS_FONT GridWindow::fontOf(std::int32_t col, std::int32_t row) const {
     const Look look = lookOf(col, row);
     return look.ownFont ? look.font : sheetFont;

@@ -62,6 +62,9 @@ public:
     };
     // The look a cell shows, or a line's (-1 for the column or the row) or the sheet's (-1, -1).
     Look lookOf(std::int32_t col, std::int32_t row) const;
+    // The cell type of lookOf(col, row) for a cell of the sheet (col and row from 1), the cell
+    // given when found already, without a copy of the look.
+    const SS_CELLTYPE& typeOf(std::int32_t col, std::int32_t row, const Cell* cell) const;
     // The font of a cell.
     SS_FONT fontOf(std::int32_t col, std::int32_t row) const;
     void dropCellFonts();
