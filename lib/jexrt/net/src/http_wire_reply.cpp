@@ -1000,6 +1000,7 @@ HttpWireReply::Turn HttpWireReply::followRedirect() {
         return Turn::Left;
     }
     if (!isHttp(target)) {
+        // The words' beginning tells a start page's summary that this is a redirect.
         finishWithError(ProtocolUnknownError,
                         QStringLiteral("the server redirected to %1, whose scheme %2 is not http or https: it is not "
                                        "followed")
