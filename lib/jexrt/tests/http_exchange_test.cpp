@@ -739,6 +739,28 @@ TEST_F(HttpExchangeTest, TheUrlsCredentialsAnswerEveryRealmTheyWereNotYetTriedOn
     EXPECT_EQ(asked, 0);
 }
 
+// A server that names a new realm at every refusal gets the URL's credentials for one of them,
+// then the user is asked, and the refusal stands: its realms never lead the request on for ever.
+TEST_F(HttpExchangeTest, AServerOfEverNewRealmsGetsTheUrlsCredentialsOnce) {
+    int refused = 0;
+    LoopbackHttpServer server([&refused](const HttpExchange&) {
+        const QByteArray realm = "r" + QByteArray::number(refused++);
+        return HttpAnswer{
+            401, {{"WWW-Authenticate", "Digest realm=\"" + realm + "\", qop=\"auth\", nonce=\"n-" + realm + "\""}}, "locked"};
+    });
+    int asked = 0;
+    const auto previous = answerPrompt(asked, QString(), QString());
+    QUrl url = server.url(QStringLiteral("/d/one"));
+    url.setUserInfo(QStringLiteral("alice:s3cret"));
+    loader::Request request(url);
+    request.setTimeout(20); // a loop ends the test, not the hour's limit
+    const loader::Response response = load(std::move(request));
+    credentials_prompt::install(previous);
+    EXPECT_EQ(response.statusCode(), 401);
+    EXPECT_EQ(server.received.size(), 2u);
+    EXPECT_EQ(asked, 1);
+}
+
 // A nonce in use keeps its count however many others came since: its answers go on counting up,
 // as a strict server wants them to (RFC 7616 3.4), the nonces let go being those answered
 // least recently.

@@ -340,7 +340,7 @@ void HttpWireReply::takeKnownCredentials() {
         auth.realm = known->realm;
         auth.known = given.user.isEmpty();
         if (!given.user.isEmpty())
-            auth.givenTriedOn.insert(known->realm);
+            auth.givenAheadFor = known->realm;
         auth.remembered = true;
         auth.fromMemory = true;
     };
@@ -925,9 +925,11 @@ HttpWireReply::Turn HttpWireReply::chooseCredentials(bool proxy, const QByteArra
         if (auth.credentials && auth.known)
             mManager.forgetCredentials(auth.realm);
         auth.known = false;
-        if (!given.user.isEmpty() && !auth.givenTriedOn.contains(realm)) {
-            // Each realm is answered with them once, whichever realm they answered before.
-            auth.givenTriedOn.insert(realm);
+        if (!given.user.isEmpty() && !auth.givenTried && realm != auth.givenAheadFor) {
+            // They answer one challenge, of a realm they did not go to unasked: a remembered
+            // realm's answer leaves them for the realm the server names, and a server that names
+            // a new realm at every refusal gets them once, not for ever.
+            auth.givenTried = true;
             credentials = given;
         } else if (given.user.isEmpty() && !auth.knownTried) {
             // Credentials that the request names and the server refused are answered by the
