@@ -174,7 +174,8 @@ TEST(CookieDomains, ADomainThatManySitesShareIsRefused) {
     } shared[] = {
         {"corp", "http://a.corp/"},         {".lan", "http://a.lan/"},      {"internal", "http://x.y.internal/"},
         {"example", "http://a.example/"},   {"localhost", "http://x.localhost/"}, {"com", "http://a.com/"},
-        {"co.uk", "http://a.b.co.uk/"},
+        {"co.uk", "http://a.b.co.uk/"},       {"corp.", "http://a.corp./"},   {"com.", "http://a.com./"},
+        {".co.uk.", "http://a.b.co.uk./"},
     };
     for (const auto& c : shared) {
         const QByteArray field = QByteArray("t=1; Domain=") + c.domain;
@@ -191,14 +192,15 @@ TEST(CookieDomains, ADomainThatManySitesShareIsRefused) {
     EXPECT_TRUE(set(jar, "site=1; Domain=b.co.uk", "http://a.b.co.uk/"));
     EXPECT_EQ(names(jar.cookiesForUrl(url("http://corp/"))), QStringList{"own"});
     EXPECT_EQ(names(jar.cookiesForUrl(url("http://a.corp/"))), QStringList{"hostonly"});
-    for (const char* other : {"http://b.corp/", "http://x.y.corp/", "http://b.lan/", "http://b.example/", "http://b.com/"})
+    for (const char* other : {"http://b.corp/", "http://x.y.corp/", "http://b.lan/", "http://b.example/", "http://b.com/",
+                              "http://b.corp./", "http://b.com./", "http://c.co.uk./"})
         EXPECT_TRUE(jar.cookiesForUrl(url(other)).isEmpty()) << other;
     EXPECT_EQ(names(jar.cookiesForUrl(url("http://c.b.co.uk/"))), QStringList{"site"});
 }
 
 // The bound of a site holds the cookies of all its names, counted by its registrable domain
-// (a name that no rule of the suffix table knows by its last two labels), so that the names of
-// one site together keep no more than one name would.
+// (a name that no rule of the suffix table knows by its last two labels; a name with a trailing
+// dot is the same name), so that the names of one site together keep no more than one name would.
 TEST(CookieBounds, ASitesBoundHoldsTheCookiesOfAllItsNames) {
     LaidOutJar jar;
     test::LogRecorder log;
@@ -208,7 +210,8 @@ TEST(CookieBounds, ASitesBoundHoldsTheCookiesOfAllItsNames) {
     ASSERT_TRUE(jar.insertCookie(sized("b", 1, ".b.example.co.uk")));
     ASSERT_TRUE(jar.insertCookie(sized("sub", 1, "x.y.test")));
     for (int i = 0; i < 180; ++i)
-        ASSERT_TRUE(jar.insertCookie(sized("c" + QByteArray::number(i), 1, QByteArray("h" + QByteArray::number(i) + ".y.test"))));
+        ASSERT_TRUE(jar.insertCookie(
+            sized("c" + QByteArray::number(i), 1, "h" + QByteArray::number(i) + (i % 2 ? ".y.test." : ".Y.test"))));
     const QStringList kept = names(jar.allCookies());
     EXPECT_EQ(kept.size(), 361);
     EXPECT_FALSE(kept.contains(QStringLiteral("a0")));
@@ -426,6 +429,14 @@ TEST_F(CookieSitesTest, AOneLabelDomainReachesNoOtherServer) {
     EXPECT_EQ(log.find(LogLevel::Warning, LogType::Runtime, QStringLiteral("a public suffix")).size(), 2u);
     EXPECT_EQ(cookieSentTo(QStringLiteral("x.localhost")), QByteArray("own=1"));
     for (const char* other : {"localhost", "y.localhost", "a.b.localhost"})
+        EXPECT_TRUE(cookieSentTo(QString::fromLatin1(other)).isEmpty()) << other;
+
+    // A name with a trailing dot is the same name, and shares no more.
+    mFields = {"trailing=1; Domain=localhost.", "own=2"};
+    ASSERT_EQ(get(at(QStringLiteral("x.localhost."), "/set")), 200);
+    EXPECT_EQ(log.find(LogLevel::Warning, LogType::Runtime, QStringLiteral("a public suffix")).size(), 3u);
+    EXPECT_EQ(cookieSentTo(QStringLiteral("x.localhost.")), QByteArray("own=2"));
+    for (const char* other : {"localhost.", "y.localhost."})
         EXPECT_TRUE(cookieSentTo(QString::fromLatin1(other)).isEmpty()) << other;
 }
 

@@ -33,9 +33,17 @@ bool endsAsAnAddress(const QString& domain) {
     return !last.isEmpty() && std::all_of(last.cbegin(), last.cend(), [](QChar c) { return c.isDigit() && c.unicode() < 0x80; });
 }
 
+// A name as the table knows it: "a.corp." is "a.corp", as the resolver has it.
+QString withoutTrailingDots(QString domain) {
+    while (domain.endsWith(QLatin1Char('.')))
+        domain.chop(1);
+    return domain;
+}
+
 // A name that sites share (RFC 6265 5.3 step 5): the table's suffixes ("com", "co.uk"), and any
 // name of one label ("corp", "localhost"), which an intranet's hosts all end in.
-bool isPublicSuffix(const QString& domain) {
+bool isPublicSuffix(const QString& name) {
+    const QString domain = withoutTrailingDots(name);
     return !domain.isEmpty() && (!domain.contains(QLatin1Char('.')) || qIsEffectiveTLD(domain));
 }
 
@@ -142,9 +150,10 @@ QNetworkCookie placed(QNetworkCookie cookie, const QUrl& url) {
     return cookie;
 }
 
-QString siteOf(const QString& domain) {
-    if (!QHostAddress(domain).isNull())
-        return domain;
+QString siteOf(const QString& name) {
+    if (!QHostAddress(name).isNull())
+        return name;
+    const QString domain = withoutTrailingDots(name);
     // The longest suffix that the table lists, tried from the whole name down; `previous` is
     // where the label before the one tried begins.
     int start = 0;
@@ -156,6 +165,15 @@ QString siteOf(const QString& domain) {
         previous = start;
         start = dot + 1;
     }
+}
+
+bool endsIn(QStringView domain, QStringView site) {
+    while (domain.endsWith(QLatin1Char('.')))
+        domain.chop(1);
+    if (domain.startsWith(QLatin1Char('.')))
+        domain = domain.mid(1);
+    return domain.endsWith(site, Qt::CaseInsensitive) &&
+           (domain.size() == site.size() || domain.at(domain.size() - site.size() - 1) == QLatin1Char('.'));
 }
 
 } // namespace jex::loader::cookie_security

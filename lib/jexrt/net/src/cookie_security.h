@@ -40,7 +40,12 @@ QNetworkCookie placed(QNetworkCookie cookie, const QUrl& url);
 // The site a cookie's domain (without its leading dot) belongs to, as browsers bound a site's
 // cookies: its registrable domain, the public suffix of the table Qt's jar uses with one label
 // more (a name that no rule of the table knows ends in a suffix of one label); an address, or a
-// public suffix itself, is its own site.
+// public suffix itself, is its own site. Trailing dots are left out ("a.com." is of "a.com").
 QString siteOf(const QString& domain);
+
+// Whether a cookie's domain (with a leading dot or not, any case) ends in the name of `site` (as
+// siteOf gives it), as all the site's names do: the test, without allocation, that passes over
+// the cookies of other sites before the suffix table is looked up.
+bool endsIn(QStringView domain, QStringView site);
 
 } // namespace jex::loader::cookie_security

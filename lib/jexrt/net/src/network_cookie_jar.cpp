@@ -83,18 +83,21 @@ void JEXNetworkCookieJar::keepWithinBounds(const QNetworkCookie& added) {
     // oldest come first. What has expired goes before anything live.
     QList<QNetworkCookie> cookies = allCookies();
     // A site's bound holds the cookies of all its names: one that sets cookies from many of its
-    // names counts them all, and reaches no other site's by the jar's bound. Few domains are
-    // held, each looked up in the suffix table once.
+    // names counts them all, and reaches no other site's by the jar's bound. The cookies of
+    // other sites are passed over by their names' end; the site's few names are each looked up
+    // in the suffix table once (a name below a suffix of the table is a site of its own).
     const QString site = cookie_security::siteOf(domainOf(added));
     QHash<QString, bool> ofSite;
     const auto count = [&cookies](const std::function<bool(const QNetworkCookie&)>& counted) {
         return int(std::count_if(cookies.cbegin(), cookies.cend(), counted));
     };
     const auto ofDomain = [&site, &ofSite](const QNetworkCookie& c) {
-        const QString domain = domainOf(c);
+        const QString domain = c.domain(); // shared, as the jar holds it
+        if (!cookie_security::endsIn(domain, site))
+            return false;
         auto found = ofSite.find(domain);
         if (found == ofSite.end())
-            found = ofSite.insert(domain, cookie_security::siteOf(domain) == site);
+            found = ofSite.insert(domain, cookie_security::siteOf(domainOf(c)) == site);
         return *found;
     };
     const auto any = [](const QNetworkCookie&) { return true; };
