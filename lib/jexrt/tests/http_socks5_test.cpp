@@ -201,6 +201,29 @@ TEST_F(HttpSocks5Test, TheLoginTheUserGaveTheProxyGoesFirstUntilItIsRefused) {
     EXPECT_EQ(mPrompted.size(), 2);
 }
 
+// A login is the proxy's that took it: another proxy that asks for the same is asked for it by
+// the user, and each then gets its own first, whichever way went last.
+TEST_F(HttpSocks5Test, ALoginGoesOnlyToTheProxyThatTookIt) {
+    ASSERT_TRUE(startProxy(0, "pu:pw"));
+    test::HostileProxy second;
+    ASSERT_TRUE(second.start("socks5", "relay", {QStringLiteral("0"), QStringLiteral("pu:pw")}));
+    const QUrl page(QStringLiteral("http://origin.invalid:%1/page").arg(mServer.serverPort()));
+    answerPrompt(QStringLiteral("pu"), QStringLiteral("pw"));
+    for (const quint16 port : {mPort, second.port(), mPort, second.port(), mPort}) {
+        useProxy(port);
+        EXPECT_EQ(load(loader::Request(page)).statusCode(), 200) << port;
+    }
+    EXPECT_EQ(mPrompted.size(), 2) << mPrompted.join(QLatin1Char('\n')).toStdString();
+    // A proxy that is gone keeps the login it took: the way fails by its own words, and the one
+    // that is there goes on taking its own.
+    mProxy.stop();
+    useProxy(mPort);
+    EXPECT_TRUE(failureOf(page).contains(QStringLiteral("refused the connection"))) << failureOf(page).toStdString();
+    useProxy(second.port());
+    EXPECT_EQ(load(loader::Request(page)).statusCode(), 200);
+    EXPECT_EQ(mPrompted.size(), 2);
+}
+
 TEST_F(HttpSocks5Test, AProxyThatIsNotThereIsNamed) {
     const test::RefusingPort refusing;
     mPort = refusing.port();
