@@ -13,6 +13,7 @@
 #include <jexrt/runtime/http_fields.h>
 #include <jexrt/runtime/loader_future.h>
 #include <jexrt/runtime/loader_network_source.h>
+#include <jexrt/runtime/open_failure.h>
 
 #include <gtest/gtest.h>
 
@@ -301,6 +302,14 @@ TEST_F(HttpExchangeTest, ARedirectToAnotherSchemeIsRefusedNamingTheLocationAndIt
                                       .arg(QLatin1String(location), scheme)))
             << text.toStdString();
         EXPECT_EQ(server.received.size(), 1u) << location;
+    }
+    // A start page sums the failure up by these words as the redirect it is.
+    LoopbackHttpServer server([](const HttpExchange&) { return HttpAnswer{302, {{"Location", "ftp://127.0.0.1/x"}}, ""}; });
+    try {
+        load(loader::Request(server.url()));
+        ADD_FAILURE() << "the redirect was followed";
+    } catch (const jex_exception& e) {
+        EXPECT_EQ(open_failure::words(e).toStdString(), "the server redirected it to an address that is not http or https");
     }
 }
 
