@@ -218,7 +218,8 @@ TEST_F(HttpSocks5Test, ALoginGoesOnlyToTheProxyThatTookIt) {
     // that is there goes on taking its own.
     mProxy.stop();
     useProxy(mPort);
-    EXPECT_TRUE(failureOf(page).contains(QStringLiteral("refused the connection"))) << failureOf(page).toStdString();
+    const QString gone = failureOf(page);
+    EXPECT_TRUE(gone.contains(QStringLiteral("%1 refused the connection").arg(proxyName()))) << gone.toStdString();
     useProxy(second.port());
     EXPECT_EQ(load(loader::Request(page)).statusCode(), 200);
     EXPECT_EQ(mPrompted.size(), 2);
