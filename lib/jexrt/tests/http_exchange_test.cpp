@@ -6,12 +6,14 @@
 #include "../net/src/http_access_manager.h"
 #include "http_transport_fixture.h"
 #include "support/log_capture.h"
+#include "support/refusing_port.h"
 
 #include <jexrt/exceptions/sys_errors.h>
 #include <jexrt/runtime/credentials_prompt.h>
 #include <jexrt/runtime/http_fields.h>
 #include <jexrt/runtime/loader_future.h>
 #include <jexrt/runtime/loader_network_source.h>
+#include <jexrt/runtime/open_failure.h>
 
 #include <gtest/gtest.h>
 
@@ -54,12 +56,12 @@ protected:
         return re.match(QString::fromLatin1(e.header("Authorization"))).captured(1).toLatin1();
     }
     // Whether the request's Digest "Authorization" is alice's (password s3cret) in the realm
-    // "vault", for its target and the nonce it names.
-    static bool isAlicesDigest(const HttpExchange& e) {
+    // ("vault" unless told), for its target and the nonce it names.
+    static bool isAlicesDigest(const HttpExchange& e, const QByteArray& realm = "vault") {
         const auto md5 = [](const QByteArray& text) { return QCryptographicHash::hash(text, QCryptographicHash::Md5).toHex(); };
         const auto param = [&e](const char* name) { return digestParam(e, name); };
-        const QByteArray secret = md5("alice:vault:s3cret");
-        return e.header("Authorization").startsWith("Digest ") && param("uri") == e.target &&
+        const QByteArray secret = md5("alice:" + realm + ":s3cret");
+        return e.header("Authorization").startsWith("Digest ") && param("realm") == realm && param("uri") == e.target &&
                param("response") == md5(secret + ':' + param("nonce") + ':' + param("nc") + ':' + param("cnonce") +
                                         ":auth:" + md5(e.method + ':' + param("uri")));
     }
@@ -107,6 +109,27 @@ TEST_F(HttpExchangeTest, AnHttpProxyGetsTheWholeUrlAndItsCredentials) {
         EXPECT_EQ(e.header("Host"), QByteArray("origin.invalid:8080"));
     }
     EXPECT_FALSE(proxy.received.front().hasHeader("Proxy-Authorization"));
+}
+
+// An HTTP proxy that refuses the connection is named, for a plain request that it would take
+// whole as for an https one that it would tunnel.
+TEST_F(HttpExchangeTest, AnHttpProxyThatRefusesTheConnectionIsNamed) {
+    const test::RefusingPort refusing;
+    QNetworkProxyFactory::setUseSystemConfiguration(false);
+    QNetworkProxy::setApplicationProxy(QNetworkProxy(QNetworkProxy::HttpProxy, QStringLiteral("127.0.0.1"), refusing.port()));
+    for (const char* scheme : {"http", "https"}) {
+        loader::Request request(QUrl(QStringLiteral("%1://origin.invalid/page").arg(QLatin1String(scheme))));
+        request.setTimeout(20);
+        const auto [catalogued, text] = failure([&] { load(std::move(request)); },
+                                                exceptions::SYS::is_ResourceLoading_CommunicationError);
+        EXPECT_TRUE(catalogued) << scheme;
+        EXPECT_TRUE(text.contains(QStringLiteral("(http request failed [%1] the HTTP proxy 127.0.0.1:%2 refused the "
+                                                 "connection)")
+                                      .arg(int(QNetworkReply::ProxyConnectionRefusedError))
+                                      .arg(refusing.port())))
+            << scheme << ": " << text.toStdString();
+    }
+    ResourceLoader::SetupNoProxySettings();
 }
 
 TEST_F(HttpExchangeTest, RedirectsChangeTheVerbAsTheirStatusSaysCarryCookiesAndDoNotLoopForEver) {
@@ -279,6 +302,14 @@ TEST_F(HttpExchangeTest, ARedirectToAnotherSchemeIsRefusedNamingTheLocationAndIt
                                       .arg(QLatin1String(location), scheme)))
             << text.toStdString();
         EXPECT_EQ(server.received.size(), 1u) << location;
+    }
+    // A start page sums the failure up by these words as the redirect it is.
+    LoopbackHttpServer server([](const HttpExchange&) { return HttpAnswer{302, {{"Location", "ftp://127.0.0.1/x"}}, ""}; });
+    try {
+        load(loader::Request(server.url()));
+        ADD_FAILURE() << "the redirect was followed";
+    } catch (const jex_exception& e) {
+        EXPECT_EQ(open_failure::words(e).toStdString(), "the server redirected it to an address that is not http or https");
     }
 }
 
@@ -691,6 +722,87 @@ TEST_F(HttpExchangeTest, AServerThatTakesOnlySchemesNotSpokenHereIsToldSo) {
             EXPECT_EQ(response.errorMessage().q_str(), note);
         }
     }
+}
+
+// The URL's credentials answer each realm of the server once, whichever realm they answered
+// before: two realms under one folder, each asked in turn, both open, as curl --digest has it.
+TEST_F(HttpExchangeTest, TheUrlsCredentialsAnswerEveryRealmTheyWereNotYetTriedOn) {
+    LoopbackHttpServer server([](const HttpExchange& e) {
+        const QByteArray realm = e.target.mid(3); // of "/d/one", "/d/two"
+        const QByteArray nonce = "n-" + realm;
+        if (isAlicesDigest(e, realm) && digestParam(e, "nonce") == nonce)
+            return HttpAnswer{200, {}, realm};
+        return HttpAnswer{
+            401, {{"WWW-Authenticate", "Digest realm=\"" + realm + "\", qop=\"auth\", nonce=\"" + nonce + "\""}}, "locked"};
+    });
+    int asked = 0;
+    const auto previous = answerPrompt(asked, QString(), QString());
+    for (const char* path : {"/d/one", "/d/two", "/d/one", "/d/two"}) {
+        QUrl url = server.url(QString::fromLatin1(path));
+        url.setUserInfo(QStringLiteral("alice:s3cret"));
+        const loader::Response response = load(loader::Request(url));
+        EXPECT_EQ(response.statusCode(), 200) << path;
+        EXPECT_EQ(*response.body(), QByteArray(path + 3)) << path;
+    }
+    credentials_prompt::install(previous);
+    EXPECT_EQ(asked, 0);
+}
+
+// A server that names a new realm at every refusal gets the URL's credentials for one of them,
+// then the user is asked, and the refusal stands: its realms never lead the request on for ever.
+TEST_F(HttpExchangeTest, AServerOfEverNewRealmsGetsTheUrlsCredentialsOnce) {
+    int refused = 0;
+    LoopbackHttpServer server([&refused](const HttpExchange&) {
+        const QByteArray realm = "r" + QByteArray::number(refused++);
+        return HttpAnswer{
+            401, {{"WWW-Authenticate", "Digest realm=\"" + realm + "\", qop=\"auth\", nonce=\"n-" + realm + "\""}}, "locked"};
+    });
+    int asked = 0;
+    const auto previous = answerPrompt(asked, QString(), QString());
+    QUrl url = server.url(QStringLiteral("/d/one"));
+    url.setUserInfo(QStringLiteral("alice:s3cret"));
+    loader::Request request(url);
+    request.setTimeout(20); // a loop ends the test, not the hour's limit
+    const loader::Response response = load(std::move(request));
+    credentials_prompt::install(previous);
+    EXPECT_EQ(response.statusCode(), 401);
+    EXPECT_EQ(server.received.size(), 2u);
+    EXPECT_EQ(asked, 1);
+}
+
+// A nonce in use keeps its count however many others came since: its answers go on counting up,
+// as a strict server wants them to (RFC 7616 3.4), the nonces let go being those answered
+// least recently.
+TEST_F(HttpExchangeTest, ANonceInUseKeepsCountingPastHundredsOfOthers) {
+    std::vector<QByteArray> keptCounts; // of the answers to the nonce of "/keep"
+    LoopbackHttpServer server([&keptCounts](const HttpExchange& e) {
+        // Each path has its own nonce, and a repeated count of the kept one is refused.
+        const QByteArray nonce = e.target == "/keep" ? QByteArray("kept") : "n" + e.target.mid(1);
+        if (isAlicesDigest(e) && digestParam(e, "nonce") == nonce) {
+            if (nonce == "kept") {
+                if (!keptCounts.empty() && digestParam(e, "nc") <= keptCounts.back())
+                    return HttpAnswer{400, {}, "count repeated"};
+                keptCounts.push_back(digestParam(e, "nc"));
+            }
+            return HttpAnswer{200, {}, "open"};
+        }
+        const QByteArray stale = isAlicesDigest(e) ? ", stale=true" : "";
+        return HttpAnswer{
+            401, {{"WWW-Authenticate", "Digest realm=\"vault\", qop=\"auth\", nonce=\"" + nonce + "\"" + stale}}, "locked"};
+    });
+    const auto get = [&server](const QString& path) {
+        QUrl url = server.url(path);
+        url.setUserInfo(QStringLiteral("alice:s3cret"));
+        return loader::Request(url);
+    };
+    int other = 0;
+    for (const int others : {200, 100, 0}) {
+        EXPECT_EQ(load(get(QStringLiteral("/keep"))).statusCode(), 200);
+        for (int i = 0; i < others; ++i, ++other)
+            ASSERT_EQ(load(get(QStringLiteral("/%1").arg(other))).statusCode(), 200) << other;
+    }
+    // Between its answers, the next request went first with it, counting too.
+    EXPECT_EQ(keptCounts, (std::vector<QByteArray>{"00000001", "00000003", "00000005"}));
 }
 
 } // namespace

@@ -15,9 +15,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <QNetworkProxy>
 #include <QNetworkProxyFactory>
 #include <QNetworkReply>
+#include <QTemporaryDir>
 
 namespace jex {
 namespace {
@@ -163,6 +165,64 @@ TEST_F(HttpSocks5Test, TheProxysCredentialsAreAskedForWhenRefusedAndTheRefusalSa
     useProxy(mPort, QStringLiteral("pu"), QStringLiteral("wrong"));
     answerPrompt(QStringLiteral("pu"), QStringLiteral("wrong"));
     EXPECT_TRUE(failureOf(page).contains(QStringLiteral("refused the user name and password (status 1))")));
+}
+
+// The login that the user gave a SOCKS5 proxy is offered first on every later way through it,
+// by every actor of the process, until the proxy refuses it: then the user is asked again.
+TEST_F(HttpSocks5Test, TheLoginTheUserGaveTheProxyGoesFirstUntilItIsRefused) {
+    QTemporaryDir folder;
+    QFile login(folder.filePath(QStringLiteral("login")));
+    const auto wantLogin = [&login](const char* credentials) {
+        ASSERT_TRUE(login.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        login.write(credentials);
+        login.close();
+    };
+    wantLogin("pu:pw");
+    ASSERT_TRUE(mProxy.start("socks5", "relay", {QStringLiteral("0"), QLatin1Char('@') + login.fileName()}));
+    mPort = mProxy.port();
+    useProxy(mPort);
+    const QUrl page(QStringLiteral("http://origin.invalid:%1/page").arg(mServer.serverPort()));
+    answerPrompt(QStringLiteral("pu"), QStringLiteral("pw"));
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(load(loader::Request(page)).statusCode(), 200) << i;
+    {
+        test::ShellActor other;
+        ActorContextScope scope(other.context().enter());
+        other.context().setup();
+        EXPECT_EQ(other.context().resourceLoader().load(loader::Request(page)).statusCode(), 200);
+        other.context().dispose();
+    }
+    EXPECT_EQ(mPrompted.size(), 1);
+
+    wantLogin("pu:new");
+    answerPrompt(QStringLiteral("pu"), QStringLiteral("new"));
+    for (int i = 0; i < 2; ++i)
+        EXPECT_EQ(load(loader::Request(page)).statusCode(), 200) << i;
+    EXPECT_EQ(mPrompted.size(), 2);
+}
+
+// A login is the proxy's that took it: another proxy that asks for the same is asked for it by
+// the user, and each then gets its own first, whichever way went last.
+TEST_F(HttpSocks5Test, ALoginGoesOnlyToTheProxyThatTookIt) {
+    ASSERT_TRUE(startProxy(0, "pu:pw"));
+    test::HostileProxy second;
+    ASSERT_TRUE(second.start("socks5", "relay", {QStringLiteral("0"), QStringLiteral("pu:pw")}));
+    const QUrl page(QStringLiteral("http://origin.invalid:%1/page").arg(mServer.serverPort()));
+    answerPrompt(QStringLiteral("pu"), QStringLiteral("pw"));
+    for (const quint16 port : {mPort, second.port(), mPort, second.port(), mPort}) {
+        useProxy(port);
+        EXPECT_EQ(load(loader::Request(page)).statusCode(), 200) << port;
+    }
+    EXPECT_EQ(mPrompted.size(), 2) << mPrompted.join(QLatin1Char('\n')).toStdString();
+    // A proxy that is gone keeps the login it took: the way fails by its own words, and the one
+    // that is there goes on taking its own.
+    mProxy.stop();
+    useProxy(mPort);
+    const QString gone = failureOf(page);
+    EXPECT_TRUE(gone.contains(QStringLiteral("%1 refused the connection").arg(proxyName()))) << gone.toStdString();
+    useProxy(second.port());
+    EXPECT_EQ(load(loader::Request(page)).statusCode(), 200);
+    EXPECT_EQ(mPrompted.size(), 2);
 }
 
 TEST_F(HttpSocks5Test, AProxyThatIsNotThereIsNamed) {

@@ -16,8 +16,10 @@
 #include <gtest/gtest.h>
 
 #include <QDateTime>
+#include <QHostAddress>
 #include <QNetworkCookie>
 
+#include <algorithm>
 #include <optional>
 
 namespace jex {
@@ -160,6 +162,67 @@ TEST(CookieBounds, TheJarKeepsADomainsCookiesAndAllOfThemWithinBoundsTheOldestGo
                                             "jar, which keeps at most 3000 cookies")));
 }
 
+// A Domain that many sites share is no site's: a name of one label ("corp", "localhost"), as
+// an intranet's hosts all end in, and the suffixes of the table ("com", "co.uk") are refused
+// with a W line; a server whose own name that is keeps the cookie for itself alone.
+TEST(CookieDomains, ADomainThatManySitesShareIsRefused) {
+    JEXNetworkCookieJar jar;
+    test::LogRecorder log;
+    const struct {
+        const char* domain;
+        const char* from;
+    } shared[] = {
+        {"corp", "http://a.corp/"},         {".lan", "http://a.lan/"},      {"internal", "http://x.y.internal/"},
+        {"example", "http://a.example/"},   {"localhost", "http://x.localhost/"}, {"com", "http://a.com/"},
+        {"co.uk", "http://a.b.co.uk/"},       {"corp.", "http://a.corp./"},   {"com.", "http://a.com./"},
+        {".co.uk.", "http://a.b.co.uk./"},
+    };
+    for (const auto& c : shared) {
+        const QByteArray field = QByteArray("t=1; Domain=") + c.domain;
+        EXPECT_FALSE(set(jar, field.constData(), c.from)) << c.domain;
+        EXPECT_TRUE(log.has(LogLevel::Warning,
+                            QStringLiteral("HTTP answer : cookie 't' from %1 is refused: it names the Domain %2, a "
+                                           "public suffix that the servers of many sites share, and a server sets "
+                                           "cookies for its own site alone")
+                                .arg(QString::fromLatin1(c.from).chopped(1), QLatin1String(c.domain))))
+            << c.domain;
+    }
+    EXPECT_TRUE(set(jar, "own=1; Domain=corp", "http://corp/"));
+    EXPECT_TRUE(set(jar, "hostonly=1", "http://a.corp/"));
+    EXPECT_TRUE(set(jar, "site=1; Domain=b.co.uk", "http://a.b.co.uk/"));
+    EXPECT_EQ(names(jar.cookiesForUrl(url("http://corp/"))), QStringList{"own"});
+    EXPECT_EQ(names(jar.cookiesForUrl(url("http://a.corp/"))), QStringList{"hostonly"});
+    for (const char* other : {"http://b.corp/", "http://x.y.corp/", "http://b.lan/", "http://b.example/", "http://b.com/",
+                              "http://b.corp./", "http://b.com./", "http://c.co.uk./"})
+        EXPECT_TRUE(jar.cookiesForUrl(url(other)).isEmpty()) << other;
+    EXPECT_EQ(names(jar.cookiesForUrl(url("http://c.b.co.uk/"))), QStringList{"site"});
+}
+
+// The bound of a site holds the cookies of all its names, counted by its registrable domain
+// (a name that no rule of the suffix table knows by its last two labels; a name with a trailing
+// dot is the same name), so that the names of one site together keep no more than one name would.
+TEST(CookieBounds, ASitesBoundHoldsTheCookiesOfAllItsNames) {
+    LaidOutJar jar;
+    test::LogRecorder log;
+    for (int i = 0; i < 180; ++i)
+        ASSERT_TRUE(jar.insertCookie(sized("a" + QByteArray::number(i), 1, "a.example.co.uk")));
+    ASSERT_TRUE(jar.insertCookie(sized("other", 1, "other.co.uk")));
+    ASSERT_TRUE(jar.insertCookie(sized("b", 1, ".b.example.co.uk")));
+    ASSERT_TRUE(jar.insertCookie(sized("sub", 1, "x.y.test")));
+    for (int i = 0; i < 180; ++i)
+        ASSERT_TRUE(jar.insertCookie(
+            sized("c" + QByteArray::number(i), 1, "h" + QByteArray::number(i) + (i % 2 ? ".y.test." : ".Y.test"))));
+    const QStringList kept = names(jar.allCookies());
+    EXPECT_EQ(kept.size(), 361);
+    EXPECT_FALSE(kept.contains(QStringLiteral("a0")));
+    EXPECT_TRUE(kept.contains(QStringLiteral("other")));
+    EXPECT_FALSE(kept.contains(QStringLiteral("sub")));
+    EXPECT_TRUE(log.has(LogLevel::Warning, QStringLiteral("HTTP cookies : cookie 'a0' of a.example.co.uk/ is dropped, "
+                                                          "the oldest of example.co.uk, which keeps at most 180 cookies")));
+    EXPECT_TRUE(log.has(LogLevel::Warning, QStringLiteral("HTTP cookies : cookie 'sub' of x.y.test/ is dropped, the "
+                                                          "oldest of y.test, which keeps at most 180 cookies")));
+}
+
 // Two actors booted on the main thread, and a server that sets what it is told to and
 // records what it is sent.
 class CookieRoadTest : public ::testing::Test {
@@ -288,6 +351,144 @@ TEST_F(CookieRoadTest, AMaxAgeIsAnyWholeNumberOfSeconds) {
             break;
         }
     }
+}
+
+// The names below localhost reach the test's server on this machine, each a server of its own
+// to the jar; their cookies are gone after each test.
+class CookieSitesTest : public CookieRoadTest {
+protected:
+    ~CookieSitesTest() override {
+        JEXNetworkCookieJar& jar = ContextWorld::app().cookieJar();
+        for (const QUrl& visited : mVisited)
+            for (const QNetworkCookie& held : jar.cookiesForUrl(visited))
+                jar.deleteCookie(held);
+    }
+    QUrl at(const QString& host, const QByteArray& path) {
+        const QUrl made(QStringLiteral("http://%1:%2").arg(host).arg(mSites.serverPort()) + QString::fromLatin1(path));
+        mVisited << made;
+        return made;
+    }
+    int get(const QUrl& address) {
+        ActorContextScope scope(mActor.context().enter());
+        return mActor.context().resourceLoader().load(address, loader::Verb::Get).statusCode();
+    }
+    QByteArray cookieSentTo(const QString& host) {
+        EXPECT_EQ(get(at(host, "/ask")), 200);
+        return mSites.received.back().header("Cookie");
+    }
+
+    QList<QUrl> mVisited;
+    // "/hop/N" sets 180 cookies and sends on to hN+1's "/hop/N+1", up to "/hop/17"; "/login"
+    // sets a session cookie; "/set" the fields of the test.
+    LoopbackHttpServer mSites{[this](const HttpExchange& e) {
+        HttpAnswer answer;
+        if (e.target == "/set")
+            for (const QByteArray& field : mFields)
+                answer.headers.append({"Set-Cookie", field});
+        if (e.target == "/login")
+            answer.headers.append({"Set-Cookie", QByteArray("sid=1")});
+        if (e.target.startsWith("/hop/")) {
+            const int hop = e.target.mid(5).toInt();
+            for (int i = 0; i < 180; ++i)
+                answer.headers.append({"Set-Cookie", "c" + QByteArray::number(i) + "=1; Path=/"});
+            if (hop < 17) {
+                answer.status = 302;
+                const QUrl next = at(QStringLiteral("h%1.evil.localhost").arg(hop + 1, 2, 10, QLatin1Char('0')),
+                                     "/hop/" + QByteArray::number(hop + 1));
+                answer.headers.append({QByteArray("Location"), next.toEncoded()});
+            }
+        }
+        return answer;
+    }};
+};
+
+// One request that a site sends through 18 of its names, each answer setting 180 cookies,
+// keeps 180 of that site's, and drops none of another site's.
+TEST_F(CookieSitesTest, NoSitePushesAnotherSitesCookiesOutOfTheJar) {
+    ASSERT_EQ(get(at(QStringLiteral("bank.localhost"), "/login")), 200);
+    test::LogRecorder log;
+    ASSERT_EQ(get(at(QStringLiteral("h00.evil.localhost"), "/hop/0")), 200);
+    EXPECT_EQ(mSites.received.size(), 19u);
+    for (int hop = 0; hop < 17; ++hop)
+        at(QStringLiteral("h%1.evil.localhost").arg(hop, 2, 10, QLatin1Char('0')), "/");
+    EXPECT_EQ(cookieSentTo(QStringLiteral("bank.localhost")), QByteArray("sid=1"));
+    EXPECT_TRUE(log.find(LogLevel::Warning, LogType::Runtime, QStringLiteral("of bank.localhost")).empty());
+    EXPECT_TRUE(log.has(LogLevel::Warning, QStringLiteral("HTTP cookies : cookie 'c0' of h00.evil.localhost/ is "
+                                                          "dropped, the oldest of evil.localhost, which keeps at most "
+                                                          "180 cookies")));
+    EXPECT_EQ(cookieSentTo(QStringLiteral("h17.evil.localhost")).count('='), 180);
+    EXPECT_TRUE(cookieSentTo(QStringLiteral("h16.evil.localhost")).isEmpty());
+}
+
+// A one-label Domain, "localhost" among them, sets no cookie for every other server of this
+// machine; the server's own cookie stays its own.
+TEST_F(CookieSitesTest, AOneLabelDomainReachesNoOtherServer) {
+    mFields = {"shared=1; Domain=localhost", "dotted=1; Domain=.localhost", "own=1"};
+    test::LogRecorder log;
+    ASSERT_EQ(get(at(QStringLiteral("x.localhost"), "/set")), 200);
+    EXPECT_EQ(log.find(LogLevel::Warning, LogType::Runtime, QStringLiteral("a public suffix")).size(), 2u);
+    EXPECT_EQ(cookieSentTo(QStringLiteral("x.localhost")), QByteArray("own=1"));
+    for (const char* other : {"localhost", "y.localhost", "a.b.localhost"})
+        EXPECT_TRUE(cookieSentTo(QString::fromLatin1(other)).isEmpty()) << other;
+
+    // A name with a trailing dot is the same name, and shares no more.
+    mFields = {"trailing=1; Domain=localhost.", "own=2"};
+    ASSERT_EQ(get(at(QStringLiteral("x.localhost."), "/set")), 200);
+    EXPECT_EQ(log.find(LogLevel::Warning, LogType::Runtime, QStringLiteral("a public suffix")).size(), 3u);
+    EXPECT_EQ(cookieSentTo(QStringLiteral("x.localhost.")), QByteArray("own=2"));
+    for (const char* other : {"localhost.", "y.localhost."})
+        EXPECT_TRUE(cookieSentTo(QString::fromLatin1(other)).isEmpty()) << other;
+}
+
+// A server named by its IPv6 address keeps a cookie whose Domain is that address, however it
+// is written, for itself alone, as one named by its IPv4 address does; another address's, or
+// one that a name sets for an address, is refused with a W line.
+TEST_F(CookieSitesTest, AnIpv6ServersCookieForItsOwnAddressIsItsAlone) {
+    LoopbackHttpServer v6([this](const HttpExchange& e) {
+        HttpAnswer answer;
+        if (e.target == "/set")
+            for (const QByteArray& field : mFields)
+                answer.headers.append({"Set-Cookie", field});
+        return answer;
+    });
+    v6.close();
+    ASSERT_TRUE(v6.listen(QHostAddress::LocalHostIPv6, 0));
+    const auto sorted = [](const QByteArray& field) {
+        QList<QByteArray> cookies = field.split(';');
+        for (QByteArray& c : cookies)
+            c = c.trimmed();
+        std::sort(cookies.begin(), cookies.end());
+        return cookies.join(' ');
+    };
+    test::LogRecorder log;
+    mFields = {"plain=1; Domain=::1", "bracketed=1; Domain=[::1]", "dotted=1; Domain=.::1",
+               "long=1; Domain=0:0:0:0:0:0:0:1", "other=1; Domain=::2", "mapped=1; Domain=::ffff:127.0.0.1"};
+    const QUrl own(QStringLiteral("http://[::1]:%1/set").arg(v6.serverPort()));
+    mVisited << own;
+    ASSERT_EQ(get(own), 200);
+    ASSERT_EQ(get(own.resolved(QUrl(QStringLiteral("/ask")))), 200);
+    EXPECT_EQ(sorted(v6.received.back().header("Cookie")), QByteArray("bracketed=1 dotted=1 long=1 plain=1"));
+    EXPECT_TRUE(log.has(LogLevel::Warning, QStringLiteral("HTTP answer : cookie 'other' from http://[::1]:%1 is refused: "
+                                                          "it names the Domain ::2, and a server named by its address "
+                                                          "(::1) sets cookies for that address alone")
+                                               .arg(v6.serverPort())));
+    EXPECT_EQ(log.find(LogLevel::Warning, LogType::Runtime, QStringLiteral("sets cookies for that address alone")).size(),
+              2u);
+
+    // 127.0.0.1 as IPv6 writes it is an address of its own.
+    mFields = {"mapped=1; Domain=[::ffff:127.0.0.1]"};
+    const QUrl mapped(QStringLiteral("http://[::ffff:127.0.0.1]:%1/set").arg(mSites.serverPort()));
+    mVisited << mapped;
+    ASSERT_EQ(get(mapped), 200);
+    EXPECT_EQ(cookieSentTo(QStringLiteral("[::ffff:127.0.0.1]")), QByteArray("mapped=1"));
+    EXPECT_TRUE(cookieSentTo(QStringLiteral("127.0.0.1")).isEmpty());
+
+    mFields = {"v6=1; Domain=::1"};
+    ASSERT_EQ(get(at(QStringLiteral("x.localhost"), "/set")), 200);
+    EXPECT_TRUE(log.has(LogLevel::Warning, QStringLiteral("HTTP answer : cookie 'v6' from http://x.localhost:%1 is "
+                                                          "refused: it names the Domain ::1, an address, and a server "
+                                                          "named by a name sets no cookie for addresses")
+                                               .arg(mSites.serverPort())));
 }
 
 } // namespace

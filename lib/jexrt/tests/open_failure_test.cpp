@@ -6,6 +6,7 @@
 #include <jexrt/exceptions/sys_errors.h>
 #include <jexrt/runtime/loader_future.h>
 #include <jexrt/runtime/open_failure.h>
+#include <jexrt/runtime/transport_failure.h>
 
 #include <jexc/common/compiler_errors.h>
 
@@ -81,6 +82,11 @@ TEST(OpenFailure, WordsSayWhatHappened) {
          "it is larger than the limit of 2147483622 bytes, the most a body held in memory can hold"},
         {"another transport error", loadFailure(http, 0, 99), "the connection failed"},
         {"an address of no known kind", exceptions::SYS::ResourceLoading_InvalidUrl(), "the kind of address is unknown"},
+        {"a scheme not opened", loadFailure(http, 0, 301), "the kind of address is unknown"},
+        {"a redirect to another scheme",
+         loader::transportFailure(301, string_t(u"the server redirected to 'ftp://x/', whose scheme ftp is not http or "
+                                                u"https: it is not followed")),
+         "the server redirected it to an address that is not http or https"},
         {"a syntax error", exceptions::Compiler::Syntax_SyntaxError(string_t(u"file:///a.jex"), 1, 9, string_t(u"x")),
          "its script does not compile"},
         {"an error of the script", exceptions::SYS::MethodAccess_InvalidArgs(), "its script stopped with an error at its start"},

@@ -5,6 +5,7 @@
 #include <QDateTime>
 #include <QHostAddress>
 #include <QStringList>
+#include <QtCore/private/qtldurl_p.h>
 
 #include <algorithm>
 
@@ -30,6 +31,20 @@ bool endsAsAnAddress(const QString& domain) {
         bare.chop(1);
     const QString last = bare.mid(bare.lastIndexOf(QLatin1Char('.')) + 1);
     return !last.isEmpty() && std::all_of(last.cbegin(), last.cend(), [](QChar c) { return c.isDigit() && c.unicode() < 0x80; });
+}
+
+// A name as the table knows it: "a.corp." is "a.corp", as the resolver has it.
+QString withoutTrailingDots(QString domain) {
+    while (domain.endsWith(QLatin1Char('.')))
+        domain.chop(1);
+    return domain;
+}
+
+// A name that sites share (RFC 6265 5.3 step 5): the table's suffixes ("com", "co.uk"), and any
+// name of one label ("corp", "localhost"), which an intranet's hosts all end in.
+bool isPublicSuffix(const QString& name) {
+    const QString domain = withoutTrailingDots(name);
+    return !domain.isEmpty() && (!domain.contains(QLatin1Char('.')) || qIsEffectiveTLD(domain));
 }
 
 // RFC 6265 5.1.3: the host is the domain or lies below it; an address is only itself.
@@ -84,9 +99,18 @@ QString refusal(const QNetworkCookie& cookie, const QUrl& url, const QList<QNetw
         return QStringLiteral("it names the Domain %1, and a server named by its address (%2) sets cookies for that "
                               "address alone")
             .arg(cookie.domain(), url.host());
+    if (address.isNull() && !QHostAddress(withoutDot(cookie.domain())).isNull() && !endsAsAnAddress(cookie.domain()))
+        return QStringLiteral("it names the Domain %1, an address, and a server named by a name sets no cookie for "
+                              "addresses")
+            .arg(cookie.domain());
     if (address.isNull() && endsAsAnAddress(cookie.domain()))
         return QStringLiteral("it names the Domain %1, whose last label is all digits, as an address's is, and a "
                               "server named by a name sets no cookie for addresses")
+            .arg(cookie.domain());
+    if (const QString domain = withoutDot(cookie.domain());
+        address.isNull() && isPublicSuffix(domain) && domain != url.host().toLower())
+        return QStringLiteral("it names the Domain %1, a public suffix that the servers of many sites share, and a "
+                              "server sets cookies for its own site alone")
             .arg(cookie.domain());
     if (cookie.isSecure() && !secureOrigin)
         return QStringLiteral("it is Secure, and only an answer over https may set a Secure cookie");
@@ -117,9 +141,39 @@ bool reaches(const QNetworkCookie& cookie, const QUrl& url) {
 }
 
 QNetworkCookie placed(QNetworkCookie cookie, const QUrl& url) {
-    if (!cookie.domain().isEmpty() && !QHostAddress(url.host()).isNull())
+    if (cookie.domain().isEmpty())
+        return cookie;
+    if (!QHostAddress(url.host()).isNull())
         cookie.setDomain(url.host());
+    else if (isPublicSuffix(withoutDot(cookie.domain())))
+        cookie.setDomain(QString()); // the server's own name, as refusal() let it through
     return cookie;
+}
+
+QString siteOf(const QString& name) {
+    if (!QHostAddress(name).isNull())
+        return name;
+    const QString domain = withoutTrailingDots(name);
+    // The longest suffix that the table lists, tried from the whole name down; `previous` is
+    // where the label before the one tried begins.
+    int start = 0;
+    int previous = -1;
+    for (;;) {
+        const int dot = domain.indexOf(QLatin1Char('.'), start);
+        if (qIsEffectiveTLD(domain.midRef(start)) || dot < 0)
+            return previous < 0 ? domain : domain.mid(previous);
+        previous = start;
+        start = dot + 1;
+    }
+}
+
+bool endsIn(QStringView domain, QStringView site) {
+    while (domain.endsWith(QLatin1Char('.')))
+        domain.chop(1);
+    if (domain.startsWith(QLatin1Char('.')))
+        domain = domain.mid(1);
+    return domain.endsWith(site, Qt::CaseInsensitive) &&
+           (domain.size() == site.size() || domain.at(domain.size() - site.size() - 1) == QLatin1Char('.'));
 }
 
 } // namespace jex::loader::cookie_security

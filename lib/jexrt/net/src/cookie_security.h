@@ -4,8 +4,9 @@
 // when it came over plain http, put a cookie of its own in the place of a Secure one there, or
 // break the rules of the names that begin with "__Secure-" and "__Host-"; nor set a cookie
 // beyond the size that peers keep, or one for other servers than itself where it is named by
-// its address, or one that could reach an address where it is named by a name. A server named
-// by its address is sent only that address's cookies.
+// its address, or one that could reach an address where it is named by a name, or one for a
+// public suffix (a name of one label, or one that the suffix table lists), which every site
+// below it would share. A server named by its address is sent only that address's cookies.
 
 #include <QList>
 #include <QNetworkCookie>
@@ -31,8 +32,20 @@ bool reaches(const QNetworkCookie& cookie, const QUrl& url);
 constexpr int kMostCookieBytes = 4096;
 
 // The cookie as the jar keeps it from `url`: one that a server named by its address sets for
-// that address (its Domain the address, with or without a leading dot) is the address's alone,
-// as one without a Domain is; others are unchanged.
+// that address (its Domain the address, with or without a leading dot), or one whose Domain is
+// a public suffix that is the server's own name, is that server's alone, as one without a
+// Domain is; others are unchanged.
 QNetworkCookie placed(QNetworkCookie cookie, const QUrl& url);
+
+// The site a cookie's domain (without its leading dot) belongs to, as browsers bound a site's
+// cookies: its registrable domain, the public suffix of the table Qt's jar uses with one label
+// more (a name that no rule of the table knows ends in a suffix of one label); an address, or a
+// public suffix itself, is its own site. Trailing dots are left out ("a.com." is of "a.com").
+QString siteOf(const QString& domain);
+
+// Whether a cookie's domain (with a leading dot or not, any case) ends in the name of `site` (as
+// siteOf gives it), as all the site's names do: the test, without allocation, that passes over
+// the cookies of other sites before the suffix table is looked up.
+bool endsIn(QStringView domain, QStringView site);
 
 } // namespace jex::loader::cookie_security

@@ -75,9 +75,12 @@ quint32 HttpAccessManager::nextNonceCount(const QString& site, const http_authen
             mNonceCounts.remove(mNonces.front());
             mNonces.pop_front();
         }
-        mNonces.push_back(nonce);
         found = mNonceCounts.insert(nonce, 0);
+    } else {
+        // A nonce in use is the last to go: counting it again from 1 would be refused.
+        mNonces.erase(std::find(mNonces.begin(), mNonces.end(), nonce));
     }
+    mNonces.push_back(nonce);
     return ++*found;
 }
 

@@ -106,8 +106,9 @@ private:
     CertificateChooser mCertificateChooser;
     QHash<QString, Credentials> mCredentials;
     std::vector<KnownSpace> mSpaces;
-    // The answers given to each nonce ("site realm nonce"), the latest nonces last: the
-    // oldest are let go past a bound, as a server lets its nonces go stale.
+    // The answers given to each nonce ("site realm nonce"), the nonces answered latest last: the
+    // least recently answered are let go past a bound, as a server lets its unused nonces go
+    // stale.
     QHash<QString, quint32> mNonceCounts;
     std::deque<QString> mNonces;
 };

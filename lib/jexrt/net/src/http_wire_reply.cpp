@@ -3,6 +3,7 @@
 #include "connect_opening.h"
 #include "proxy_route.h"
 #include "set_cookie_field.h"
+#include "socks5_logins.h"
 #include "socks5_opening.h"
 #include "tls_rule.h"
 #include "tunnel_relay.h"
@@ -338,7 +339,8 @@ void HttpWireReply::takeKnownCredentials() {
         auth.credentials = known->credentials;
         auth.realm = known->realm;
         auth.known = given.user.isEmpty();
-        auth.givenTried = !given.user.isEmpty();
+        if (!given.user.isEmpty())
+            auth.givenAheadFor = known->realm;
         auth.remembered = true;
         auth.fromMemory = true;
     };
@@ -512,6 +514,9 @@ void HttpWireReply::advanceOpening() {
     case WayOpening::State::Open:
         break;
     }
+    // The user's answer opened the way: later ways through the proxy offer it first.
+    if (mWay.socks && mSocksCredentials)
+        socks5_logins::remember(nameOf(mWay.proxy), *mSocksCredentials);
     mOpening.reset();
     if (isTls(mCurrent))
         startServerTls();
@@ -537,6 +542,7 @@ void HttpWireReply::openingFailed(NetworkError error, QString words, bool wantsC
         }
     } else if (wantsCredentials) {
         const HttpAccessManager::Credentials refused = socksCredentials();
+        socks5_logins::forget(nameOf(mWay.proxy), refused);
         leaveConnection(false);
         // Whoever answers may run the event loop meanwhile, as a dialog does; the reply may be
         // aborted, or gone, by then.
@@ -563,11 +569,15 @@ void HttpWireReply::reopenWithCredentials() {
 }
 
 HttpAccessManager::Credentials HttpWireReply::socksCredentials() const {
-    return mSocksCredentials.value_or(HttpAccessManager::Credentials{mWay.proxy.user(), mWay.proxy.password()});
+    if (mSocksCredentials)
+        return *mSocksCredentials;
+    // Those that the proxy's settings name go, and others never go in their place.
+    const HttpAccessManager::Credentials own{mWay.proxy.user(), mWay.proxy.password()};
+    return own.user.isEmpty() ? socks5_logins::known(nameOf(mWay.proxy)).value_or(own) : own;
 }
 
 void HttpWireReply::proxyConnectionFailed() {
-    const QString& proxy = mOpening->proxy();
+    const QString proxy = proxyNamed();
     switch (mConnectionEnded ? QAbstractSocket::RemoteHostClosedError : mSocket->error()) {
     case QAbstractSocket::ConnectionRefusedError:
         openingFailed(ProxyConnectionRefusedError, QStringLiteral("%1 refused the connection").arg(proxy), false);
@@ -761,7 +771,11 @@ void HttpWireReply::onSocketError() {
         onConnectionEnded();
         return;
     }
-    if (mOpening) {
+    // A plain request that goes to the proxy whole meets the proxy first: what kept it from
+    // the proxy is the proxy's, as for a way through it.
+    const bool proxyUnreached = mWay.toProxy && !mReused && (mSocket->error() == QAbstractSocket::ConnectionRefusedError ||
+                                                            mSocket->error() == QAbstractSocket::HostNotFoundError);
+    if (mOpening || proxyUnreached) {
         proxyConnectionFailed();
         return;
     }
@@ -911,7 +925,10 @@ HttpWireReply::Turn HttpWireReply::chooseCredentials(bool proxy, const QByteArra
         if (auth.credentials && auth.known)
             mManager.forgetCredentials(auth.realm);
         auth.known = false;
-        if (!auth.givenTried && !given.user.isEmpty()) {
+        if (!given.user.isEmpty() && !auth.givenTried && realm != auth.givenAheadFor) {
+            // They answer one challenge, of a realm they did not go to unasked: a remembered
+            // realm's answer leaves them for the realm the server names, and a server that names
+            // a new realm at every refusal gets them once, not for ever.
             auth.givenTried = true;
             credentials = given;
         } else if (given.user.isEmpty() && !auth.knownTried) {
@@ -985,6 +1002,7 @@ HttpWireReply::Turn HttpWireReply::followRedirect() {
         return Turn::Left;
     }
     if (!isHttp(target)) {
+        // The words' beginning tells a start page's summary that this is a redirect.
         finishWithError(ProtocolUnknownError,
                         QStringLiteral("the server redirected to %1, whose scheme %2 is not http or https: it is not "
                                        "followed")

@@ -63,7 +63,8 @@ private:
         std::optional<http_authentication::Challenge> challenge;
         std::optional<HttpAccessManager::Credentials> credentials;
         QString realm;       // the site and the realm, as the manager remembers credentials
-        bool givenTried = false;  // those of the URL, or of the proxy's settings
+        bool givenTried = false;  // those of the URL, or of the proxy's settings, answered a challenge
+        QString givenAheadFor;    // the realm they went to unasked, its challenge remembered
         bool knownTried = false;  // those the manager remembers
         bool known = false;       // the credentials are those the manager remembers
         bool remembered = false;  // the manager holds them for the space already

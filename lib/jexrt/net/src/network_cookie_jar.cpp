@@ -7,6 +7,7 @@
 #include <jex/logging/log.h>
 
 #include <QDateTime>
+#include <QHash>
 #include <QSet>
 #include <QTextStream>
 
@@ -81,11 +82,24 @@ void JEXNetworkCookieJar::keepWithinBounds(const QNetworkCookie& added) {
     // The jar's order is the order the cookies were set in (one set again goes last): the
     // oldest come first. What has expired goes before anything live.
     QList<QNetworkCookie> cookies = allCookies();
-    const QString domain = domainOf(added);
+    // A site's bound holds the cookies of all its names: one that sets cookies from many of its
+    // names counts them all, and reaches no other site's by the jar's bound. The cookies of
+    // other sites are passed over by their names' end; the site's few names are each looked up
+    // in the suffix table once (a name below a suffix of the table is a site of its own).
+    const QString site = cookie_security::siteOf(domainOf(added));
+    QHash<QString, bool> ofSite;
     const auto count = [&cookies](const std::function<bool(const QNetworkCookie&)>& counted) {
         return int(std::count_if(cookies.cbegin(), cookies.cend(), counted));
     };
-    const auto ofDomain = [&domain](const QNetworkCookie& c) { return domainOf(c) == domain; };
+    const auto ofDomain = [&site, &ofSite](const QNetworkCookie& c) {
+        const QString domain = c.domain(); // shared, as the jar holds it
+        if (!cookie_security::endsIn(domain, site))
+            return false;
+        auto found = ofSite.find(domain);
+        if (found == ofSite.end())
+            found = ofSite.insert(domain, cookie_security::siteOf(domainOf(c)) == site);
+        return *found;
+    };
     const auto any = [](const QNetworkCookie&) { return true; };
     const QDateTime now = QDateTime::currentDateTimeUtc();
     bool dropped = false;
@@ -108,8 +122,8 @@ void JEXNetworkCookieJar::keepWithinBounds(const QNetworkCookie& added) {
                 dropped = true;
             }
     };
-    drop(ofDomain, kMostCookiesADomain,
-         QStringLiteral("%1, which keeps at most %2 cookies").arg(domain).arg(kMostCookiesADomain));
+    drop(ofDomain, kMostCookiesASite,
+         QStringLiteral("%1, which keeps at most %2 cookies").arg(site).arg(kMostCookiesASite));
     drop(any, kMostCookies, QStringLiteral("the jar, which keeps at most %1 cookies").arg(kMostCookies));
     if (dropped)
         setAllCookies(cookies);

@@ -1,5 +1,7 @@
 #include "set_cookie_field.h"
 
+#include <QHostAddress>
+
 #include <algorithm>
 #include <optional>
 
@@ -45,16 +47,54 @@ std::optional<QDateTime> maxAgeExpiry(const QByteArray& line, const QDateTime& n
     return expiry;
 }
 
+// The IPv6 address that a Domain value names ("::1", "[::1]", ".::1"), as text without the
+// brackets and with the dot it had; none when it names none.
+std::optional<QString> ipv6Domain(const QByteArray& value) {
+    const bool dotted = value.startsWith('.');
+    QByteArray bare = dotted ? value.mid(1) : value;
+    if (bare.startsWith('[') && bare.endsWith(']'))
+        bare = bare.mid(1, bare.size() - 2);
+    if (QHostAddress(QString::fromLatin1(bare)).protocol() != QAbstractSocket::IPv6Protocol)
+        return std::nullopt;
+    return QString::fromLatin1(dotted ? '.' + bare : bare);
+}
+
+// Qt's parser drops the whole cookie whose Domain is an IPv6 address: the line goes to it
+// without its Domain attributes when its last one names such an address, and the address is
+// the cookie's domain after (the jar keeps it for that address alone, or refuses it).
+QByteArray withoutIpv6Domain(const QByteArray& line, std::optional<QString>& domain) {
+    QList<QByteArray> attributes = line.split(';');
+    for (int i = 1; i < attributes.size(); ++i) {
+        const QByteArray& attribute = attributes.at(i);
+        const int equals = attribute.indexOf('=');
+        if (equals >= 0 && attribute.left(equals).trimmed().compare("domain", Qt::CaseInsensitive) == 0)
+            domain = ipv6Domain(attribute.mid(equals + 1).trimmed());
+    }
+    if (!domain)
+        return line;
+    QList<QByteArray> kept{attributes.front()};
+    for (int i = 1; i < attributes.size(); ++i) {
+        const QByteArray& attribute = attributes.at(i);
+        const int equals = attribute.indexOf('=');
+        if (equals < 0 || attribute.left(equals).trimmed().compare("domain", Qt::CaseInsensitive) != 0)
+            kept << attribute;
+    }
+    return kept.join(';');
+}
+
 } // namespace
 
 QList<QNetworkCookie> parse(const QByteArray& value, const QDateTime& now) {
     QList<QNetworkCookie> cookies;
     for (const QByteArray& line : value.split('\n')) {
-        const QList<QNetworkCookie> parsed = QNetworkCookie::parseCookies(line);
+        std::optional<QString> ipv6;
+        const QList<QNetworkCookie> parsed = QNetworkCookie::parseCookies(withoutIpv6Domain(line, ipv6));
         const std::optional<QDateTime> expiry = parsed.isEmpty() ? std::nullopt : maxAgeExpiry(line, now);
         for (QNetworkCookie cookie : parsed) {
             if (expiry)
                 cookie.setExpirationDate(*expiry);
+            if (ipv6)
+                cookie.setDomain(*ipv6);
             cookies.append(cookie);
         }
     }

@@ -84,7 +84,9 @@ enum TransportError : std::int64_t {
     ProtocolFailure = 399,
 };
 
-QString transportWords(std::int64_t error) {
+// `message`: the transport's text, which tells a redirect that was not followed from an
+// address of no known kind, both of the same error.
+QString transportWords(std::int64_t error, const QString& message) {
     switch (error) {
     case HostNotFound:
         return QStringLiteral("the host is unknown");
@@ -108,6 +110,8 @@ QString transportWords(std::int64_t error) {
     case ProxyTimeout:
         return QStringLiteral("the proxy could not be reached");
     case ProtocolUnknown:
+        if (message.startsWith(QLatin1String("the server redirected to ")))
+            return QStringLiteral("the server redirected it to an address that is not http or https");
         return QStringLiteral("the kind of address is unknown");
     case ProtocolFailure:
         return QStringLiteral("the server's answer is malformed");
@@ -143,7 +147,7 @@ QString words(const jex_exception& failure) {
     if (const std::optional<loader::RefusedStatus> refused = loader::refusedStatus(failure))
         return statusWords(*refused);
     if (const std::optional<std::int64_t> error = loader::transportError(failure))
-        return transportWords(*error);
+        return transportWords(*error, loader::transportMessage(failure).value_or(string_t()).q_str());
     if (exceptions::SYS::is_ResourceLoading_InvalidUrl(failure))
         return QStringLiteral("the kind of address is unknown");
     static const namespace_t compiler = namespace_t::fromString(string_t(u"Compiler"));

@@ -91,4 +91,11 @@ std::optional<std::int64_t> transportError(const jex_exception& failure) {
     return code ? std::optional<std::int64_t>(*code) : std::nullopt;
 }
 
+std::optional<string_t> transportMessage(const jex_exception& failure) {
+    const auto& extras = failure.info()->extraInfo();
+    const auto found = extras.find(messageKey());
+    const auto* message = found == extras.end() ? nullptr : std::any_cast<string_t>(&found->second);
+    return message ? std::optional<string_t>(*message) : std::nullopt;
+}
+
 } // namespace jex::loader

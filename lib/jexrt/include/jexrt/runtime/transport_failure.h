@@ -43,5 +43,7 @@ QString timeoutWords(std::int64_t seconds, const Stall& stall);
 // QNetworkReply::NetworkError); none for any other failure.
 std::optional<RefusedStatus> refusedStatus(const jex_exception& failure);
 std::optional<std::int64_t> transportError(const jex_exception& failure);
+// The transport's text that goes with its error code; none for any other failure.
+std::optional<string_t> transportMessage(const jex_exception& failure);
 
 } // namespace jex::loader

@@ -13,7 +13,8 @@ password, an HTTP proxy answers a CONNECT without them (Basic) by 407 and closes
 "digest:user:password", an HTTP proxy asks for them by Digest (RFC 7616, MD5, qop auth) with a
 new nonce each time, every one of them good on any connection, and refuses an answer whose count
 (nc) it was given before for that nonce, as the RFC lets it, printing "NC count" for each answer it
-takes. BEHAVIOUR:
+takes. CREDENTIALS "@FILE" are those that FILE holds as each connection comes, as the test
+changes them. BEHAVIOUR:
     relay     a proxy that does its job
     one       its reply and an answer of its own (ANSWER) in one write, then it relays
     split     its reply but the last byte, then that byte and the answer, then it relays
@@ -263,6 +264,13 @@ def serve(c, kind, behaviour, code, wanted, tls):
         c.close()
 
 
+def wanted_now(wanted):
+    if not wanted.startswith("@"):
+        return wanted
+    with open(wanted[1:]) as f:
+        return f.read().strip()
+
+
 def main():
     args = sys.argv[1:]
     tls = None
@@ -281,7 +289,7 @@ def main():
         c, _ = s.accept()
         c.setsockopt(socket.IPPROTO_TCP, socket.TCP_NODELAY, 1)
         now = ("silent" if n == 0 else "relay") if behaviour == "first" else behaviour
-        threading.Thread(target=serve, args=(c, kind, now, code, wanted, tls), daemon=True).start()
+        threading.Thread(target=serve, args=(c, kind, now, code, wanted_now(wanted), tls), daemon=True).start()
 
 
 if __name__ == "__main__":

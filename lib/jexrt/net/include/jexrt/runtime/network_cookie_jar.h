@@ -16,12 +16,13 @@ namespace jex::loader {
 // serialised. Cookies are kept and looked up under the URL given: a request routed through the
 // IDE's internal web server gives the URL it asks that server for (http_request.h). An answer
 // sets only what its origin may (cookie_security.h); each cookie refused is logged. The jar
-// keeps as many cookies as browsers do, a domain's and in all, dropping the oldest past that
-// (what has expired first), each drop logged: so no site fills the memory, nor makes every
-// request to it carry a Cookie field that servers refuse.
+// keeps as many cookies as browsers do, a site's (all its names', by its registrable domain)
+// and in all, dropping the oldest past that (what has expired first), each drop logged: so no
+// site fills the memory, pushes another's cookies out, or makes every request to it carry a
+// Cookie field that servers refuse.
 class JEXNetworkCookieJar : public QNetworkCookieJar {
 public:
-    static constexpr int kMostCookiesADomain = 180;
+    static constexpr int kMostCookiesASite = 180;
     static constexpr int kMostCookies = 3000;
 
     JEXNetworkCookieJar() = default;
@@ -43,7 +44,7 @@ private:
     friend class JEXPassThroughCookieJar;
     // Drops the oldest cookies beyond the bounds, never the one just added.
     void keepWithinBounds(const QNetworkCookie& added);
-    // The domain a cookie is counted under: its own, without a leading dot.
+    // A cookie's own domain, without a leading dot.
     static QString domainOf(const QNetworkCookie& cookie);
     // Recursive: the base class's storing calls the overridden validation and insertion.
     mutable std::recursive_mutex mMutex;
