@@ -6,16 +6,15 @@
 // or said is gone.
 
 #include "console_run.h"
+#include "site_server.h"
 #include "support/process.h"
 
 #include <gtest/gtest.h>
 
 #include <QDateTime>
-#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
-#include <QRegularExpression>
 
 #include <string>
 
@@ -72,82 +71,18 @@ protected:
         return "print(\"shared \" + Shared::Part.version() + \", lib \" + Lib::Part.version());\n_quit();\n";
     }
 
-    // Python's file server; with a plan, one that answers as the plan file says for a path:
-    // "no-store" serves it with Cache-Control: no-store, "404" or "410" answers that status.
+    // Python's file server; with a plan, one that answers as the plan file says (site_server.h).
     void startServer(bool planned = false) {
-        QStringList arguments = {QStringLiteral("-u"), QStringLiteral("-m"), QStringLiteral("http.server"),
-                                 QStringLiteral("0"), QStringLiteral("--bind"), QStringLiteral("127.0.0.1"),
-                                 QStringLiteral("--directory"), mWorld.path(QStringLiteral("site"))};
-        if (planned) {
-            const QString script = mWorld.writeFile(QStringLiteral("planned_server.py"), R"(import http.server, json, sys
-site, plan = sys.argv[1], sys.argv[2]
-class Planned(http.server.SimpleHTTPRequestHandler):
-    def __init__(self, *args, **kwargs):
-        super().__init__(*args, directory=site, **kwargs)
-    def planned(self):
-        try:
-            with open(plan) as f:
-                return json.load(f).get(self.path, "")
-        except (OSError, ValueError):
-            return ""
-    def send_head(self):
-        if self.planned() in ("404", "410"):
-            self.send_error(int(self.planned()))
-            return None
-        return super().send_head()
-    def end_headers(self):
-        if self.planned() == "no-store":
-            self.send_header("Cache-Control", "no-store")
-        super().end_headers()
-server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), Planned)
-print("Serving HTTP on 127.0.0.1 port %d (planned) ..." % server.server_address[1], flush=True)
-server.serve_forever()
-)");
-            arguments = QStringList{QStringLiteral("-u"), script, mWorld.path(QStringLiteral("site")), planFile()};
-        }
-        mServer.setReadChannel(QProcess::StandardOutput);
-        mServerLog.clear();
-        mServer.start(QStringLiteral("/usr/bin/python3"), arguments);
-        QString said;
-        const QRegularExpression portSaid(QStringLiteral(" port (\\d+) "));
-        QRegularExpressionMatch port;
-        const QDeadlineTimer deadline(30000);
-        while (!(port = portSaid.match(said)).hasMatch() &&
-               mServer.waitForReadyRead(int(qMax<qint64>(1, deadline.remainingTime()))))
-            said += QString::fromUtf8(mServer.readAllStandardOutput());
-        ASSERT_TRUE(port.hasMatch()) << said.toStdString() << mServer.readAllStandardError().toStdString();
-        mSite = QStringLiteral("http://127.0.0.1:%1/").arg(port.captured(1));
-        // From here on it writes a line for each request it answers, on its error channel.
-        mServer.setReadChannel(QProcess::StandardError);
+        ASSERT_TRUE(mServer.start(mWorld.path(QStringLiteral("site")), planned ? planFile() : QString(),
+                                  mWorld.path(QStringLiteral("planned_server.py"))))
+            << mServer.failure.toStdString();
+        mSite = mServer.site();
     }
     QString planFile() const { return mWorld.path(QStringLiteral("plan.json")); }
     void plan(const QByteArray& json) { ASSERT_FALSE(mWorld.writeFile(QStringLiteral("plan.json"), json).isEmpty()); }
 
-    void stopServer() {
-        if (mServer.state() == QProcess::NotRunning)
-            return;
-        mServer.kill();
-        mServer.waitForFinished(5000);
-    }
-    // The requests the server logged, as "GET /path status", once there are at least `count`
-    // (the server writes them as it answers; the wait is a safety net).
-    QStringList served(int count) {
-        static const QRegularExpression request(QStringLiteral("\"(GET \\S+) HTTP/1\\.\\d\" (\\d+)"));
-        const QDeadlineTimer deadline(30000);
-        QStringList lines;
-        for (;;) {
-            mServerLog += QString::fromUtf8(mServer.readAllStandardError());
-            lines.clear();
-            auto matches = request.globalMatch(mServerLog);
-            while (matches.hasNext()) {
-                const QRegularExpressionMatch m = matches.next();
-                lines << m.captured(1) + QLatin1Char(' ') + m.captured(2);
-            }
-            if (lines.size() >= count || deadline.hasExpired() ||
-                !mServer.waitForReadyRead(int(qMax<qint64>(1, deadline.remainingTime()))))
-                return lines;
-        }
-    }
+    void stopServer() { mServer.stop(); }
+    QStringList served(int count) { return mServer.served(count); }
 
     // A start from the archive on the server, and one from a local script that imports the
     // shared script, the archive and the part from the server.
@@ -162,8 +97,7 @@ server.serve_forever()
 
     LauncherWorld mWorld;
     QString mProgram;
-    QProcess mServer;
-    QString mServerLog;
+    SiteServer mServer;
     QString mSite;
 };
 

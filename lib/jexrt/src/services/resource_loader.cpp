@@ -81,6 +81,7 @@ loader::Future ResourceLoader::loadAsync(loader::Request&& request) {
         open_failure::note(failure, QStringLiteral("the address is not valid (%1)").arg(reason));
         throw failure;
     }
+    requireReachableFrom(url, ctx.getSourceURL());
     request.setURL(url);
     const HostLocator locator(url);
     const VirtualPath path(string_t(url.path(QUrl::FullyDecoded)));
@@ -128,6 +129,21 @@ loader::Future ResourceLoader::loadAsync(loader::Request&& request) {
         return loader::Future(
             loader::standIn(asked, *stored, QStringLiteral("no answer (%1)").arg(failure.message().q_str())));
     }
+}
+
+void ResourceLoader::requireReachableFrom(const QUrl& url, const QUrl& origin) {
+    const symbol_t scheme(string_t(origin.scheme()));
+    if (!url.isLocalFile() ||
+        (scheme != symbol_t::fromStringLiteral(u"http", 4) && scheme != symbol_t::fromStringLiteral(u"https", 5)))
+        return;
+    // The log is the user's: it may name the file; the script learns nothing of it.
+    Log::w(LogType::Runtime, [&](QTextStream& ts) {
+        ts << "Load : refused :: " << loader::urlForLog(origin) << " is from the network and reads no local file - "
+           << url.toString(QUrl::RemoveUserInfo);
+    });
+    jex_exception failure = exceptions::SYS::SecurityControl_ExecuteNotPermitted();
+    open_failure::note(failure, QStringLiteral("a script from the network reads no local file"));
+    throw failure;
 }
 
 loader::Future ResourceLoader::loadFromSource(loader::Request&& request, ActorStatusNotifier& sending) {
