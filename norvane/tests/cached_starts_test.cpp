@@ -188,4 +188,32 @@ TEST_F(CachedStarts, WhileTheServerIsDownTheKeptImportsServe) {
         << offline.output.toStdString();
 }
 
+// Two imports whose paths differ only in case are two files of the server, each kept apart:
+// the application starts, with the cache and from it.
+TEST_F(CachedStarts, PathsThatDifferInCaseAloneAreTwoImports) {
+    const auto publishAs = [this](const char* file, const char* name, int hour) {
+        ASSERT_FALSE(mWorld.writeFile(QStringLiteral("site/") + QLatin1String(file),
+                                      QByteArray("namespace ") + name + " { class I { static function v() { return \"" +
+                                          name + "\"; } } }\n")
+                         .isEmpty());
+        QFile served(mWorld.path(QStringLiteral("site/") + QLatin1String(file)));
+        ASSERT_TRUE(served.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(served.setFileTime(QDateTime(QDate(2026, 1, 1), QTime(0, 0), Qt::UTC).addSecs(3600 * hour),
+                                       QFileDevice::FileModificationTime));
+    };
+    publishAs("lib.jex", "La", 2);
+    publishAs("LIB.jex", "Lb", 1);
+    const QString path = mWorld.writeFile(QStringLiteral("both.jex"),
+                                          "import \"" + mSite.toUtf8() + "lib.jex\";\nimport \"" + mSite.toUtf8() +
+                                              "LIB.jex\";\nprint(La::I.v() + \" \" + Lb::I.v());\n_quit();\n");
+    for (int round = 1; round <= 2; ++round) {
+        SCOPED_TRACE(round);
+        const Outcome run = runLauncher(mWorld, mProgram, {path});
+        ASSERT_TRUE(run.finished) << run.output.toStdString();
+        EXPECT_EQ(printed(run), "La Lb") << run.output.toStdString();
+    }
+    EXPECT_EQ(served(4).join(QLatin1String(", ")).toStdString(),
+              "GET /lib.jex 200, GET /LIB.jex 200, GET /lib.jex 304, GET /LIB.jex 304");
+}
+
 } // namespace

@@ -266,18 +266,21 @@ bool prepareDatabase(QSqlDatabase& db) {
     const bool began = db.transaction();
     if (!current) {
         const QStringList schema = {
+            // A URL's path tells case apart (RFC 3986, 6.2.2.1), its scheme and host do not.
             QStringLiteral("CREATE TABLE caches(  cache_id TEXT PRIMARY KEY,  cached_time INTEGER,  locator TEXT "
-                           "COLLATE nocase,  path TEXT COLLATE nocase,  body BLOB,  size INTEGER,  last_mod_time "
-                           "INTEGER)"),
+                           "COLLATE nocase,  path TEXT,  body BLOB,  size INTEGER,  last_mod_time INTEGER)"),
             QStringLiteral("PRAGMA user_version = ") + QString::number(CacheManager::CACHE_DB_USER_VERSION),
         };
         for (const QString& statement : schema)
             ok = exec(db, statement) && ok;
     }
     // Also in a current database that another writer made: lookups by origin and path use
-    // the index, and a row's kept headers go with the row.
+    // the index, which compares paths as written also where the column of a file made before
+    // does not (that file's index of paths without case goes), and a row's kept headers go
+    // with the row.
     const QStringList additions = {
-        QStringLiteral("CREATE INDEX IF NOT EXISTS caches_locator_path ON caches(locator, path)"),
+        QStringLiteral("DROP INDEX IF EXISTS caches_locator_path"),
+        QStringLiteral("CREATE INDEX IF NOT EXISTS caches_key ON caches(locator, path COLLATE BINARY)"),
         QStringLiteral("CREATE TABLE IF NOT EXISTS cache_headers(  cache_id TEXT PRIMARY KEY,  headers BLOB)"),
         QStringLiteral("CREATE TRIGGER IF NOT EXISTS caches_drop_headers AFTER DELETE ON caches  BEGIN DELETE "
                        "FROM cache_headers WHERE cache_id = old.cache_id; END"),

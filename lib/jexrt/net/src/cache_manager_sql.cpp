@@ -82,18 +82,12 @@ std::int64_t sqlCalcTotalCacheSize(QSqlDatabase& db) {
 void sqlDeleteCache(QSqlDatabase& db, const QUrl& url, bool prefix) {
     const auto [locator, path] = splitUrl(url);
     QSqlQuery select(db);
-    select.prepare(QStringLiteral("SELECT cache_id FROM caches  WHERE locator = :locator AND path ") +
-                   (prefix ? QStringLiteral("LIKE :path ESCAPE '$'") : QStringLiteral("= :path")));
+    // A path is compared as written, whatever the column's collation in a file made before
+    // (instr, as "=" with BINARY, tells case apart where LIKE would not).
+    select.prepare(QStringLiteral("SELECT cache_id FROM caches  WHERE locator = :locator AND ") +
+                   (prefix ? QStringLiteral("instr(path, :path) = 1") : QStringLiteral("path = :path COLLATE BINARY")));
     select.bindValue(QStringLiteral(":locator"), locator);
-    if (prefix) {
-        QString pattern = path;
-        pattern.replace(QLatin1Char('$'), QStringLiteral("$$"))
-            .replace(QLatin1Char('%'), QStringLiteral("$%"))
-            .replace(QLatin1Char('_'), QStringLiteral("$_"));
-        select.bindValue(QStringLiteral(":path"), pattern + QLatin1Char('%'));
-    } else {
-        select.bindValue(QStringLiteral(":path"), path);
-    }
+    select.bindValue(QStringLiteral(":path"), path);
     if (!select.exec())
         return;
     std::vector<QUuid> ids;
@@ -180,7 +174,7 @@ std::unique_ptr<CacheItem> sqlSelectCache(QSqlDatabase& db, const QUrl& url) {
     const auto [locator, path] = splitUrl(url);
     QSqlQuery query(db);
     query.prepare(QStringLiteral("SELECT cache_id, cached_time, locator, path, last_mod_time, body, size  FROM caches  "
-                                 "WHERE locator = :locator AND path = :path"));
+                                 "WHERE locator = :locator AND path = :path COLLATE BINARY"));
     query.bindValue(QStringLiteral(":locator"), locator);
     query.bindValue(QStringLiteral(":path"), path);
     if (!query.exec() || !query.next())
