@@ -188,6 +188,48 @@ TEST_F(CachedStarts, WhileTheServerIsDownTheKeptImportsServe) {
         << offline.output.toStdString();
 }
 
+// An import its server answers with a redirect is kept with where the redirect led: the next
+// start asks the redirect first, and the validators go only to the file it led to. When the
+// redirect is moved back to an older file, that file runs, not the newer one kept before.
+TEST_F(CachedStarts, ARedirectedImportIsAskedAboutWhereItNowLeads) {
+    stopServer();
+    const auto publishAs = [this](const char* file, const char* version, int hour) {
+        ASSERT_FALSE(mWorld.writeFile(QStringLiteral("site/") + QLatin1String(file),
+                                      QByteArray("namespace Moved { class Part { static function version() { return \"") +
+                                          version + "\"; } } }\n")
+                         .isEmpty());
+        QFile served(mWorld.path(QStringLiteral("site/") + QLatin1String(file)));
+        ASSERT_TRUE(served.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(served.setFileTime(QDateTime(QDate(2026, 1, 1), QTime(0, 0), Qt::UTC).addSecs(3600 * hour),
+                                       QFileDevice::FileModificationTime));
+    };
+    publishAs("older.jex", "older", 1);
+    publishAs("newer.jex", "newer", 2);
+    plan(R"({"/moved.jex": "redirect:/newer.jex"})");
+    startServer(true);
+    const QString path = mWorld.writeFile(
+        QStringLiteral("use_moved.jex"),
+        "import \"" + mSite.toUtf8() + "moved.jex\";\nprint(\"runs \" + Moved::Part.version());\n_quit();\n");
+    const auto start = [&] { return runLauncher(mWorld, mProgram, {path}); };
+
+    const Outcome first = start();
+    EXPECT_EQ(printed(first), "runs newer") << first.output.toStdString();
+    EXPECT_EQ(served(2).join(QLatin1String(", ")).toStdString(), "GET /moved.jex 302, GET /newer.jex 200");
+
+    // Rolled back: the redirect leads to the older file, which a kept Last-Modified of the
+    // newer one would have had answered 304.
+    plan(R"({"/moved.jex": "redirect:/older.jex"})");
+    const Outcome rolledBack = start();
+    EXPECT_EQ(printed(rolledBack), "runs older") << rolledBack.output.toStdString();
+    EXPECT_EQ(served(5).mid(2).join(QLatin1String(", ")).toStdString(),
+              "GET /moved.jex 302, GET /moved.jex 302, GET /older.jex 200");
+
+    // Nothing changed since: the redirect, then the file it leads to, asked with its own validators.
+    const Outcome again = start();
+    EXPECT_EQ(printed(again), "runs older") << again.output.toStdString();
+    EXPECT_EQ(served(7).mid(5).join(QLatin1String(", ")).toStdString(), "GET /moved.jex 302, GET /older.jex 304");
+}
+
 // Two imports whose paths differ only in case are two files of the server, each kept apart:
 // the application starts, with the cache and from it.
 TEST_F(CachedStarts, PathsThatDifferInCaseAloneAreTwoImports) {

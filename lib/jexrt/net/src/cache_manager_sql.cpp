@@ -24,17 +24,20 @@ qint64 toEpochSeconds(const date_t& value) {
     return value->toMSecsSinceEpoch() / 1000;
 }
 
-QByteArray packHeaders(const std::vector<std::pair<symbol_t, binary_t>>& headers) {
+// The kept headers, then the target (read only where it is there: a row written before had
+// none, and a reader of then stops after the headers).
+QByteArray packHeaders(const CacheItem& item) {
     QByteArray packed;
     QDataStream out(&packed, QIODevice::WriteOnly);
-    out << quint32(headers.size());
-    for (const auto& [name, value] : headers)
+    out << quint32(item.headers.size());
+    for (const auto& [name, value] : item.headers)
         out << name.str().q_str() << *value;
+    if (!item.target.isEmpty())
+        out << item.target.toString(QUrl::FullyEncoded);
     return packed;
 }
 
-std::vector<std::pair<symbol_t, binary_t>> unpackHeaders(const QByteArray& packed) {
-    std::vector<std::pair<symbol_t, binary_t>> headers;
+void unpackHeaders(const QByteArray& packed, CacheItem& item) {
     QDataStream in(packed);
     quint32 count = 0;
     in >> count;
@@ -43,17 +46,21 @@ std::vector<std::pair<symbol_t, binary_t>> unpackHeaders(const QByteArray& packe
         QByteArray value;
         in >> name >> value;
         if (in.status() == QDataStream::Ok)
-            headers.emplace_back(symbol_t(string_t(name)), binary_t(std::move(value)));
+            item.headers.emplace_back(symbol_t(string_t(name)), binary_t(std::move(value)));
     }
-    return headers;
+    if (in.status() != QDataStream::Ok || in.atEnd())
+        return;
+    QString target;
+    in >> target;
+    if (in.status() == QDataStream::Ok)
+        item.target = QUrl(target, QUrl::StrictMode);
 }
 
-bool insertHeaders(QSqlDatabase& db, const QString& id, const std::vector<std::pair<symbol_t, binary_t>>& kept,
-                   QString* failure) {
+bool insertHeaders(QSqlDatabase& db, const CacheItem& item, QString* failure) {
     QSqlQuery headers(db);
     headers.prepare(QStringLiteral("INSERT OR REPLACE INTO cache_headers  VALUES (:cache_id, :headers)"));
-    headers.bindValue(QStringLiteral(":cache_id"), id);
-    headers.bindValue(QStringLiteral(":headers"), packHeaders(kept));
+    headers.bindValue(QStringLiteral(":cache_id"), item.cacheId.toString());
+    headers.bindValue(QStringLiteral(":headers"), packHeaders(item));
     if (headers.exec())
         return true;
     if (failure)
@@ -61,13 +68,12 @@ bool insertHeaders(QSqlDatabase& db, const QString& id, const std::vector<std::p
     return false;
 }
 
-std::vector<std::pair<symbol_t, binary_t>> selectHeaders(QSqlDatabase& db, const QUuid& id) {
+void selectHeaders(QSqlDatabase& db, CacheItem& item) {
     QSqlQuery query(db);
     query.prepare(QStringLiteral("SELECT headers FROM cache_headers WHERE cache_id = :cache_id"));
-    query.bindValue(QStringLiteral(":cache_id"), id.toString());
-    if (!query.exec() || !query.next())
-        return {};
-    return unpackHeaders(query.value(0).toByteArray());
+    query.bindValue(QStringLiteral(":cache_id"), item.cacheId.toString());
+    if (query.exec() && query.next())
+        unpackHeaders(query.value(0).toByteArray(), item);
 }
 
 } // namespace
@@ -136,7 +142,7 @@ bool sqlInsertCache(QSqlDatabase& db, const CacheItem& item, QString* failure) {
             *failure = query.lastError().text();
         return false;
     }
-    return item.headers.empty() || insertHeaders(db, id, item.headers, failure);
+    return (item.headers.empty() && item.target.isEmpty()) || insertHeaders(db, item, failure);
 }
 
 bool sqlUpdateCache(QSqlDatabase& db, const CacheItem& item) {
@@ -145,7 +151,7 @@ bool sqlUpdateCache(QSqlDatabase& db, const CacheItem& item) {
     const QString id = item.cacheId.toString();
     query.bindValue(QStringLiteral(":last_mod_time"), toEpochSeconds(item.lastModTime));
     query.bindValue(QStringLiteral(":cache_id"), id);
-    return query.exec() && query.numRowsAffected() > 0 && insertHeaders(db, id, item.headers, nullptr);
+    return query.exec() && query.numRowsAffected() > 0 && insertHeaders(db, item, nullptr);
 }
 
 std::vector<std::unique_ptr<CacheItem>> sqlSelectAllCache(QSqlDatabase& db, bool withoutBody) {
@@ -186,7 +192,7 @@ std::unique_ptr<CacheItem> sqlSelectCache(QSqlDatabase& db, const QUrl& url) {
     item->lastModTime = fromEpochSeconds(query.value(4));
     item->body = deobfuscationBody(binary_t(query.value(5).toByteArray()));
     item->size = query.value(6).toInt();
-    item->headers = selectHeaders(db, item->cacheId);
+    selectHeaders(db, *item);
     return item;
 }
 

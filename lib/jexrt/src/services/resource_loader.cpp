@@ -118,11 +118,17 @@ loader::Future ResourceLoader::loadAsync(loader::Request&& request) {
         return loadFromSource(std::move(request), sending);
     const loader::Request asked = request;
     const symbol_t& scheme = locator.scheme();
-    if (scheme == symbol_t::fromStringLiteral(u"http", 4) || scheme == symbol_t::fromStringLiteral(u"https", 5))
-        loader::addValidators(request, *stored);
+    if (scheme == symbol_t::fromStringLiteral(u"http", 4) || scheme == symbol_t::fromStringLiteral(u"https", 5)) {
+        // The validators are those of the URL that answered: where a redirect led, the
+        // redirect is asked about first, and they go only to where it still leads.
+        if (stored->target.isEmpty())
+            loader::addValidators(request, *stored);
+        else
+            request.setFollowsRedirects(false);
+    }
     try {
-        return loader::Future(
-            std::make_unique<loader::RevalidatedPromise>(loadFromSource(std::move(request), sending), asked, std::move(stored)));
+        return loader::Future(std::make_unique<loader::RevalidatedPromise>(loadFromSource(std::move(request), sending),
+                                                                           asked, std::move(stored), *this));
     } catch (const jex_exception& failure) {
         if (!loader::isNoAnswer(failure))
             throw;

@@ -37,6 +37,9 @@ struct CacheItem {
 
     QUuid cacheId;
     QUrl url;
+    // Where the redirects of the URL led, the URL that answered, whose validators the row
+    // keeps; empty when the URL itself answered.
+    QUrl target;
     date_t cachedTime;  // UTC
     date_t lastModTime; // UTC
     binary_t body;      // empty when a listing leaves bodies out
