@@ -13,7 +13,9 @@
 
 #include <QDateTime>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 
 #include <string>
@@ -256,6 +258,49 @@ TEST_F(CachedStarts, PathsThatDifferInCaseAloneAreTwoImports) {
     }
     EXPECT_EQ(served(4).join(QLatin1String(", ")).toStdString(),
               "GET /lib.jex 200, GET /LIB.jex 200, GET /lib.jex 304, GET /LIB.jex 304");
+}
+
+// A cache file whose pages were damaged between two starts (SQLite opens it, but a page of a
+// large import's row was overwritten) is put aside by the next start, with one W line, which
+// fetches and keeps the import anew: the start after asks about it and its server says it
+// has not changed.
+TEST_F(CachedStarts, ADamagedCacheFileIsPutAsideAndTheImportKeptAnew) {
+    QByteArray script = "namespace Big { class Part { static function version() { return \"1\"; } } }\n";
+    for (int line = 0; script.size() < (6 << 20); ++line)
+        script += "# " + QByteArray::number(line * 7919) + QByteArray(60, char('a' + line % 26)) + "\n";
+    ASSERT_FALSE(mWorld.writeFile(QStringLiteral("site/big.jex"), script).isEmpty());
+    const QString path = mWorld.writeFile(
+        QStringLiteral("use_big.jex"),
+        "import \"" + mSite.toUtf8() + "big.jex\";\nprint(\"big \" + Big::Part.version());\n_quit();\n");
+    const auto start = [&] { return runLauncher(mWorld, mProgram, {path}); };
+    const Outcome first = start();
+    EXPECT_EQ(printed(first), "big 1") << first.output.toStdString();
+
+    QString cacheFile;
+    QDirIterator files(mWorld.path(QStringLiteral("cache")), {QStringLiteral("cache.v4.sqlite3")}, QDir::Files,
+                       QDirIterator::Subdirectories);
+    if (files.hasNext())
+        cacheFile = files.next();
+    ASSERT_FALSE(cacheFile.isEmpty());
+    {
+        QFile file(cacheFile);
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        ASSERT_GT(file.size(), 6 << 20);
+        ASSERT_TRUE(file.seek(file.size() / 2 / 4096 * 4096));
+        ASSERT_EQ(file.write(QByteArray(4096, '\xA5')), 4096);
+    }
+
+    const Outcome damaged = start();
+    EXPECT_EQ(printed(damaged), "big 1") << damaged.output.toStdString();
+    EXPECT_EQ(damaged.output.count(QStringLiteral("CacheManager : SQLite cannot read the cache file ") + cacheFile), 1)
+        << damaged.output.toStdString();
+    EXPECT_FALSE(damaged.output.contains(QStringLiteral("was not stored"))) << damaged.output.toStdString();
+    EXPECT_FALSE(QDir(QFileInfo(cacheFile).path())
+                     .entryList({QFileInfo(cacheFile).fileName() + QStringLiteral(".broken-*")}, QDir::Files)
+                     .isEmpty());
+    const Outcome after = start();
+    EXPECT_EQ(printed(after), "big 1") << after.output.toStdString();
+    EXPECT_EQ(served(3).join(QLatin1String(", ")).toStdString(), "GET /big.jex 200, GET /big.jex 200, GET /big.jex 304");
 }
 
 } // namespace

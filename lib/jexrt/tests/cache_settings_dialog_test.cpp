@@ -99,31 +99,29 @@ TEST_F(CacheDialog, ListsEveryEntryAndTheTotalInWholeKilobytes) {
     }
 }
 
-// A cache file that SQLite can no longer read while the runtime runs lists nothing, and the
-// dialog says why instead of a total of nothing; once it reads again, so does the dialog.
-TEST_F(CacheDialog, ACacheFileThatTurnedUnreadableIsSaidSo) {
+// A cache file that SQLite can no longer read while the runtime runs is put aside at the next
+// use, and the dialog says so under the total of the new, empty one.
+TEST_F(CacheDialog, ACacheFileThatTurnedUnreadableIsPutAsideAndSaidSo) {
     ASSERT_TRUE(store(QStringLiteral("http://a.test/one.jex"), 2000));
+    CacheManager::closeThreadDatabase();
     const QString fileName = CacheManager::databaseFileName();
     QFile file(fileName);
     ASSERT_TRUE(file.open(QIODevice::ReadWrite));
-    const QByteArray database = file.readAll();
-    ASSERT_TRUE(file.seek(0));
-    ASSERT_EQ(file.write(QByteArray(database.size(), 'x')), database.size());
-    file.flush();
-    {
-        CacheSettingsDialog dialog;
-        EXPECT_EQ(dialog.findChild<QTableWidget*>()->rowCount(), 0);
-        EXPECT_EQ(dialog.findChild<QLabel*>(QStringLiteral("cacheTotalSize"))->text(),
-                  QStringLiteral("The cache file ") + fileName +
-                      QStringLiteral(" cannot be read: file is not a database"));
-    }
-    ASSERT_TRUE(file.seek(0));
-    ASSERT_EQ(file.write(database), database.size());
+    const QByteArray garbage(int(file.size()), 'x');
+    ASSERT_EQ(file.write(garbage), garbage.size());
     file.close();
     CacheSettingsDialog dialog;
-    EXPECT_EQ(dialog.findChild<QTableWidget*>()->rowCount(), 1);
-    EXPECT_EQ(dialog.findChild<QLabel*>(QStringLiteral("cacheTotalSize"))->text(),
-              QStringLiteral("Total CacheSize : 1 [kB]"));
+    EXPECT_EQ(dialog.findChild<QTableWidget*>()->rowCount(), 0);
+    const QString said = dialog.findChild<QLabel*>(QStringLiteral("cacheTotalSize"))->text();
+    const QString lead = QStringLiteral("Total CacheSize : 0 [kB]\nThe cache file ") + fileName +
+                         QStringLiteral(" was replaced: SQLite could not read it (file is not a database): it was put "
+                                        "aside as ");
+    ASSERT_TRUE(said.startsWith(lead)) << said.toStdString();
+    const QString aside = said.mid(lead.size()).section(QLatin1Char(' '), 0, 0);
+    QFile kept(aside);
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly)) << aside.toStdString();
+    EXPECT_EQ(kept.readAll(), garbage);
+    EXPECT_TRUE(store(QStringLiteral("http://a.test/two.jex"), 10)) << "the new file caches";
 }
 
 TEST_F(CacheDialog, DeletesTheSelectedEntriesThroughTheirHiddenIds) {

@@ -61,7 +61,7 @@ bool insertHeaders(QSqlDatabase& db, const CacheItem& item, QString* failure) {
     headers.prepare(QStringLiteral("INSERT OR REPLACE INTO cache_headers  VALUES (:cache_id, :headers)"));
     headers.bindValue(QStringLiteral(":cache_id"), item.cacheId.toString());
     headers.bindValue(QStringLiteral(":headers"), packHeaders(item));
-    if (headers.exec())
+    if (run(headers))
         return true;
     if (failure)
         *failure = headers.lastError().text();
@@ -72,7 +72,7 @@ void selectHeaders(QSqlDatabase& db, CacheItem& item) {
     QSqlQuery query(db);
     query.prepare(QStringLiteral("SELECT headers FROM cache_headers WHERE cache_id = :cache_id"));
     query.bindValue(QStringLiteral(":cache_id"), item.cacheId.toString());
-    if (query.exec() && query.next())
+    if (run(query) && step(query))
         unpackHeaders(query.value(0).toByteArray(), item);
 }
 
@@ -80,7 +80,7 @@ void selectHeaders(QSqlDatabase& db, CacheItem& item) {
 
 std::int64_t sqlCalcTotalCacheSize(QSqlDatabase& db) {
     QSqlQuery query(db);
-    if (!query.exec(QStringLiteral("SELECT SUM(size) as totalsize   FROM caches  ORDER BY path")) || !query.next())
+    if (!run(query, QStringLiteral("SELECT SUM(size) as totalsize   FROM caches  ORDER BY path")) || !step(query))
         return 0;
     return query.value(0).toLongLong();
 }
@@ -94,10 +94,10 @@ void sqlDeleteCache(QSqlDatabase& db, const QUrl& url, bool prefix) {
                    (prefix ? QStringLiteral("instr(path, :path) = 1") : QStringLiteral("path = :path COLLATE BINARY")));
     select.bindValue(QStringLiteral(":locator"), locator);
     select.bindValue(QStringLiteral(":path"), path);
-    if (!select.exec())
+    if (!run(select))
         return;
     std::vector<QUuid> ids;
-    while (select.next())
+    while (step(select))
         ids.emplace_back(select.value(0).toString());
     for (const QUuid& id : ids)
         sqlDeleteCache(db, id);
@@ -107,7 +107,7 @@ bool sqlDeleteCache(QSqlDatabase& db, const QUuid& id) {
     QSqlQuery query(db);
     query.prepare(QStringLiteral("DELETE FROM caches WHERE cache_id = :cache_id"));
     query.bindValue(QStringLiteral(":cache_id"), id.toString());
-    return query.exec() && query.numRowsAffected() > 0;
+    return run(query) && query.numRowsAffected() > 0;
 }
 
 void sqlDeleteCache(QSqlDatabase& db, std::int64_t limitMiB) {
@@ -118,7 +118,7 @@ void sqlDeleteCache(QSqlDatabase& db, std::int64_t limitMiB) {
         QSqlQuery oldest(db);
         const QString statement =
             QStringLiteral("select cache_id,cached_time,size from caches order by cached_time asc limit 1");
-        if (!oldest.exec(statement) || !oldest.next())
+        if (!run(oldest, statement) || !step(oldest))
             return;
         sqlDeleteCache(db, QUuid(oldest.value(0).toString()));
     }
@@ -137,7 +137,7 @@ bool sqlInsertCache(QSqlDatabase& db, const CacheItem& item, QString* failure) {
     query.bindValue(QStringLiteral(":body"), QByteArray(*obfuscationBody(item.body)));
     query.bindValue(QStringLiteral(":size"), item.size);
     query.bindValue(QStringLiteral(":last_mod_time"), toEpochSeconds(item.lastModTime));
-    if (!query.exec()) {
+    if (!run(query)) {
         if (failure)
             *failure = query.lastError().text();
         return false;
@@ -151,7 +151,7 @@ bool sqlUpdateCache(QSqlDatabase& db, const CacheItem& item) {
     const QString id = item.cacheId.toString();
     query.bindValue(QStringLiteral(":last_mod_time"), toEpochSeconds(item.lastModTime));
     query.bindValue(QStringLiteral(":cache_id"), id);
-    return query.exec() && query.numRowsAffected() > 0 && insertHeaders(db, item, nullptr);
+    return run(query) && query.numRowsAffected() > 0 && insertHeaders(db, item, nullptr);
 }
 
 std::vector<std::unique_ptr<CacheItem>> sqlSelectAllCache(QSqlDatabase& db, bool withoutBody) {
@@ -160,9 +160,9 @@ std::vector<std::unique_ptr<CacheItem>> sqlSelectAllCache(QSqlDatabase& db, bool
     const QString statement = QStringLiteral("SELECT cache_id, cached_time, locator, path, last_mod_time, size") +
                               (withoutBody ? QString() : QStringLiteral(", body")) +
                               QStringLiteral("  FROM caches") + QStringLiteral("  ORDER BY locator, path");
-    if (!query.exec(statement))
+    if (!run(query, statement))
         return items;
-    while (query.next()) {
+    while (step(query)) {
         auto item = std::make_unique<CacheItem>();
         item->cacheId = QUuid(query.value(0).toString());
         item->cachedTime = fromEpochSeconds(query.value(1));
@@ -183,7 +183,7 @@ std::unique_ptr<CacheItem> sqlSelectCache(QSqlDatabase& db, const QUrl& url) {
                                  "WHERE locator = :locator AND path = :path COLLATE BINARY"));
     query.bindValue(QStringLiteral(":locator"), locator);
     query.bindValue(QStringLiteral(":path"), path);
-    if (!query.exec() || !query.next())
+    if (!run(query) || !step(query))
         return nullptr;
     auto item = std::make_unique<CacheItem>();
     item->cacheId = QUuid(query.value(0).toString());
@@ -201,7 +201,7 @@ date_t sqlSelectLastModTimeUTC(QSqlDatabase& db, const HostLocator& locator) {
     query.prepare(QStringLiteral("SELECT last_mod_time  FROM caches  WHERE locator = :locator  ORDER BY last_mod_time "
                                  "DESC  LIMIT 1"));
     query.bindValue(QStringLiteral(":locator"), locator.toUrl(string_t()).toString());
-    if (!query.exec() || !query.next())
+    if (!run(query) || !step(query))
         return QDateTime::fromSecsSinceEpoch(0, Qt::UTC);
     return fromEpochSeconds(query.value(0));
 }

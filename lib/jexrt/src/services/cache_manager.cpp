@@ -236,6 +236,11 @@ QString CacheManager::queryCacheFailure() {
     return cache ? cache->failure() : QString();
 }
 
+QString CacheManager::queryCacheSetAside() {
+    ResponseCacheStore* const cache = store();
+    return cache ? cache->setAside() : QString();
+}
+
 namespace {
 const ActorServiceRegistry::Registrar kCacheManagerRegistrar(ActorServiceKind::CacheManager, [](ActorContext& context) {
     return std::make_unique<CacheManager>(context);
