@@ -124,6 +124,22 @@ TEST_F(CacheDialog, ACacheFileThatTurnedUnreadableIsPutAsideAndSaidSo) {
     EXPECT_TRUE(store(QStringLiteral("http://a.test/two.jex"), 10)) << "the new file caches";
 }
 
+// The date and the size of an entry are shown whole, and a name of characters beyond Latin-1
+// as written.
+TEST_F(CacheDialog, ShowsEachColumnWholeAndNamesAsWritten) {
+    const QString name = QStringLiteral("http://a.test/\u65e5\u672c/\U0001F600.jex");
+    ASSERT_TRUE(store(name, 1234567));
+    CacheSettingsDialog dialog;
+    auto* table = dialog.findChild<QTableWidget*>(QStringLiteral("cacheList"));
+    ASSERT_EQ(table->rowCount(), 1);
+    EXPECT_EQ(urls(table), QStringList{name});
+    for (int column : {1, 2}) {
+        const QTableWidgetItem* item = table->item(0, column);
+        const int needed = table->fontMetrics().horizontalAdvance(item->text());
+        EXPECT_GE(table->columnWidth(column), needed) << item->text().toStdString();
+    }
+}
+
 TEST_F(CacheDialog, DeletesTheSelectedEntriesThroughTheirHiddenIds) {
     for (const char* url : {"http://a.test/1.jex", "http://a.test/2.jex", "http://a.test/3.jex"})
         ASSERT_TRUE(store(QString::fromLatin1(url), 10));

@@ -15,6 +15,8 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace jex {
 
 namespace {
@@ -96,6 +98,13 @@ void CacheSettingsDialog::refreshCacheList(bool) {
         size->setTextAlignment(0x86);
         mList->setItem(i, 2, size);
         mList->setItem(i, 3, new QTableWidgetItem(item.url.toString()));
+    }
+    // The opening widths are for an empty list: a date or a size wider than they are is shown
+    // whole.
+    for (int column : {1, 2}) {
+        const int width = mList->columnWidth(column);
+        mList->resizeColumnToContents(column);
+        mList->setColumnWidth(column, std::max(width, mList->columnWidth(column)));
     }
     // An empty list of a file that cannot be read would say the cache is empty; that of a new
     // file, that nothing was kept.
