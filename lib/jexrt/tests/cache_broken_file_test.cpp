@@ -6,11 +6,13 @@
 
 #include "context_support.h"
 #include "support/log_capture.h"
+#include "widgets_app_support.h"
 
 #include <jexrt/runtime/cache_manager.h>
 #include <jexrt/runtime/context_property.h>
 #include <jexrt/runtime/global_settings.h>
 #include <jexrt/runtime/loader_response.h>
+#include <jexrt/widgets/cache_settings_dialog.h>
 
 #include <gtest/gtest.h>
 
@@ -18,11 +20,20 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLabel>
+#include <QTableWidget>
 
 namespace jex {
 namespace {
 
+const auto* const kApp = ::testing::AddGlobalTestEnvironment(new test::WidgetsApp);
 const auto* const kContextWorld = ::testing::AddGlobalTestEnvironment(new test::ContextWorld);
+
+// What the cache list says under its total.
+QString listed() {
+    CacheSettingsDialog dialog;
+    return dialog.findChild<QLabel*>(QStringLiteral("cacheTotalSize"))->text();
+}
 
 qname_t key(const char16_t* text) { return qname_t::fromString(string_t(text)); }
 
@@ -122,12 +133,51 @@ TEST(BrokenCacheFile, ADamagedPageHasTheFilePutAsideAtTheFirstStatementThatMeets
     EXPECT_EQ(kept.readAll(), damaged) << "kept whole";
     EXPECT_TRUE(CacheManager::queryAllCacheList(true).empty());
     EXPECT_TRUE(CacheManager::queryCacheFailure().isEmpty());
-    EXPECT_TRUE(CacheManager::queryCacheSetAside().contains(QStringLiteral("put aside as ") + aside))
-        << CacheManager::queryCacheSetAside().toStdString();
+    const QString list = listed();
+    EXPECT_TRUE(list.startsWith(QStringLiteral("Total CacheSize : 0 [kB]\nThe cache file ") + fileName +
+                                QStringLiteral(" was replaced: SQLite could not read it (")))
+        << list.toStdString();
+    EXPECT_TRUE(list.endsWith(QStringLiteral("): it was put aside as ") + aside + QStringLiteral(" and a new one made")))
+        << list.toStdString();
     ASSERT_TRUE(cache.addCache(fetched(url, "again")));
     EXPECT_EQ(*cache.findCache(url)->body, QByteArray("again"));
     EXPECT_EQ(log.find(LogLevel::Warning, LogType::Runtime, QStringLiteral("CacheManager")).size(), 1u);
     EXPECT_TRUE(log.find(LogLevel::Error, LogType::Runtime, QStringLiteral("CacheManager")).empty());
+    actor.context().dispose();
+}
+
+// A cache file that turned into something SQLite cannot read at all while the runtime runs is
+// put aside at the next use, and the cache list says so under the total of the new, empty one.
+TEST(BrokenCacheFile, OneThatTurnedUnreadableWhileInUseIsPutAsideAndTheListSaysSo) {
+    test::ShellActor actor;
+    ActorContextScope scope(actor.context().enter());
+    actor.context().setup();
+    ASSERT_TRUE(GlobalSettings::setPerUserSettings(key(u"app.settings.cache_enabled"), Primitive::True()));
+    ASSERT_TRUE(actor.context().property().set(ContextProperty::Level::Script, key(u"app.cache.mode"),
+                                               Primitive::Integer(std::int32_t(CacheMode::Http))));
+    CacheManager& cache = actor.context().service<CacheManager>();
+    loader::Response fetched(loader::Request(QUrl(QStringLiteral("http://h/one.jex"))), 200,
+                             binary_t(QByteArray(2000, 'x')));
+    fetched.setHeader(symbol_t(string_t(u"Last-Modified")), string_t(u"Wed, 04 Mar 2026 05:06:07 GMT"));
+    ASSERT_TRUE(cache.addCache(fetched));
+    CacheManager::closeThreadDatabase();
+    const QString fileName = CacheManager::databaseFileName();
+    QByteArray garbage;
+    {
+        QFile file(fileName);
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        garbage = QByteArray(int(file.size()), 'x');
+        ASSERT_EQ(file.write(garbage), garbage.size());
+    }
+    const QString said = listed();
+    const QString lead = QStringLiteral("Total CacheSize : 0 [kB]\nThe cache file ") + fileName +
+                         QStringLiteral(" was replaced: SQLite could not read it (file is not a database): it was put "
+                                        "aside as ");
+    ASSERT_TRUE(said.startsWith(lead)) << said.toStdString();
+    QFile kept(said.mid(lead.size()).section(QLatin1Char(' '), 0, 0));
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly)) << said.toStdString();
+    EXPECT_EQ(kept.readAll(), garbage);
+    EXPECT_TRUE(cache.addCache(fetched)) << "the new file caches";
     actor.context().dispose();
 }
 

@@ -1,5 +1,6 @@
 // The cache settings dialog over a real response cache: the rows it lists, the total in
-// kilobytes (or why the file cannot be read), and the deletion of the chosen entries.
+// kilobytes, and the deletion of the chosen entries. What it says of a file put aside is
+// checked where files are put aside (cache_broken_file_test.cpp): the note stays for the run.
 
 #include "context_support.h"
 #include "widgets_app_support.h"
@@ -13,7 +14,6 @@
 #include <gtest/gtest.h>
 
 #include <QDateTime>
-#include <QFile>
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
@@ -97,31 +97,6 @@ TEST_F(CacheDialog, ListsEveryEntryAndTheTotalInWholeKilobytes) {
         EXPECT_EQ(table->horizontalHeaderItem(1)->text(), QStringLiteral("last mod"));
         EXPECT_FALSE(QUuid(table->item(0, 0)->text()).isNull());
     }
-}
-
-// A cache file that SQLite can no longer read while the runtime runs is put aside at the next
-// use, and the dialog says so under the total of the new, empty one.
-TEST_F(CacheDialog, ACacheFileThatTurnedUnreadableIsPutAsideAndSaidSo) {
-    ASSERT_TRUE(store(QStringLiteral("http://a.test/one.jex"), 2000));
-    CacheManager::closeThreadDatabase();
-    const QString fileName = CacheManager::databaseFileName();
-    QFile file(fileName);
-    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
-    const QByteArray garbage(int(file.size()), 'x');
-    ASSERT_EQ(file.write(garbage), garbage.size());
-    file.close();
-    CacheSettingsDialog dialog;
-    EXPECT_EQ(dialog.findChild<QTableWidget*>()->rowCount(), 0);
-    const QString said = dialog.findChild<QLabel*>(QStringLiteral("cacheTotalSize"))->text();
-    const QString lead = QStringLiteral("Total CacheSize : 0 [kB]\nThe cache file ") + fileName +
-                         QStringLiteral(" was replaced: SQLite could not read it (file is not a database): it was put "
-                                        "aside as ");
-    ASSERT_TRUE(said.startsWith(lead)) << said.toStdString();
-    const QString aside = said.mid(lead.size()).section(QLatin1Char(' '), 0, 0);
-    QFile kept(aside);
-    ASSERT_TRUE(kept.open(QIODevice::ReadOnly)) << aside.toStdString();
-    EXPECT_EQ(kept.readAll(), garbage);
-    EXPECT_TRUE(store(QStringLiteral("http://a.test/two.jex"), 10)) << "the new file caches";
 }
 
 // The date and the size of an entry are shown whole, and a name of characters beyond Latin-1
