@@ -31,6 +31,7 @@ struct DatabaseFile {
     bool prepared = false;
     std::atomic<bool> openFailureSaid{false}; // once a run: every use would say it again
     QString setAside; // what this run put aside and why, the last time; under the mutex
+    bool damageStays = false; // an unreadable file could not be put aside: not tried again this run
 };
 
 // Whether a statement of the calling thread met a file that SQLite finds damaged, since the
@@ -233,6 +234,7 @@ bool replaceUnreadable(DatabaseFile& file, const QString& fileName, const QStrin
     if (!aside.isEmpty())
         file.setAside = QStringLiteral("SQLite could not read it (%1): it was put aside as %2 and a new one made")
                             .arg(why, aside);
+    file.damageStays = aside.isEmpty();
     db = threadConnection().database(fileName);
     if (db.open())
         return true;
@@ -250,6 +252,8 @@ bool putAsideDamaged() {
     threadConnection().remove();
     DatabaseFile& file = databaseFile();
     const std::lock_guard<std::mutex> guard(file.mutex);
+    if (file.damageStays)
+        return false;
     const CacheSetupLock lock(QFileInfo(fileName).path() + QStringLiteral("/JEX_CACHE_MANAGER_INITIALIZING.lock"),
                               kStaleLockMs);
     QSqlDatabase db = threadConnection().database(fileName);
@@ -258,7 +262,7 @@ bool putAsideDamaged() {
     const QString why = damageOf(db);
     if (why.isEmpty())
         return true;
-    if (!replaceUnreadable(file, fileName, why, db))
+    if (!replaceUnreadable(file, fileName, why, db) || file.damageStays)
         return false;
     prepareDatabase(db);
     return true;

@@ -98,11 +98,12 @@ bool writeRow(const QUrl& url, const QString& what,
               const std::function<bool(QSqlDatabase& db, QString& failure)>& change) {
     takeDamage();
     for (int attempt = 0;; ++attempt) {
-        QSqlDatabase db = getDatabase();
-        if (!usable(db))
-            return false;
         QString failure;
         {
+            // Closed before a damaged file is put aside, which takes the connection away.
+            QSqlDatabase db = getDatabase();
+            if (!usable(db))
+                return false;
             Writing writing(db);
             if (!writing.begun())
                 failure = writing.failure();

@@ -53,7 +53,8 @@ bool takeDamage();
 // After a statement met damage: the file is checked, and when SQLite finds it damaged it is
 // put aside as a file it cannot read at all is, with one W line, and a new one is made. True
 // when the calling thread's connection then holds a sound file (it may be one that another
-// thread or process made meanwhile), to try the operation again on.
+// thread or process made meanwhile), to try the operation again on; false when the file
+// cannot be put aside, which the run then tries no more.
 bool putAsideDamaged();
 // What this process put aside of the cache (a damaged file, or what stood in its place) and
 // why, the last time; empty when nothing.
