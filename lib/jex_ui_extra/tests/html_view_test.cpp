@@ -140,6 +140,27 @@ TEST_F(HtmlView, AScriptFromTheNetworkShowsNoLocalFile) {
     EXPECT_FALSE(view().webView()->url().isLocalFile()) << view().webView()->url().toString().toStdString();
 }
 
+// The runtime's own page for web addresses, imported by a script from the network into its
+// actor, shows it no local file either: what the page loads there is judged also by the
+// script that the actor started with.
+TEST_F(HtmlView, TheRuntimesOwnPageShowsNoLocalFileToAScriptFromTheNetwork) {
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    QFile page(folder.filePath(QStringLiteral("secret.html")));
+    ASSERT_TRUE(page.open(QIODevice::WriteOnly));
+    page.write("<title>secret</title><p>hunter2</p>");
+    page.close();
+    const QUrl network(QStringLiteral("http://127.0.0.1:9/app/main.jex"));
+    context().setInitialLoginURL(network);
+    const std::string local = QUrl::fromLocalFile(page.fileName()).toString().toStdString();
+    loginScript(context(),
+                "Application.setProperty(\"url\", \"" + local + "\");\nimport \"assets:/internal/rt/home/home.jex\";\n"
+                "out.report(\"shown\", page.view.url);\n",
+                lines, network);
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_NE(lines[0].find("SecurityControl_ExecuteNotPermitted"), std::string::npos) << lines[0];
+}
+
 TEST_F(HtmlView, BeforeNavigateReturningFalseStopsTheLoad) {
     LoopbackHttpServer server([](const HttpExchange&) {
         HttpAnswer answer;
@@ -332,7 +353,7 @@ TEST_F(HtmlView, ThePageIsDrawnInTheView) {
 TEST(HtmlViewOnScreen, RunsOnAnXvfbDisplay) {
     if (onXvfbDisplay())
         GTEST_SKIP() << "the program on the display runs the view's tests";
-    runOnXvfb(QStringLiteral("HtmlView.*"), 17, webEngineVariables());
+    runOnXvfb(QStringLiteral("HtmlView.*"), 18, webEngineVariables());
 }
 
 } // namespace

@@ -294,7 +294,7 @@ Variant HtmlViewCompatObject::fncGoUrl(std::vector<Variant>&& args) {
     const QUrl url =
         text.empty() ? QUrl() : context().resourceLoader().resolveUrl(QUrl(text.q_str(), QUrl::TolerantMode));
     // As the view's own goUrl: a script from the network shows no local file.
-    ResourceLoader::requireReachableFrom(url, context().getSourceURL());
+    context().resourceLoader().requireReachable(url);
     mInitialBlank = false;
     if (mWebView)
         mWebView->setUrl(url);

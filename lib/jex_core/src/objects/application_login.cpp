@@ -188,7 +188,7 @@ Plan plan(ActorContext& context, std::vector<Variant>&& args) {
     // user's rights, started as the network script chose. The pages that show an address run
     // none of it.
     if (result.target < WebTab || result.target == CompatTab || result.target == CompatWindow)
-        ResourceLoader::requireReachableFrom(url, context.getSourceURL());
+        context.resourceLoader().requireReachable(url);
     switch (result.target) {
     case Self:
     case NewTab:

@@ -320,7 +320,7 @@ Variant HtmlViewObject::fncGoUrl(std::vector<Variant>&& args) {
         text.empty() ? QUrl() : context().resourceLoader().resolveUrl(QUrl(text.q_str(), QUrl::TolerantMode));
     // The page's text is the script's to read (value, execJavaScript): a script from the
     // network shows no local file, as the loader reads none for it.
-    ResourceLoader::requireReachableFrom(url, context().getSourceURL());
+    context().resourceLoader().requireReachable(url);
     mView->setUrl(url);
     return Variant();
 }

@@ -81,7 +81,7 @@ loader::Future ResourceLoader::loadAsync(loader::Request&& request) {
         open_failure::note(failure, QStringLiteral("the address is not valid (%1)").arg(reason));
         throw failure;
     }
-    requireReachableFrom(url, ctx.getSourceURL());
+    requireReachable(url);
     request.setURL(url);
     const HostLocator locator(url);
     const VirtualPath path(string_t(url.path(QUrl::FullyDecoded)));
@@ -150,6 +150,12 @@ void ResourceLoader::requireReachableFrom(const QUrl& url, const QUrl& origin) {
     jex_exception failure = exceptions::SYS::SecurityControl_ExecuteNotPermitted();
     open_failure::note(failure, QStringLiteral("a script from the network reads no local file"));
     throw failure;
+}
+
+void ResourceLoader::requireReachable(const QUrl& url) const {
+    const ActorContext& ctx = context();
+    requireReachableFrom(url, ctx.getSourceURL());
+    requireReachableFrom(url, ctx.getInitialLoginURL());
 }
 
 loader::Future ResourceLoader::loadFromSource(loader::Request&& request, ActorStatusNotifier& sending) {

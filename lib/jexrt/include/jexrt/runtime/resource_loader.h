@@ -86,6 +86,10 @@ public:
     // not, and comes before the cache, an archive or the disk is asked. The loader applies it
     // to every request, with the running script's URL as the origin.
     static void requireReachableFrom(const QUrl& url, const QUrl& origin);
+    // The same for the running script and for the one the actor started with: the runtime's
+    // own scripts that a script from the network imports run in its actor, and reach no
+    // local file for it either.
+    void requireReachable(const QUrl& url) const;
 
     // A relative URL against the source URL of the code running in the actor.
     QUrl resolveUrl(const QUrl& url) const;
