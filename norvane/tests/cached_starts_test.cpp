@@ -6,16 +6,17 @@
 // or said is gone.
 
 #include "console_run.h"
+#include "site_server.h"
 #include "support/process.h"
 
 #include <gtest/gtest.h>
 
 #include <QDateTime>
-#include <QDeadlineTimer>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
-#include <QRegularExpression>
 
 #include <string>
 
@@ -72,82 +73,18 @@ protected:
         return "print(\"shared \" + Shared::Part.version() + \", lib \" + Lib::Part.version());\n_quit();\n";
     }
 
-    // Python's file server; with a plan, one that answers as the plan file says for a path:
-    // "no-store" serves it with Cache-Control: no-store, "404" or "410" answers that status.
+    // Python's file server; with a plan, one that answers as the plan file says (site_server.h).
     void startServer(bool planned = false) {
-        QStringList arguments = {QStringLiteral("-u"), QStringLiteral("-m"), QStringLiteral("http.server"),
-                                 QStringLiteral("0"), QStringLiteral("--bind"), QStringLiteral("127.0.0.1"),
-                                 QStringLiteral("--directory"), mWorld.path(QStringLiteral("site"))};
-        if (planned) {
-            const QString script = mWorld.writeFile(QStringLiteral("planned_server.py"), R"(import http.server, json, sys
-site, plan = sys.argv[1], sys.argv[2]
-class Planned(http.server.SimpleHTTPRequestHandler):
-    def __init__(self, *args, **kwargs):
-        super().__init__(*args, directory=site, **kwargs)
-    def planned(self):
-        try:
-            with open(plan) as f:
-                return json.load(f).get(self.path, "")
-        except (OSError, ValueError):
-            return ""
-    def send_head(self):
-        if self.planned() in ("404", "410"):
-            self.send_error(int(self.planned()))
-            return None
-        return super().send_head()
-    def end_headers(self):
-        if self.planned() == "no-store":
-            self.send_header("Cache-Control", "no-store")
-        super().end_headers()
-server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), Planned)
-print("Serving HTTP on 127.0.0.1 port %d (planned) ..." % server.server_address[1], flush=True)
-server.serve_forever()
-)");
-            arguments = QStringList{QStringLiteral("-u"), script, mWorld.path(QStringLiteral("site")), planFile()};
-        }
-        mServer.setReadChannel(QProcess::StandardOutput);
-        mServerLog.clear();
-        mServer.start(QStringLiteral("/usr/bin/python3"), arguments);
-        QString said;
-        const QRegularExpression portSaid(QStringLiteral(" port (\\d+) "));
-        QRegularExpressionMatch port;
-        const QDeadlineTimer deadline(30000);
-        while (!(port = portSaid.match(said)).hasMatch() &&
-               mServer.waitForReadyRead(int(qMax<qint64>(1, deadline.remainingTime()))))
-            said += QString::fromUtf8(mServer.readAllStandardOutput());
-        ASSERT_TRUE(port.hasMatch()) << said.toStdString() << mServer.readAllStandardError().toStdString();
-        mSite = QStringLiteral("http://127.0.0.1:%1/").arg(port.captured(1));
-        // From here on it writes a line for each request it answers, on its error channel.
-        mServer.setReadChannel(QProcess::StandardError);
+        ASSERT_TRUE(mServer.start(mWorld.path(QStringLiteral("site")), planned ? planFile() : QString(),
+                                  mWorld.path(QStringLiteral("planned_server.py"))))
+            << mServer.failure.toStdString();
+        mSite = mServer.site();
     }
     QString planFile() const { return mWorld.path(QStringLiteral("plan.json")); }
     void plan(const QByteArray& json) { ASSERT_FALSE(mWorld.writeFile(QStringLiteral("plan.json"), json).isEmpty()); }
 
-    void stopServer() {
-        if (mServer.state() == QProcess::NotRunning)
-            return;
-        mServer.kill();
-        mServer.waitForFinished(5000);
-    }
-    // The requests the server logged, as "GET /path status", once there are at least `count`
-    // (the server writes them as it answers; the wait is a safety net).
-    QStringList served(int count) {
-        static const QRegularExpression request(QStringLiteral("\"(GET \\S+) HTTP/1\\.\\d\" (\\d+)"));
-        const QDeadlineTimer deadline(30000);
-        QStringList lines;
-        for (;;) {
-            mServerLog += QString::fromUtf8(mServer.readAllStandardError());
-            lines.clear();
-            auto matches = request.globalMatch(mServerLog);
-            while (matches.hasNext()) {
-                const QRegularExpressionMatch m = matches.next();
-                lines << m.captured(1) + QLatin1Char(' ') + m.captured(2);
-            }
-            if (lines.size() >= count || deadline.hasExpired() ||
-                !mServer.waitForReadyRead(int(qMax<qint64>(1, deadline.remainingTime()))))
-                return lines;
-        }
-    }
+    void stopServer() { mServer.stop(); }
+    QStringList served(int count) { return mServer.served(count); }
 
     // A start from the archive on the server, and one from a local script that imports the
     // shared script, the archive and the part from the server.
@@ -162,8 +99,7 @@ server.serve_forever()
 
     LauncherWorld mWorld;
     QString mProgram;
-    QProcess mServer;
-    QString mServerLog;
+    SiteServer mServer;
     QString mSite;
 };
 
@@ -252,6 +188,119 @@ TEST_F(CachedStarts, WhileTheServerIsDownTheKeptImportsServe) {
     EXPECT_EQ(printed(offline), "shared 1, lib 1") << offline.output.toStdString();
     EXPECT_TRUE(offline.output.contains(QStringLiteral("the stored response of ") + mSite + QStringLiteral("shared.jex")))
         << offline.output.toStdString();
+}
+
+// An import its server answers with a redirect is kept with where the redirect led: the next
+// start asks the redirect first, and the validators go only to the file it led to. When the
+// redirect is moved back to an older file, that file runs, not the newer one kept before.
+TEST_F(CachedStarts, ARedirectedImportIsAskedAboutWhereItNowLeads) {
+    stopServer();
+    const auto publishAs = [this](const char* file, const char* version, int hour) {
+        ASSERT_FALSE(mWorld.writeFile(QStringLiteral("site/") + QLatin1String(file),
+                                      QByteArray("namespace Moved { class Part { static function version() { return \"") +
+                                          version + "\"; } } }\n")
+                         .isEmpty());
+        QFile served(mWorld.path(QStringLiteral("site/") + QLatin1String(file)));
+        ASSERT_TRUE(served.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(served.setFileTime(QDateTime(QDate(2026, 1, 1), QTime(0, 0), Qt::UTC).addSecs(3600 * hour),
+                                       QFileDevice::FileModificationTime));
+    };
+    publishAs("older.jex", "older", 1);
+    publishAs("newer.jex", "newer", 2);
+    plan(R"({"/moved.jex": "redirect:/newer.jex"})");
+    startServer(true);
+    const QString path = mWorld.writeFile(
+        QStringLiteral("use_moved.jex"),
+        "import \"" + mSite.toUtf8() + "moved.jex\";\nprint(\"runs \" + Moved::Part.version());\n_quit();\n");
+    const auto start = [&] { return runLauncher(mWorld, mProgram, {path}); };
+
+    const Outcome first = start();
+    EXPECT_EQ(printed(first), "runs newer") << first.output.toStdString();
+    EXPECT_EQ(served(2).join(QLatin1String(", ")).toStdString(), "GET /moved.jex 302, GET /newer.jex 200");
+
+    // Rolled back: the redirect leads to the older file, which a kept Last-Modified of the
+    // newer one would have had answered 304.
+    plan(R"({"/moved.jex": "redirect:/older.jex"})");
+    const Outcome rolledBack = start();
+    EXPECT_EQ(printed(rolledBack), "runs older") << rolledBack.output.toStdString();
+    EXPECT_EQ(served(5).mid(2).join(QLatin1String(", ")).toStdString(),
+              "GET /moved.jex 302, GET /moved.jex 302, GET /older.jex 200");
+
+    // Nothing changed since: the redirect, then the file it leads to, asked with its own validators.
+    const Outcome again = start();
+    EXPECT_EQ(printed(again), "runs older") << again.output.toStdString();
+    EXPECT_EQ(served(7).mid(5).join(QLatin1String(", ")).toStdString(), "GET /moved.jex 302, GET /older.jex 304");
+}
+
+// Two imports whose paths differ only in case are two files of the server, each kept apart:
+// the application starts, with the cache and from it.
+TEST_F(CachedStarts, PathsThatDifferInCaseAloneAreTwoImports) {
+    const auto publishAs = [this](const char* file, const char* name, int hour) {
+        ASSERT_FALSE(mWorld.writeFile(QStringLiteral("site/") + QLatin1String(file),
+                                      QByteArray("namespace ") + name + " { class I { static function v() { return \"" +
+                                          name + "\"; } } }\n")
+                         .isEmpty());
+        QFile served(mWorld.path(QStringLiteral("site/") + QLatin1String(file)));
+        ASSERT_TRUE(served.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(served.setFileTime(QDateTime(QDate(2026, 1, 1), QTime(0, 0), Qt::UTC).addSecs(3600 * hour),
+                                       QFileDevice::FileModificationTime));
+    };
+    publishAs("lib.jex", "La", 2);
+    publishAs("LIB.jex", "Lb", 1);
+    const QString path = mWorld.writeFile(QStringLiteral("both.jex"),
+                                          "import \"" + mSite.toUtf8() + "lib.jex\";\nimport \"" + mSite.toUtf8() +
+                                              "LIB.jex\";\nprint(La::I.v() + \" \" + Lb::I.v());\n_quit();\n");
+    for (int round = 1; round <= 2; ++round) {
+        SCOPED_TRACE(round);
+        const Outcome run = runLauncher(mWorld, mProgram, {path});
+        ASSERT_TRUE(run.finished) << run.output.toStdString();
+        EXPECT_EQ(printed(run), "La Lb") << run.output.toStdString();
+    }
+    EXPECT_EQ(served(4).join(QLatin1String(", ")).toStdString(),
+              "GET /lib.jex 200, GET /LIB.jex 200, GET /lib.jex 304, GET /LIB.jex 304");
+}
+
+// A cache file whose pages were damaged between two starts (SQLite opens it, but a page of a
+// large import's row was overwritten) is put aside by the next start, with one W line, which
+// fetches and keeps the import anew: the start after asks about it and its server says it
+// has not changed.
+TEST_F(CachedStarts, ADamagedCacheFileIsPutAsideAndTheImportKeptAnew) {
+    QByteArray script = "namespace Big { class Part { static function version() { return \"1\"; } } }\n";
+    for (int line = 0; script.size() < (6 << 20); ++line)
+        script += "# " + QByteArray::number(line * 7919) + QByteArray(60, char('a' + line % 26)) + "\n";
+    ASSERT_FALSE(mWorld.writeFile(QStringLiteral("site/big.jex"), script).isEmpty());
+    const QString path = mWorld.writeFile(
+        QStringLiteral("use_big.jex"),
+        "import \"" + mSite.toUtf8() + "big.jex\";\nprint(\"big \" + Big::Part.version());\n_quit();\n");
+    const auto start = [&] { return runLauncher(mWorld, mProgram, {path}); };
+    const Outcome first = start();
+    EXPECT_EQ(printed(first), "big 1") << first.output.toStdString();
+
+    QString cacheFile;
+    QDirIterator files(mWorld.path(QStringLiteral("cache")), {QStringLiteral("cache.v4.sqlite3")}, QDir::Files,
+                       QDirIterator::Subdirectories);
+    if (files.hasNext())
+        cacheFile = files.next();
+    ASSERT_FALSE(cacheFile.isEmpty());
+    {
+        QFile file(cacheFile);
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        ASSERT_GT(file.size(), 6 << 20);
+        ASSERT_TRUE(file.seek(file.size() / 2 / 4096 * 4096));
+        ASSERT_EQ(file.write(QByteArray(4096, '\xA5')), 4096);
+    }
+
+    const Outcome damaged = start();
+    EXPECT_EQ(printed(damaged), "big 1") << damaged.output.toStdString();
+    EXPECT_EQ(damaged.output.count(QStringLiteral("CacheManager : SQLite cannot read the cache file ") + cacheFile), 1)
+        << damaged.output.toStdString();
+    EXPECT_FALSE(damaged.output.contains(QStringLiteral("was not stored"))) << damaged.output.toStdString();
+    EXPECT_FALSE(QDir(QFileInfo(cacheFile).path())
+                     .entryList({QFileInfo(cacheFile).fileName() + QStringLiteral(".broken-*")}, QDir::Files)
+                     .isEmpty());
+    const Outcome after = start();
+    EXPECT_EQ(printed(after), "big 1") << after.output.toStdString();
+    EXPECT_EQ(served(3).join(QLatin1String(", ")).toStdString(), "GET /big.jex 200, GET /big.jex 200, GET /big.jex 304");
 }
 
 } // namespace

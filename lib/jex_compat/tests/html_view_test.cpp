@@ -15,8 +15,10 @@
 #include <jexrt/widgets/http_auth_dialog.h>
 
 #include <QApplication>
+#include <QFile>
 #include <QMessageBox>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <QWebEngineSettings>
@@ -82,6 +84,25 @@ protected:
         return reported(line);
     }
 };
+
+// As the view's own: a script from the network shows no local file in the view, there or not.
+TEST_F(CompatHtmlView, AScriptFromTheNetworkShowsNoLocalFile) {
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    QFile page(folder.filePath(QStringLiteral("secret.html")));
+    ASSERT_TRUE(page.open(QIODevice::WriteOnly));
+    page.write("<title>secret</title><p>hunter2</p>");
+    page.close();
+    for (const char* name : {"secret.html", "none.html"}) {
+        SCOPED_TRACE(name);
+        lines.clear();
+        const std::string local = QUrl::fromLocalFile(folder.filePath(QLatin1String(name))).toString().toStdString();
+        loginScript(context(), "try { f.h.goUrl(\"" + local + "\"); out.report(\"shown\"); } catch (e) { out.report(e.code, e.subcode); }\n",
+                    lines, QUrl(QStringLiteral("http://127.0.0.1:9/app/main.jex")));
+        EXPECT_EQ(lines, std::vector<std::string>{"80 1"});
+    }
+    EXPECT_FALSE(view().webView()->url().isLocalFile()) << view().webView()->url().toString().toStdString();
+}
 
 // A start error leaves the form unshown while the view's page loads: the error is all that the
 // start logs.
@@ -400,7 +421,7 @@ TEST_F(CompatHtmlView, TheViewShowsTheRenderedPage) {
 TEST(CompatHtmlViewOnScreen, RunsOnAnXvfbDisplay) {
     if (onXvfbDisplay())
         GTEST_SKIP() << "the program on the display runs the view's tests";
-    runOnXvfb(QStringLiteral("CompatHtmlView.*"), 16, webEngineVariables());
+    runOnXvfb(QStringLiteral("CompatHtmlView.*"), 17, webEngineVariables());
 }
 
 } // namespace

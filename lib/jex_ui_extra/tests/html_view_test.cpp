@@ -16,9 +16,11 @@
 #include <jex/types/host_locator.h>
 
 #include <QApplication>
+#include <QFile>
 #include <QGuiApplication>
 #include <QImage>
 #include <QScreen>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <QWebEngineSettings>
@@ -115,6 +117,48 @@ TEST_F(HtmlView, TheValueIsTheLoadedDocument) {
               std::vector<std::string>{"\"hello\""});
     // The document's text arrives after the load.
     EXPECT_TRUE(eventually([&] { return run("out.report(f.h.value.indexOf(\"hello\") > 0);\n") == std::vector<std::string>{"true"}; }));
+}
+
+// A script from the network shows no local file in its view, whose text it could read: goUrl
+// refuses one, there or not, with the loader's refusal, and the view stays as it was.
+TEST_F(HtmlView, AScriptFromTheNetworkShowsNoLocalFile) {
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    QFile page(folder.filePath(QStringLiteral("secret.html")));
+    ASSERT_TRUE(page.open(QIODevice::WriteOnly));
+    page.write("<title>secret</title><p>hunter2</p>");
+    page.close();
+    const QUrl network(QStringLiteral("http://127.0.0.1:9/app/main.jex"));
+    for (const char* name : {"secret.html", "none.html"}) {
+        SCOPED_TRACE(name);
+        lines.clear();
+        const std::string local = QUrl::fromLocalFile(folder.filePath(QLatin1String(name))).toString().toStdString();
+        loginScript(context(), "try { f.h.goUrl(\"" + local + "\"); out.report(\"shown\"); } catch (e) { out.report(e.code, e.subcode); }\n",
+                    lines, network);
+        EXPECT_EQ(lines, std::vector<std::string>{"80 1"});
+    }
+    EXPECT_FALSE(view().webView()->url().isLocalFile()) << view().webView()->url().toString().toStdString();
+}
+
+// The runtime's own page for web addresses, imported by a script from the network into its
+// actor, shows it no local file either: what the page loads there is judged also by the
+// script that the actor started with.
+TEST_F(HtmlView, TheRuntimesOwnPageShowsNoLocalFileToAScriptFromTheNetwork) {
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    QFile page(folder.filePath(QStringLiteral("secret.html")));
+    ASSERT_TRUE(page.open(QIODevice::WriteOnly));
+    page.write("<title>secret</title><p>hunter2</p>");
+    page.close();
+    const QUrl network(QStringLiteral("http://127.0.0.1:9/app/main.jex"));
+    context().setInitialLoginURL(network);
+    const std::string local = QUrl::fromLocalFile(page.fileName()).toString().toStdString();
+    loginScript(context(),
+                "Application.setProperty(\"url\", \"" + local + "\");\nimport \"assets:/internal/rt/home/home.jex\";\n"
+                "out.report(\"shown\", page.view.url);\n",
+                lines, network);
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_NE(lines[0].find("SecurityControl_ExecuteNotPermitted"), std::string::npos) << lines[0];
 }
 
 TEST_F(HtmlView, BeforeNavigateReturningFalseStopsTheLoad) {
@@ -309,7 +353,7 @@ TEST_F(HtmlView, ThePageIsDrawnInTheView) {
 TEST(HtmlViewOnScreen, RunsOnAnXvfbDisplay) {
     if (onXvfbDisplay())
         GTEST_SKIP() << "the program on the display runs the view's tests";
-    runOnXvfb(QStringLiteral("HtmlView.*"), 16, webEngineVariables());
+    runOnXvfb(QStringLiteral("HtmlView.*"), 18, webEngineVariables());
 }
 
 } // namespace

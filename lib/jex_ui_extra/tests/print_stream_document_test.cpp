@@ -15,6 +15,7 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QUrl>
 #include <QtEndian>
 
 #include <functional>
@@ -271,6 +272,26 @@ TEST_F(PrintStreams, AFailedUrlDropsItsUserAndPassword) {
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_EQ(lines[0].find("secret"), std::string::npos) << lines[0];
     EXPECT_EQ(lines[0].find("user"), std::string::npos) << lines[0];
+}
+
+// A stream in a local folder, asked for by a script from the network: the piece is refused at
+// once and at every retry, which runs from the event loop when no script runs, and the document
+// fails without reading it.
+TEST_F(PrintStreams, AScriptFromTheNetworkReadsNoLocalStream) {
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    ASSERT_TRUE(QDir(folder.path()).mkpath(QStringLiteral("s")));
+    QFile piece(folder.filePath(QStringLiteral("s/00000001.pss")));
+    ASSERT_TRUE(piece.open(QIODevice::WriteOnly));
+    piece.write(streamInfo() + streamPage("secret") + QByteArray(24, '\0'));
+    piece.close();
+    const std::string local = QUrl::fromLocalFile(folder.filePath(QStringLiteral("s"))).toString().toStdString();
+    loginScript(context(), "d.get(\"" + local + "\", 2, 0);\n", lines, QUrl(QStringLiteral("http://127.0.0.1:9/app/main.jex")));
+    ASSERT_TRUE(eventually([&] { return ended(); }));
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0].rfind("\"ExtractFailed\"", 0), 0u) << lines[0];
+    EXPECT_EQ(document()->status(), objects::printing::constants::STATUS_FAILED);
+    EXPECT_EQ(document()->pageCount(), 0);
 }
 
 // A wait beyond the timer's range is held at its longest instead of wrapping round.

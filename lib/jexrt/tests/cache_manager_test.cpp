@@ -108,9 +108,9 @@ TEST_F(CacheManagerTest, TheDatabaseIsTheVersionedFileWithItsSchemaAndIndex) {
     EXPECT_EQ(columns, (QStringList{"cache_id TEXT", "cached_time INTEGER", "locator TEXT", "path TEXT", "body BLOB",
                                     "size INTEGER", "last_mod_time INTEGER"}));
     ASSERT_TRUE(query.exec(QStringLiteral("EXPLAIN QUERY PLAN SELECT cache_id FROM caches WHERE locator = 'a' AND "
-                                          "path = 'b'")) &&
+                                          "path = 'b' COLLATE BINARY")) &&
                 query.next());
-    EXPECT_TRUE(query.value(3).toString().contains(QStringLiteral("caches_locator_path"))) <<
+    EXPECT_TRUE(query.value(3).toString().contains(QStringLiteral("caches_key"))) <<
         query.value(3).toString().toStdString();
 }
 
@@ -209,13 +209,76 @@ TEST_F(CacheManagerTest, OnlyPlainUrlsOfCachedSchemesWithADateAreStored) {
     }
 }
 
-TEST_F(CacheManagerTest, ANewResponseReplacesTheRowOfItsUrlWhateverTheCaseOfThePath) {
+TEST_F(CacheManagerTest, ANewResponseReplacesTheRowOfItsUrlWhoseHostButNotPathIgnoresCase) {
     ASSERT_TRUE(cache().addCache(response(QStringLiteral("http://h/App/a.jex"), "one")));
-    ASSERT_TRUE(cache().addCache(response(QStringLiteral("http://H/app/A.JEX"), "two")));
+    ASSERT_TRUE(cache().addCache(response(QStringLiteral("http://H/App/a.jex"), "two")));
+    ASSERT_TRUE(cache().addCache(response(QStringLiteral("http://h/app/A.JEX"), "other")));
     // Without a date nothing changes.
-    EXPECT_FALSE(cache().addCache(response(QStringLiteral("http://h/app/a.jex"), "three", false)));
-    EXPECT_EQ(storedUrls().size(), 1u);
-    EXPECT_EQ(*cache().findCache(QUrl(QStringLiteral("http://h/APP/a.jex")))->body, QByteArray("two"));
+    EXPECT_FALSE(cache().addCache(response(QStringLiteral("http://h/App/a.jex"), "three", false)));
+    EXPECT_EQ(storedUrls(), (std::vector<QString>{"http://h/App/a.jex", "http://h/app/A.JEX"}));
+    EXPECT_EQ(*cache().findCache(QUrl(QStringLiteral("http://H/App/a.jex")))->body, QByteArray("two"));
+    EXPECT_EQ(*cache().findCache(QUrl(QStringLiteral("http://h/app/A.JEX")))->body, QByteArray("other"));
+    EXPECT_FALSE(cache().findCache(QUrl(QStringLiteral("http://h/APP/a.jex"))));
+    CacheManager::eraseCache(QUrl(QStringLiteral("http://h/app/*")));
+    EXPECT_EQ(storedUrls(), std::vector<QString>{"http://h/App/a.jex"});
+}
+
+// A file of this version made before paths told case apart: its column compares them without
+// case, its index is of such paths. Its rows are found, replaced and erased by the path as
+// written, as those of a file made now.
+TEST_F(CacheManagerTest, AFileMadeWhenPathsIgnoredCaseKeepsTheirCaseApart) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    for (const bool before : {true, false}) {
+        SCOPED_TRACE(before ? "made before" : "made now");
+        const QString name = before ? QStringLiteral("before cache") : QStringLiteral("new cache");
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+            db.setDatabaseName(dir.filePath(name + QStringLiteral(".sqlite3")));
+            ASSERT_TRUE(db.open());
+            QSqlQuery query(db);
+            if (before) {
+                for (const char* statement :
+                     {"CREATE TABLE caches(  cache_id TEXT PRIMARY KEY,  cached_time INTEGER,  locator TEXT COLLATE "
+                      "nocase,  path TEXT COLLATE nocase,  body BLOB,  size INTEGER,  last_mod_time INTEGER)",
+                      "CREATE INDEX caches_locator_path ON caches(locator, path)", "PRAGMA user_version = 4"})
+                    ASSERT_TRUE(query.exec(QString::fromLatin1(statement))) << statement;
+            }
+            ASSERT_TRUE(CacheSql::prepareDatabase(db));
+            const auto item = [](const char* url, const char* body) {
+                CacheItem made;
+                made.cacheId = QUuid::createUuid();
+                made.url = QUrl(QString::fromLatin1(url));
+                made.cachedTime = kModified;
+                made.lastModTime = kModified;
+                made.body = binary_t(QByteArray(body));
+                made.size = int(qstrlen(body));
+                return made;
+            };
+            ASSERT_TRUE(CacheSql::sqlInsertCache(db, item("http://h/lib.jex", "lower")));
+            ASSERT_TRUE(CacheSql::sqlInsertCache(db, item("http://h/LIB.jex", "upper")));
+            ASSERT_TRUE(CacheSql::sqlInsertCache(db, item("http://h/Dir/x.jex", "in Dir")));
+            const auto body = [&db](const char* url) {
+                const auto found = CacheSql::sqlSelectCache(db, QUrl(QString::fromLatin1(url)));
+                return found ? *found->body : QByteArray("<none>");
+            };
+            EXPECT_EQ(body("http://H/lib.jex"), QByteArray("lower"));
+            EXPECT_EQ(body("http://h/LIB.jex"), QByteArray("upper"));
+            EXPECT_EQ(body("http://h/Lib.jex"), QByteArray("<none>"));
+            CacheSql::sqlDeleteCache(db, QUrl(QStringLiteral("http://h/LIB.jex")), false);
+            CacheSql::sqlDeleteCache(db, QUrl(QStringLiteral("http://h/dir/")), true);
+            EXPECT_EQ(body("http://h/lib.jex"), QByteArray("lower"));
+            EXPECT_EQ(body("http://h/LIB.jex"), QByteArray("<none>"));
+            EXPECT_EQ(body("http://h/Dir/x.jex"), QByteArray("in Dir"));
+            CacheSql::sqlDeleteCache(db, QUrl(QStringLiteral("http://h/Dir/")), true);
+            EXPECT_EQ(body("http://h/Dir/x.jex"), QByteArray("<none>"));
+            ASSERT_TRUE(query.exec(QStringLiteral("EXPLAIN QUERY PLAN SELECT cache_id FROM caches WHERE locator = 'a' "
+                                                  "AND path = 'b' COLLATE BINARY")) &&
+                        query.next());
+            EXPECT_TRUE(query.value(3).toString().contains(QStringLiteral("caches_key"))) << query.value(3).toString().toStdString();
+        }
+        QSqlDatabase::removeDatabase(name);
+    }
 }
 
 TEST_F(CacheManagerTest, DisabledCachingStoresAndFindsNothing) {
@@ -327,7 +390,8 @@ TEST_F(CacheManagerTest, ErasingByPatternArchiveHostAndId) {
     // "%" and "_" before the star match only themselves.
     CacheManager::eraseCache(QUrl(QStringLiteral("http://h/a%25p*")));
     CacheManager::eraseCache(QUrl(QStringLiteral("http://h/a_p/*")));
-    CacheManager::eraseCache(QUrl(QStringLiteral("http://h/lib/main.vesk2")));
+    // An archive by its extension in any case, its path as written.
+    CacheManager::eraseCache(QUrl(QStringLiteral("http://h/lib/main.VESK2")));
     EXPECT_EQ(storedUrls(), (std::vector<QString>{"http://h/abp/x", "http://h/apple.jex", "http://h/lib/main.vesk2x.jex",
                                                   "http://other/app/a.jex"}));
 

@@ -1,5 +1,6 @@
 // The cache settings dialog over a real response cache: the rows it lists, the total in
-// kilobytes (or why the file cannot be read), and the deletion of the chosen entries.
+// kilobytes, and the deletion of the chosen entries. What it says of a file put aside is
+// checked where files are put aside (cache_broken_file_test.cpp): the note stays for the run.
 
 #include "context_support.h"
 #include "widgets_app_support.h"
@@ -13,7 +14,6 @@
 #include <gtest/gtest.h>
 
 #include <QDateTime>
-#include <QFile>
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
@@ -99,31 +99,20 @@ TEST_F(CacheDialog, ListsEveryEntryAndTheTotalInWholeKilobytes) {
     }
 }
 
-// A cache file that SQLite can no longer read while the runtime runs lists nothing, and the
-// dialog says why instead of a total of nothing; once it reads again, so does the dialog.
-TEST_F(CacheDialog, ACacheFileThatTurnedUnreadableIsSaidSo) {
-    ASSERT_TRUE(store(QStringLiteral("http://a.test/one.jex"), 2000));
-    const QString fileName = CacheManager::databaseFileName();
-    QFile file(fileName);
-    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
-    const QByteArray database = file.readAll();
-    ASSERT_TRUE(file.seek(0));
-    ASSERT_EQ(file.write(QByteArray(database.size(), 'x')), database.size());
-    file.flush();
-    {
-        CacheSettingsDialog dialog;
-        EXPECT_EQ(dialog.findChild<QTableWidget*>()->rowCount(), 0);
-        EXPECT_EQ(dialog.findChild<QLabel*>(QStringLiteral("cacheTotalSize"))->text(),
-                  QStringLiteral("The cache file ") + fileName +
-                      QStringLiteral(" cannot be read: file is not a database"));
-    }
-    ASSERT_TRUE(file.seek(0));
-    ASSERT_EQ(file.write(database), database.size());
-    file.close();
+// The date and the size of an entry are shown whole, and a name of characters beyond Latin-1
+// as written.
+TEST_F(CacheDialog, ShowsEachColumnWholeAndNamesAsWritten) {
+    const QString name = QStringLiteral("http://a.test/\u65e5\u672c/\U0001F600.jex");
+    ASSERT_TRUE(store(name, 1234567));
     CacheSettingsDialog dialog;
-    EXPECT_EQ(dialog.findChild<QTableWidget*>()->rowCount(), 1);
-    EXPECT_EQ(dialog.findChild<QLabel*>(QStringLiteral("cacheTotalSize"))->text(),
-              QStringLiteral("Total CacheSize : 1 [kB]"));
+    auto* table = dialog.findChild<QTableWidget*>(QStringLiteral("cacheList"));
+    ASSERT_EQ(table->rowCount(), 1);
+    EXPECT_EQ(urls(table), QStringList{name});
+    for (int column : {1, 2}) {
+        const QTableWidgetItem* item = table->item(0, column);
+        const int needed = table->fontMetrics().horizontalAdvance(item->text());
+        EXPECT_GE(table->columnWidth(column), needed) << item->text().toStdString();
+    }
 }
 
 TEST_F(CacheDialog, DeletesTheSelectedEntriesThroughTheirHiddenIds) {

@@ -293,6 +293,8 @@ Variant HtmlViewCompatObject::fncGoUrl(std::vector<Variant>&& args) {
     const string_t text = args[0].toString();
     const QUrl url =
         text.empty() ? QUrl() : context().resourceLoader().resolveUrl(QUrl(text.q_str(), QUrl::TolerantMode));
+    // As the view's own goUrl: a script from the network shows no local file.
+    context().resourceLoader().requireReachable(url);
     mInitialBlank = false;
     if (mWebView)
         mWebView->setUrl(url);

@@ -184,6 +184,11 @@ Plan plan(ActorContext& context, std::vector<Variant>&& args) {
         throw exceptions::SYS::MethodAccess_InvalidArgs();
 
     Actor::InitParams& params = result.params;
+    // A script from the network starts no local script: what runs there would run with the
+    // user's rights, started as the network script chose. The pages that show an address run
+    // none of it.
+    if (result.target < WebTab || result.target == CompatTab || result.target == CompatWindow)
+        context.resourceLoader().requireReachable(url);
     switch (result.target) {
     case Self:
     case NewTab:

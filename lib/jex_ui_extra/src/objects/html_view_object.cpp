@@ -318,6 +318,9 @@ Variant HtmlViewObject::fncGoUrl(std::vector<Variant>&& args) {
     const string_t text = args[0].toString();
     const QUrl url =
         text.empty() ? QUrl() : context().resourceLoader().resolveUrl(QUrl(text.q_str(), QUrl::TolerantMode));
+    // The page's text is the script's to read (value, execJavaScript): a script from the
+    // network shows no local file, as the loader reads none for it.
+    context().resourceLoader().requireReachable(url);
     mView->setUrl(url);
     return Variant();
 }

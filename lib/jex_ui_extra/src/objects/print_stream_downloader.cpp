@@ -57,6 +57,9 @@ void PrintStreamDownloader::requestPiece() {
     if (mBase.empty())
         return;
     try {
+        // The retries and the later pieces are asked from the event loop, where no script
+        // runs for the loader to judge: the script that asked for the stream is judged here.
+        ResourceLoader::requireReachableFrom(mPieceUrl, mSourceUrl);
         loader::Request request;
         request.setURL(mPieceUrl);
         request.setVerb(loader::Verb::Get);

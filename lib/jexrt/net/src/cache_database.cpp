@@ -17,6 +17,7 @@
 #include <QVariant>
 
 #include <atomic>
+#include <utility>
 #include <mutex>
 
 namespace jex::cache_database {
@@ -29,7 +30,13 @@ struct DatabaseFile {
     std::mutex mutex;
     bool prepared = false;
     std::atomic<bool> openFailureSaid{false}; // once a run: every use would say it again
+    QString setAside; // what this run put aside and why, the last time; under the mutex
+    bool damageStays = false; // an unreadable file could not be put aside: not tried again this run
 };
+
+// Whether a statement of the calling thread met a file that SQLite finds damaged, since the
+// store last asked (takeDamage).
+thread_local bool tDamaged = false;
 
 DatabaseFile& databaseFile() {
     static DatabaseFile file;
@@ -86,17 +93,61 @@ bool exec(QSqlDatabase& db, const QString& statement) {
 
 } // namespace
 
+bool isDamage(const QSqlError& error) {
+    bool ok = false;
+    // The primary code of an extended one is its low byte.
+    const int code = error.nativeErrorCode().toInt(&ok) & 0xff;
+    return ok && (code == 11 || code == 26); // SQLITE_CORRUPT, SQLITE_NOTADB
+}
+
+bool run(QSqlQuery& query) {
+    if (query.exec())
+        return true;
+    tDamaged = tDamaged || isDamage(query.lastError());
+    return false;
+}
+
+bool run(QSqlQuery& query, const QString& statement) {
+    if (query.exec(statement))
+        return true;
+    tDamaged = tDamaged || isDamage(query.lastError());
+    return false;
+}
+
+bool step(QSqlQuery& query) {
+    if (query.next())
+        return true;
+    tDamaged = tDamaged || isDamage(query.lastError());
+    return false;
+}
+
+void noteDamage(const QSqlError& error) { tDamaged = tDamaged || isDamage(error); }
+
+bool takeDamage() { return std::exchange(tDamaged, false); }
+
 QString readFailure(QSqlDatabase& db) {
     QSqlQuery query(db);
     if (query.exec(QStringLiteral("SELECT count(*) FROM sqlite_master")))
         return QString();
-    const QString code = query.lastError().nativeErrorCode();
-    if (code != QLatin1String("26") && code != QLatin1String("11")) // SQLITE_NOTADB, SQLITE_CORRUPT
-        return QString();
-    return query.lastError().databaseText();
+    return isDamage(query.lastError()) ? query.lastError().databaseText() : QString();
 }
 
 namespace {
+
+// SQLite's words for the damage it finds in the file's pages, one line; empty for none. The
+// check reads the whole file: it runs only once a statement has met damage.
+QString damageOf(QSqlDatabase& db) {
+    if (const QString unread = readFailure(db); !unread.isEmpty())
+        return unread;
+    // The first fault found is enough to say why; a damaged page brings hundreds.
+    QSqlQuery check(db);
+    if (!check.exec(QStringLiteral("PRAGMA quick_check(1)")))
+        return isDamage(check.lastError()) ? check.lastError().databaseText() : QString();
+    if (!check.next())
+        return isDamage(check.lastError()) ? check.lastError().databaseText() : QString();
+    const QString found = check.value(0).toString();
+    return found == QLatin1String("ok") ? QString() : found.simplified();
+}
 
 // How many files put aside are kept beside the cache, the newest ones: enough to look at what
 // went wrong, never a folder that fills the disk with a cache's worth a start.
@@ -139,7 +190,7 @@ QString whatStands(const QFileInfo& info) {
 // Clears the cache's folder (`folder` true) or file from what stands in its way, by putting
 // it aside, and says so in one W line; false when it stays in the way. A link is taken for
 // what it names (a link to nothing yet is where the file is to be made).
-bool clearTheWay(const QString& path, bool folder) {
+bool clearTheWay(DatabaseFile& file, const QString& path, bool folder) {
     const QFileInfo info(path);
     if (!info.exists() || (folder ? info.isDir() : info.isFile()))
         return true;
@@ -151,6 +202,9 @@ bool clearTheWay(const QString& path, bool folder) {
         else
             ts << "; it was put aside as " << aside << " and a new one made";
     });
+    if (!aside.isEmpty())
+        file.setAside = QStringLiteral("%1 stood in its place: it was put aside as %2 and a new one made")
+                            .arg(whatStands(info), aside);
     return !aside.isEmpty();
 }
 
@@ -163,7 +217,62 @@ void sayOpenFailed(DatabaseFile& file, const QString& fileName, const QSqlDataba
     });
 }
 
+// Puts the file that SQLite cannot read (`why`, its words) aside, whole, for whoever wants to
+// look at it, says so in one W line, and opens a new one on the calling thread's connection
+// (`db`), not yet prepared; false when that cannot be opened. Under the file's mutex.
+bool replaceUnreadable(DatabaseFile& file, const QString& fileName, const QString& why, QSqlDatabase& db) {
+    db = QSqlDatabase();
+    threadConnection().remove();
+    const QString aside = putAside(fileName);
+    Log::w(LogType::Runtime, [&](QTextStream& ts) {
+        ts << "CacheManager : SQLite cannot read the cache file " << fileName << " (" << why << ")";
+        if (aside.isEmpty())
+            ts << ", and it cannot be put aside";
+        else
+            ts << "; it was put aside as " << aside << " and a new one made";
+    });
+    if (!aside.isEmpty())
+        file.setAside = QStringLiteral("SQLite could not read it (%1): it was put aside as %2 and a new one made")
+                            .arg(why, aside);
+    file.damageStays = aside.isEmpty();
+    db = threadConnection().database(fileName);
+    if (db.open())
+        return true;
+    sayOpenFailed(file, fileName, db);
+    return false;
+}
+
 } // namespace
+
+bool putAsideDamaged() {
+    const QString fileName = CacheManager::databaseFileName();
+    if (fileName.isEmpty())
+        return false;
+    // The connection may hold a file that another thread or process has put aside already.
+    threadConnection().remove();
+    DatabaseFile& file = databaseFile();
+    const std::lock_guard<std::mutex> guard(file.mutex);
+    if (file.damageStays)
+        return false;
+    const CacheSetupLock lock(QFileInfo(fileName).path() + QStringLiteral("/JEX_CACHE_MANAGER_INITIALIZING.lock"),
+                              kStaleLockMs);
+    QSqlDatabase db = threadConnection().database(fileName);
+    if (!db.open())
+        return false;
+    const QString why = damageOf(db);
+    if (why.isEmpty())
+        return true;
+    if (!replaceUnreadable(file, fileName, why, db) || file.damageStays)
+        return false;
+    prepareDatabase(db);
+    return true;
+}
+
+QString setAside() {
+    DatabaseFile& file = databaseFile();
+    const std::lock_guard<std::mutex> guard(file.mutex);
+    return file.setAside;
+}
 
 QSqlDatabase getDatabase() {
     const QString fileName = CacheManager::databaseFileName();
@@ -178,7 +287,7 @@ QSqlDatabase getDatabase() {
         const QString directory = QFileInfo(fileName).path();
         // What stands in the way of the folder or the file (a file where the folder goes, a
         // folder where the file goes) would fail every use, at every start.
-        if (!clearTheWay(directory, true) || !QDir().mkpath(directory)) {
+        if (!clearTheWay(file, directory, true) || !QDir().mkpath(directory)) {
             file.openFailureSaid = true;
             return QSqlDatabase();
         }
@@ -186,7 +295,7 @@ QSqlDatabase getDatabase() {
         const CacheSetupLock lock(lockName, kStaleLockMs);
         if (!lock.isLocked())
             Log::w(LogType::Runtime, [&](QTextStream& ts) { ts << "CacheManager : lock failed - " << lockName; });
-        if (!clearTheWay(fileName, false)) {
+        if (!clearTheWay(file, fileName, false)) {
             file.openFailureSaid = true;
             return QSqlDatabase();
         }
@@ -195,24 +304,8 @@ QSqlDatabase getDatabase() {
             sayOpenFailed(file, fileName, db);
             return db;
         }
-        if (!readFailure(db).isEmpty()) {
-            // The file stays as it was for whoever wants to look at it; the cache starts anew.
-            db = QSqlDatabase();
-            threadConnection().remove();
-            const QString aside = putAside(fileName);
-            Log::w(LogType::Runtime, [&](QTextStream& ts) {
-                ts << "CacheManager : SQLite cannot read the cache file " << fileName;
-                if (aside.isEmpty())
-                    ts << ", and it cannot be put aside";
-                else
-                    ts << "; it was put aside as " << aside << " and a new one made";
-            });
-            db = threadConnection().database(fileName);
-            if (!db.open()) {
-                sayOpenFailed(file, fileName, db);
-                return db;
-            }
-        }
+        if (const QString unread = readFailure(db); !unread.isEmpty() && !replaceUnreadable(file, fileName, unread, db))
+            return db;
         prepareDatabase(db);
         return db;
     }
@@ -266,18 +359,21 @@ bool prepareDatabase(QSqlDatabase& db) {
     const bool began = db.transaction();
     if (!current) {
         const QStringList schema = {
+            // A URL's path tells case apart (RFC 3986, 6.2.2.1), its scheme and host do not.
             QStringLiteral("CREATE TABLE caches(  cache_id TEXT PRIMARY KEY,  cached_time INTEGER,  locator TEXT "
-                           "COLLATE nocase,  path TEXT COLLATE nocase,  body BLOB,  size INTEGER,  last_mod_time "
-                           "INTEGER)"),
+                           "COLLATE nocase,  path TEXT,  body BLOB,  size INTEGER,  last_mod_time INTEGER)"),
             QStringLiteral("PRAGMA user_version = ") + QString::number(CacheManager::CACHE_DB_USER_VERSION),
         };
         for (const QString& statement : schema)
             ok = exec(db, statement) && ok;
     }
     // Also in a current database that another writer made: lookups by origin and path use
-    // the index, and a row's kept headers go with the row.
+    // the index, which compares paths as written also where the column of a file made before
+    // does not (that file's index of paths without case goes), and a row's kept headers go
+    // with the row.
     const QStringList additions = {
-        QStringLiteral("CREATE INDEX IF NOT EXISTS caches_locator_path ON caches(locator, path)"),
+        QStringLiteral("DROP INDEX IF EXISTS caches_locator_path"),
+        QStringLiteral("CREATE INDEX IF NOT EXISTS caches_key ON caches(locator, path COLLATE BINARY)"),
         QStringLiteral("CREATE TABLE IF NOT EXISTS cache_headers(  cache_id TEXT PRIMARY KEY,  headers BLOB)"),
         QStringLiteral("CREATE TRIGGER IF NOT EXISTS caches_drop_headers AFTER DELETE ON caches  BEGIN DELETE "
                        "FROM cache_headers WHERE cache_id = old.cache_id; END"),

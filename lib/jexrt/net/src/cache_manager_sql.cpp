@@ -24,17 +24,20 @@ qint64 toEpochSeconds(const date_t& value) {
     return value->toMSecsSinceEpoch() / 1000;
 }
 
-QByteArray packHeaders(const std::vector<std::pair<symbol_t, binary_t>>& headers) {
+// The kept headers, then the target (read only where it is there: a row written before had
+// none, and a reader of then stops after the headers).
+QByteArray packHeaders(const CacheItem& item) {
     QByteArray packed;
     QDataStream out(&packed, QIODevice::WriteOnly);
-    out << quint32(headers.size());
-    for (const auto& [name, value] : headers)
+    out << quint32(item.headers.size());
+    for (const auto& [name, value] : item.headers)
         out << name.str().q_str() << *value;
+    if (!item.target.isEmpty())
+        out << item.target.toString(QUrl::FullyEncoded);
     return packed;
 }
 
-std::vector<std::pair<symbol_t, binary_t>> unpackHeaders(const QByteArray& packed) {
-    std::vector<std::pair<symbol_t, binary_t>> headers;
+void unpackHeaders(const QByteArray& packed, CacheItem& item) {
     QDataStream in(packed);
     quint32 count = 0;
     in >> count;
@@ -43,38 +46,41 @@ std::vector<std::pair<symbol_t, binary_t>> unpackHeaders(const QByteArray& packe
         QByteArray value;
         in >> name >> value;
         if (in.status() == QDataStream::Ok)
-            headers.emplace_back(symbol_t(string_t(name)), binary_t(std::move(value)));
+            item.headers.emplace_back(symbol_t(string_t(name)), binary_t(std::move(value)));
     }
-    return headers;
+    if (in.status() != QDataStream::Ok || in.atEnd())
+        return;
+    QString target;
+    in >> target;
+    if (in.status() == QDataStream::Ok)
+        item.target = QUrl(target, QUrl::StrictMode);
 }
 
-bool insertHeaders(QSqlDatabase& db, const QString& id, const std::vector<std::pair<symbol_t, binary_t>>& kept,
-                   QString* failure) {
+bool insertHeaders(QSqlDatabase& db, const CacheItem& item, QString* failure) {
     QSqlQuery headers(db);
     headers.prepare(QStringLiteral("INSERT OR REPLACE INTO cache_headers  VALUES (:cache_id, :headers)"));
-    headers.bindValue(QStringLiteral(":cache_id"), id);
-    headers.bindValue(QStringLiteral(":headers"), packHeaders(kept));
-    if (headers.exec())
+    headers.bindValue(QStringLiteral(":cache_id"), item.cacheId.toString());
+    headers.bindValue(QStringLiteral(":headers"), packHeaders(item));
+    if (run(headers))
         return true;
     if (failure)
         *failure = headers.lastError().text();
     return false;
 }
 
-std::vector<std::pair<symbol_t, binary_t>> selectHeaders(QSqlDatabase& db, const QUuid& id) {
+void selectHeaders(QSqlDatabase& db, CacheItem& item) {
     QSqlQuery query(db);
     query.prepare(QStringLiteral("SELECT headers FROM cache_headers WHERE cache_id = :cache_id"));
-    query.bindValue(QStringLiteral(":cache_id"), id.toString());
-    if (!query.exec() || !query.next())
-        return {};
-    return unpackHeaders(query.value(0).toByteArray());
+    query.bindValue(QStringLiteral(":cache_id"), item.cacheId.toString());
+    if (run(query) && step(query))
+        unpackHeaders(query.value(0).toByteArray(), item);
 }
 
 } // namespace
 
 std::int64_t sqlCalcTotalCacheSize(QSqlDatabase& db) {
     QSqlQuery query(db);
-    if (!query.exec(QStringLiteral("SELECT SUM(size) as totalsize   FROM caches  ORDER BY path")) || !query.next())
+    if (!run(query, QStringLiteral("SELECT SUM(size) as totalsize   FROM caches  ORDER BY path")) || !step(query))
         return 0;
     return query.value(0).toLongLong();
 }
@@ -82,22 +88,16 @@ std::int64_t sqlCalcTotalCacheSize(QSqlDatabase& db) {
 void sqlDeleteCache(QSqlDatabase& db, const QUrl& url, bool prefix) {
     const auto [locator, path] = splitUrl(url);
     QSqlQuery select(db);
-    select.prepare(QStringLiteral("SELECT cache_id FROM caches  WHERE locator = :locator AND path ") +
-                   (prefix ? QStringLiteral("LIKE :path ESCAPE '$'") : QStringLiteral("= :path")));
+    // A path is compared as written, whatever the column's collation in a file made before
+    // (instr, as "=" with BINARY, tells case apart where LIKE would not).
+    select.prepare(QStringLiteral("SELECT cache_id FROM caches  WHERE locator = :locator AND ") +
+                   (prefix ? QStringLiteral("instr(path, :path) = 1") : QStringLiteral("path = :path COLLATE BINARY")));
     select.bindValue(QStringLiteral(":locator"), locator);
-    if (prefix) {
-        QString pattern = path;
-        pattern.replace(QLatin1Char('$'), QStringLiteral("$$"))
-            .replace(QLatin1Char('%'), QStringLiteral("$%"))
-            .replace(QLatin1Char('_'), QStringLiteral("$_"));
-        select.bindValue(QStringLiteral(":path"), pattern + QLatin1Char('%'));
-    } else {
-        select.bindValue(QStringLiteral(":path"), path);
-    }
-    if (!select.exec())
+    select.bindValue(QStringLiteral(":path"), path);
+    if (!run(select))
         return;
     std::vector<QUuid> ids;
-    while (select.next())
+    while (step(select))
         ids.emplace_back(select.value(0).toString());
     for (const QUuid& id : ids)
         sqlDeleteCache(db, id);
@@ -107,7 +107,7 @@ bool sqlDeleteCache(QSqlDatabase& db, const QUuid& id) {
     QSqlQuery query(db);
     query.prepare(QStringLiteral("DELETE FROM caches WHERE cache_id = :cache_id"));
     query.bindValue(QStringLiteral(":cache_id"), id.toString());
-    return query.exec() && query.numRowsAffected() > 0;
+    return run(query) && query.numRowsAffected() > 0;
 }
 
 void sqlDeleteCache(QSqlDatabase& db, std::int64_t limitMiB) {
@@ -118,7 +118,7 @@ void sqlDeleteCache(QSqlDatabase& db, std::int64_t limitMiB) {
         QSqlQuery oldest(db);
         const QString statement =
             QStringLiteral("select cache_id,cached_time,size from caches order by cached_time asc limit 1");
-        if (!oldest.exec(statement) || !oldest.next())
+        if (!run(oldest, statement) || !step(oldest))
             return;
         sqlDeleteCache(db, QUuid(oldest.value(0).toString()));
     }
@@ -137,12 +137,12 @@ bool sqlInsertCache(QSqlDatabase& db, const CacheItem& item, QString* failure) {
     query.bindValue(QStringLiteral(":body"), QByteArray(*obfuscationBody(item.body)));
     query.bindValue(QStringLiteral(":size"), item.size);
     query.bindValue(QStringLiteral(":last_mod_time"), toEpochSeconds(item.lastModTime));
-    if (!query.exec()) {
+    if (!run(query)) {
         if (failure)
             *failure = query.lastError().text();
         return false;
     }
-    return item.headers.empty() || insertHeaders(db, id, item.headers, failure);
+    return (item.headers.empty() && item.target.isEmpty()) || insertHeaders(db, item, failure);
 }
 
 bool sqlUpdateCache(QSqlDatabase& db, const CacheItem& item) {
@@ -151,7 +151,7 @@ bool sqlUpdateCache(QSqlDatabase& db, const CacheItem& item) {
     const QString id = item.cacheId.toString();
     query.bindValue(QStringLiteral(":last_mod_time"), toEpochSeconds(item.lastModTime));
     query.bindValue(QStringLiteral(":cache_id"), id);
-    return query.exec() && query.numRowsAffected() > 0 && insertHeaders(db, id, item.headers, nullptr);
+    return run(query) && query.numRowsAffected() > 0 && insertHeaders(db, item, nullptr);
 }
 
 std::vector<std::unique_ptr<CacheItem>> sqlSelectAllCache(QSqlDatabase& db, bool withoutBody) {
@@ -160,9 +160,9 @@ std::vector<std::unique_ptr<CacheItem>> sqlSelectAllCache(QSqlDatabase& db, bool
     const QString statement = QStringLiteral("SELECT cache_id, cached_time, locator, path, last_mod_time, size") +
                               (withoutBody ? QString() : QStringLiteral(", body")) +
                               QStringLiteral("  FROM caches") + QStringLiteral("  ORDER BY locator, path");
-    if (!query.exec(statement))
+    if (!run(query, statement))
         return items;
-    while (query.next()) {
+    while (step(query)) {
         auto item = std::make_unique<CacheItem>();
         item->cacheId = QUuid(query.value(0).toString());
         item->cachedTime = fromEpochSeconds(query.value(1));
@@ -180,10 +180,10 @@ std::unique_ptr<CacheItem> sqlSelectCache(QSqlDatabase& db, const QUrl& url) {
     const auto [locator, path] = splitUrl(url);
     QSqlQuery query(db);
     query.prepare(QStringLiteral("SELECT cache_id, cached_time, locator, path, last_mod_time, body, size  FROM caches  "
-                                 "WHERE locator = :locator AND path = :path"));
+                                 "WHERE locator = :locator AND path = :path COLLATE BINARY"));
     query.bindValue(QStringLiteral(":locator"), locator);
     query.bindValue(QStringLiteral(":path"), path);
-    if (!query.exec() || !query.next())
+    if (!run(query) || !step(query))
         return nullptr;
     auto item = std::make_unique<CacheItem>();
     item->cacheId = QUuid(query.value(0).toString());
@@ -192,7 +192,7 @@ std::unique_ptr<CacheItem> sqlSelectCache(QSqlDatabase& db, const QUrl& url) {
     item->lastModTime = fromEpochSeconds(query.value(4));
     item->body = deobfuscationBody(binary_t(query.value(5).toByteArray()));
     item->size = query.value(6).toInt();
-    item->headers = selectHeaders(db, item->cacheId);
+    selectHeaders(db, *item);
     return item;
 }
 
@@ -201,7 +201,7 @@ date_t sqlSelectLastModTimeUTC(QSqlDatabase& db, const HostLocator& locator) {
     query.prepare(QStringLiteral("SELECT last_mod_time  FROM caches  WHERE locator = :locator  ORDER BY last_mod_time "
                                  "DESC  LIMIT 1"));
     query.bindValue(QStringLiteral(":locator"), locator.toUrl(string_t()).toString());
-    if (!query.exec() || !query.next())
+    if (!run(query) || !step(query))
         return QDateTime::fromSecsSinceEpoch(0, Qt::UTC);
     return fromEpochSeconds(query.value(0));
 }

@@ -11,6 +11,7 @@
 #include <QTextStream>
 
 #include <functional>
+#include <type_traits>
 
 namespace jex::cache_database {
 
@@ -18,8 +19,29 @@ namespace {
 
 // Commits the transaction begun on the connection whatever way the operation ends.
 _finally_action beginTransaction(QSqlDatabase& db) {
-    db.transaction();
-    return _finally_action([&db] { db.commit(); });
+    if (!db.transaction())
+        noteDamage(db.lastError());
+    return _finally_action([&db] {
+        if (!db.commit())
+            noteDamage(db.lastError());
+    });
+}
+
+// Runs the operation; where its statements met a file SQLite finds damaged, the file is put
+// aside and the operation runs once more, on the new one.
+template <typename Operation>
+auto undamaged(Operation&& operation) -> decltype(operation()) {
+    takeDamage();
+    if constexpr (std::is_void_v<decltype(operation())>) {
+        operation();
+        if (takeDamage() && putAsideDamaged())
+            operation();
+    } else {
+        auto result = operation();
+        if (takeDamage() && putAsideDamaged())
+            result = operation();
+        return result;
+    }
 }
 
 // A transaction that writes takes the file's write lock as it begins, waiting for another
@@ -29,7 +51,7 @@ class Writing {
 public:
     explicit Writing(QSqlDatabase& db) : mDb(db) {
         QSqlQuery begin(db);
-        mBegun = begin.exec(QStringLiteral("BEGIN IMMEDIATE"));
+        mBegun = run(begin, QStringLiteral("BEGIN IMMEDIATE"));
         if (!mBegun)
             mFailure = begin.lastError().text();
     }
@@ -46,6 +68,7 @@ public:
         if (mDb.commit())
             return true;
         mFailure = mDb.lastError().text();
+        noteDamage(mDb.lastError());
         mDb.rollback();
         return false;
     }
@@ -69,27 +92,34 @@ bool usable(const QSqlDatabase& db) {
 
 // Makes the change of the URL's row in a writing transaction. A failure to begin, to change
 // (with SQLite's words in `failure`) or to commit is said in one W line, what was changed
-// undone; a change that fails without words fails quietly.
+// undone; a change that fails without words fails quietly. A failure that met a damaged
+// file puts it aside, and the change is made in the new one.
 bool writeRow(const QUrl& url, const QString& what,
               const std::function<bool(QSqlDatabase& db, QString& failure)>& change) {
-    QSqlDatabase db = getDatabase();
-    if (!usable(db))
-        return false;
-    Writing writing(db);
-    if (!writing.begun()) {
-        sayNotStored(url, what, writing.failure());
-        return false;
-    }
-    QString failure;
-    if (!change(db, failure)) {
+    takeDamage();
+    for (int attempt = 0;; ++attempt) {
+        QString failure;
+        {
+            // Closed before a damaged file is put aside, which takes the connection away.
+            QSqlDatabase db = getDatabase();
+            if (!usable(db))
+                return false;
+            Writing writing(db);
+            if (!writing.begun())
+                failure = writing.failure();
+            else if (!change(db, failure))
+                ; // undone as the transaction ends
+            else if (writing.commit())
+                return true;
+            else
+                failure = writing.failure();
+        }
+        if (attempt == 0 && takeDamage() && putAsideDamaged())
+            continue;
         if (!failure.isEmpty())
             sayNotStored(url, what, failure);
         return false;
     }
-    if (writing.commit())
-        return true;
-    sayNotStored(url, what, writing.failure());
-    return false;
 }
 
 class SqlStore final : public ResponseCacheStore {
@@ -111,45 +141,57 @@ public:
     }
 
     std::unique_ptr<CacheItem> find(const QUrl& url) override {
-        QSqlDatabase db = getDatabase();
-        if (!usable(db))
-            return nullptr;
-        const auto commit = beginTransaction(db);
-        return sqlSelectCache(db, url);
+        return undamaged([&]() -> std::unique_ptr<CacheItem> {
+            QSqlDatabase db = getDatabase();
+            if (!usable(db))
+                return nullptr;
+            const auto commit = beginTransaction(db);
+            return sqlSelectCache(db, url);
+        });
     }
 
     std::optional<date_t> newestModification(const HostLocator& locator) override {
-        QSqlDatabase db = getDatabase();
-        if (!usable(db))
-            return std::nullopt;
-        return sqlSelectLastModTimeUTC(db, locator);
+        return undamaged([&]() -> std::optional<date_t> {
+            QSqlDatabase db = getDatabase();
+            if (!usable(db))
+                return std::nullopt;
+            return sqlSelectLastModTimeUTC(db, locator);
+        });
     }
 
     void erase(const QUrl& url, bool prefix) override {
-        QSqlDatabase db = getDatabase();
-        if (usable(db))
-            sqlDeleteCache(db, url, prefix);
+        undamaged([&] {
+            QSqlDatabase db = getDatabase();
+            if (usable(db))
+                sqlDeleteCache(db, url, prefix);
+        });
     }
 
     bool erase(const QUuid& id) override {
-        QSqlDatabase db = getDatabase();
-        return usable(db) && sqlDeleteCache(db, id);
+        return undamaged([&] {
+            QSqlDatabase db = getDatabase();
+            return usable(db) && sqlDeleteCache(db, id);
+        });
     }
 
     std::vector<std::unique_ptr<CacheItem>> list(bool withoutBody) override {
-        QSqlDatabase db = getDatabase();
-        if (!usable(db))
-            return {};
-        const auto commit = beginTransaction(db);
-        return sqlSelectAllCache(db, withoutBody);
+        return undamaged([&]() -> std::vector<std::unique_ptr<CacheItem>> {
+            QSqlDatabase db = getDatabase();
+            if (!usable(db))
+                return {};
+            const auto commit = beginTransaction(db);
+            return sqlSelectAllCache(db, withoutBody);
+        });
     }
 
     std::int64_t totalSize() override {
-        QSqlDatabase db = getDatabase();
-        if (!usable(db))
-            return 0;
-        const auto commit = beginTransaction(db);
-        return sqlCalcTotalCacheSize(db);
+        return undamaged([&]() -> std::int64_t {
+            QSqlDatabase db = getDatabase();
+            if (!usable(db))
+                return 0;
+            const auto commit = beginTransaction(db);
+            return sqlCalcTotalCacheSize(db);
+        });
     }
 
     void closeThreadConnection() override { closeThreadDatabase(); }
@@ -160,6 +202,8 @@ public:
             return QString();
         return db.isOpen() ? readFailure(db) : db.lastError().text();
     }
+
+    QString setAside() override { return cache_database::setAside(); }
 };
 
 } // namespace

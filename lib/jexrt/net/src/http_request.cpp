@@ -60,6 +60,8 @@ std::pair<QNetworkRequest, QByteArray> makeRequest(const Request& request, const
     QNetworkRequest wire(target);
     if (viaServer)
         wire.setAttribute(kCookieUrlAttribute, request.url());
+    if (!request.followsRedirects())
+        wire.setAttribute(QNetworkRequest::RedirectPolicyAttribute, int(QNetworkRequest::ManualRedirectPolicy));
     QByteArray body;
     // The client certificate is chosen for each hop on its way, the first one too
     // (http_wire_reply.h).

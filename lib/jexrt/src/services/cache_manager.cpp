@@ -126,6 +126,10 @@ bool CacheManager::addCache(const loader::Response& response) {
     CacheItem item;
     item.cacheId = QUuid::createUuid();
     item.url = url;
+    // The transport asks for the URL without its dot segments: only a redirect leads elsewhere.
+    const auto form = QUrl::RemoveUserInfo | QUrl::NormalizePathSegments;
+    if (response.answeredUrl().adjusted(form) != url.adjusted(form))
+        item.target = response.answeredUrl().adjusted(QUrl::RemoveUserInfo);
     item.cachedTime = QDateTime::currentDateTimeUtc();
     item.lastModTime = lastModified->toUTC();
     item.body = response.body();
@@ -230,6 +234,11 @@ std::int64_t CacheManager::queryTotalCacheSize() {
 QString CacheManager::queryCacheFailure() {
     ResponseCacheStore* const cache = store();
     return cache ? cache->failure() : QString();
+}
+
+QString CacheManager::queryCacheSetAside() {
+    ResponseCacheStore* const cache = store();
+    return cache ? cache->setAside() : QString();
 }
 
 namespace {

@@ -135,8 +135,13 @@ void Engine::importArchive(const QUrl& folder, const loader::Response& response,
         context().resourceLoader().registerArchive(locator, path, archive);
     const QStringList imports =
         QDomXPathQuery::queryTextList(archive->queryProjectXml(), QStringLiteral("/project/import/@src"));
-    for (const QString& entry : imports)
-        importFromUrl(ResourceLoader::resolveUrl(QUrl(entry), folder), string_t());
+    // The project file names them: one of an archive from the network names no local file,
+    // whichever script imported the archive.
+    for (const QString& entry : imports) {
+        const QUrl named = ResourceLoader::resolveUrl(QUrl(entry), folder);
+        ResourceLoader::requireReachableFrom(named, folder);
+        importFromUrl(named, string_t());
+    }
 }
 
 void Engine::importSettings(const QUrl& url, const loader::Response& response) {

@@ -167,7 +167,10 @@ void Engine::login(const QUrl& archiveUrl, const std::shared_ptr<archive::Archiv
     if (!archive || archiveUrl.toString().isEmpty())
         return;
     const QString start = startScriptOf(archive->queryProjectXml(), archiveUrl);
-    login(ResourceLoader::resolveUrl(QUrl(start), folderOf(archiveUrl)));
+    const QUrl startUrl = ResourceLoader::resolveUrl(QUrl(start), folderOf(archiveUrl));
+    // An archive from the network names no local file to start with.
+    ResourceLoader::requireReachableFrom(startUrl, archiveUrl);
+    login(startUrl);
 }
 
 void Engine::login(const compiler::common::SourceHolder& source) {

@@ -1,6 +1,8 @@
 #include "loader_revalidation.h"
 
 #include <jexrt/exceptions/sys_errors.h>
+#include <jexrt/runtime/actor_context.h>
+#include <jexrt/runtime/loader_network_source.h>
 
 #include <jex/logging/log.h>
 
@@ -25,6 +27,10 @@ const binary_t* keptHeader(const CacheItem& stored, const symbol_t& name) {
         if (kept == name)
             return &value;
     return nullptr;
+}
+
+bool isRedirect(std::int64_t status) {
+    return status == 301 || status == 302 || status == 303 || status == 307 || status == 308;
 }
 
 } // namespace
@@ -76,13 +82,51 @@ Response standIn(const Request& request, const CacheItem& stored, const QString&
     return cachedResponse(request, stored);
 }
 
-RevalidatedPromise::RevalidatedPromise(Future&& asked, const Request& request, std::unique_ptr<CacheItem> stored)
-    : mAsked(std::move(asked)), mRequest(request), mStored(std::move(stored)) {}
+RevalidatedPromise::RevalidatedPromise(Future&& asked, const Request& request, std::unique_ptr<CacheItem> stored,
+                                       ResourceLoader& loader)
+    : mAsked(std::move(asked)), mRequest(request), mStored(std::move(stored)), mLoader(loader) {}
+
+Response RevalidatedPromise::followToTarget(Response&& hop) {
+    const std::int64_t status = hop.statusCode();
+    const QByteArray location = *hop.getRawHeader(headerName(u"Location"));
+    if (!isRedirect(status) || location.isEmpty())
+        return std::move(hop);
+    const auto same = [](const QUrl& a, const QUrl& b) {
+        const auto form = QUrl::RemoveUserInfo | QUrl::NormalizePathSegments;
+        return a.adjusted(form) == b.adjusted(form);
+    };
+    if (same(mRequest.url().resolved(QUrl::fromEncoded(location)), mStored->target)) {
+        Request toTarget = mRequest;
+        toTarget.setURL(mStored->target);
+        toTarget.setCacheMode(CacheControl::Default); // stored under the URL asked for, below
+        toTarget.setFollowsRedirects(false);
+        addValidators(toTarget, *mStored);
+        Response answer = mLoader.network().load(std::move(toTarget)).get({});
+        if (answer.statusCode() == 200) {
+            Response kept(mRequest, 200, answer.body());
+            for (const auto& [name, value] : answer.rawHeaders())
+                kept.setRawHeader(name, binary_t(value));
+            kept.setAnsweredUrl(mStored->target);
+            if (kept.queryCacheControlFromHeader() != CacheControl::NoCache)
+                mLoader.context().service<CacheManager>().addCache(kept);
+            return kept;
+        }
+        if (!isRedirect(answer.statusCode()))
+            return answer;
+    }
+    Log::i(LogType::Runtime, [&](QTextStream& ts) {
+        ts << "Req[" << mRequest.id().id() << "] " << urlForLog(mRequest.url()) << " no longer leads to "
+           << urlForLog(mStored->target) << " - it is fetched anew";
+    });
+    return mLoader.network().load(Request(mRequest)).get({});
+}
 
 Response RevalidatedPromise::get() {
     std::optional<Response> answer;
     try {
         answer.emplace(mAsked.get({}));
+        if (!mStored->target.isEmpty())
+            answer.emplace(followToTarget(std::move(*answer)));
     } catch (const jex_exception& failure) {
         if (!isNoAnswer(failure))
             throw;

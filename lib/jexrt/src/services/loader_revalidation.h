@@ -6,6 +6,7 @@
 
 #include <jexrt/runtime/cache_manager.h>
 #include <jexrt/runtime/loader_future.h>
+#include <jexrt/runtime/resource_loader.h>
 
 #include <memory>
 
@@ -31,9 +32,16 @@ Response standIn(const Request& request, const CacheItem& stored, const QString&
 // The answer of the asked source, or the stored response where the source says it has not
 // changed (304) or did not answer: a transport failure, the time limit (408), a gateway that
 // could not reach it (502, 503, 504).
+//
+// A stored response that a redirect led to (its target) was asked for without following it:
+// where the redirect still leads to the target, the target is asked with the validators
+// (without following it further), and its whole new answer is stored under the URL asked
+// for; where it leads elsewhere, or the target now redirects, the URL is fetched anew. Those
+// further requests are made as the answer is taken (get), through the loader's network.
 class RevalidatedPromise final : public Promise {
 public:
-    RevalidatedPromise(Future&& asked, const Request& request, std::unique_ptr<CacheItem> stored);
+    RevalidatedPromise(Future&& asked, const Request& request, std::unique_ptr<CacheItem> stored,
+                       ResourceLoader& loader);
 
     bool isAsync() const override { return mAsked.isAsync(); }
     bool update() override { return mAsked.update(); }
@@ -44,9 +52,14 @@ public:
     Response get() override;
 
 private:
+    // The answer the redirect of the stored response's URL leads to, as above; the answer
+    // itself when it is no redirect.
+    Response followToTarget(Response&& hop);
+
     Future mAsked;
     Request mRequest; // as the caller gave it, without the validators
     std::unique_ptr<CacheItem> mStored;
+    ResourceLoader& mLoader;
 };
 
 } // namespace jex::loader

@@ -81,6 +81,7 @@ loader::Future ResourceLoader::loadAsync(loader::Request&& request) {
         open_failure::note(failure, QStringLiteral("the address is not valid (%1)").arg(reason));
         throw failure;
     }
+    requireReachable(url);
     request.setURL(url);
     const HostLocator locator(url);
     const VirtualPath path(string_t(url.path(QUrl::FullyDecoded)));
@@ -117,17 +118,44 @@ loader::Future ResourceLoader::loadAsync(loader::Request&& request) {
         return loadFromSource(std::move(request), sending);
     const loader::Request asked = request;
     const symbol_t& scheme = locator.scheme();
-    if (scheme == symbol_t::fromStringLiteral(u"http", 4) || scheme == symbol_t::fromStringLiteral(u"https", 5))
-        loader::addValidators(request, *stored);
+    if (scheme == symbol_t::fromStringLiteral(u"http", 4) || scheme == symbol_t::fromStringLiteral(u"https", 5)) {
+        // The validators are those of the URL that answered: where a redirect led, the
+        // redirect is asked about first, and they go only to where it still leads.
+        if (stored->target.isEmpty())
+            loader::addValidators(request, *stored);
+        else
+            request.setFollowsRedirects(false);
+    }
     try {
-        return loader::Future(
-            std::make_unique<loader::RevalidatedPromise>(loadFromSource(std::move(request), sending), asked, std::move(stored)));
+        return loader::Future(std::make_unique<loader::RevalidatedPromise>(loadFromSource(std::move(request), sending),
+                                                                           asked, std::move(stored), *this));
     } catch (const jex_exception& failure) {
         if (!loader::isNoAnswer(failure))
             throw;
         return loader::Future(
             loader::standIn(asked, *stored, QStringLiteral("no answer (%1)").arg(failure.message().q_str())));
     }
+}
+
+void ResourceLoader::requireReachableFrom(const QUrl& url, const QUrl& origin) {
+    const symbol_t scheme(string_t(origin.scheme()));
+    if (!url.isLocalFile() ||
+        (scheme != symbol_t::fromStringLiteral(u"http", 4) && scheme != symbol_t::fromStringLiteral(u"https", 5)))
+        return;
+    // The log is the user's: it may name the file; the script learns nothing of it.
+    Log::w(LogType::Runtime, [&](QTextStream& ts) {
+        ts << "Load : refused :: " << loader::urlForLog(origin) << " is from the network and reads no local file - "
+           << url.toString(QUrl::RemoveUserInfo);
+    });
+    jex_exception failure = exceptions::SYS::SecurityControl_ExecuteNotPermitted();
+    open_failure::note(failure, QStringLiteral("a script from the network reads no local file"));
+    throw failure;
+}
+
+void ResourceLoader::requireReachable(const QUrl& url) const {
+    const ActorContext& ctx = context();
+    requireReachableFrom(url, ctx.getSourceURL());
+    requireReachableFrom(url, ctx.getInitialLoginURL());
 }
 
 loader::Future ResourceLoader::loadFromSource(loader::Request&& request, ActorStatusNotifier& sending) {

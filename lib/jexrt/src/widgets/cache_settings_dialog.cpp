@@ -15,6 +15,8 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace jex {
 
 namespace {
@@ -97,12 +99,24 @@ void CacheSettingsDialog::refreshCacheList(bool) {
         mList->setItem(i, 2, size);
         mList->setItem(i, 3, new QTableWidgetItem(item.url.toString()));
     }
-    // An empty list of a file that cannot be read would say the cache is empty.
+    // The opening widths are for an empty list: a date or a size wider than they are is shown
+    // whole.
+    for (int column : {1, 2}) {
+        const int width = mList->columnWidth(column);
+        mList->resizeColumnToContents(column);
+        mList->setColumnWidth(column, std::max(width, mList->columnWidth(column)));
+    }
+    // An empty list of a file that cannot be read would say the cache is empty; that of a new
+    // file, that nothing was kept.
     const QString failure = CacheManager::queryCacheFailure();
-    if (failure.isEmpty())
-        mTotal->setText(totalLine(CacheManager::queryTotalCacheSize()));
-    else
+    if (!failure.isEmpty()) {
         mTotal->setText(tr("The cache file %1 cannot be read: %2").arg(CacheManager::databaseFileName(), failure));
+    } else {
+        QString text = totalLine(CacheManager::queryTotalCacheSize());
+        if (const QString aside = CacheManager::queryCacheSetAside(); !aside.isEmpty())
+            text += QLatin1Char('\n') + tr("The cache file %1 was replaced: %2").arg(CacheManager::databaseFileName(), aside);
+        mTotal->setText(text);
+    }
 }
 
 void CacheSettingsDialog::selectAllCache(bool) {

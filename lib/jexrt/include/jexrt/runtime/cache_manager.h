@@ -37,6 +37,9 @@ struct CacheItem {
 
     QUuid cacheId;
     QUrl url;
+    // Where the redirects of the URL led, the URL that answered, whose validators the row
+    // keeps; empty when the URL itself answered.
+    QUrl target;
     date_t cachedTime;  // UTC
     date_t lastModTime; // UTC
     binary_t body;      // empty when a listing leaves bodies out
@@ -57,7 +60,8 @@ struct CacheItem {
 // Qt's SQL connections may only be used on the thread that opened them, so each thread has a
 // connection of its own to the one file (named CACHE_CONNECTION_NAME and a suffix of the
 // thread), removed when the thread ends; SQLite's file locking and a busy time-out share the
-// file between them and between processes.
+// file between them and between processes. A file SQLite finds damaged, at the first use or
+// by any statement later, is put aside and the cache goes on in a new one.
 class CacheManager : public ActorService {
 public:
     static constexpr ActorServiceKind kServiceKind = ActorServiceKind::CacheManager;
@@ -101,6 +105,9 @@ public:
     // Why the database file cannot be opened or read (SQLite's words): an empty list then
     // says nothing of what it holds. Empty when it can be read, or before the first set-up.
     static QString queryCacheFailure();
+    // What this process put aside of the cache file (damaged, or something else in its place)
+    // and why, the last time: the list is then of a new file. Empty when nothing.
+    static QString queryCacheSetAside();
     // Closes the calling thread's connection now, as the end of the thread does: for an end of
     // the process that runs no thread-local destructors. Opens nothing.
     static void closeThreadDatabase();

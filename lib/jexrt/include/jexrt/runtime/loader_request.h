@@ -59,6 +59,9 @@ public:
     void setVerb(Verb verb) noexcept { mVerb = verb; }
     CacheControl cacheMode() const noexcept { return mCacheMode; }
     void setCacheMode(CacheControl mode) noexcept { mCacheMode = mode; }
+    // Whether the transport follows a redirect (the default) or answers with it.
+    bool followsRedirects() const noexcept { return mFollowsRedirects; }
+    void setFollowsRedirects(bool follows) noexcept { mFollowsRedirects = follows; }
     // Seconds; 1 or more overrides the time-out setting.
     std::int64_t timeout() const noexcept { return mTimeout; }
     void setTimeout(std::int64_t seconds) noexcept { mTimeout = seconds; }
@@ -98,6 +101,7 @@ private:
     HeaderMap mHeaders;
     QUrl mUrl;
     std::int64_t mTimeout = 0;
+    bool mFollowsRedirects = true;
     string_t mInternalProxy;
 };
 

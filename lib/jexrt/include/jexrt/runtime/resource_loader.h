@@ -80,6 +80,17 @@ public:
     // Whether the machine has any network connectivity.
     bool isAccessible() const;
 
+    // Refuses what a document from `origin` (a script, an archive's project file) may not name:
+    // one from the network ("http", "https") reaches no file of this machine ("file"). The
+    // refusal, SecurityControl_ExecuteNotPermitted, is the same for every such file, there or
+    // not, and comes before the cache, an archive or the disk is asked. The loader applies it
+    // to every request, with the running script's URL as the origin.
+    static void requireReachableFrom(const QUrl& url, const QUrl& origin);
+    // The same for the running script and for the one the actor started with: the runtime's
+    // own scripts that a script from the network imports run in its actor, and reach no
+    // local file for it either.
+    void requireReachable(const QUrl& url) const;
+
     // A relative URL against the source URL of the code running in the actor.
     QUrl resolveUrl(const QUrl& url) const;
     // A relative URL against the base; an absolute one unchanged.

@@ -40,6 +40,8 @@ public:
     virtual void closeThreadConnection() = 0;
     // Why the database cannot be opened or read, in SQLite's or Qt's words; empty when it can.
     virtual QString failure() = 0;
+    // What this process put aside of the cache and why; empty when nothing.
+    virtual QString setAside() = 0;
 
 protected:
     ~ResponseCacheStore() = default;

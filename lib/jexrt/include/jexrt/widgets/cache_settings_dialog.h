@@ -2,7 +2,8 @@
 
 // The response cache as the user sees it: every stored entry with its last-modified time,
 // size and URL, the total size in kilobytes (or, for a cache file that cannot be read, that it
-// cannot and why), and the deletion of the chosen entries. The table is the only copy of the
+// cannot and why) with what the run put aside of the file and why, and the deletion of the
+// chosen entries. The table is the only copy of the
 // list; every refresh reads the cache again.
 
 #include <QDialog>

@@ -11,6 +11,8 @@
 
 #include <QPair>
 #include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
 #include <QString>
 #include <QUrl>
 #include <QUuid>
@@ -37,6 +39,26 @@ void closeThreadDatabase();
 // malformed one), where every statement would fail and no rebuild of the schema could help;
 // empty when it reads it.
 QString readFailure(QSqlDatabase& db);
+
+// Whether SQLite finds the file damaged (SQLITE_CORRUPT, SQLITE_NOTADB).
+bool isDamage(const QSqlError& error);
+// The statements' road: QSqlQuery's exec and next, which note for the calling thread a
+// failure that met a damaged file.
+bool run(QSqlQuery& query);
+bool run(QSqlQuery& query, const QString& statement);
+bool step(QSqlQuery& query);
+void noteDamage(const QSqlError& error);
+// Whether the calling thread's statements met damage since the last call.
+bool takeDamage();
+// After a statement met damage: the file is checked, and when SQLite finds it damaged it is
+// put aside as a file it cannot read at all is, with one W line, and a new one is made. True
+// when the calling thread's connection then holds a sound file (it may be one that another
+// thread or process made meanwhile), to try the operation again on; false when the file
+// cannot be put aside, which the run then tries no more.
+bool putAsideDamaged();
+// What this process put aside of the cache (a damaged file, or what stood in its place) and
+// why, the last time; empty when nothing.
+QString setAside();
 
 QPair<QString, QString> splitUrl(const QUrl& url);
 QUrl mergeUrl(const QString& locator, const QString& path);
