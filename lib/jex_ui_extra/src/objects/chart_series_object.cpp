@@ -140,7 +140,7 @@ std::vector<QStringList> ChartSeriesObject::readTable(const IJEXTableObject& tab
         table.beginGetCellRow(r, columns);
         for (std::int64_t c = 0; c < columns; ++c) {
             string_t text;
-            table.getCell(r, c, text);
+            table.getCellValue(r, c, text);
             row.push_back(text.q_str());
         }
         table.endGetCellRow(r, columns);

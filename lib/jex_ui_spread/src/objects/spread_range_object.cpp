@@ -413,6 +413,11 @@ bool SpreadRangeObject::getCell(std::int64_t row, std::int64_t column, string_t&
     return s->sheet().getCell(mRange, row, column, value, s->context());
 }
 
+bool SpreadRangeObject::getCellValue(std::int64_t row, std::int64_t column, string_t& value) const {
+    const Reference::Local<SpreadObject> s = spread();
+    return s->sheet().getCell(mRange, row, column, value, s->context(), true);
+}
+
 // --- the object's own hooks
 
 void SpreadRangeObject::onCloning(IJEXObject& target) const {

@@ -45,6 +45,12 @@ BreakPlan collectBreakKeys(const IJEXTableObject& destination, std::int64_t colu
     return plan;
 }
 
+bool readCell(const IJEXTableObject& destination, const IJEXTableObject& source, std::int64_t row,
+              std::int64_t column, string_t& value) {
+    return destination.takesCellValues() ? source.getCellValue(row, column, value)
+                                         : source.getCell(row, column, value);
+}
+
 void copyPlain(IJEXTableObject& destination, const IJEXTableObject& source, std::int64_t rows,
                std::int64_t columns) {
     std::int64_t r = 0;
@@ -55,7 +61,7 @@ void copyPlain(IJEXTableObject& destination, const IJEXTableObject& source, std:
         for (std::int64_t j = 0; j < columns; ++j) {
             value = string_t();
             // A cell the source does not give is left as the destination has it.
-            if (source.getCell(i, j, value))
+            if (readCell(destination, source, i, j, value))
                 destination.setCell(r, j, value);
         }
         source.endGetCellRow(i, columns);
@@ -96,7 +102,7 @@ void copyWithBreaks(IJEXTableObject& destination, const IJEXTableObject& source,
             string_t& value = current[static_cast<std::size_t>(j)];
             value = string_t();
             // A missing cell counts (and is written) as an empty text.
-            if (!source.getCell(i, j, value))
+            if (!readCell(destination, source, i, j, value))
                 value = string_t();
         }
         source.endGetCellRow(i, columns);

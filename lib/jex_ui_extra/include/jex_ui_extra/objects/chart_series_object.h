@@ -54,7 +54,8 @@ public:
     // Asks the chart for a repaint and a legend restyling at its next sync pass.
     virtual void requestChartUpdate();
 
-    // The cells of a table as texts, row by row; Chart::CSV General_InvalidData when it has
+    // The cells of a table as texts, row by row, a number as its value (getCellValue), not as
+    // its display text; Chart::CSV General_InvalidData when it has
     // fewer than two columns or no row.
     static std::vector<QStringList> readTable(const IJEXTableObject& table);
 
