@@ -714,6 +714,9 @@ def format_difference_allowed(code, value, calc, ours):
                'Error for a date outside the calendar'
     if ours == 'Error' and numeric and abs(value) > 2958465:
         return 'a date or time outside the calendar (past the year 9999) shows Error'
+    if ours == '##########' and numeric and abs(value) >= 4294967296 and any(re.search(r'[#0?] *(/)', s) for s in bare):
+        return 'a fraction of a whole number past 4,294,967,295 shows ten number signs; Calc shows #FMT, or the ' \
+               'number and blanks when it is negative'
     if ours == '##########' and len(sections) == 2:
         return 'two sections whose conditions the number meets neither show ten number signs; Calc shows the ' \
                'number'

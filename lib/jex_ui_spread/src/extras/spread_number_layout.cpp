@@ -183,6 +183,20 @@ Fraction fractionOf(const char* fraction, int length, const SpreadFormatter::For
     return result;
 }
 
+// Whether the whole number of the first `integer` digits passes 4,294,967,295, the largest
+// that the peers lay out beside a fraction.
+bool tooLargeForFraction(const DigitString& digits, int integer) {
+    static constexpr char kLargest[] = "4294967295";
+    constexpr int kLength = int(sizeof kLargest) - 1;
+    int first = 0;
+    while (first < integer && first < digits.size() && digits[first] == '0')
+        ++first;
+    const int length = std::min(integer, digits.size()) - first;
+    if (length != kLength)
+        return length > kLength;
+    return std::memcmp(digits.data() + first, kLargest, std::size_t(kLength)) > 0;
+}
+
 // The whole number of `count` digits one larger, a carry widening it.
 void addOne(DigitString& whole, int& count) {
     int j = count - 1;
@@ -253,9 +267,9 @@ public:
             case Kind::Digits:
                 if (c == 0 && fraction(s))
                     use(numerator, numerator.size() - s.numeratorDigits, -1);
-                if (blankFraction && cur == &numerator) {
-                    // A fraction of nothing over a fixed denominator is blanks, as the peers
-                    // show it: one for each "?", none for "#".
+                if (blankFraction && cur != &mantissa) {
+                    // A fraction of nothing is blanks, as the peers show it: one for each "?",
+                    // none for "#".
                     for (const QChar placeholder : text) {
                         if (placeholder == QLatin1Char('?')) {
                             out.put(' ');
@@ -269,8 +283,11 @@ public:
                     const QChar placeholder = text[k];
                     if (i >= 0 && i < cur->size() && placeholder == QLatin1Char('?') && zero && cur == &mantissa)
                         out.put(' ');
-                    else if (i >= 0 && i < cur->size())
-                        digit((*cur)[i]);
+                    else if (i >= 0 && i < cur->size()) {
+                        // The zero whole number of a fraction has no digit of "#".
+                        if (!(placeholder == QLatin1Char('#') && noWhole && cur == &mantissa))
+                            digit((*cur)[i]);
+                    }
                     else if (placeholder == QLatin1Char('0') ||
                              (placeholder == QLatin1Char('#') && inFraction && placesAfter(text, k)))
                         digit('0');
@@ -289,7 +306,7 @@ public:
                 // A fixed denominator is the literal after the slash.
                 if (fraction(s) && !blankFraction)
                     out.put(text[0]);
-                else if (blankFraction && questioned)
+                else if (blankFraction && (questioned || questionedAfter(&token)))
                     out.put(' ');
                 afterSlash = blankFraction;
                 if (s.denominatorDigits > 0)
@@ -329,8 +346,10 @@ public:
     // The number shows as zero outside scientific notation: a "?" writes a blank for its zero
     // digit, as the zero section of an accounting format ("-"??) wants.
     bool zero = false;
-    // The fraction over a fixed denominator is nothing beside a whole number's digits.
+    // The fraction is nothing beside a whole number's digits.
     bool blankFraction = false;
+    // The whole number is zero beside a fraction: a "#" writes no digit for it.
+    bool noWhole = false;
 
 private:
     // A "#" of the fraction shows a zero when a "0" or "?" comes after it in the fraction, which
@@ -339,6 +358,15 @@ private:
         for (int j = k + 1; j < run.size(); ++j) {
             if (run[j] != QLatin1Char('#'))
                 return true;
+        }
+        return false;
+    }
+
+    // Whether a "?" of the denominator follows the slash.
+    bool questionedAfter(const SpreadFormatter::FormatToken* slash) const {
+        for (const SpreadFormatter::FormatToken* t = slash + 1; t < s.tokens.data() + s.tokens.size(); ++t) {
+            if (t->kind == Kind::Digits)
+                return t->text.q_str().contains(QLatin1Char('?'));
         }
         return false;
     }
@@ -446,6 +474,8 @@ string_t SpreadFormatter::layoutNumber(const FormatParameter& section, const str
     // 4. Fraction.
     DigitString numerator, denominator;
     if (fraction(section)) {
+        if (tooLargeForFraction(d, p))
+            return string_t(u"##########");
         const Fraction f = fractionOf(d.data() + p, std::max(d.size() - p, 0), section);
         d.truncate(p);
         if (f.whole)
@@ -494,14 +524,21 @@ string_t SpreadFormatter::layoutNumber(const FormatParameter& section, const str
     exponent.assignNumber(std::uint64_t(f < 0 ? -std::int64_t(f) : f));
 
     // 6. Assembly.
+    const bool zero = !scientific && std::all_of(d.data(), d.data() + d.size(), [](char c) { return c == '0'; });
+    const bool wholeAndFraction = fraction(section) && section.integerDigits > 0;
+    const bool noFraction = wholeAndFraction && numerator.size() == 1 && numerator[0] == '0';
+    // A zero whole number and no fraction is the number 0, which shows without its sign.
     Output out;
-    if (negative)
+    if (negative && !(noFraction && zero))
         out.put('-');
     Assembler assembler(section, out);
     assembler.negativeExponent = f < 0;
-    assembler.zero = !scientific && std::all_of(d.data(), d.data() + d.size(), [](char c) { return c == '0'; });
-    assembler.blankFraction = section.fixedDenominator > 0 && section.integerDigits > 0 && numerator.size() == 1 &&
-                              numerator[0] == '0' && !numeratorForcesZero(section);
+    assembler.zero = zero;
+    // No fraction is blanks over a fixed denominator, and over "?" places beside a zero whole
+    // number; beside another it shows as 0/1.
+    assembler.blankFraction =
+        noFraction && (section.fixedDenominator > 0 || zero) && !numeratorForcesZero(section);
+    assembler.noWhole = wholeAndFraction && zero && !noFraction;
     assembler.run(d, p, numerator, denominator, exponent);
     return out.text();
 }
