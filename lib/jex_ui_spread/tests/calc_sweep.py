@@ -232,7 +232,7 @@ FUNCTIONS = [
     ('ABS', 'x'), ('INT', 'x'), ('SIGN', 'x'), ('SQRT', 'x'), ('LN', 'x'), ('LOG10', 'x'), ('EXP', 'x'),
     ('ROUND', 'xn'), ('ROUNDUP', 'xn'), ('ROUNDDOWN', 'xn'), ('TRUNC', 'x'), ('MOD', 'xx'), ('POWER', 'xx'),
     ('EVEN', 'x'), ('ODD', 'x'), ('FACT', 'n'), ('PI', ''), ('DEGREES', 'x'), ('RADIANS', 'x'),
-    ('COS', 'x'), ('SIN', 'x'), ('ATAN2', 'xx'),
+    ('COS', 'x'), ('SIN', 'x'), ('ATAN2', 'xx'), ('COMBIN', 'xn'), ('PERMUT', 'xn'),
     ('IF', 'xxx'), ('IF', 'xx'), ('AND', 'x+'), ('OR', 'x+'), ('NOT', 'x'),
     ('LEN', 'x'), ('LEFT', 'xn'), ('RIGHT', 'xn'), ('MID', 'xnn'), ('UPPER', 'x'), ('LOWER', 'x'),
     ('TRIM', 'x'), ('PROPER', 'x'), ('REPT', 'xn'), ('EXACT', 'xx'), ('CONCATENATE', 'x+'),
@@ -919,10 +919,26 @@ def bare(node):
     return node
 
 
-def formula_difference_allowed(node, calc, ours, children, calc_children):
+def met_value(child, value, row):
+    """The value of an operand in an expression of the given row: a column's range read as one
+    value is its cell in that row ('null' for an empty one); every other operand as it is."""
+    child = bare(child)
+    if child.kind != 'range':
+        return value
+    first, _, last = child.text.replace('$', '').partition(':')
+    if not last or first[0] != last[0] or not int(first[1:]) <= row <= int(last[1:]):
+        return value
+    met = grid_value(GRID_COLUMNS.index(first[0]), row - 1)
+    if met is None or isinstance(met, bool):
+        return {None: 'null', True: 'true', False: 'false'}[met]
+    return '"%s"' % met if isinstance(met, str) else repr(met)
+
+
+def formula_difference_allowed(node, calc, ours, children, calc_children, row):
     """Why our value of the expression differs from Calc's by the sheet's own rule, or None,
     where the values of the expressions it is made of agree (ours as texts, Calc's as shown in
-    full). Each reason is listed in the reference with what Calc gives."""
+    full); `row` is the expression's own. Each reason is listed in the reference with what Calc
+    gives."""
     # A cell of the grid is of its own kind: an empty one shows 0 as an expression of its own.
     kinds = [grid_kind(grid_cells(bare(n).text)[0]) if bare(n).kind == 'cell' else kind_of(c)
              for n, c in zip(node.children, children)]
@@ -1005,7 +1021,8 @@ def formula_difference_allowed(node, calc, ours, children, calc_children):
     if name == 'FIND' and (kinds[0] == 'empty' or unquoted(children[0]) == ''):
         return 'FIND of an empty text finds it at the start; Calc answers #VALUE!'
     if (name == '^' or name == 'POWER') and all(number(unquoted(c)) == 0 or c in ('false', 'null', '')
-                                                for c in children):
+                                                for c in [met_value(n, c, row) for n, c in
+                                                          zip(node.children, children)]):
         return 'zero to the power of zero is #NUM!; Calc gives 1'
     if name in ('SECOND', 'WEEKDAY', 'DAY') and serial is not None and serial > 2958465:
         return 'DAY, SECOND and WEEKDAY of a serial past the calendar (the year 9999) are #VALUE! or a day of ' \
@@ -1020,8 +1037,6 @@ def formula_difference_allowed(node, calc, ours, children, calc_children):
         return 'ATAN2 of two zeros is #DIV/0!; Calc gives 0'
     if name in ('^', 'POWER') and number(ours) == 0 and calc_name == '#NUM!':
         return 'a power too small for a number is 0; Calc answers #NUM!'
-    if name == 'FACT' and kinds[:1] == ['number'] and float(children[0]) != int(float(children[0])):
-        return 'FACT takes the whole part of its number (FACT(-0.5) is FACT(0)); Calc refuses a negative one'
     if name in ('COUNT', 'COUNTA') and any(bare(c).kind == 'error' for c in node.children):
         return 'an error value given to COUNT or COUNTA is passed over; Calc counts it in COUNTA'
     if name == 'CODE' and children and unquoted(children[0]) in ('', 'null'):
@@ -1113,7 +1128,8 @@ def compare_formulas(seed, count, calc_csv, ours_file, ours_parts_file):
         (node_calc, node_quoted), node_ours = values.of(node)
         children = [values.of(c)[1] if c.text in values.parts else c.text for c in node.children]
         calc_children = [values.of(c)[0][0] if c.text in values.parts else c.text for c in node.children]
-        why = formula_difference_allowed(node, shown_calc(node_calc, node_quoted), node_ours, children, calc_children)
+        why = formula_difference_allowed(node, shown_calc(node_calc, node_quoted), node_ours, children, calc_children,
+                                         values.parts[node.text] + 1)
         case = '%s: Calc %s, ours %s' % (formula, shown_calc(theirs, quoted), mine)
         if node.text != formula[1:]:
             case += ' (in %s: Calc %s, ours %s, of %s)' % (node.text, shown_calc(node_calc, node_quoted), node_ours,

@@ -88,6 +88,12 @@ INSTANTIATE_TEST_SUITE_P(
         WorksheetCase{"s.spread_permut(-2, 3)", "#NUM!", "worksheet PERMUT parameter x is minus"},
         WorksheetCase{"s.spread_permut(200, 200)", "#NUM!", "worksheet PERMUT overflow"},
         WorksheetCase{"s.spread_permut(9223372036854775807, 1)", "9223372036854776000", nullptr},
+        // A negative count is outside the domain even where its whole part toward zero is 0.
+        WorksheetCase{"s.spread_fact(-0.5)", "#NUM!", "worksheet FACT parameter is minus"},
+        WorksheetCase{"s.spread_combin(-0.5, 0)", "#NUM!", "worksheet COMBIN parameter x is minus"},
+        WorksheetCase{"s.spread_combin(0, -0.5)", "#NUM!", "worksheet COMBIN parameter y is minus"},
+        WorksheetCase{"s.spread_permut(-0.5, 0)", "#NUM!", "worksheet PERMUT parameter x is minus"},
+        WorksheetCase{"s.spread_permut(3, -0.5)", "#NUM!", "worksheet PERMUT parameter y is minus"},
         // Halves go away from zero; a scaled value counts as the decimal written, though 1.005 × 100
         // is just below 100.5 and 2.675 × 100 just below 267.5 in double precision.
         WorksheetCase{"s.spread_round(2.5, 0)", "3", nullptr}, WorksheetCase{"s.spread_round(-2.5, 0)", "-3", nullptr},
