@@ -241,6 +241,12 @@ TEST_F(SpreadRanges, AWritePastTheSheetIsLeftOutWithAWarning) {
     EXPECT_EQ(s->maxColumns(), 3);
     EXPECT_EQ(s->sheet().cellRef(0, 2)->value().toInteger(), 9) << "the part inside the sheet is written";
     EXPECT_EQ(s->sheet().cellRef(2, 2)->value().toInteger(), 4);
+
+    // A line counted once is named once.
+    run("s.maxRows = 1; s.maxColumns = 1; s.cell(1, 2).value = 1;\n");
+    EXPECT_EQ(log.find(LogLevel::Warning, LogType::ClsLib, QStringLiteral("Spread: the value a script writes to B1")),
+              (std::vector<QString>{QStringLiteral(
+                  "Spread: the value a script writes to B1 is left out past the sheet's 1 row and 1 column")}));
 }
 
 // Plain cells take a value without their combined styles being built and cached.

@@ -13,6 +13,9 @@
 #include <jex_ui_spread/extras/spread_undo.h>
 #include <jex_ui_spread/objects/spread_object.h>
 
+#include <jexrt/runtime/file_system_manager.h>
+
+#include <QDir>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -164,6 +167,30 @@ TEST_F(SpreadText, SaveCoversA1ToTheLastDataAndQuotesWhatNeedsIt) {
     EXPECT_EQ(saved("s.saveText(w, \"\", \"\", \"\", 0);"), "\t\t\n\t\t\n\t\t\n\t\t\n\t\t5\n");
     EXPECT_EQ(run("s.saveText(5, \"\", \"\", \"\", 0);"),
               (std::vector<std::string>{"! JEX::Common::Core-2:2 Exchange_InvalidWriterObject"}));
+}
+
+// A save the writer refuses fails with the writer's error and a W line that says why: a file
+// opened for reading, or a writer that answers that it wrote nothing.
+TEST_F(SpreadText, ARefusedSaveSaysWhy) {
+    ASSERT_NE(sheet, nullptr);
+    const QString root = context().fileSystemManager().queryPublicRootPath().q_str();
+    ASSERT_TRUE(QDir().mkpath(root));
+    QFile existing(root + QStringLiteral("/kept.txt"));
+    ASSERT_TRUE(existing.open(QIODevice::WriteOnly));
+    existing.write("kept");
+    existing.close();
+    LogRecorder log(true, [](LogLevel level, LogType type) { return level == LogLevel::Warning && type == LogType::ClsLib; });
+    EXPECT_EQ(run("s.cell(1, 1).value = 5; var f = new FileSystem().open(\"kept.txt\", 1);\n"
+                  "s.saveText(f, \"\", \"\", \"\", 0);\n"),
+              std::vector<std::string>{"! JEX::Common::Core::File-1:3 General_NotWriteMode"});
+    EXPECT_EQ(run("namespace T { class Full { function write(b) { return false; } } }\n"
+                  "s.save(new T::Full());\n"),
+              std::vector<std::string>{"! JEX::Common::Core::Stream-1:6 General_IOError"});
+    const std::vector<QString> said = log.find(LogLevel::Warning, LogType::ClsLib, QStringLiteral("save: the writer refused"));
+    ASSERT_EQ(said.size(), 2u);
+    EXPECT_TRUE(said[0].endsWith(QStringLiteral("General_NotWriteMode"))) << said[0].toStdString();
+    EXPECT_TRUE(said[1].endsWith(QStringLiteral("it could not write them all"))) << said[1].toStdString();
+    QFile::remove(existing.fileName());
 }
 
 TEST_F(SpreadText, PythonCsvReadsTheSavedCellsBack) {

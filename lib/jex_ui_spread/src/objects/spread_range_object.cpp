@@ -252,7 +252,8 @@ void SpreadRangeObject::warnPastTheSheet(const char* what) const {
         return;
     Log::w(LogType::ClsLib, [&](QTextStream& out) {
         out << "Spread: the " << what << " a script writes to " << mRange.text().q_str()
-            << " is left out past the sheet's " << s->maxRows() << " rows and " << s->maxColumns() << " columns";
+            << " is left out past the sheet's " << s->maxRows() << (s->maxRows() == 1 ? " row and " : " rows and ")
+            << s->maxColumns() << (s->maxColumns() == 1 ? " column" : " columns");
     });
 }
 
