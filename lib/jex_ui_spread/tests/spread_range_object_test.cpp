@@ -499,6 +499,13 @@ TEST_F(SpreadRanges, AFormulaRefusedThroughACellReachesItsReaders) {
                   row.c1 == "#VALUE!" ? 1u : 0u)
             << row.formula;
     }
+    // The W line says why, which tells a raised refusal from one the script goes on after.
+    LogRecorder log(true, [](LogLevel level, LogType type) { return level == LogLevel::Warning && type == LogType::ClsLib; });
+    run("var b = s.activeCell; b.formula = \"A1 2\"; try { b.formula = \"A1*\"; } catch (e) {}\n");
+    EXPECT_EQ(log.find(LogLevel::Warning, LogType::ClsLib, QStringLiteral("Spread.setFormula")),
+              (std::vector<QString>{
+                  QStringLiteral("Spread.setFormula: invalid: A1 2: '2' stands after the end of the formula"),
+                  QStringLiteral("Spread.setFormula: invalid: A1*: it ends where a value is missing")}));
 }
 
 // reCalc evaluates the cell's own formula only.
