@@ -608,14 +608,21 @@ def sections_of(code):
 
 def fraction_tie(value, ours, calc):
     """Whether the fractions differ by one in a numerator over the same denominator, the decimal
-    text of the number lying level between the two."""
+    text of the number lying level between the two; Calc's numerator one up may be the whole
+    denominator, carried into the whole number (99 9/10 against 100 and blanks)."""
     mine, theirs = re.search(r'(\d+)/(\d+)', ours), re.search(r'(\d+)/(\d+)', calc)
     text = strings_from(abs(value))
-    if not mine or not theirs or mine.group(2) != theirs.group(2) or text is None or \
-            int(theirs.group(1)) - int(mine.group(1)) != 1:
+    if not mine or text is None:
         return False
     part = decimal.Decimal(text) % 1 * int(mine.group(2))
-    return part % 1 == decimal.Decimal('0.5') and ours[:mine.start()] == calc[:theirs.start()]
+    if part % 1 != decimal.Decimal('0.5'):
+        return False
+    if not theirs:
+        whole, carried = re.match(r'\D*(\d+)', ours), re.match(r'\D*(\d+) *$', calc)
+        return bool(whole and carried and whole.end() <= mine.start() and
+                    int(mine.group(1)) + 1 == int(mine.group(2)) and int(carried.group(1)) == int(whole.group(1)) + 1)
+    return mine.group(2) == theirs.group(2) and int(theirs.group(1)) - int(mine.group(1)) == 1 and \
+        ours[:mine.start()] == calc[:theirs.start()]
 
 
 def spaced(text):

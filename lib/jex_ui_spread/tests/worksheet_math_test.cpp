@@ -94,6 +94,8 @@ INSTANTIATE_TEST_SUITE_P(
         WorksheetCase{"s.spread_combin(0, -0.5)", "#NUM!", "worksheet COMBIN parameter y is minus"},
         WorksheetCase{"s.spread_permut(-0.5, 0)", "#NUM!", "worksheet PERMUT parameter x is minus"},
         WorksheetCase{"s.spread_permut(3, -0.5)", "#NUM!", "worksheet PERMUT parameter y is minus"},
+        // Both arguments are read as numbers before either is refused, as in Calc.
+        WorksheetCase{"s.spread_combin(-0.001, \"q\")", "#VALUE!", "worksheet COMBIN parameter y invalid"},
         // Halves go away from zero; a scaled value counts as the decimal written, though 1.005 × 100
         // is just below 100.5 and 2.675 × 100 just below 267.5 in double precision.
         WorksheetCase{"s.spread_round(2.5, 0)", "3", nullptr}, WorksheetCase{"s.spread_round(-2.5, 0)", "-3", nullptr},

@@ -280,8 +280,15 @@ Variant SpreadWorksheetFunction::spread_FACT(std::vector<Variant>&& args) {
 
 Variant SpreadWorksheetFunction::spread_COMBIN(std::vector<Variant>&& args) {
     JEX_ASSERT(args.size() == 2);
-    const std::int64_t n = mathCount(std::move(args[0]), "COMBIN parameter x invalid", "COMBIN parameter x is minus");
-    const std::int64_t k = mathCount(std::move(args[1]), "COMBIN parameter y invalid", "COMBIN parameter y is minus");
+    // Both arguments are read before either is checked, as PERMUT's.
+    bool okX = false;
+    bool okY = false;
+    const Primitive x = mathCountArgument(std::move(args[0]), &okX);
+    const Primitive y = mathCountArgument(std::move(args[1]), &okY);
+    mathConverted(okX, "COMBIN parameter x invalid");
+    mathConverted(okY, "COMBIN parameter y invalid");
+    const std::int64_t n = mathCount(x, "COMBIN parameter x is minus");
+    const std::int64_t k = mathCount(y, "COMBIN parameter y is minus");
     if (n < k)
         mathNumError("COMBIN x,y unmatch");
     // Divide as early as the division is exact, so that b stays an exact integer as long as
