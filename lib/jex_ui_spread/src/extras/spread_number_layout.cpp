@@ -258,6 +258,7 @@ public:
 
     void run(const DigitString& mantissa, int point, const DigitString& numerator, const DigitString& denominator,
              const DigitString& exponent) {
+        whole = &mantissa;
         use(mantissa, point - s.integerDigits, s.integerDigits);
         bool percent = false;
         for (const SpreadFormatter::FormatToken& token : s.tokens) {
@@ -282,7 +283,7 @@ public:
                 for (int k = 0; k < text.size(); ++k) {
                     const QChar placeholder = text[k];
                     if (i >= 0 && i < cur->size() && placeholder == QLatin1Char('?') && zero && cur == &mantissa)
-                        out.put(' ');
+                        blank();
                     else if (i >= 0 && i < cur->size()) {
                         // The zero whole number of a fraction has no digit of "#".
                         if (!(placeholder == QLatin1Char('#') && noWhole && cur == &mantissa))
@@ -292,7 +293,7 @@ public:
                              (placeholder == QLatin1Char('#') && inFraction && placesAfter(text, k)))
                         digit('0');
                     else if (placeholder == QLatin1Char('?'))
-                        out.put(' ');
+                        blank();
                     ++i;
                     --c;
                 }
@@ -383,6 +384,13 @@ private:
         if (s.thousandsSeparator && c - 1 > 0 && (c - 1) % 3 == 0)
             out.put(',');
     }
+    // The blank of a "?" without its digit: a thousands separator after it is a blank too, as
+    // the peers keep its place ("?,???" of 5 is four blanks and 5).
+    void blank() {
+        out.put(' ');
+        if (cur == whole && s.thousandsSeparator && c - 1 > 0 && (c - 1) % 3 == 0)
+            out.put(' ');
+    }
     // The digits left of the cursor, which have no placeholder of their own.
     void leadingDigits() {
         if (!leading)
@@ -401,6 +409,7 @@ private:
     const SpreadFormatter::FormatParameter& s;
     Output& out;
     const DigitString* cur = nullptr;
+    const DigitString* whole = nullptr;
     bool inFraction = false;
     bool questioned = false;
     bool afterSlash = false;
