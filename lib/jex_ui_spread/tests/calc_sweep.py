@@ -883,11 +883,11 @@ def unquoted(value):
     return value[1:-1] if value.startswith('"') and value.endswith('"') else value
 
 
-def failures(node, children):
+def failures(node, children, row):
     """The errors that the expression's operands bring, in the order the sheet meets them: an
     error operand, a text that an operand of + - * / cannot read as a number, a range's error
     cells row by row (a power is a function call, whose error operands count before it reads
-    any)."""
+    any); `row` is the expression's own."""
     found, literals, late = [], [], []
     for child, value in zip(node.children, children):
         if (node.kind == 'call' or node.name == '^') and bare(child).kind == 'error':
@@ -897,13 +897,15 @@ def failures(node, children):
             continue
         if child.kind == 'range' and node.kind in ('infix', 'prefix', 'percent'):
             # A range read as one value: its one cell, or #VALUE! for a block or a row, which
-            # meet no formula's column; a column's cell depends on the row, which is not known.
+            # meet no formula's column; a column meets the expression's row, or is #VALUE!.
             cells = grid_cells(child.text)
             first, _, last = child.text.replace('$', '').partition(':')
             if len(cells) == 1:
                 found += [v for v in cells if grid_kind(v) == 'error']
-            elif first[0] != last[0]:
+            elif first[0] != last[0] or not int(first[1:]) <= row <= int(last[1:]):
                 found.append('#VALUE!')
+            else:
+                found += [v for v in [grid_value(GRID_COLUMNS.index(first[0]), row - 1)] if grid_kind(v) == 'error']
             continue
         if child.kind == 'range' or (child.kind == 'cell' and node.name in REFERENCE_ARGUMENTS):
             # The counting functions never raise a cell's error.
@@ -946,6 +948,9 @@ def formula_difference_allowed(node, calc, ours, children, calc_children, row):
     where the values of the expressions it is made of agree (ours as texts, Calc's as shown in
     full); `row` is the expression's own. Each reason is listed in the reference with what Calc
     gives."""
+    # A column's range where a function wants one value is the cell it meets in the row.
+    if not (node.kind == 'call' and node.name in REFERENCE_ARGUMENTS):
+        children = [met_value(n, c, row) for n, c in zip(node.children, children)]
     # A cell of the grid is of its own kind: an empty one shows 0 as an expression of its own.
     kinds = [grid_kind(grid_cells(bare(n).text)[0]) if bare(n).kind == 'cell' else kind_of(c)
              for n, c in zip(node.children, children)]
@@ -953,7 +958,7 @@ def formula_difference_allowed(node, calc, ours, children, calc_children, row):
     ours_kind = kind_of(ours)
     calc_error = calc.startswith('"#') or calc.startswith('"Err:')
     name = node.name
-    sources = failures(node, children)
+    sources = failures(node, children, row)
     calc_name = CALC_ERRORS.get(unquoted(calc), unquoted(calc))
     if ours_kind == 'error' and calc_error and len(sources) >= 2 and unquoted(ours) == sources[0] and \
             calc_name in sources[1:]:
@@ -1028,8 +1033,7 @@ def formula_difference_allowed(node, calc, ours, children, calc_children, row):
     if name == 'FIND' and (kinds[0] == 'empty' or unquoted(children[0]) == ''):
         return 'FIND of an empty text finds it at the start; Calc answers #VALUE!'
     if (name == '^' or name == 'POWER') and all(number(unquoted(c)) == 0 or c in ('false', 'null', '')
-                                                for c in [met_value(n, c, row) for n, c in
-                                                          zip(node.children, children)]):
+                                                for c in children):
         return 'zero to the power of zero is #NUM!; Calc gives 1'
     if name in ('SECOND', 'WEEKDAY', 'DAY') and serial is not None and serial > 2958465:
         return 'DAY, SECOND and WEEKDAY of a serial past the calendar (the year 9999) are #VALUE! or a day of ' \
