@@ -11,6 +11,8 @@
 #include <QtCharts/QAbstractBarSeries>
 #include <QtCharts/QBarSet>
 #include <QtCharts/QChart>
+#include <QtCharts/QPieSeries>
+#include <QtCharts/QPieSlice>
 #include <QtCharts/QXYSeries>
 
 #include <string>
@@ -72,6 +74,54 @@ TEST_F(RangeConsumers, ChartSeriesDrawTheStoredNumbers) {
     ASSERT_EQ(april->count(), 2);
     EXPECT_EQ(april->at(0), -1078.79);
     EXPECT_EQ(april->at(1), -0.05);
+}
+
+// A bar's or a slice's label is a text a person reads: a label column under a number format
+// keeps the text its cells show, while the values beside it come as stored.
+TEST_F(RangeConsumers, ChartLabelsKeepTheShownTexts) {
+    ASSERT_EQ(run(std::string(kSheet) +
+                  "Form f { Chart bars(Chart.CHARTTYPE_BAR) { width = 300; height = 200; }\n"
+                  "  Chart pie(Chart.CHARTTYPE_PIE) { y = 200; width = 300; height = 200; } }\n"
+                  "f.bars.createSeries(Chart.SERIESTYPE_BAR).load(s.range(\"B1:C2\"));\n"
+                  "f.pie.createSeries(Chart.SERIESTYPE_PIE).load(s.range(\"B1:C2\"));\n"),
+              std::vector<std::string>{});
+    ASSERT_NE(chart("f.bars"), nullptr);
+    auto* bars = qobject_cast<QtCharts::QAbstractBarSeries*>(chart("f.bars")->series().front());
+    ASSERT_NE(bars, nullptr);
+    ASSERT_EQ(bars->count(), 2);
+    EXPECT_EQ(bars->barSets().at(0)->label(), QStringLiteral("1,148.76"));
+    EXPECT_EQ(bars->barSets().at(0)->at(0), 0.1);
+    EXPECT_EQ(bars->barSets().at(1)->label(), QStringLiteral("-1,078.79"));
+    EXPECT_EQ(bars->barSets().at(1)->at(0), -0.05);
+
+    ASSERT_NE(chart("f.pie"), nullptr);
+    auto* pie = qobject_cast<QtCharts::QPieSeries*>(chart("f.pie")->series().front());
+    ASSERT_NE(pie, nullptr);
+    ASSERT_EQ(pie->count(), 2);
+    EXPECT_EQ(pie->slices().at(0)->label(), QStringLiteral("1,148.76"));
+    EXPECT_EQ(pie->slices().at(0)->value(), 0.1);
+    EXPECT_EQ(pie->slices().at(1)->label(), QStringLiteral("-1,078.79"));
+}
+
+// Only a number field formats a number: a plain text field of a printed record prints the
+// text the cell shows, its neighbour of sub-type Number the stored value in its own format.
+TEST_F(RangeConsumers, APlainPrintedFieldPrintsTheShownText) {
+    ASSERT_EQ(run(std::string(kSheet) +
+                  "PrintForm pf { width = 400; height = 300;\n"
+                  "  PrintRegion r { x = 10; y = 10; width = 380; height = 200;\n"
+                  "    PrintRecord rows[] { height = 24; TextField a { width = 60; }\n"
+                  "      TextField b { width = 120; }\n"
+                  "      TextField:Number c { width = 120; format = \"0.000\"; } } } }\n"
+                  "PrintFormDocument d;\n"
+                  "pf.r << s.range(\"A1:C2\");\n"),
+              std::vector<std::string>{});
+    const Reference::Local<PrintFormObject> form = child<PrintFormObject>("pf");
+    const Reference::Local<PrintFormDocumentObject> document = child<PrintFormDocumentObject>("d");
+    ASSERT_TRUE(form && document);
+    PrintRun::into(*form, document);
+    const QString page = QString::fromUtf8(document->pageData(1));
+    for (const char* shown : {">1,148.76<", ">0.100<", ">-1,078.79<", ">-0.050<"})
+        EXPECT_TRUE(page.contains(QLatin1String(shown))) << shown << " in " << page.toStdString();
 }
 
 TEST_F(RangeConsumers, APrintedRegionFormatsTheStoredNumbersAndACsvKeepsTheTexts) {

@@ -62,9 +62,10 @@ public:
     virtual bool getCellValue(std::int64_t row, std::int64_t column, string_t& value) const {
         return getCell(row, column, value);
     }
-    // Whether the table, as destination, reads numbers (a printed report): copyTable then gives
-    // it the source's getCellValue.
-    virtual bool takesCellValues() const { return false; }
+    // Whether the table, as destination, reads numbers in the column (a printed report's number
+    // field), asked once after initialize: copyTable then gives the column the source's
+    // getCellValue, the others its getCell.
+    virtual bool takesCellValue(std::int64_t /*column*/) const { return false; }
     virtual void beginGetCell() const {}
     virtual void endGetCell() const {}
     virtual void beginGetCellRow(std::int64_t /*row*/, std::int64_t /*columns*/) const {}
