@@ -168,6 +168,11 @@ std::vector<Row> rows() {
         {"0.01", u"# #/?", n(0.01), "0   "},
         {"0.01", u"# ?/#", n(0.01), "0   "},
         {"4294967295.5", u"# ?/?", n(4294967295.5), "4294967295 1/2"},
+        // A fraction alone whose numerator is 0 is the number 0 too, without its sign.
+        {"-0.01", u"?/?", n(-0.01), "0/1"},
+        {"-7.7E-12", u"?/?", n(-7.7E-12), "0/1"},
+        {"-0.01", u"?/4", n(-0.01), "0/4"},
+        {"-0.01", u"[Red]?/?", n(-0.01), "0/1"},
         // A "?" writes a blank for the zero digit of a number that shows as zero: the zero
         // section of the accounting and comma styles shows its dash alone.
         {"0", u"_($* #,##0.00_);_($* (#,##0.00);_($* \"-\"??_);_(@_)", n(0), " $-   "},

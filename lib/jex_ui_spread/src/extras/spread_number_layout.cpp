@@ -535,10 +535,12 @@ string_t SpreadFormatter::layoutNumber(const FormatParameter& section, const str
     // 6. Assembly.
     const bool zero = !scientific && std::all_of(d.data(), d.data() + d.size(), [](char c) { return c == '0'; });
     const bool wholeAndFraction = fraction(section) && section.integerDigits > 0;
-    const bool noFraction = wholeAndFraction && numerator.size() == 1 && numerator[0] == '0';
-    // A zero whole number and no fraction is the number 0, which shows without its sign.
+    const bool noNumerator = fraction(section) && numerator.size() == 1 && numerator[0] == '0';
+    const bool noFraction = wholeAndFraction && noNumerator;
+    // A zero whole number and no fraction, or a numerator of 0 alone, is the number 0, which
+    // shows without its sign.
     Output out;
-    if (negative && !(noFraction && zero))
+    if (negative && !(noNumerator && zero))
         out.put('-');
     Assembler assembler(section, out);
     assembler.negativeExponent = f < 0;
