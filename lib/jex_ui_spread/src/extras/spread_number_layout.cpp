@@ -20,8 +20,8 @@ namespace {
 
 using Kind = SpreadFormatter::FormatTokenKind;
 
-// Whether the numerator's placeholders hold a "0", which writes its zero.
-bool numeratorForcesZero(const SpreadFormatter::FormatParameter& section) {
+// The numerator's placeholders: the last digit run before the slash.
+const SpreadFormatter::FormatToken* numeratorRun(const SpreadFormatter::FormatParameter& section) {
     const SpreadFormatter::FormatToken* run = nullptr;
     for (const SpreadFormatter::FormatToken& token : section.tokens) {
         if (token.kind == Kind::Slash)
@@ -29,7 +29,37 @@ bool numeratorForcesZero(const SpreadFormatter::FormatParameter& section) {
         if (token.kind == Kind::Digits)
             run = &token;
     }
-    return run && run->text.q_str().contains(QLatin1Char('0'));
+    return run;
+}
+
+bool runHolds(const SpreadFormatter::FormatToken* run, char placeholder) {
+    return run && run->text.q_str().contains(QLatin1Char(placeholder));
+}
+
+// Whether the numerator's placeholders hold a "0", which writes its zero.
+bool numeratorForcesZero(const SpreadFormatter::FormatParameter& section) {
+    return runHolds(numeratorRun(section), '0');
+}
+
+// Whether the whole number's placeholders, the digit runs before the numerator, are "#" alone.
+bool wholeOfSignsOnly(const SpreadFormatter::FormatParameter& section, const SpreadFormatter::FormatToken* numerator) {
+    for (const SpreadFormatter::FormatToken* t = section.tokens.data(); t < numerator; ++t) {
+        if (t->kind == Kind::Digits && (runHolds(t, '0') || runHolds(t, '?')))
+            return false;
+    }
+    return true;
+}
+
+// Whether a "?" of the denominator follows the slash.
+bool denominatorQuestioned(const SpreadFormatter::FormatParameter& section) {
+    bool afterSlash = false;
+    for (const SpreadFormatter::FormatToken& token : section.tokens) {
+        if (token.kind == Kind::Slash)
+            afterSlash = true;
+        else if (afterSlash && token.kind == Kind::Digits)
+            return runHolds(&token, '?');
+    }
+    return false;
 }
 
 // Whether the section writes a fraction: "?" after its slash, or a fixed denominator.
@@ -322,6 +352,9 @@ public:
                 use(exponent, exponent.size() - s.exponentDigits, -1);
                 break;
             case Kind::Literal:
+                // What stands between the whole number and the numerator goes with either.
+                if (noSeparator && &token > wholeRun && &token < numeratorToken)
+                    break;
                 // The digits of a fixed denominator of no fraction are not written.
                 if (denominatorLiteral) {
                     int digits = 0;
@@ -351,6 +384,11 @@ public:
     bool blankFraction = false;
     // The whole number is zero beside a fraction: a "#" writes no digit for it.
     bool noWhole = false;
+    // The literals between the whole number's digits and the numerator's are left out, as the
+    // peers leave them out where "#" or "0" placeholders show one of the two alone.
+    bool noSeparator = false;
+    const SpreadFormatter::FormatToken* wholeRun = nullptr;
+    const SpreadFormatter::FormatToken* numeratorToken = nullptr;
 
 private:
     // A "#" of the fraction shows a zero when a "0" or "?" comes after it in the fraction, which
@@ -550,6 +588,21 @@ string_t SpreadFormatter::layoutNumber(const FormatParameter& section, const str
     assembler.blankFraction =
         noFraction && (section.fixedDenominator > 0 || zero) && !numeratorForcesZero(section);
     assembler.noWhole = wholeAndFraction && zero && !noFraction;
+    if (wholeAndFraction) {
+        // Without a "?" to keep its place, the separator goes where the whole number writes
+        // no digit of its own ("#" of 0) or the fraction writes nothing at all.
+        const SpreadFormatter::FormatToken* numeratorToken = numeratorRun(section);
+        const bool questioned = runHolds(numeratorToken, '?');
+        const bool wholeAlone = assembler.blankFraction && !questioned && !denominatorQuestioned(section);
+        const bool fractionAlone =
+            zero && !assembler.blankFraction && !questioned && wholeOfSignsOnly(section, numeratorToken);
+        assembler.noSeparator = numeratorToken && (wholeAlone || fractionAlone);
+        for (const SpreadFormatter::FormatToken* t = section.tokens.data(); t < numeratorToken; ++t) {
+            if (t->kind == Kind::Digits)
+                assembler.wholeRun = t;
+        }
+        assembler.numeratorToken = numeratorToken;
+    }
     assembler.run(d, p, numerator, denominator, exponent);
     return out.text();
 }
