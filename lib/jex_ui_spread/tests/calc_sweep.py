@@ -232,7 +232,7 @@ FUNCTIONS = [
     ('ABS', 'x'), ('INT', 'x'), ('SIGN', 'x'), ('SQRT', 'x'), ('LN', 'x'), ('LOG10', 'x'), ('EXP', 'x'),
     ('ROUND', 'xn'), ('ROUNDUP', 'xn'), ('ROUNDDOWN', 'xn'), ('TRUNC', 'x'), ('MOD', 'xx'), ('POWER', 'xx'),
     ('EVEN', 'x'), ('ODD', 'x'), ('FACT', 'n'), ('PI', ''), ('DEGREES', 'x'), ('RADIANS', 'x'),
-    ('COS', 'x'), ('SIN', 'x'), ('ATAN2', 'xx'),
+    ('COS', 'x'), ('SIN', 'x'), ('ATAN2', 'xx'), ('COMBIN', 'xn'), ('PERMUT', 'xn'),
     ('IF', 'xxx'), ('IF', 'xx'), ('AND', 'x+'), ('OR', 'x+'), ('NOT', 'x'),
     ('LEN', 'x'), ('LEFT', 'xn'), ('RIGHT', 'xn'), ('MID', 'xnn'), ('UPPER', 'x'), ('LOWER', 'x'),
     ('TRIM', 'x'), ('PROPER', 'x'), ('REPT', 'xn'), ('EXACT', 'xx'), ('CONCATENATE', 'x+'),
@@ -608,14 +608,21 @@ def sections_of(code):
 
 def fraction_tie(value, ours, calc):
     """Whether the fractions differ by one in a numerator over the same denominator, the decimal
-    text of the number lying level between the two."""
+    text of the number lying level between the two; Calc's numerator one up may be the whole
+    denominator, carried into the whole number (99 9/10 against 100 and blanks)."""
     mine, theirs = re.search(r'(\d+)/(\d+)', ours), re.search(r'(\d+)/(\d+)', calc)
     text = strings_from(abs(value))
-    if not mine or not theirs or mine.group(2) != theirs.group(2) or text is None or \
-            int(theirs.group(1)) - int(mine.group(1)) != 1:
+    if not mine or text is None:
         return False
     part = decimal.Decimal(text) % 1 * int(mine.group(2))
-    return part % 1 == decimal.Decimal('0.5') and ours[:mine.start()] == calc[:theirs.start()]
+    if part % 1 != decimal.Decimal('0.5'):
+        return False
+    if not theirs:
+        whole, carried = re.match(r'\D*(\d+)', ours), re.match(r'\D*(\d+) *$', calc)
+        return bool(whole and carried and whole.end() <= mine.start() and
+                    int(mine.group(1)) + 1 == int(mine.group(2)) and int(carried.group(1)) == int(whole.group(1)) + 1)
+    return mine.group(2) == theirs.group(2) and int(theirs.group(1)) - int(mine.group(1)) == 1 and \
+        ours[:mine.start()] == calc[:theirs.start()]
 
 
 def spaced(text):
@@ -714,6 +721,9 @@ def format_difference_allowed(code, value, calc, ours):
                'Error for a date outside the calendar'
     if ours == 'Error' and numeric and abs(value) > 2958465:
         return 'a date or time outside the calendar (past the year 9999) shows Error'
+    if ours == '##########' and numeric and abs(value) >= 4294967296 and any(re.search(r'[#0?] *(/)', s) for s in bare):
+        return 'a fraction of a whole number past 4,294,967,295 shows ten number signs; Calc shows #FMT, or the ' \
+               'number and blanks when it is negative'
     if ours == '##########' and len(sections) == 2:
         return 'two sections whose conditions the number meets neither show ten number signs; Calc shows the ' \
                'number'
@@ -873,11 +883,11 @@ def unquoted(value):
     return value[1:-1] if value.startswith('"') and value.endswith('"') else value
 
 
-def failures(node, children):
+def failures(node, children, row):
     """The errors that the expression's operands bring, in the order the sheet meets them: an
     error operand, a text that an operand of + - * / cannot read as a number, a range's error
     cells row by row (a power is a function call, whose error operands count before it reads
-    any)."""
+    any); `row` is the expression's own."""
     found, literals, late = [], [], []
     for child, value in zip(node.children, children):
         if (node.kind == 'call' or node.name == '^') and bare(child).kind == 'error':
@@ -887,13 +897,15 @@ def failures(node, children):
             continue
         if child.kind == 'range' and node.kind in ('infix', 'prefix', 'percent'):
             # A range read as one value: its one cell, or #VALUE! for a block or a row, which
-            # meet no formula's column; a column's cell depends on the row, which is not known.
+            # meet no formula's column; a column meets the expression's row, or is #VALUE!.
             cells = grid_cells(child.text)
             first, _, last = child.text.replace('$', '').partition(':')
             if len(cells) == 1:
                 found += [v for v in cells if grid_kind(v) == 'error']
-            elif first[0] != last[0]:
+            elif first[0] != last[0] or not int(first[1:]) <= row <= int(last[1:]):
                 found.append('#VALUE!')
+            else:
+                found += [v for v in [grid_value(GRID_COLUMNS.index(first[0]), row - 1)] if grid_kind(v) == 'error']
             continue
         if child.kind == 'range' or (child.kind == 'cell' and node.name in REFERENCE_ARGUMENTS):
             # The counting functions never raise a cell's error.
@@ -916,10 +928,29 @@ def bare(node):
     return node
 
 
-def formula_difference_allowed(node, calc, ours, children, calc_children):
+def met_value(child, value, row):
+    """The value of an operand in an expression of the given row: a column's range read as one
+    value is its cell in that row ('null' for an empty one); every other operand as it is."""
+    child = bare(child)
+    if child.kind != 'range':
+        return value
+    first, _, last = child.text.replace('$', '').partition(':')
+    if not last or first[0] != last[0] or not int(first[1:]) <= row <= int(last[1:]):
+        return value
+    met = grid_value(GRID_COLUMNS.index(first[0]), row - 1)
+    if met is None or isinstance(met, bool):
+        return {None: 'null', True: 'true', False: 'false'}[met]
+    return '"%s"' % met if isinstance(met, str) else repr(met)
+
+
+def formula_difference_allowed(node, calc, ours, children, calc_children, row):
     """Why our value of the expression differs from Calc's by the sheet's own rule, or None,
     where the values of the expressions it is made of agree (ours as texts, Calc's as shown in
-    full). Each reason is listed in the reference with what Calc gives."""
+    full); `row` is the expression's own. Each reason is listed in the reference with what Calc
+    gives."""
+    # A column's range where a function wants one value is the cell it meets in the row.
+    if not (node.kind == 'call' and node.name in REFERENCE_ARGUMENTS):
+        children = [met_value(n, c, row) for n, c in zip(node.children, children)]
     # A cell of the grid is of its own kind: an empty one shows 0 as an expression of its own.
     kinds = [grid_kind(grid_cells(bare(n).text)[0]) if bare(n).kind == 'cell' else kind_of(c)
              for n, c in zip(node.children, children)]
@@ -927,7 +958,7 @@ def formula_difference_allowed(node, calc, ours, children, calc_children):
     ours_kind = kind_of(ours)
     calc_error = calc.startswith('"#') or calc.startswith('"Err:')
     name = node.name
-    sources = failures(node, children)
+    sources = failures(node, children, row)
     calc_name = CALC_ERRORS.get(unquoted(calc), unquoted(calc))
     if ours_kind == 'error' and calc_error and len(sources) >= 2 and unquoted(ours) == sources[0] and \
             calc_name in sources[1:]:
@@ -1017,8 +1048,6 @@ def formula_difference_allowed(node, calc, ours, children, calc_children):
         return 'ATAN2 of two zeros is #DIV/0!; Calc gives 0'
     if name in ('^', 'POWER') and number(ours) == 0 and calc_name == '#NUM!':
         return 'a power too small for a number is 0; Calc answers #NUM!'
-    if name == 'FACT' and kinds[:1] == ['number'] and float(children[0]) != int(float(children[0])):
-        return 'FACT takes the whole part of its number (FACT(-0.5) is FACT(0)); Calc refuses a negative one'
     if name in ('COUNT', 'COUNTA') and any(bare(c).kind == 'error' for c in node.children):
         return 'an error value given to COUNT or COUNTA is passed over; Calc counts it in COUNTA'
     if name == 'CODE' and children and unquoted(children[0]) in ('', 'null'):
@@ -1110,7 +1139,8 @@ def compare_formulas(seed, count, calc_csv, ours_file, ours_parts_file):
         (node_calc, node_quoted), node_ours = values.of(node)
         children = [values.of(c)[1] if c.text in values.parts else c.text for c in node.children]
         calc_children = [values.of(c)[0][0] if c.text in values.parts else c.text for c in node.children]
-        why = formula_difference_allowed(node, shown_calc(node_calc, node_quoted), node_ours, children, calc_children)
+        why = formula_difference_allowed(node, shown_calc(node_calc, node_quoted), node_ours, children, calc_children,
+                                         values.parts[node.text] + 1)
         case = '%s: Calc %s, ours %s' % (formula, shown_calc(theirs, quoted), mine)
         if node.text != formula[1:]:
             case += ' (in %s: Calc %s, ours %s, of %s)' % (node.text, shown_calc(node_calc, node_quoted), node_ours,

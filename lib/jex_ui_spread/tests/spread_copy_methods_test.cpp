@@ -2,6 +2,7 @@
 // they read, what lands where, the sort indicator they drop and what they refuse.
 
 #include "spread_script_case.h"
+#include "support/log_capture.h"
 
 #include <jex_ui_spread/objects/spread_object.h>
 
@@ -46,6 +47,20 @@ INSTANTIATE_TEST_SUITE_P(
         SpreadScriptCase{"s.copyColumns(2, 3, 6); out.report(s.cell(2, 6).value, s.cell(3, 7).value);\n",
                          {"22 33"}},
         SpreadScriptCase{"s.copyColumns(2, 3, 0);\n", {kInvalidArgs}}));
+
+// A block copied onto itself is refused, and a W line says why.
+class SpreadCopyOntoItself : public UiScript {
+protected:
+    SpreadCopyOntoItself() : UiScript(ApiVersion(8), {string_t(u"jex_ui_spread")}) {}
+};
+
+TEST_F(SpreadCopyOntoItself, IsRefusedWithAWarning) {
+    LogRecorder log(true, [](LogLevel, LogType type) { return type == LogType::ClsLib; });
+    EXPECT_EQ(run("var s = new Spread(); s.maxRows = 8; s.maxColumns = 8; s.copyRange(\"B2:C3\", \"B2\");\n"),
+              std::vector<std::string>{kInvalidArgs});
+    EXPECT_EQ(log.find(LogLevel::Warning, LogType::ClsLib, QStringLiteral("Spread.copyRange")),
+              std::vector<QString>{QStringLiteral("Spread.copyRange: B2:C3 copied onto itself is refused")});
+}
 
 struct SortCase {
     const char* copy;

@@ -153,7 +153,7 @@ TEST_F(Formats, NumberLayout) {
                  {u"?/?", Primitive::Number(3.5), "7/2"},
                  {u"?/?", Primitive::Number(-3.5), "-7/2"},
                  {u"?/?", Primitive::Number(2), "2/1"},
-                 {u"# ?\?/??", Primitive::Number(0.3333), "0  1/ 3"},
+                 {u"# ?\?/??", Primitive::Number(0.3333), "  1/ 3"},
                  {u"# ?/???", Primitive::Number(3.14159265358979), "3 16/113"},
                  {u"???.??", Primitive::Number(1.5), "  1.5 "},
                  {u"#.##", Primitive::Number(0.5), "0.5"},
@@ -182,8 +182,8 @@ TEST_F(Formats, CarriesRoundingZerosAndLongFractionsSoundly) {
                  {u"?/??????????", Primitive::Number(3.14159265358979), "28340180703/9020959694"}},
                 [this](const Case& c) { return format(c.code, c.value); });
     const QString manyDigits = QStringLiteral("# ?/") + QString(120, QLatin1Char('?'));
-    EXPECT_EQ(shown(format(reinterpret_cast<const char16_t*>(manyDigits.utf16()), Primitive::Number(0.1234567))).substr(0, 3),
-              "0 1");
+    EXPECT_EQ(shown(format(reinterpret_cast<const char16_t*>(manyDigits.utf16()), Primitive::Number(0.1234567))).substr(0, 2),
+              " 1");
 }
 
 TEST_F(Formats, SectionsBySignAndCondition) {

@@ -329,6 +329,33 @@ TEST(SpreadFormulaAdjust, FollowsInsertedAndDeletedLines) {
     }
 }
 
+// A moved formula is written as it was written, only its references changed; where the edit
+// changed more than references (one lost), it is written anew.
+TEST(SpreadFormulaAdjust, KeepsItsTextAsWrittenButForItsReferences) {
+    struct Row { const char16_t* written; const char16_t* after; };
+    const Row rows[] = {
+        {u"B2  *  -5%+SUM( B2 : B3 )", u"B4  *  -5%+SUM( B4 : B5 )"},
+        {u"sum(a1:a10)*1E3+\"A1 \"&TRUE", u"sum(A3:A12)*1E3+\"A1 \"&TRUE"},
+        {u"A99 + 1", u"#REF! + 1"},
+    };
+    for (const Row& row : rows) {
+        const QString written = QString::fromUtf16(row.written);
+        SCOPED_TRACE(written.toStdString());
+        auto p = parse(written, 20, 20);
+        ASSERT_TRUE(p.ok);
+        p.formula.insertDelete(1, 0, 2, 0, 100, 50);
+        EXPECT_EQ(p.formula.toTextAsWritten(written), QString::fromUtf16(row.after));
+    }
+    // A formula of 8,000 characters keeps its length.
+    QString chain = QStringLiteral("A1");
+    while (chain.size() < 8000)
+        chain += QStringLiteral("+A1");
+    auto p = parse(chain, 20, 20);
+    ASSERT_TRUE(p.ok);
+    p.formula.insertDelete(1, 0, 2, 0, 100, 50);
+    EXPECT_EQ(p.formula.toTextAsWritten(chain), QString(chain).replace(QStringLiteral("A1"), QStringLiteral("A3")));
+}
+
 TEST(SpreadFormulaAdjust, CopiesFollowTheirRelativeReferences) {
     auto p = parse(QStringLiteral("A1+$B$1"), 3, 3);
     SpreadFormula copy = p.formula;

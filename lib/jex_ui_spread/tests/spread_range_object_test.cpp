@@ -241,6 +241,12 @@ TEST_F(SpreadRanges, AWritePastTheSheetIsLeftOutWithAWarning) {
     EXPECT_EQ(s->maxColumns(), 3);
     EXPECT_EQ(s->sheet().cellRef(0, 2)->value().toInteger(), 9) << "the part inside the sheet is written";
     EXPECT_EQ(s->sheet().cellRef(2, 2)->value().toInteger(), 4);
+
+    // A line counted once is named once.
+    run("s.maxRows = 1; s.maxColumns = 1; s.cell(1, 2).value = 1;\n");
+    EXPECT_EQ(log.find(LogLevel::Warning, LogType::ClsLib, QStringLiteral("Spread: the value a script writes to B1")),
+              (std::vector<QString>{QStringLiteral(
+                  "Spread: the value a script writes to B1 is left out past the sheet's 1 row and 1 column")}));
 }
 
 // Plain cells take a value without their combined styles being built and cached.
@@ -493,6 +499,13 @@ TEST_F(SpreadRanges, AFormulaRefusedThroughACellReachesItsReaders) {
                   row.c1 == "#VALUE!" ? 1u : 0u)
             << row.formula;
     }
+    // The W line says why, which tells a raised refusal from one the script goes on after.
+    LogRecorder log(true, [](LogLevel level, LogType type) { return level == LogLevel::Warning && type == LogType::ClsLib; });
+    run("var b = s.activeCell; b.formula = \"A1 2\"; try { b.formula = \"A1*\"; } catch (e) {}\n");
+    EXPECT_EQ(log.find(LogLevel::Warning, LogType::ClsLib, QStringLiteral("Spread.setFormula")),
+              (std::vector<QString>{
+                  QStringLiteral("Spread.setFormula: invalid: A1 2: '2' stands after the end of the formula"),
+                  QStringLiteral("Spread.setFormula: invalid: A1*: it ends where a value is missing")}));
 }
 
 // reCalc evaluates the cell's own formula only.

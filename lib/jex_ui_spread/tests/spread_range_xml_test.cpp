@@ -223,7 +223,7 @@ TEST_F(SpreadRangeXmlInActor, APasteElsewhereReBasesItsFormulas) {
     SpreadSheet sheet = sized(10, 4);
     sheet.setFormula(2, 2, string_t(u"A1+$B$1"));
     paste(sheet, copyBuffer(sheet, SpreadRange(3, 3, 3, 3)), SpreadRange(4, 3));
-    EXPECT_EQ(sheet.cellRef(3, 2)->formula(), string_t(u"A2 + $B$1"));
+    EXPECT_EQ(sheet.cellRef(3, 2)->formula(), string_t(u"A2+$B$1"));
     EXPECT_EQ(sheet.cellRef(1, 0)->affectTo(), std::set<SpreadIndex>{SpreadIndex(4, 3)});
     EXPECT_EQ(sheet.cellRef(0, 1)->affectTo(), (std::set<SpreadIndex>{SpreadIndex(3, 3), SpreadIndex(4, 3)}));
 
@@ -232,8 +232,8 @@ TEST_F(SpreadRangeXmlInActor, APasteElsewhereReBasesItsFormulas) {
     const SpreadSheet::LoadResult rows =
         paste(sheet, copyBuffer(sheet, SpreadRange::fromRows(3, 4)), SpreadRange(7, 2));
     EXPECT_EQ(rows.range, SpreadRange(7, 1, 8, 4));
-    EXPECT_EQ(sheet.cellRef(6, 2)->formula(), string_t(u"A5 + $B$1"));
-    EXPECT_EQ(sheet.cellRef(7, 2)->formula(), string_t(u"A6 + $B$1"));
+    EXPECT_EQ(sheet.cellRef(6, 2)->formula(), string_t(u"A5+$B$1"));
+    EXPECT_EQ(sheet.cellRef(7, 2)->formula(), string_t(u"A6+$B$1"));
     EXPECT_EQ(sheet.row(6)->size(), 33);
     EXPECT_EQ(sheet.rowHeader().merges().getMergeCount(6), 2);
 

@@ -565,8 +565,8 @@ TEST_F(SpreadSheetInActor, NumbersContinueTheirSeriesInBothDirections) {
 TEST_F(SpreadSheetInActor, AFilledFormulaShiftsItsRelativeReferences) {
     sheet.setFormula(0, 1, string_t(u"A1+$A$1"));
     fill(SpreadRange(1, 2, 1, 2), SpreadRange(1, 2, 3, 2));
-    EXPECT_EQ(sheet.cellRef(1, 1)->formula(), string_t(u"A2 + $A$1"));
-    EXPECT_EQ(sheet.cellRef(2, 1)->formula(), string_t(u"A3 + $A$1"));
+    EXPECT_EQ(sheet.cellRef(1, 1)->formula(), string_t(u"A2+$A$1"));
+    EXPECT_EQ(sheet.cellRef(2, 1)->formula(), string_t(u"A3+$A$1"));
     EXPECT_EQ(sheet.cellRef(2, 0)->affectTo(), std::set<SpreadIndex>{SpreadIndex(3, 2)});
     EXPECT_EQ(sheet.cellRef(0, 0)->affectTo(),
               (std::set<SpreadIndex>{SpreadIndex(1, 2), SpreadIndex(2, 2), SpreadIndex(3, 2)}));

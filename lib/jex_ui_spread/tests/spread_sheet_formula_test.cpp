@@ -221,7 +221,7 @@ TEST(SpreadSheetFormula, ALongChainIsOrderedWithoutExhaustingTheStack) {
     sheet.setFormula(0, 1, string_t(u"A1"));
     std::set<SpreadIndex> scratch;
     ASSERT_TRUE(sheet.insertRows(0, 1, scratch, UNDOPUSH_NONE));
-    EXPECT_EQ(sheet.cellRef(rows, 1)->formula(), string_t(u"B100000 + A100001"));
+    EXPECT_EQ(sheet.cellRef(rows, 1)->formula(), string_t(u"B100000+A100001"));
     EXPECT_EQ(orderFrom(sheet, {at(u"A2")}).size(), std::size_t(rows + 1));
 }
 
@@ -239,13 +239,15 @@ struct EditCase {
     const char16_t* movedTo;
     const char16_t* expected;
     // Where Calc writes the same result otherwise: it keeps the row of a reference that lost
-    // its column ("#REF!1"); this system writes the lost reference as "#REF!" whole.
+    // its column ("#REF!1"), where this system writes the lost reference as "#REF!" whole, and
+    // writes names in upper case and a number without its exponent, where this system keeps the
+    // text as written (both keep its blanks).
     const char* calcWrites = nullptr;
 };
 
 const std::vector<EditCase>& editCases() {
     static const std::vector<EditCase> cases = {
-        {"two rows at the top", "insertRows", 0, 2, u"B4", u"A1+1", u"B6", u"A3 + 1"},
+        {"two rows at the top", "insertRows", 0, 2, u"B4", u"A1+1", u"B6", u"A3+1"},
         {"two rows at the top, a range", "insertRows", 0, 2, u"C20", u"SUM(A1:A10)", u"C22", u"SUM(A3:A12)"},
         {"rows 5-8 deleted, a range", "deleteRows", 4, 4, u"C20", u"SUM(A6:A10)", u"C16", u"SUM(A5:A6)"},
         {"rows 5-8 deleted", "deleteRows", 4, 4, u"C20", u"A10", u"C16", u"A6"},
@@ -256,20 +258,25 @@ const std::vector<EditCase>& editCases() {
         {"columns C:D deleted, a range", "deleteColumns", 2, 2, u"A5", u"SUM(E1:G1)", u"A5", u"SUM(C1:E1)"},
         {"columns C:D deleted", "deleteColumns", 2, 2, u"A5", u"C1", u"A5", u"#REF!", "=#REF!1"},
         {"columns C:D deleted, a spanning range", "deleteColumns", 2, 2, u"A5", u"SUM(A1:F1)", u"A5", u"SUM(A1:D1)"},
-        {"two columns before C", "insertColumns", 2, 2, u"A5", u"SUM(A1:D1)+C1", u"A5", u"SUM(A1:F1) + E1"},
+        {"two columns before C", "insertColumns", 2, 2, u"A5", u"SUM(A1:D1)+C1", u"A5", u"SUM(A1:F1)+E1"},
         {"one row before row 5", "insertRows", 4, 1, u"C20", u"SUM(A1:A10)", u"C21", u"SUM(A1:A11)"},
         {"one row before row 1", "insertRows", 0, 1, u"C20", u"SUM(A1:A10)", u"C21", u"SUM(A2:A11)"},
         {"one row before row 11", "insertRows", 10, 1, u"C20", u"SUM(A1:A10)", u"C21", u"SUM(A1:A10)"},
         {"a row below the formula", "insertRows", 25, 1, u"C20", u"SUM(A1:A30)", u"C20", u"SUM(A1:A31)"},
-        {"absolute parts move too", "insertRows", 0, 1, u"C20", u"$A$1+A$2", u"C21", u"$A$2 + A$3"},
+        {"absolute parts move too", "insertRows", 0, 1, u"C20", u"$A$1+A$2", u"C21", u"$A$2+A$3"},
         {"a whole column", "insertRows", 0, 3, u"C20", u"SUM(A:A)", u"C23", u"SUM(A:A)"},
         // What names no moved cell keeps its text as written, blanks and all.
         {"rows after all it names", "insertRows", 30, 2, u"C20", u"A1+B1*2-5%", u"C20", u"A1+B1*2-5%"},
         {"a row between it and what it names", "insertRows", 10, 1, u"C20", u"SUM(A1:B3)*2-5%", u"C21",
          u"SUM(A1:B3)*2-5%"},
         {"columns after all it names", "insertColumns", 5, 1, u"C20", u"$A$1&B2", u"C20", u"$A$1&B2"},
-        {"a copy one row down", "copy", 0, 0, u"C3", u"A1+$B$1", u"C4", u"A2 + $B$1"},
-        {"a copy up and left", "copy", 0, 0, u"C3", u"B2*$A2", u"B2", u"A1 * $A1"},
+        // What moves changes its references alone: the rest keeps its blanks, cases and numbers.
+        {"blanks, a percent and a lower-case name", "insertRows", 0, 1, u"C20", u"B2  *  -5%+sum( B2 : B3 )",
+         u"C21", u"B3  *  -5%+sum( B3 : B4 )", "=B3  *  -5%+SUM( B3 : B4 )"},
+        {"a number written with an exponent", "insertColumns", 0, 1, u"C20", u"a1 + 1E3", u"D20", u"B1 + 1E3",
+         "=B1 + 1000"},
+        {"a copy one row down", "copy", 0, 0, u"C3", u"A1+$B$1", u"C4", u"A2+$B$1"},
+        {"a copy up and left", "copy", 0, 0, u"C3", u"B2*$A2", u"B2", u"A1*$A1"},
     };
     return cases;
 }
@@ -386,7 +393,7 @@ TEST(SpreadSheetLines, AFilledColumnKeepsOneSharedTree) {
         if (r != 10 && r != 11)
             moved.insert(sheet.cellRef(r, 1)->parsedFormula()->shared.get());
     EXPECT_EQ(moved, filled);
-    EXPECT_EQ(sheet.cellRef(12, 1)->formula().q_str(), QStringLiteral("A13 * 2 + $D$1"));
+    EXPECT_EQ(sheet.cellRef(12, 1)->formula().q_str(), QStringLiteral("A13*2+$D$1"));
     // One row at the top moves $D$1 too: every formula reads $D$2 now, from one new tree.
     ASSERT_TRUE(sheet.insertRows(0, 1, dependents, UNDOPUSH_NONE));
     std::set<const SpreadSharedFormula*> again;
@@ -395,8 +402,8 @@ TEST(SpreadSheetLines, AFilledColumnKeepsOneSharedTree) {
             again.insert(sheet.cellRef(r, 1)->parsedFormula()->shared.get());
     ASSERT_EQ(again.size(), 1u);
     EXPECT_NE(*again.begin(), *filled.begin());
-    EXPECT_EQ(sheet.cellRef(1, 1)->formula().q_str(), QStringLiteral("A2 * 2 + $D$2"));
-    EXPECT_EQ(sheet.cellRef(52, 1)->formula().q_str(), QStringLiteral("A53 * 2 + $D$2"));
+    EXPECT_EQ(sheet.cellRef(1, 1)->formula().q_str(), QStringLiteral("A2*2+$D$2"));
+    EXPECT_EQ(sheet.cellRef(52, 1)->formula().q_str(), QStringLiteral("A53*2+$D$2"));
 }
 
 // Calc over its Python bridge: each formula is entered, the same edit made, and the formula
@@ -652,7 +659,7 @@ TEST(SpreadSheetBlocks, AMovedBlockTakesItsFormulasAndTheReferencesToItAlong) {
     put(sheet, u"A2", u"SUM(C3:D4)");
     ASSERT_TRUE(sheet.moveRange(2, 2, 3, 3, 2, 5, UNDOPUSH_NONE));
     EXPECT_EQ(textAt(sheet, u"A1"), QStringLiteral("F3 + #REF!"));
-    EXPECT_EQ(textAt(sheet, u"F4"), QStringLiteral("F3 * 2"));
+    EXPECT_EQ(textAt(sheet, u"F4"), QStringLiteral("F3*2"));
     EXPECT_TRUE(textAt(sheet, u"C4").isEmpty());
     EXPECT_EQ(textAt(sheet, u"A2"), QStringLiteral("SUM(F3:G4)"));
     EXPECT_EQ(affectToOf(sheet, u"F3"), (std::set<SpreadIndex>{at(u"A1"), at(u"A2"), at(u"F4")}));
@@ -672,7 +679,7 @@ TEST(SpreadSheetBlocks, SwappedBlocksExchangeTheReferencesWhollyInsideThem) {
     EXPECT_EQ(textAt(sheet, u"E1"), QStringLiteral("SUM(C1:C2)"));
     EXPECT_EQ(textAt(sheet, u"E2"), QStringLiteral("A2"));
     EXPECT_EQ(textAt(sheet, u"E3"), QStringLiteral("SUM(A1:C1)"));
-    EXPECT_EQ(textAt(sheet, u"C2"), QStringLiteral("A1 + 1"));
+    EXPECT_EQ(textAt(sheet, u"C2"), QStringLiteral("A1+1"));
     expectLinksSound(sheet);
 }
 
@@ -680,7 +687,7 @@ TEST(SpreadSheetBlocks, CopiesSortsAndClearsReBaseAndKeepTheLinks) {
     SpreadSheet sheet = sized(10, 6);
     put(sheet, u"C3", u"A1+$B$1");
     ASSERT_TRUE(sheet.copyRange(2, 2, 2, 2, 3, 2, UNDOPUSH_NONE));
-    EXPECT_EQ(textAt(sheet, u"C4"), QStringLiteral("A2 + $B$1"));
+    EXPECT_EQ(textAt(sheet, u"C4"), QStringLiteral("A2+$B$1"));
     EXPECT_EQ(affectToOf(sheet, u"A2"), std::set<SpreadIndex>{at(u"C4")});
     expectLinksSound(sheet);
 
@@ -695,8 +702,8 @@ TEST(SpreadSheetBlocks, CopiesSortsAndClearsReBaseAndKeepTheLinks) {
     rows.sort(SpreadRange(1, 1, 3, 2), constants::SORTBY_ROW, {{0, constants::SORTORDER_ASCENDING}},
               UNDOPUSH_NONE);
     EXPECT_EQ(rows.cellRef(0, 0)->value(), Primitive::Integer(1));
-    EXPECT_EQ(textAt(rows, u"B1"), QStringLiteral("A1 * 2"));
-    EXPECT_EQ(textAt(rows, u"B3"), QStringLiteral("A3 * 2"));
+    EXPECT_EQ(textAt(rows, u"B1"), QStringLiteral("A1*2"));
+    EXPECT_EQ(textAt(rows, u"B3"), QStringLiteral("A3*2"));
     EXPECT_EQ(affectToOf(rows, u"B1"), std::set<SpreadIndex>{at(u"C4")});
     expectLinksSound(rows);
 
@@ -763,7 +770,7 @@ TEST(SpreadSheetWholeLines, SwappedRowsExchangeTheirReferencesAndOverlapsRotate)
     ASSERT_TRUE(sheet.swapRows(0, 0, 2, UNDOPUSH_NONE));
     EXPECT_EQ(firstColumn(sheet, 3), (std::vector<std::int64_t>{2, 1, 0}));
     EXPECT_EQ(sheet.row(0)->size(), 32);
-    EXPECT_EQ(textAt(sheet, u"E5"), QStringLiteral("A3 + A2 + A1"));
+    EXPECT_EQ(textAt(sheet, u"E5"), QStringLiteral("A3+A2+A1"));
     expectLinksSound(sheet);
 
     SpreadSheet rotating = numberedRows(6, 2);
@@ -775,7 +782,7 @@ TEST(SpreadSheetWholeLines, SwappedRowsExchangeTheirReferencesAndOverlapsRotate)
     put(columns, u"A3", u"A1*2");
     ASSERT_TRUE(columns.swapColumns(0, 0, 3, UNDOPUSH_NONE));
     EXPECT_EQ(columns.cellRef(0, 3)->value(), Primitive::Integer(7));
-    EXPECT_EQ(textAt(columns, u"D3"), QStringLiteral("D1 * 2"));
+    EXPECT_EQ(textAt(columns, u"D3"), QStringLiteral("D1*2"));
     expectLinksSound(columns);
 }
 
@@ -784,7 +791,7 @@ TEST(SpreadSheetWholeLines, CopiedAndClearedRowsKeepTheLinksToTheirPlaces) {
     put(sheet, u"B1", u"A1*2");
     put(sheet, u"C8", u"B4");
     ASSERT_TRUE(sheet.copyRows(0, 0, 3, UNDOPUSH_RECORD));
-    EXPECT_EQ(textAt(sheet, u"B4"), QStringLiteral("A4 * 2"));
+    EXPECT_EQ(textAt(sheet, u"B4"), QStringLiteral("A4*2"));
     EXPECT_EQ(sheet.row(3)->size(), 30);
     EXPECT_EQ(affectToOf(sheet, u"B4"), std::set<SpreadIndex>{at(u"C8")});
     expectLinksSound(sheet);

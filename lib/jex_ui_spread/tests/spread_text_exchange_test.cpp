@@ -13,7 +13,12 @@
 #include <jex_ui_spread/extras/spread_undo.h>
 #include <jex_ui_spread/objects/spread_object.h>
 
+#include <jexrt/runtime/file_system_manager.h>
+
+#include <QDir>
 #include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <QProcess>
 #include <QTemporaryDir>
 
@@ -164,6 +169,30 @@ TEST_F(SpreadText, SaveCoversA1ToTheLastDataAndQuotesWhatNeedsIt) {
               (std::vector<std::string>{"! JEX::Common::Core-2:2 Exchange_InvalidWriterObject"}));
 }
 
+// A save the writer refuses fails with the writer's error and a W line that says why: a file
+// opened for reading, or a writer that answers that it wrote nothing.
+TEST_F(SpreadText, ARefusedSaveSaysWhy) {
+    ASSERT_NE(sheet, nullptr);
+    const QString root = context().fileSystemManager().queryPublicRootPath().q_str();
+    ASSERT_TRUE(QDir().mkpath(root));
+    QFile existing(root + QStringLiteral("/kept.txt"));
+    ASSERT_TRUE(existing.open(QIODevice::WriteOnly));
+    existing.write("kept");
+    existing.close();
+    LogRecorder log(true, [](LogLevel level, LogType type) { return level == LogLevel::Warning && type == LogType::ClsLib; });
+    EXPECT_EQ(run("s.cell(1, 1).value = 5; var f = new FileSystem().open(\"kept.txt\", 1);\n"
+                  "s.saveText(f, \"\", \"\", \"\", 0);\n"),
+              std::vector<std::string>{"! JEX::Common::Core::File-1:3 General_NotWriteMode"});
+    EXPECT_EQ(run("namespace T { class Full { function write(b) { return false; } } }\n"
+                  "s.save(new T::Full());\n"),
+              std::vector<std::string>{"! JEX::Common::Core::Stream-1:6 General_IOError"});
+    const std::vector<QString> said = log.find(LogLevel::Warning, LogType::ClsLib, QStringLiteral("save: the writer refused"));
+    ASSERT_EQ(said.size(), 2u);
+    EXPECT_TRUE(said[0].endsWith(QStringLiteral("General_NotWriteMode"))) << said[0].toStdString();
+    EXPECT_TRUE(said[1].endsWith(QStringLiteral("it could not write them all"))) << said[1].toStdString();
+    QFile::remove(existing.fileName());
+}
+
 TEST_F(SpreadText, PythonCsvReadsTheSavedCellsBack) {
     ASSERT_NE(sheet, nullptr);
     run("s.maxRows = 3; s.maxColumns = 3;"
@@ -177,6 +206,70 @@ TEST_F(SpreadText, PythonCsvReadsTheSavedCellsBack) {
     ASSERT_EQ(read.code, 0) << read.err.toStdString();
     EXPECT_EQ(read.out.trimmed().toStdString(),
               R"([["say \"hi\"", "tab\there", "7"], ["two\nlines", "\"", ""], ["", "", " x "]])");
+}
+
+// The rows of a peer's JSON answer.
+std::vector<QStringList> jsonRows(const QString& json) {
+    std::vector<QStringList> rows;
+    for (const QJsonValue& row : QJsonDocument::fromJson(json.toUtf8()).array()) {
+        QStringList cells;
+        for (const QJsonValue& cell : row.toArray())
+            cells << cell.toString();
+        rows.push_back(cells);
+    }
+    return rows;
+}
+
+// A field that holds a line end of any kind, the column delimiter or a quote is quoted whatever
+// the row delimiter is: Python's csv and LibreOffice read every saved row back as it was (Calc
+// keeps each line break in a cell as LF).
+TEST_F(SpreadText, EveryFieldReadsBackOnEveryLineEnd) {
+    ASSERT_NE(sheet, nullptr);
+    const QStringList fields = {QStringLiteral("a\rb"), QStringLiteral("c\nd"), QStringLiteral("e\r\nf"),
+                                QStringLiteral("g\th"), QStringLiteral("say \"hi\""), QStringLiteral("plain")};
+    SpreadSheet& model = sheet->sheet();
+    model.setMaxRows(2);
+    model.setMaxColumns(fields.size());
+    for (int i = 0; i < fields.size(); ++i)
+        model.cell(0, i)->setValue(Primitive::String(string_t(fields[i])));
+    model.cell(1, 0)->setValue(Primitive::String(u"x"));
+    const QStringList second = {QStringLiteral("x"), QString(), QString(), QString(), QString(), QString()};
+    QStringList asCalcKeepsThem = fields;
+    asCalcKeepsThem.replaceInStrings(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    asCalcKeepsThem.replaceInStrings(QStringLiteral("\r"), QStringLiteral("\n"));
+
+    const QString soffice = sofficeProgram();
+    for (const QString& lineEnd : {QStringLiteral("\n"), QStringLiteral("\r"), QStringLiteral("\r\n")}) {
+        SCOPED_TRACE(lineEnd.toUtf8().toHex().toStdString());
+        QString text;
+        model.saveText(
+            context(), SpreadRange(1, 1, 2, fields.size()), [&text](const QString& line) { text += line; },
+            TextDelimiters(QString(), QString(), lineEnd), true, false, false, false);
+        const ProgramRun read = pythonCsvRows(text);
+        ASSERT_EQ(read.code, 0) << read.err.toStdString();
+        EXPECT_EQ(jsonRows(read.out), (std::vector<QStringList>{fields, second}));
+        if (soffice.isEmpty())
+            continue;
+        QTemporaryDir folder;
+        QFile file(folder.filePath(QStringLiteral("fields.txt")));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(text.toUtf8());
+        file.close();
+        // Read as tab-separated text, written back as comma-separated text for Python's csv.
+        const ProgramRun converted = convertedToCsv(soffice, folder, file.fileName(), QStringLiteral("44,34,76,1"),
+                                                    QStringLiteral("9,34,76,1"));
+        ASSERT_EQ(converted.code, 0) << converted.err.toStdString();
+        QFile csv(folder.filePath(QStringLiteral("fields.csv")));
+        ASSERT_TRUE(csv.open(QIODevice::ReadOnly));
+        QProcess python;
+        const ProgramRun calc = runProgram(
+            python, QStringLiteral("/usr/bin/python3"),
+            {QStringLiteral("-c"), QStringLiteral("import csv, io, json, sys\n"
+                                                  "print(json.dumps(list(csv.reader(io.StringIO(sys.argv[1], newline='')))))"),
+             QString::fromUtf8(csv.readAll())});
+        ASSERT_EQ(calc.code, 0) << calc.err.toStdString();
+        EXPECT_EQ(jsonRows(calc.out), (std::vector<QStringList>{asCalcKeepsThem, second}));
+    }
 }
 
 // Stored numbers are written as the shortest text that reads back as the same double: Python's

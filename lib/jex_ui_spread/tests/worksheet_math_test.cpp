@@ -88,6 +88,20 @@ INSTANTIATE_TEST_SUITE_P(
         WorksheetCase{"s.spread_permut(-2, 3)", "#NUM!", "worksheet PERMUT parameter x is minus"},
         WorksheetCase{"s.spread_permut(200, 200)", "#NUM!", "worksheet PERMUT overflow"},
         WorksheetCase{"s.spread_permut(9223372036854775807, 1)", "9223372036854776000", nullptr},
+        // A negative count is outside the domain even where its whole part toward zero is 0.
+        WorksheetCase{"s.spread_fact(-0.5)", "#NUM!", "worksheet FACT parameter is minus"},
+        WorksheetCase{"s.spread_combin(-0.5, 0)", "#NUM!", "worksheet COMBIN parameter x is minus"},
+        WorksheetCase{"s.spread_combin(0, -0.5)", "#NUM!", "worksheet COMBIN parameter y is minus"},
+        WorksheetCase{"s.spread_permut(-0.5, 0)", "#NUM!", "worksheet PERMUT parameter x is minus"},
+        WorksheetCase{"s.spread_permut(3, -0.5)", "#NUM!", "worksheet PERMUT parameter y is minus"},
+        // A count past the 64-bit integers is none either, never the 1 of an empty product.
+        WorksheetCase{"s.spread_fact(1e300)", "#NUM!", "worksheet FACT overflow"},
+        WorksheetCase{"s.spread_combin(4, 1e300)", "#NUM!", "worksheet COMBIN parameter y too large"},
+        WorksheetCase{"s.spread_combin(1e300, 1)", "#NUM!", "worksheet COMBIN parameter x too large"},
+        WorksheetCase{"s.spread_permut(9.3e18, 1)", "#NUM!", "worksheet PERMUT parameter x too large"},
+        WorksheetCase{"s.spread_permut(4, 1e300)", "#NUM!", "worksheet PERMUT parameter y too large"},
+        // Both arguments are read as numbers before either is refused, as in Calc.
+        WorksheetCase{"s.spread_combin(-0.001, \"q\")", "#VALUE!", "worksheet COMBIN parameter y invalid"},
         // Halves go away from zero; a scaled value counts as the decimal written, though 1.005 × 100
         // is just below 100.5 and 2.675 × 100 just below 267.5 in double precision.
         WorksheetCase{"s.spread_round(2.5, 0)", "3", nullptr}, WorksheetCase{"s.spread_round(-2.5, 0)", "-3", nullptr},

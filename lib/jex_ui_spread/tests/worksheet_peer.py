@@ -36,6 +36,7 @@ MATH = [
     '=COMBIN(10,5)', '=COMBIN(5,2)', '=COMBIN(5.9,2.7)', '=COMBIN(0,0)', '=COMBIN(60,30)', '=COMBIN(2,3)',
     '=COMBIN(1030,515)', '=COMBIN(-1,2)',
     '=PERMUT(5,2)', '=PERMUT(5,0)', '=PERMUT(2,3)', '=PERMUT(20,10)',
+    '=FACT(-0.5)', '=COMBIN(-0.5,0)', '=COMBIN(0,-0.5)', '=COMBIN(-0.001%,0)', '=PERMUT(-0.5,0)', '=PERMUT(3,-0.5)',
     '=ROUND(2.5,0)', '=ROUND(-2.5,0)', '=ROUND(1234,-2)', '=ROUND(3.14159,3)', '=ROUND(1.005,2)',
     '=ROUND(-1.005,2)', '=ROUND(2.675,2)', '=ROUND(1.15,1)', '=ROUND(0.285,2)', '=ROUND(-1250,-2)',
     '=ROUND(1E+20,0)', '=ROUND(2.345,1.9)',

@@ -7,6 +7,8 @@
 #include <jexrt/runtime/actor_context.h>
 #include <jexrt/runtime/typeinfo.h>
 
+#include <jex/logging/log.h>
+
 #include <vector>
 
 namespace jex::objects::core {
@@ -31,9 +33,21 @@ WriterTarget::WriterTarget(const Reference::Local<IJEXObject>& writer)
 void WriterTarget::write(const QByteArray& bytes) const {
     std::vector<Variant> arguments;
     arguments.emplace_back(Primitive::Binary(binary_t(bytes)));
-    const Variant answer = mWrite.first.invoke(std::move(arguments), false);
-    if (answer.isBoolean() && !answer.toBoolean())
+    // A save the writer refuses says why, also where the script goes on after the error.
+    const auto refused = [&bytes](const QString& why) {
+        Log::w(LogType::ClsLib, [&](QTextStream& s) { s << "save: the writer refused " << bytes.size() << " bytes: " << why; });
+    };
+    Variant answer;
+    try {
+        answer = mWrite.first.invoke(std::move(arguments), false);
+    } catch (const jex_exception& e) {
+        refused(e.message().q_str());
+        throw;
+    }
+    if (answer.isBoolean() && !answer.toBoolean()) {
+        refused(QStringLiteral("it could not write them all"));
         throw exceptions::Core::Stream::General_IOError();
+    }
 }
 
 void WriterTarget::fail() const {

@@ -146,7 +146,7 @@ Variant ChartBarSeriesObject::fncRemoveItem(std::vector<Variant>&& args) {
 
 void ChartBarSeriesObject::loadTable(IJEXTableObject& table) {
     checkSeries();
-    for (const QStringList& row : readTable(table)) {
+    for (const QStringList& row : readTable(table, true)) {
         auto* set = new QJEXBarSet(row.front());
         for (int c = 1; c < row.size(); ++c)
             set->append(barValue(row[c].toDouble()));

@@ -31,7 +31,7 @@ std::array<double, 5> ChartBoxSeriesObject::boxValues(std::vector<double> v) {
 }
 
 std::vector<QBoxSet*> ChartBoxSeriesObject::boxSetsFromTable(const IJEXTableObject& table) {
-    const std::vector<QStringList> rows = readTable(table);
+    const std::vector<QStringList> rows = readTable(table, true);
     std::vector<std::vector<double>> numbers;
     for (const QStringList& row : rows) {
         std::vector<double> values;

@@ -214,7 +214,7 @@ Variant ChartPieSeriesObject::fncSetLabelsPosition(std::vector<Variant>&& args) 
 
 void ChartPieSeriesObject::loadTable(IJEXTableObject& table) {
     checkSeries();
-    for (const QStringList& row : readTable(table))
+    for (const QStringList& row : readTable(table, true))
         append(new QJEXPieSlice(row[0], row[1].toDouble()));
 }
 

@@ -127,7 +127,7 @@ void ChartSeriesObject::requestChartUpdate() {
         chart->requestRepaint();
 }
 
-std::vector<QStringList> ChartSeriesObject::readTable(const IJEXTableObject& table) {
+std::vector<QStringList> ChartSeriesObject::readTable(const IJEXTableObject& table, bool labels) {
     const std::int64_t rows = table.getRows();
     const std::int64_t columns = table.getColumns();
     if (columns < 2 || rows < 1)
@@ -140,7 +140,10 @@ std::vector<QStringList> ChartSeriesObject::readTable(const IJEXTableObject& tab
         table.beginGetCellRow(r, columns);
         for (std::int64_t c = 0; c < columns; ++c) {
             string_t text;
-            table.getCell(r, c, text);
+            if (labels && c == 0)
+                table.getCell(r, c, text);
+            else
+                table.getCellValue(r, c, text);
             row.push_back(text.q_str());
         }
         table.endGetCellRow(r, columns);

@@ -287,7 +287,7 @@ Variant ChartXYSeriesObject::fncGetItems(std::vector<Variant>&&) {
 
 void ChartXYSeriesObject::loadTable(IJEXTableObject& table) {
     checkSeries();
-    const std::vector<QStringList> rows = readTable(table);
+    const std::vector<QStringList> rows = readTable(table, false);
     ChartPointChanges* changes = pointChanges();
     expectChange(*this, *changes);
     for (const QStringList& row : rows)

@@ -410,6 +410,11 @@ bool PrintRecordObject::getCell(std::int64_t row, std::int64_t column, string_t&
     return true;
 }
 
+// The rows of a record array are copies of it: its own field tells for every row.
+bool PrintRecordObject::takesCellValue(std::int64_t column) const {
+    return TextFieldObject::readsNumber(getColumn(column).get());
+}
+
 void PrintRecordObject::setCell(std::int64_t row, std::int64_t column, const string_t& value) {
     if (isValueRow(row)) {
         if (dynamic_cast<TextFieldObject*>(getColumn(column).get()) != nullptr)

@@ -256,6 +256,13 @@ bool PrintRegionObject::getCell(std::int64_t row, std::int64_t column, string_t&
     return true;
 }
 
+// The first row's field tells for the column: a table copied in fills the rows of one record.
+bool PrintRegionObject::takesCellValue(std::int64_t column) const {
+    if (const PrintRegionRow first = rowAt(0); first.prototype)
+        return first.prototype->takesCellValue(column);
+    return TextFieldObject::readsNumber(getCellField(0, column).get());
+}
+
 void PrintRegionObject::setCell(std::int64_t row, std::int64_t column, const string_t& value) {
     if (const PrintRegionRow kept = rowAt(row); kept.prototype) {
         kept.prototype->setCell(kept.slot, column, value);

@@ -76,6 +76,8 @@ inline std::any classNames(std::initializer_list<const char16_t*> names) {
     return std::any(list);
 }
 
+// Whether a field of the sub-type shows numbers: a Number or a Fixed one.
+bool numericSubType(Primitive::Type subType);
 // The fields' alignment flags: the standard horizontal one is right for numbers and fixed
 // values, left otherwise; the standard vertical one is the top.
 Qt::Alignment fieldHorizontalFlag(std::int64_t align, Primitive::Type subType);

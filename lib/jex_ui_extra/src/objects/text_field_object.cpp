@@ -28,9 +28,17 @@ const QString kTextFieldTextName = QStringLiteral("jex-textfield-text");
 
 } // namespace
 
+bool numericSubType(Primitive::Type subType) {
+    return subType == Primitive::Type::Number || subType == Primitive::Type::Fixed;
+}
+
 Qt::Alignment fieldHorizontalFlag(std::int64_t align, Primitive::Type subType) {
-    const bool numeric = subType == Primitive::Type::Number || subType == Primitive::Type::Fixed;
-    return ui::horizontalTextAlignment(align, numeric ? Qt::AlignRight : Qt::AlignLeft);
+    return ui::horizontalTextAlignment(align, numericSubType(subType) ? Qt::AlignRight : Qt::AlignLeft);
+}
+
+bool TextFieldObject::readsNumber(const ui::DisplayObject* field) {
+    const auto* text = dynamic_cast<const TextFieldObject*>(field);
+    return text != nullptr && numericSubType(text->subType());
 }
 
 Qt::Alignment fieldVerticalFlag(std::int64_t align) {

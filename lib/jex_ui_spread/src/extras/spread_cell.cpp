@@ -344,7 +344,7 @@ const std::set<SpreadIndex>& SpreadCell::affectTo() const {
 }
 
 void SpreadCell::writeFormulaText() const {
-    mFormula = string_t(mLinks->parsed.toStyleText());
+    mFormula = string_t(mLinks->parsed.toTextAsWritten(mFormula.q_str()));
     mLinks->textStale = false;
 }
 

@@ -40,7 +40,9 @@ void appendDelimitedField(QString& out, const QString& item, const TextDelimiter
         out += d.cell;
         out += QString(item).replace(d.cell, d.cell + d.cell);
         out += d.cell;
-    } else if (item.contains(d.column) || item.contains(d.row)) {
+    } else if (item.contains(d.column) || item.contains(d.row) || item.contains(QLatin1Char('\r')) ||
+               item.contains(QLatin1Char('\n'))) {
+        // A line end of any kind ends a row to some reader, whatever the row delimiter is.
         out += d.cell;
         out += item;
         out += d.cell;

@@ -402,6 +402,50 @@ bool SpreadFormula::refusedPastItsEnd(const QString& text, bool a1Style) {
     return false;
 }
 
+namespace {
+
+// Whether two tokens of the same kind say the same but for their spelling: a reference may
+// differ, a number be written otherwise (1E3, 1000) and a name in another case.
+bool sameApartFromReference(const SpreadFormulaToken& a, const SpreadFormulaToken& b) {
+    switch (a.kind) {
+    case Token::CellReference: return true;
+    case Token::Integer:
+    case Token::Real: return a.text.toDouble() == b.text.toDouble();
+    case Token::Boolean:
+    case Token::Function:
+    case Token::Identifier:
+    case Token::Error: return a.text.compare(b.text, Qt::CaseInsensitive) == 0;
+    default: return a.text == b.text;
+    }
+}
+
+} // namespace
+
+QString SpreadFormula::toTextAsWritten(const QString& written) const {
+    const QString own = toStyleText();
+    SpreadFormulaTokenizer before, after;
+    if (written.isEmpty() || !before.tokenize(written, a1Style != 0) || !after.tokenize(own, a1Style != 0) ||
+        before.size() != after.size())
+        return own;
+    for (std::size_t i = 0; i < before.size(); ++i) {
+        if (before.at(i).kind != after.at(i).kind || !sameApartFromReference(before.at(i), after.at(i)))
+            return own;
+    }
+    QString text;
+    text.reserve(written.size() + 16);
+    int from = 0;
+    for (std::size_t i = 0; i < before.size(); ++i) {
+        const SpreadFormulaToken& old = before.at(i);
+        if (old.kind != Token::CellReference)
+            continue;
+        text += written.midRef(from, old.at - from);
+        text += after.at(i).text;
+        from = old.at + old.text.size();
+    }
+    text += written.midRef(from);
+    return text;
+}
+
 // A shared tree is copied by its handle: it is never changed.
 SpreadFormula::SpreadFormula(const SpreadFormula& other)
     : root(other.root ? other.root->clone() : nullptr), shared(other.shared), baseRow(other.baseRow),

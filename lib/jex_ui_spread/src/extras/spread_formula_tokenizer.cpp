@@ -137,7 +137,7 @@ bool SpreadFormulaTokenizer::tokenize(const QString& text, bool a1Style) {
     const Patterns& p = patterns();
     const int n = text.size();
     auto add = [this, &text](std::int32_t kind, int at, int length) {
-        mTokens.push_back(std::make_shared<Token>(Token{kind, text.mid(at, length)}));
+        mTokens.push_back(std::make_shared<Token>(Token{kind, text.mid(at, length), at}));
     };
     int i = 0;
     while (i < n) {

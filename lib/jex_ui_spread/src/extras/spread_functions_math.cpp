@@ -3,6 +3,8 @@
 #include "spread_math_steps.h"
 #include "spread_worksheet_families.h"
 
+#include <jex_ui_spread/extras/spread_cell.h>
+
 #include <jex/types/assert.h>
 
 #include <atomic>
@@ -35,6 +37,29 @@ int mathRandomDraw() {
         next = current * 1103515245u + 12345u;
     while (!mathRandomState.compare_exchange_weak(current, next, std::memory_order_relaxed));
     return int((next >> 16) & 0x7fff);
+}
+
+// A count for FACT, COMBIN and PERMUT: the whole part of the number. A negative number is
+// outside the function's domain, -0.5 as well as -1, though its whole part toward zero is 0;
+// so is one past the 64-bit integers, whose whole part reads as -2^63.
+std::int64_t mathCount(const Primitive& number, const char* minus, const char* large) {
+    if (number.toNumber() < 0)
+        mathNumError(minus);
+    const std::int64_t count = number.toInteger();
+    if (count < 0)
+        mathNumError(large);
+    return count;
+}
+
+Primitive mathCountArgument(Variant&& value, bool* ok) {
+    return SpreadCell::toExcelNumber(WorksheetFrame::argumentValue(std::move(value)), ok);
+}
+
+std::int64_t mathCount(Variant&& value, const char* invalid, const char* minus, const char* large) {
+    bool ok = false;
+    const Primitive number = mathCountArgument(std::move(value), &ok);
+    mathConverted(ok, invalid);
+    return mathCount(number, minus, large);
 }
 
 } // namespace
@@ -246,11 +271,7 @@ Variant SpreadWorksheetFunction::spread_RAND(std::vector<Variant>&& args) {
 
 Variant SpreadWorksheetFunction::spread_FACT(std::vector<Variant>&& args) {
     JEX_ASSERT(args.size() == 1);
-    bool ok = false;
-    const std::int64_t n = toExcelInteger(std::move(args[0]), &ok);
-    mathConverted(ok, "FACT parameter invalid");
-    if (n < 0)
-        mathNumError("FACT parameter is minus");
+    const std::int64_t n = mathCount(std::move(args[0]), "FACT parameter invalid", "FACT parameter is minus", "FACT overflow");
     // The product is infinite from 171 on, so the loop ends early for any larger n.
     double product = 1.0;
     for (std::int64_t i = 1; i <= n; ++i) {
@@ -263,15 +284,15 @@ Variant SpreadWorksheetFunction::spread_FACT(std::vector<Variant>&& args) {
 
 Variant SpreadWorksheetFunction::spread_COMBIN(std::vector<Variant>&& args) {
     JEX_ASSERT(args.size() == 2);
-    bool ok = false;
-    const std::int64_t n = toExcelInteger(std::move(args[0]), &ok);
-    mathConverted(ok, "COMBIN parameter x invalid");
-    if (n < 0)
-        mathNumError("COMBIN parameter x is minus");
-    const std::int64_t k = toExcelInteger(std::move(args[1]), &ok);
-    mathConverted(ok, "COMBIN parameter y invalid");
-    if (k < 0)
-        mathNumError("COMBIN parameter y is minus");
+    // Both arguments are read before either is checked, as PERMUT's.
+    bool okX = false;
+    bool okY = false;
+    const Primitive x = mathCountArgument(std::move(args[0]), &okX);
+    const Primitive y = mathCountArgument(std::move(args[1]), &okY);
+    mathConverted(okX, "COMBIN parameter x invalid");
+    mathConverted(okY, "COMBIN parameter y invalid");
+    const std::int64_t n = mathCount(x, "COMBIN parameter x is minus", "COMBIN parameter x too large");
+    const std::int64_t k = mathCount(y, "COMBIN parameter y is minus", "COMBIN parameter y too large");
     if (n < k)
         mathNumError("COMBIN x,y unmatch");
     // Divide as early as the division is exact, so that b stays an exact integer as long as
@@ -294,16 +315,15 @@ Variant SpreadWorksheetFunction::spread_COMBIN(std::vector<Variant>&& args) {
 
 Variant SpreadWorksheetFunction::spread_PERMUT(std::vector<Variant>&& args) {
     JEX_ASSERT(args.size() == 2);
+    // Both arguments are read before either is checked.
     bool okX = false;
     bool okY = false;
-    const std::int64_t n = toExcelInteger(std::move(args[0]), &okX);
-    const std::int64_t k = toExcelInteger(std::move(args[1]), &okY);
+    const Primitive x = mathCountArgument(std::move(args[0]), &okX);
+    const Primitive y = mathCountArgument(std::move(args[1]), &okY);
     mathConverted(okX, "PERMUT parameter x invalid");
     mathConverted(okY, "PERMUT parameter y invalid");
-    if (n < 0)
-        mathNumError("PERMUT parameter x is minus");
-    if (k < 0)
-        mathNumError("PERMUT parameter y is minus");
+    const std::int64_t n = mathCount(x, "PERMUT parameter x is minus", "PERMUT parameter x too large");
+    const std::int64_t k = mathCount(y, "PERMUT parameter y is minus", "PERMUT parameter y too large");
     if (n < k)
         mathNumError("PERMUT parameter x,y unmatch");
     // The factors run up to n itself, which may be the largest integer: stop on it, never past.

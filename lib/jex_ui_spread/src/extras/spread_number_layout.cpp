@@ -20,8 +20,8 @@ namespace {
 
 using Kind = SpreadFormatter::FormatTokenKind;
 
-// Whether the numerator's placeholders hold a "0", which writes its zero.
-bool numeratorForcesZero(const SpreadFormatter::FormatParameter& section) {
+// The numerator's placeholders: the last digit run before the slash.
+const SpreadFormatter::FormatToken* numeratorRun(const SpreadFormatter::FormatParameter& section) {
     const SpreadFormatter::FormatToken* run = nullptr;
     for (const SpreadFormatter::FormatToken& token : section.tokens) {
         if (token.kind == Kind::Slash)
@@ -29,7 +29,37 @@ bool numeratorForcesZero(const SpreadFormatter::FormatParameter& section) {
         if (token.kind == Kind::Digits)
             run = &token;
     }
-    return run && run->text.q_str().contains(QLatin1Char('0'));
+    return run;
+}
+
+bool runHolds(const SpreadFormatter::FormatToken* run, char placeholder) {
+    return run && run->text.q_str().contains(QLatin1Char(placeholder));
+}
+
+// Whether the numerator's placeholders hold a "0", which writes its zero.
+bool numeratorForcesZero(const SpreadFormatter::FormatParameter& section) {
+    return runHolds(numeratorRun(section), '0');
+}
+
+// Whether the whole number's placeholders, the digit runs before the numerator, are "#" alone.
+bool wholeOfSignsOnly(const SpreadFormatter::FormatParameter& section, const SpreadFormatter::FormatToken* numerator) {
+    for (const SpreadFormatter::FormatToken* t = section.tokens.data(); t < numerator; ++t) {
+        if (t->kind == Kind::Digits && (runHolds(t, '0') || runHolds(t, '?')))
+            return false;
+    }
+    return true;
+}
+
+// Whether a "?" of the denominator follows the slash.
+bool denominatorQuestioned(const SpreadFormatter::FormatParameter& section) {
+    bool afterSlash = false;
+    for (const SpreadFormatter::FormatToken& token : section.tokens) {
+        if (token.kind == Kind::Slash)
+            afterSlash = true;
+        else if (afterSlash && token.kind == Kind::Digits)
+            return runHolds(&token, '?');
+    }
+    return false;
 }
 
 // Whether the section writes a fraction: "?" after its slash, or a fixed denominator.
@@ -183,6 +213,20 @@ Fraction fractionOf(const char* fraction, int length, const SpreadFormatter::For
     return result;
 }
 
+// Whether the whole number of the first `integer` digits passes 4,294,967,295, the largest
+// that the peers lay out beside a fraction.
+bool tooLargeForFraction(const DigitString& digits, int integer) {
+    static constexpr char kLargest[] = "4294967295";
+    constexpr int kLength = int(sizeof kLargest) - 1;
+    int first = 0;
+    while (first < integer && first < digits.size() && digits[first] == '0')
+        ++first;
+    const int length = std::min(integer, digits.size()) - first;
+    if (length != kLength)
+        return length > kLength;
+    return std::memcmp(digits.data() + first, kLargest, std::size_t(kLength)) > 0;
+}
+
 // The whole number of `count` digits one larger, a carry widening it.
 void addOne(DigitString& whole, int& count) {
     int j = count - 1;
@@ -244,6 +288,7 @@ public:
 
     void run(const DigitString& mantissa, int point, const DigitString& numerator, const DigitString& denominator,
              const DigitString& exponent) {
+        whole = &mantissa;
         use(mantissa, point - s.integerDigits, s.integerDigits);
         bool percent = false;
         for (const SpreadFormatter::FormatToken& token : s.tokens) {
@@ -253,9 +298,9 @@ public:
             case Kind::Digits:
                 if (c == 0 && fraction(s))
                     use(numerator, numerator.size() - s.numeratorDigits, -1);
-                if (blankFraction && cur == &numerator) {
-                    // A fraction of nothing over a fixed denominator is blanks, as the peers
-                    // show it: one for each "?", none for "#".
+                if (blankFraction && cur != &mantissa) {
+                    // A fraction of nothing is blanks, as the peers show it: one for each "?",
+                    // none for "#".
                     for (const QChar placeholder : text) {
                         if (placeholder == QLatin1Char('?')) {
                             out.put(' ');
@@ -268,14 +313,17 @@ public:
                 for (int k = 0; k < text.size(); ++k) {
                     const QChar placeholder = text[k];
                     if (i >= 0 && i < cur->size() && placeholder == QLatin1Char('?') && zero && cur == &mantissa)
-                        out.put(' ');
-                    else if (i >= 0 && i < cur->size())
-                        digit((*cur)[i]);
+                        blank();
+                    else if (i >= 0 && i < cur->size()) {
+                        // The zero whole number of a fraction has no digit of "#".
+                        if (!(placeholder == QLatin1Char('#') && noWhole && cur == &mantissa))
+                            digit((*cur)[i]);
+                    }
                     else if (placeholder == QLatin1Char('0') ||
                              (placeholder == QLatin1Char('#') && inFraction && placesAfter(text, k)))
                         digit('0');
                     else if (placeholder == QLatin1Char('?'))
-                        out.put(' ');
+                        blank();
                     ++i;
                     --c;
                 }
@@ -289,7 +337,7 @@ public:
                 // A fixed denominator is the literal after the slash.
                 if (fraction(s) && !blankFraction)
                     out.put(text[0]);
-                else if (blankFraction && questioned)
+                else if (blankFraction && (questioned || questionedAfter(&token)))
                     out.put(' ');
                 afterSlash = blankFraction;
                 if (s.denominatorDigits > 0)
@@ -304,6 +352,9 @@ public:
                 use(exponent, exponent.size() - s.exponentDigits, -1);
                 break;
             case Kind::Literal:
+                // What stands between the whole number and the numerator goes with either.
+                if (noSeparator && &token > wholeRun && &token < numeratorToken)
+                    break;
                 // The digits of a fixed denominator of no fraction are not written.
                 if (denominatorLiteral) {
                     int digits = 0;
@@ -329,8 +380,15 @@ public:
     // The number shows as zero outside scientific notation: a "?" writes a blank for its zero
     // digit, as the zero section of an accounting format ("-"??) wants.
     bool zero = false;
-    // The fraction over a fixed denominator is nothing beside a whole number's digits.
+    // The fraction is nothing beside a whole number's digits.
     bool blankFraction = false;
+    // The whole number is zero beside a fraction: a "#" writes no digit for it.
+    bool noWhole = false;
+    // The literals between the whole number's digits and the numerator's are left out, as the
+    // peers leave them out where "#" or "0" placeholders show one of the two alone.
+    bool noSeparator = false;
+    const SpreadFormatter::FormatToken* wholeRun = nullptr;
+    const SpreadFormatter::FormatToken* numeratorToken = nullptr;
 
 private:
     // A "#" of the fraction shows a zero when a "0" or "?" comes after it in the fraction, which
@@ -339,6 +397,15 @@ private:
         for (int j = k + 1; j < run.size(); ++j) {
             if (run[j] != QLatin1Char('#'))
                 return true;
+        }
+        return false;
+    }
+
+    // Whether a "?" of the denominator follows the slash.
+    bool questionedAfter(const SpreadFormatter::FormatToken* slash) const {
+        for (const SpreadFormatter::FormatToken* t = slash + 1; t < s.tokens.data() + s.tokens.size(); ++t) {
+            if (t->kind == Kind::Digits)
+                return t->text.q_str().contains(QLatin1Char('?'));
         }
         return false;
     }
@@ -354,6 +421,13 @@ private:
         out.put(d);
         if (s.thousandsSeparator && c - 1 > 0 && (c - 1) % 3 == 0)
             out.put(',');
+    }
+    // The blank of a "?" without its digit: a thousands separator after it is a blank too, as
+    // the peers keep its place ("?,???" of 5 is four blanks and 5).
+    void blank() {
+        out.put(' ');
+        if (cur == whole && s.thousandsSeparator && c - 1 > 0 && (c - 1) % 3 == 0)
+            out.put(' ');
     }
     // The digits left of the cursor, which have no placeholder of their own.
     void leadingDigits() {
@@ -373,6 +447,7 @@ private:
     const SpreadFormatter::FormatParameter& s;
     Output& out;
     const DigitString* cur = nullptr;
+    const DigitString* whole = nullptr;
     bool inFraction = false;
     bool questioned = false;
     bool afterSlash = false;
@@ -446,6 +521,8 @@ string_t SpreadFormatter::layoutNumber(const FormatParameter& section, const str
     // 4. Fraction.
     DigitString numerator, denominator;
     if (fraction(section)) {
+        if (tooLargeForFraction(d, p))
+            return string_t(u"##########");
         const Fraction f = fractionOf(d.data() + p, std::max(d.size() - p, 0), section);
         d.truncate(p);
         if (f.whole)
@@ -494,14 +571,38 @@ string_t SpreadFormatter::layoutNumber(const FormatParameter& section, const str
     exponent.assignNumber(std::uint64_t(f < 0 ? -std::int64_t(f) : f));
 
     // 6. Assembly.
+    const bool zero = !scientific && std::all_of(d.data(), d.data() + d.size(), [](char c) { return c == '0'; });
+    const bool wholeAndFraction = fraction(section) && section.integerDigits > 0;
+    const bool noNumerator = fraction(section) && numerator.size() == 1 && numerator[0] == '0';
+    const bool noFraction = wholeAndFraction && noNumerator;
+    // A zero whole number and no fraction, or a numerator of 0 alone, is the number 0, which
+    // shows without its sign.
     Output out;
-    if (negative)
+    if (negative && !(noNumerator && zero))
         out.put('-');
     Assembler assembler(section, out);
     assembler.negativeExponent = f < 0;
-    assembler.zero = !scientific && std::all_of(d.data(), d.data() + d.size(), [](char c) { return c == '0'; });
-    assembler.blankFraction = section.fixedDenominator > 0 && section.integerDigits > 0 && numerator.size() == 1 &&
-                              numerator[0] == '0' && !numeratorForcesZero(section);
+    assembler.zero = zero;
+    // No fraction is blanks over a fixed denominator, and over "?" places beside a zero whole
+    // number; beside another it shows as 0/1.
+    assembler.blankFraction =
+        noFraction && (section.fixedDenominator > 0 || zero) && !numeratorForcesZero(section);
+    assembler.noWhole = wholeAndFraction && zero && !noFraction;
+    if (wholeAndFraction) {
+        // Without a "?" to keep its place, the separator goes where the whole number writes
+        // no digit of its own ("#" of 0) or the fraction writes nothing at all.
+        const SpreadFormatter::FormatToken* numeratorToken = numeratorRun(section);
+        const bool questioned = runHolds(numeratorToken, '?');
+        const bool wholeAlone = assembler.blankFraction && !questioned && !denominatorQuestioned(section);
+        const bool fractionAlone =
+            zero && !assembler.blankFraction && !questioned && wholeOfSignsOnly(section, numeratorToken);
+        assembler.noSeparator = numeratorToken && (wholeAlone || fractionAlone);
+        for (const SpreadFormatter::FormatToken* t = section.tokens.data(); t < numeratorToken; ++t) {
+            if (t->kind == Kind::Digits)
+                assembler.wholeRun = t;
+        }
+        assembler.numeratorToken = numeratorToken;
+    }
     assembler.run(d, p, numerator, denominator, exponent);
     return out.text();
 }

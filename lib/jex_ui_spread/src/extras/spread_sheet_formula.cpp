@@ -273,7 +273,11 @@ bool SpreadSheet::setFormula(std::int64_t row, std::int64_t column, const string
     target->clearHtml();
     installFormula(row, column, string_t(text), !a1);
     if (!text.isEmpty() && !target->parsedFormula()) {
-        Log::w(LogType::ClsLib, [&text](QTextStream& s) { s << "Spread.setFormula: invalid: " << text; });
+        // The reason tells a formula that does not read from one refused only for what follows
+        // its end, which a script's setter lets pass (the beginning once computed alone).
+        Log::w(LogType::ClsLib, [&](QTextStream& s) {
+            s << "Spread.setFormula: invalid: " << text << ": " << SpreadFormula::refusal(text, a1);
+        });
         if (invalid)
             invalid();
     }

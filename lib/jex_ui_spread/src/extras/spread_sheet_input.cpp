@@ -140,14 +140,25 @@ string_t SpreadSheet::text(std::int64_t row, std::int64_t column, const ActorCon
 }
 
 bool SpreadSheet::getCell(const SpreadRange& scope, std::int64_t rowOffset, std::int64_t columnOffset,
-                          string_t& text, const ActorContext& context) const {
+                          string_t& text, const ActorContext& context, bool storedNumbers) const {
     const SpreadIndex at = scope.offset(rowOffset, columnOffset);
     if (at.row() == -1 || at.column() == -1) {
         text = string_t();
         return false;
     }
-    text = this->text(at.row() - 1, at.column() - 1, context);
+    const std::int64_t r = at.row() - 1, c = at.column() - 1;
+    if (storedNumbers && isMaterialised(r, c) && cellStyle(r, c).cellType != constants::CheckBox) {
+        if (const Primitive& value = cellRef(r, c)->value(); value.isNumber()) {
+            text = string_t(storedNumberText(value.getNumber()));
+            return true;
+        }
+    }
+    text = this->text(r, c, context);
     return true;
+}
+
+QString SpreadSheet::storedNumberText(double number) {
+    return xlsx::numberText(number);
 }
 
 bool SpreadSheet::clearRange(std::int64_t row1, std::int64_t column1, std::int64_t row2, std::int64_t column2,

@@ -220,7 +220,7 @@ void SpreadSheet::saveText(const ActorContext& context, const SpreadRange& range
             return QString();
         // A number's stored value is the one that reads back as the same double.
         const Primitive& value = cellRef(r, c)->value();
-        return value.isNumber() ? xlsx::numberText(value.getNumber()) : value.toQString();
+        return value.isNumber() ? storedNumberText(value.getNumber()) : value.toQString();
     };
     // A position never made writes nothing, unless a style of its lines or of the sheet makes it
     // an unchecked check box that writes "0": only then is every position of a row read.

@@ -9,6 +9,8 @@
 
 #include <jexrt/exceptions/sys_errors.h>
 
+#include <jex/logging/log.h>
+
 #include <utility>
 
 namespace jex::objects::spread {
@@ -109,6 +111,13 @@ Variant SpreadObject::fncCopyRange(std::vector<Variant>&& args) {
     if (!lineInSheet(left, maxColumns()) || left > right || !lineInSheet(right, maxColumns()) || !lineInSheet(dLeft, maxColumns()) ||
         !lineInSheet(top, maxRows()) || top > bottom || !lineInSheet(bottom, maxRows()) || !lineInSheet(dTop, maxRows()))
         copyArgumentError();
+    if (top == dTop && left == dLeft) {
+        Log::w(LogType::ClsLib, [&](QTextStream& s) {
+            s << "Spread.copyRange: " << SpreadRange(top, left, bottom, right).text().q_str()
+              << " copied onto itself is refused";
+        });
+        copyArgumentError();
+    }
     if (!copyRange(top - 1, left - 1, bottom - 1, right - 1, dTop - 1, dLeft - 1, UNDOPUSH_CLEAR))
         copyArgumentError();
     clearSortInColumns(dLeft - 1, dLeft - 1 + (right - left));

@@ -71,6 +71,10 @@ bool SpreadObject::getCell(std::int64_t row, std::int64_t column, string_t& valu
     return getCell(SpreadRange(), row, column, value);
 }
 
+bool SpreadObject::getCellValue(std::int64_t row, std::int64_t column, string_t& value) const {
+    return getCell(SpreadRange(), row, column, value, true);
+}
+
 // --- over a range
 
 std::int64_t SpreadObject::getRows(const SpreadRange& range) const { return mSheet.getRows(range); }
@@ -97,7 +101,8 @@ void SpreadObject::setColumnName(const SpreadRange& range, std::int64_t column, 
     regSyncUpdate();
 }
 
-bool SpreadObject::getCell(const SpreadRange& range, std::int64_t row, std::int64_t column, string_t& text) const {
+bool SpreadObject::getCell(const SpreadRange& range, std::int64_t row, std::int64_t column, string_t& text,
+                           bool storedNumbers) const {
     const SpreadRange resolved = mSheet.loopRange(range);
     const SpreadIndex at = resolved.offset(row, column);
     // An empty sheet resolves to no range at all: no offset lands on a cell.
@@ -105,7 +110,7 @@ bool SpreadObject::getCell(const SpreadRange& range, std::int64_t row, std::int6
         text = string_t();
         return false;
     }
-    return mSheet.getCell(resolved, row, column, text, context());
+    return mSheet.getCell(resolved, row, column, text, context(), storedNumbers);
 }
 
 } // namespace jex::objects::spread

@@ -252,7 +252,8 @@ void SpreadRangeObject::warnPastTheSheet(const char* what) const {
         return;
     Log::w(LogType::ClsLib, [&](QTextStream& out) {
         out << "Spread: the " << what << " a script writes to " << mRange.text().q_str()
-            << " is left out past the sheet's " << s->maxRows() << " rows and " << s->maxColumns() << " columns";
+            << " is left out past the sheet's " << s->maxRows() << (s->maxRows() == 1 ? " row and " : " rows and ")
+            << s->maxColumns() << (s->maxColumns() == 1 ? " column" : " columns");
     });
 }
 
@@ -411,6 +412,11 @@ string_t SpreadRangeObject::getColumnName(std::int64_t) {
 bool SpreadRangeObject::getCell(std::int64_t row, std::int64_t column, string_t& value) const {
     const Reference::Local<SpreadObject> s = spread();
     return s->sheet().getCell(mRange, row, column, value, s->context());
+}
+
+bool SpreadRangeObject::getCellValue(std::int64_t row, std::int64_t column, string_t& value) const {
+    const Reference::Local<SpreadObject> s = spread();
+    return s->sheet().getCell(mRange, row, column, value, s->context(), true);
 }
 
 // --- the object's own hooks

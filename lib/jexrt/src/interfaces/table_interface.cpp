@@ -1,5 +1,6 @@
 #include <jexrt/interfaces/table_interface.h>
 
+#include <algorithm>
 #include <utility>
 #include <vector>
 
@@ -45,8 +46,24 @@ BreakPlan collectBreakKeys(const IJEXTableObject& destination, std::int64_t colu
     return plan;
 }
 
+// The columns in which the destination reads numbers, asked once for the whole copy.
+using ValueColumns = std::vector<bool>;
+
+ValueColumns valueColumns(const IJEXTableObject& destination, std::int64_t columns) {
+    ValueColumns values(static_cast<std::size_t>(std::max<std::int64_t>(columns, 0)));
+    for (std::int64_t c = 0; c < columns; ++c)
+        values[static_cast<std::size_t>(c)] = destination.takesCellValue(c);
+    return values;
+}
+
+bool readCell(const ValueColumns& values, const IJEXTableObject& source, std::int64_t row, std::int64_t column,
+              string_t& value) {
+    return values[static_cast<std::size_t>(column)] ? source.getCellValue(row, column, value)
+                                                    : source.getCell(row, column, value);
+}
+
 void copyPlain(IJEXTableObject& destination, const IJEXTableObject& source, std::int64_t rows,
-               std::int64_t columns) {
+               std::int64_t columns, const ValueColumns& values) {
     std::int64_t r = 0;
     string_t value;
     for (std::int64_t i = 0; i < rows; ++i) {
@@ -55,7 +72,7 @@ void copyPlain(IJEXTableObject& destination, const IJEXTableObject& source, std:
         for (std::int64_t j = 0; j < columns; ++j) {
             value = string_t();
             // A cell the source does not give is left as the destination has it.
-            if (source.getCell(i, j, value))
+            if (readCell(values, source, i, j, value))
                 destination.setCell(r, j, value);
         }
         source.endGetCellRow(i, columns);
@@ -80,7 +97,7 @@ const BreakKey* changedKey(const BreakPlan& plan, const std::vector<string_t>& p
 }
 
 void copyWithBreaks(IJEXTableObject& destination, const IJEXTableObject& source, std::int64_t rows,
-                    std::int64_t columns, const BreakPlan& plan) {
+                    std::int64_t columns, const ValueColumns& values, const BreakPlan& plan) {
     std::int64_t r = 0;
     if (plan.beginColumn >= 0)
         destination.sendBeginBreak(r, plan.beginColumn);
@@ -96,7 +113,7 @@ void copyWithBreaks(IJEXTableObject& destination, const IJEXTableObject& source,
             string_t& value = current[static_cast<std::size_t>(j)];
             value = string_t();
             // A missing cell counts (and is written) as an empty text.
-            if (!source.getCell(i, j, value))
+            if (!readCell(values, source, i, j, value))
                 value = string_t();
         }
         source.endGetCellRow(i, columns);
@@ -149,10 +166,11 @@ void IJEXTableObject::copyTable(IJEXTableObject* destination, const IJEXTableObj
         destination->setColumnName(c, names.getColumnName(c));
 
     const BreakPlan plan = collectBreakKeys(*destination, columns);
+    const ValueColumns values = valueColumns(*destination, columns);
     if (plan.keys.empty())
-        copyPlain(*destination, *source, rows, columns);
+        copyPlain(*destination, *source, rows, columns, values);
     else
-        copyWithBreaks(*destination, *source, rows, columns, plan);
+        copyWithBreaks(*destination, *source, rows, columns, values, plan);
 
     source->endGetCell();
     destination->endSetCell();

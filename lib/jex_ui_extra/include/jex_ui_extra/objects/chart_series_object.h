@@ -54,9 +54,10 @@ public:
     // Asks the chart for a repaint and a legend restyling at its next sync pass.
     virtual void requestChartUpdate();
 
-    // The cells of a table as texts, row by row; Chart::CSV General_InvalidData when it has
-    // fewer than two columns or no row.
-    static std::vector<QStringList> readTable(const IJEXTableObject& table);
+    // The cells of a table as texts, row by row, a number as its value (getCellValue), not as
+    // its display text, but for the first column when it holds `labels`, which keep the texts a
+    // person reads; Chart::CSV General_InvalidData when it has fewer than two columns or no row.
+    static std::vector<QStringList> readTable(const IJEXTableObject& table, bool labels);
 
     // The item events of a series, raised on the chart object that shows it (a series in no
     // chart raises nothing), with the arguments made inside the chart's actor context. A click

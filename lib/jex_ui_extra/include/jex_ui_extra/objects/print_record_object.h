@@ -101,6 +101,8 @@ public:
     std::int64_t getColumns() const override;
     string_t getColumnName(std::int64_t column) override;
     bool getCell(std::int64_t row, std::int64_t column, string_t& value) const override;
+    // A number field reads the number of its text: a copied number comes to it as its value.
+    bool takesCellValue(std::int64_t column) const override;
 
 protected:
     void onCloning(IJEXObject& clone) const override;

@@ -36,6 +36,9 @@ public:
     // that has no record of its own).
     void SvgRenderText(QPainter* painter, std::int64_t passThrough, std::int64_t x, std::int64_t y, std::int64_t width,
                        std::int64_t height, bool suppressText, const QString& text);
+    // Whether the field is a text field that formats a number (a Number or Fixed one), which a
+    // table copied in gives a number cell's stored value, not the text the cell shows.
+    static bool readsNumber(const ui::DisplayObject* field);
     // What the field would show for a cell text.
     QString displayText(const string_t& text) const;
 

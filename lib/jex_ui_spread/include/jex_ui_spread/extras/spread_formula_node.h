@@ -24,6 +24,8 @@ struct SpreadFormulaToken {
     };
     std::int32_t kind = 0;
     QString text;
+    // Where the token starts in the formula text.
+    int at = 0;
 };
 
 class SpreadFormulaTokenizer {
@@ -276,6 +278,10 @@ public:
     QString toA1Text() const;
     QString toR1C1Text() const;
     QString toStyleText() const { return a1Style ? toA1Text() : toR1C1Text(); }
+    // The formula's text written as `written` was: its blanks, cases and number forms kept and
+    // only the references replaced by the formula's own, when the two differ in references
+    // alone; the formula's own text otherwise.
+    QString toTextAsWritten(const QString& written) const;
     SpreadRangeArray references() const;
     bool setBaseCell(std::int64_t row, std::int64_t column);
     // Re-bases the relative references onto the cell (row, column), as copying the formula does.

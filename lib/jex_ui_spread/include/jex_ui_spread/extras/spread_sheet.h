@@ -405,9 +405,12 @@ public:
     void initialize(const SpreadRange& range, std::int64_t rows, std::int64_t columns);
     // The display text: the value through the number format of the cell's effective style.
     string_t text(std::int64_t row, std::int64_t column, const ActorContext& context) const;
-    // False, with empty text, when the offset falls outside the scope.
+    // False, with empty text, when the offset falls outside the scope. `storedNumbers`: a number
+    // is its stored value, as saveText writes it unformatted, not its display text.
     bool getCell(const SpreadRange& scope, std::int64_t rowOffset, std::int64_t columnOffset, string_t& text,
-                 const ActorContext& context) const;
+                 const ActorContext& context, bool storedNumbers = false) const;
+    // A number's stored value as text: the shortest that reads back as the same double.
+    static QString storedNumberText(double number);
     // A block (0-based, inclusive) cleared except the kept cells: values only (MODIFY_VALUE in
     // the low 16 bits) or everything, its merges included; refused (false) across a merge.
     bool clearRange(std::int64_t row1, std::int64_t column1, std::int64_t row2, std::int64_t column2,

@@ -368,6 +368,7 @@ public:
     std::int64_t getColumns() const override;
     string_t getColumnName(std::int64_t column) override;
     bool getCell(std::int64_t row, std::int64_t column, string_t& value) const override;
+    bool getCellValue(std::int64_t row, std::int64_t column, string_t& value) const override;
     // --- the table forms over a range, offsets 0-based inside it (spread_object_table.cpp); the
     // range's own table and appendRow reach the sheet through these
     void initialize(const SpreadRange& range, std::int64_t rows, std::int64_t columns);
@@ -379,8 +380,10 @@ public:
     // The title of the range's column at the offset; empty, or ignored, outside the sheet.
     string_t getColumnName(const SpreadRange& range, std::int64_t column) const;
     void setColumnName(const SpreadRange& range, std::int64_t column, const string_t& name);
-    // The display text; false and empty outside the range.
-    bool getCell(const SpreadRange& range, std::int64_t row, std::int64_t column, string_t& text) const;
+    // The display text (a number's stored value for `storedNumbers`); false and empty outside
+    // the range.
+    bool getCell(const SpreadRange& range, std::int64_t row, std::int64_t column, string_t& text,
+                 bool storedNumbers = false) const;
     // --- the Excel interfaces (spread_object_excel.cpp)
     void importFromExcel(const IJEXExcelSheetObject& sheet) override;
     void exportToExcel(IJEXExcelSheetObject& sheet) const override;

@@ -128,6 +128,7 @@ public:
     std::int64_t getColumns() const override;
     string_t getColumnName(std::int64_t column) override;
     bool getCell(std::int64_t row, std::int64_t column, string_t& value) const override;
+    bool getCellValue(std::int64_t row, std::int64_t column, string_t& value) const override;
 
 protected:
     void onCloning(IJEXObject& target) const override;

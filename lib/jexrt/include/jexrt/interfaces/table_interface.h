@@ -57,6 +57,15 @@ public:
     virtual string_t getColumnName(std::int64_t column) = 0;
     // False when the cell has no value.
     virtual bool getCell(std::int64_t row, std::int64_t column, string_t& value) const = 0;
+    // The cell as a reader of numbers takes it: where getCell gives a number as a person reads
+    // it ("1,148.76", "25%"), its stored value ("1148.76", "0.25"). By default what getCell gives.
+    virtual bool getCellValue(std::int64_t row, std::int64_t column, string_t& value) const {
+        return getCell(row, column, value);
+    }
+    // Whether the table, as destination, reads numbers in the column (a printed report's number
+    // field), asked once after initialize: copyTable then gives the column the source's
+    // getCellValue, the others its getCell.
+    virtual bool takesCellValue(std::int64_t /*column*/) const { return false; }
     virtual void beginGetCell() const {}
     virtual void endGetCell() const {}
     virtual void beginGetCellRow(std::int64_t /*row*/, std::int64_t /*columns*/) const {}
