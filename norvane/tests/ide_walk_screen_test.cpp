@@ -297,7 +297,11 @@ TEST_F(IdeWalk, EditsAreRefusedOrTakenBackAndNoneIsLostOrWarnedOf) {
     ASSERT_NE(seen("window"), "none") << run.context;
     // A name that is no name is refused at once; the next edit reaches the saved file.
     EXPECT_EQ(seen("refusedNameBox"), "shown") << run.context;
+    // So is a name that another object of the form holds: the label keeps its own, the file
+    // declares one button1. (Before, the label took it, and the form opened again lost the button.)
+    EXPECT_EQ(seen("takenNameBox"), "shown") << run.context;
     EXPECT_EQ(seen("editSaved"), "yes") << run.context;
+    EXPECT_EQ(seen("takenNameKept"), "yes") << run.context;
     EXPECT_EQ(seen("undoneInView"), "yes") << "Ctrl+Z in the property view\n" << run.context;
     EXPECT_EQ(seen("pasted"), "yes") << run.context;
     EXPECT_EQ(seen("pasteUndone"), "yes") << run.context;
