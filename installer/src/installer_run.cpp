@@ -165,8 +165,13 @@ void Session::start() {
             QCoreApplication::quit();
     });
     mWizard->restart();
-    if (!mWizard->hidden())
+    if (!mWizard->hidden()) {
         mWizard->show();
+        // Without a window manager nothing else gives the new window the keyboard: the keys
+        // would go nowhere until the wizard was clicked.
+        mWizard->raise();
+        mWizard->activateWindow();
+    }
 }
 
 int Session::exec() {

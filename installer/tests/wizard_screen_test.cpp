@@ -12,6 +12,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QGuiApplication>
 #include <QImage>
 #include <QMessageBox>
 #include <QTimer>
@@ -114,6 +115,19 @@ TEST_F(WizardScreen, ThePagesShowWhatTheScriptsSetUp) {
     EXPECT_EQ(everywhere, count(shot, placeOf(note, &wizard), red));
     const QWidget* field = wizard.currentPage()->findChild<QWidget*>("TargetDirectoryLineEdit");
     EXPECT_GT(count(shot, placeOf(field, &wizard), dark), 20);
+    wizard.reject();
+}
+
+// The wizard takes the keyboard when it shows, also where no window manager runs (this display
+// has none): a person's first keys reach it without a click. (Before, it had no keyboard until it
+// was clicked.)
+TEST_F(WizardScreen, TheWizardTakesTheKeyboardWhenItShows) {
+    Session session(personsRequest("/srv/norvane"), INSTALLER);
+    ASSERT_EQ(session.prepare(), QString());
+    session.start();
+    Wizard& wizard = session.wizard();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&wizard));
+    EXPECT_TRUE(QTest::qWaitFor([&wizard] { return QGuiApplication::focusWindow() == wizard.windowHandle(); }, 10000));
     wizard.reject();
 }
 
