@@ -181,9 +181,12 @@ int Session::exec() {
         QApplication::exec();
         mLooping = false;
     }
-    if (mWizard->outcome() != 0)
-        return failed(mRequest, mWizard->failure().isEmpty() ? QStringLiteral("the installation was ended")
-                                                             : mWizard->failure());
+    if (mWizard->outcome() != 0) {
+        // The wizard's own Cancel, said as what the program was doing.
+        const QString ended =
+            mRequest.uninstaller ? QStringLiteral("the removal was cancelled") : QStringLiteral("the installation was ended");
+        return failed(mRequest, mWizard->failure().isEmpty() ? ended : mWizard->failure());
+    }
     return 0;
 }
 
