@@ -420,10 +420,14 @@ void PropertyViewObject::performOnPropertyChanged(bool isRefExpr, const QString&
             const QString& path = mObjectPathNames.front().q_str();
             const string_t renamed = renamedObjectPath(path, value);
             // Two objects of one name: the script would declare both, and the form built from it
-            // would lose one of them.
-            const string_t plain = arrayedObjectPath(renamed.q_str(), false);
+            // would lose one of them. The object itself found by the new name (its own name in
+            // other letters, names being the same word whatever their case) is a rename of it.
             ActorContext* design = getContext(mContextAddress);
-            if (plain != arrayedObjectPath(path, false) && design && DesignUtils::findObjectByPathName(*design, plain)) {
+            const DesignUtils::Object holder =
+                design ? DesignUtils::findObjectByPathName(*design, arrayedObjectPath(renamed.q_str(), false))
+                       : DesignUtils::Object();
+            if (holder &&
+                holder.get() != DesignUtils::findObjectByPathName(*design, arrayedObjectPath(path, false)).get()) {
                 // Its box waits for the user outside the actor's handler, as the view's own does.
                 QMetaObject::invokeMethod(
                     mView, [view = QPointer<QJEXPropertyView>(mView), value] {
