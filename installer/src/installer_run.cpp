@@ -165,8 +165,13 @@ void Session::start() {
             QCoreApplication::quit();
     });
     mWizard->restart();
-    if (!mWizard->hidden())
+    if (!mWizard->hidden()) {
         mWizard->show();
+        // Without a window manager nothing else gives the new window the keyboard: the keys
+        // would go nowhere until the wizard was clicked.
+        mWizard->raise();
+        mWizard->activateWindow();
+    }
 }
 
 int Session::exec() {
@@ -176,9 +181,12 @@ int Session::exec() {
         QApplication::exec();
         mLooping = false;
     }
-    if (mWizard->outcome() != 0)
-        return failed(mRequest, mWizard->failure().isEmpty() ? QStringLiteral("the installation was ended")
-                                                             : mWizard->failure());
+    if (mWizard->outcome() != 0) {
+        // The wizard's own Cancel, said as what the program was doing.
+        const QString ended =
+            mRequest.uninstaller ? QStringLiteral("the removal was cancelled") : QStringLiteral("the installation was ended");
+        return failed(mRequest, mWizard->failure().isEmpty() ? ended : mWizard->failure());
+    }
     return 0;
 }
 

@@ -18,8 +18,15 @@ long nameLimit(const QString& existing) {
     return limit > 0 ? limit : NAME_MAX;
 }
 
+// A folder too long to read whole (thousands of bytes) is named by its ends: the reason after it
+// must still show on the wizard's page, and a terminal's line stays readable.
+QString named(const QString& folder) {
+    constexpr int kEnds = 100;
+    return folder.size() <= 4 * kEnds ? folder : folder.left(kEnds) + QChar(0x2026) + folder.right(kEnds);
+}
+
 QString cannot(const QString& folder, const QString& why) {
-    return QStringLiteral("the installation folder \"%1\" cannot be made: %2").arg(folder, why);
+    return QStringLiteral("the installation folder \"%1\" cannot be made: %2").arg(named(folder), why);
 }
 
 } // namespace

@@ -12,6 +12,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QGuiApplication>
 #include <QImage>
 #include <QMessageBox>
 #include <QTimer>
@@ -114,6 +115,19 @@ TEST_F(WizardScreen, ThePagesShowWhatTheScriptsSetUp) {
     EXPECT_EQ(everywhere, count(shot, placeOf(note, &wizard), red));
     const QWidget* field = wizard.currentPage()->findChild<QWidget*>("TargetDirectoryLineEdit");
     EXPECT_GT(count(shot, placeOf(field, &wizard), dark), 20);
+    wizard.reject();
+}
+
+// The wizard takes the keyboard when it shows, also where no window manager runs (this display
+// has none): a person's first keys reach it without a click. (Before, it had no keyboard until it
+// was clicked.)
+TEST_F(WizardScreen, TheWizardTakesTheKeyboardWhenItShows) {
+    Session session(personsRequest("/srv/norvane"), INSTALLER);
+    ASSERT_EQ(session.prepare(), QString());
+    session.start();
+    Wizard& wizard = session.wizard();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&wizard));
+    EXPECT_TRUE(QTest::qWaitFor([&wizard] { return QGuiApplication::focusWindow() == wizard.windowHandle(); }, 10000));
     wizard.reject();
 }
 
@@ -275,10 +289,20 @@ TEST_F(WizardScreen, AFolderThatCannotBeMadeIsRefusedOnItsPageInTheWordsOfASilen
     QFile file(mRoot.filePath("a file"));
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.close();
+    // A path of 4,234 bytes: named by its ends, so that the reason shows on the page (before, the
+    // whole path wrapped into nine lines and the page cut the reason off).
+    QString longPath = mRoot.filePath("opt");
+    while (QFile::encodeName(longPath).size() + 201 + 50 <= 4234)
+        longPath += QLatin1Char('/') + QString(200, QLatin1Char('d'));
+    longPath += QLatin1Char('/') + QString(4234 - QFile::encodeName(longPath).size() - 1, QLatin1Char('e'));
+    ASSERT_EQ(QFile::encodeName(longPath).size(), 4234);
     const struct {
         QString folder;
         QString says;
+        int lines = 0; // the most lines the reason takes; 0: any
     } cases[] = {
+        {longPath, "\u2026" + longPath.right(100) + "\" cannot be made: a path may take at most 4095 bytes, and it takes 4234.",
+         5},
         {file.fileName(), "The installation folder \"" + file.fileName() + "\" is a file, not a folder."},
         {file.fileName() + "/norvane", "cannot be made: \"" + file.fileName() + "\" is a file, not a folder."},
         {mRoot.filePath("opt/") + QString(260, QLatin1Char('n')),
@@ -305,6 +329,9 @@ TEST_F(WizardScreen, AFolderThatCannotBeMadeIsRefusedOnItsPageInTheWordsOfASilen
         const QRect lastLine(place.left(), place.bottom() - reason->fontMetrics().height(), place.width(),
                              reason->fontMetrics().height());
         EXPECT_GT(count(shot, lastLine, dark), 20) << "the last line is drawn";
+        if (c.lines > 0) {
+            EXPECT_LE(place.height(), c.lines * reason->fontMetrics().lineSpacing()) << "a few lines";
+        }
         // A silent run ends with the same words, and writes nothing.
         const SilentRun silent = silentRun(c.folder);
         EXPECT_EQ(silent.status, 1);

@@ -19,7 +19,10 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QProcess>
+#include <QTemporaryFile>
 #include <QTimer>
+
+#include <cstdio>
 
 #include <unistd.h>
 
@@ -179,6 +182,34 @@ TEST_F(WizardTest, TheMaintenanceToolOffersOnlyTheRemoval) {
     EXPECT_FALSE(child(wizard, "IntroductionPage", "UpdaterRadioButton")->isEnabled());
     EXPECT_EQ(wizard.pageNamed("TargetDirectoryPage"), nullptr);
     wizard.reject();
+}
+
+// Cancel in the maintenance tool ends it with a status of 1 and says that the removal was
+// cancelled, and the installation stays. (Before, it said "the installation was ended".)
+TEST_F(WizardTest, CancelInTheMaintenanceToolSaysTheRemovalWasCancelled) {
+    Manifest installed;
+    QFile script(PACKAGE_CONFIG "/control_script_qs.qs");
+    ASSERT_TRUE(script.open(QIODevice::ReadOnly));
+    installed.controlScript = QString::fromUtf8(script.readAll());
+    ASSERT_TRUE(installed.save(mRoot.filePath(Manifest::fileName())));
+    Session session(request({}, true), mRoot.filePath("maintenancetool"));
+    ASSERT_EQ(session.prepare(), QString());
+    session.start();
+    QTimer::singleShot(0, &session.wizard(), [&session] { session.wizard().reject(); });
+    // What the run writes on its error output, read back from a file of its own.
+    QTemporaryFile said;
+    ASSERT_TRUE(said.open());
+    std::fflush(stderr);
+    const int kept = ::dup(STDERR_FILENO);
+    ::dup2(said.handle(), STDERR_FILENO);
+    const int status = session.exec();
+    std::fflush(stderr);
+    ::dup2(kept, STDERR_FILENO);
+    ::close(kept);
+    EXPECT_EQ(status, 1);
+    said.seek(0);
+    EXPECT_EQ(QString::fromUtf8(said.readAll()).trimmed(), "installer: the removal was cancelled");
+    EXPECT_TRUE(QFileInfo::exists(mRoot.filePath(Manifest::fileName())));
 }
 
 // Runs the wizard from its Perform page, which goes on by itself, and finishes it there.

@@ -59,6 +59,39 @@ TEST(Docs, EveryPageIsThere) {
         EXPECT_TRUE(QFileInfo::exists(kSource + QLatin1Char('/') + QLatin1String(name))) << name;
 }
 
+// The README's table of examples lists every example there is: each script of examples/ and of
+// its folders of scripts (compat/), and each application folder, so that none is left unfound.
+TEST(Docs, TheReadmesExamplesTableListsEveryExample) {
+    QFile readme(kSource + QStringLiteral("/README.md"));
+    ASSERT_TRUE(readme.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(readme.readAll());
+    const int start = text.indexOf(QLatin1String("## Examples"));
+    ASSERT_GE(start, 0);
+    const int end = text.indexOf(QLatin1String("\n## "), start + 1);
+    const QString table = text.mid(start, end < 0 ? -1 : end - start);
+    const QDir examples(kSource + QStringLiteral("/examples"));
+    QStringList named;
+    for (const QString& entry : examples.entryList(QDir::Dirs | QDir::Files | QDir::NoDotAndDotDot, QDir::Name)) {
+        const QFileInfo info(examples.filePath(entry));
+        if (info.isFile()) {
+            if (info.suffix() == QLatin1String("jex"))
+                named << entry;
+            continue;
+        }
+        // A folder with a project file is one application; any other holds scripts of their own.
+        const QDir folder(info.filePath());
+        if (!folder.entryList({QStringLiteral("project.xml"), QStringLiteral("*.qdp")}, QDir::Files).isEmpty()) {
+            named << entry + QLatin1Char('/');
+            continue;
+        }
+        for (const QString& script : folder.entryList({QStringLiteral("*.jex")}, QDir::Files))
+            named << entry + QLatin1Char('/') + script;
+    }
+    EXPECT_GT(named.size(), 10);
+    for (const QString& example : named)
+        EXPECT_TRUE(table.contains(QLatin1Char('`') + example + QLatin1Char('`'))) << example.toStdString();
+}
+
 TEST(Docs, LinksLeadToFilesOfTheCheckout) {
     static const QRegularExpression link(QStringLiteral("\\]\\(([^)#\\s]+)(#[^)]*)?\\)"));
     for (const Page& page : pages()) {

@@ -30,9 +30,9 @@
 // longer holds; New Project on the name of a project that is there offers to open it and never
 // empties it; the start tab closes like any other, and the IDE stays with no tab left. A fourth,
 // ide/ide_edits.py, edits a form as a person does: what the script cannot take is refused (a
-// name that is no name at once, another form's name at the save), the property view's and the
-// surface's undo and redo keys take edits back and bring them again, no edit is lost and none of
-// it warns; the form's tab keeps the name the project kept, a name typed in the script renames
+// name that is no name or another object's at once, another form's name at the save), the
+// property view's and the surface's undo and redo keys take edits back and bring them again, no
+// edit is lost and none of it warns; the form's tab keeps the name the project kept, a name typed in the script renames
 // nothing until it is saved, and the error view lists a failed build's rows once and keeps the
 // warning of a build that does not fail.
 // A fifth, ide/ide_runs.py, runs programs beside a JEX file whose top level never ends: while
@@ -67,7 +67,9 @@
 // runs a form whose start-up code starts an HttpAsyncSession's GET through the project web server:
 // it goes on while the server holds its answer, which then comes as SessionEnd. A thirteenth,
 // ide/ide_picks.py, picks a form's values from the property view's lists, docked and floating. A
-// fourteenth, ide/ide_endings.py, ends the IDE while its program runs, each way an IDE can end.
+// fourteenth, ide/ide_endings.py, ends the IDE while its program runs, each way an IDE can end. A
+// fifteenth, ide/ide_stop_keys.py, types F10 and F5 at a breakpoint of a timer's handler with no
+// click first.
 
 #include "docs_picture.h"
 #include "screen_run.h"
@@ -295,7 +297,11 @@ TEST_F(IdeWalk, EditsAreRefusedOrTakenBackAndNoneIsLostOrWarnedOf) {
     ASSERT_NE(seen("window"), "none") << run.context;
     // A name that is no name is refused at once; the next edit reaches the saved file.
     EXPECT_EQ(seen("refusedNameBox"), "shown") << run.context;
+    // So is a name that another object of the form holds: the label keeps its own, the file
+    // declares one button1. (Before, the label took it, and the form opened again lost the button.)
+    EXPECT_EQ(seen("takenNameBox"), "shown") << run.context;
     EXPECT_EQ(seen("editSaved"), "yes") << run.context;
+    EXPECT_EQ(seen("takenNameKept"), "yes") << run.context;
     EXPECT_EQ(seen("undoneInView"), "yes") << "Ctrl+Z in the property view\n" << run.context;
     EXPECT_EQ(seen("pasted"), "yes") << run.context;
     EXPECT_EQ(seen("pasteUndone"), "yes") << run.context;
@@ -725,6 +731,25 @@ TEST_F(IdeWalk, TheProgramUnderDebugEndsWithTheIdeHoweverTheIdeEnds) {
         EXPECT_EQ(seen(way + "Exit"), c.exit) << run.context;
         EXPECT_EQ(seen(way + "ProgramEnded"), "yes") << run.context;
     }
+}
+
+// At a breakpoint in a timer's handler the IDE's window takes the keyboard back from the
+// program's, which took it when it showed: F10 typed then, with no click, steps, and F5 goes on
+// to the next stop. Before, the keys stayed with the program's window and did nothing until the
+// IDE was clicked.
+TEST_F(IdeWalk, AtABreakpointTheKeysAreTheIdesAgain) {
+    const ScreenRun run = walk("ide_stop_keys.py", "1280x800x24", 150000);
+    ASSERT_TRUE(run.finished) << "still running\n" << run.context;
+    const auto seen = [&run](const char* key) { return run.seen.value(QString::fromLatin1(key)).toStdString(); };
+    ASSERT_NE(seen("window"), "none") << run.context;
+    ASSERT_EQ(seen("programShown"), "yes") << run.context;
+    ASSERT_EQ(seen("stopped"), "yes") << run.context;
+    EXPECT_EQ(seen("keysAtStop"), "ide") << run.context;
+    EXPECT_EQ(seen("stepped"), "yes") << "F10 steps\n" << run.context;
+    EXPECT_EQ(seen("wentOn"), "yes") << "F5 goes on\n" << run.context;
+    EXPECT_EQ(seen("keysAtNextStop"), "ide") << run.context;
+    EXPECT_EQ(seen("ended"), "yes") << run.context;
+    EXPECT_EQ(seen("exit"), "0") << run.context;
 }
 
 } // namespace

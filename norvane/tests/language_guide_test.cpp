@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <QString>
 
 #include <algorithm>
@@ -35,6 +36,29 @@ TEST(LanguageGuide, EveryScriptPrintsWhatThePageShows) {
         const Outcome run = runLauncher(world, window ? QStringLiteral(NORVANE_EXECUTABLE) : program, {script});
         expectRunAsShown(run, example);
     }
+}
+
+// The libraries page's example of a post from a task ends on its own, as a reader runs it: with
+// no listener of the service running, its task's result says the post was not taken, and the
+// subscriber then ends the run. (Before, it lacked its `_quit()` and never ended.)
+TEST(LibrariesPage, ThePostFromATaskEndsOnItsOwn) {
+    QFile page(QStringLiteral(LIBRARIES_PAGE));
+    ASSERT_TRUE(page.open(QIODevice::ReadOnly | QIODevice::Text));
+    const QString text = QString::fromUtf8(page.readAll());
+    const int start = text.indexOf(QLatin1String("```\n"), text.indexOf(QLatin1String("`AsyncTask.exec` runs the")));
+    ASSERT_GE(start, 0);
+    const int end = text.indexOf(QLatin1String("```\n"), start + 4);
+    ASSERT_GT(end, start);
+    const QString example = text.mid(start + 4, end - start - 4);
+    ASSERT_TRUE(example.contains(QLatin1String("AsyncTask.exec"))) << example.toStdString();
+    LauncherWorld world;
+    ASSERT_TRUE(world.make());
+    const QString script = world.writeFile(QStringLiteral("task_post.jex"), example.toUtf8());
+    ASSERT_FALSE(script.isEmpty());
+    const Outcome run = runLauncher(world, QStringLiteral(NORVANE_EXECUTABLE), {script});
+    ASSERT_TRUE(run.finished) << run.output.toStdString();
+    EXPECT_EQ(run.exitCode, 0) << run.output.toStdString();
+    EXPECT_TRUE(run.output.contains(QLatin1String("taken: false"))) << run.output.toStdString();
 }
 
 } // namespace

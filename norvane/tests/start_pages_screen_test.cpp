@@ -1043,21 +1043,27 @@ TEST_F(StartPages, WithoutAWindowManagerTheLoginPageTakesWhatItsFieldShows) {
     EXPECT_FALSE(run.printed.contains(QStringLiteral("The page met an error"))) << run.context;
 }
 
-// Where no window manager runs, a new window neither hides the one it comes from exactly nor
-// leaves it the keyboard: opened by the main menu's "New Window" and by a script's
-// Application.login with TARGET_NEWWINDOW, it stands offset from that window, within the
-// screen, and an address typed at once lands in its own page, which says it could not open it
-// below its field, the field showing the focus's frame.
+// Where no window manager runs, a new window neither hides another exactly nor leaves the
+// keyboard to another: opened by the main menu's "New Window" and by a script's
+// Application.login with TARGET_NEWWINDOW, each stands offset from the newest window of the run
+// (also the second New Window of the first window's menu, and the second of two that one script
+// opens), within the screen, and an address typed at once lands in the newest window's page,
+// which says it could not open it below its field, the field showing the focus's frame.
+// (Before, each was placed from the window it was opened from: the second over the first.)
 TEST_F(StartPages, WithoutAWindowManagerANewWindowStandsOffsetAndTakesTheKeys) {
     const QString opener =
         world.writeFile(QStringLiteral("home/opener.jex"), "Application.login(\"\", Application.TARGET_NEWWINDOW);\n");
+    const QString openerTwice = world.writeFile(QStringLiteral("home/opener_twice.jex"),
+                                                "Application.login(\"\", Application.TARGET_NEWWINDOW);\n"
+                                                "Application.login(\"\", Application.TARGET_NEWWINDOW);\n");
     ASSERT_FALSE(opener.isEmpty());
-    const ScreenRun run = this->run("new_window_keys.sh", {out.path(), opener});
+    ASSERT_FALSE(openerTwice.isEmpty());
+    const ScreenRun run = this->run("new_window_keys.sh", {out.path(), opener, openerTwice});
     ASSERT_TRUE(run.finished) << "still running";
     const QRect screen(0, 0, 1024, 768);
     QRect from = run.box(QStringLiteral("first"));
     ASSERT_FALSE(from.isEmpty()) << run.context;
-    for (const char* road : {"menu", "script"}) {
+    for (const char* road : {"menu", "script", "menu_again", "twice1", "twice2"}) {
         const QString name = QString::fromLatin1(road);
         const std::string where = std::string(road) + "\n" + run.context;
         const QRect window = run.box(name);
@@ -1068,6 +1074,9 @@ TEST_F(StartPages, WithoutAWindowManagerANewWindowStandsOffsetAndTakesTheKeys) {
         EXPECT_GE(offset.y(), 10) << where;
         EXPECT_LE(offset.y(), 60) << where;
         EXPECT_TRUE(screen.contains(window)) << where;
+        from = window;
+        if (name == QLatin1String("menu_again") || name == QLatin1String("twice1"))
+            continue; // nothing typed there
         EXPECT_EQ(run.seen.value(name + QStringLiteral("_said")).toStdString(), "yes") << where;
         const QRect red = run.box(name + QStringLiteral("_red"));
         EXPECT_FALSE(red.isEmpty()) << where;
@@ -1076,7 +1085,6 @@ TEST_F(StartPages, WithoutAWindowManagerANewWindowStandsOffsetAndTakesTheKeys) {
         ASSERT_EQ(focus.size(), 1u) << where;
         EXPECT_GE(focus[0].width(), 250) << where;
         EXPECT_TRUE(window.contains(focus[0])) << where;
-        from = window;
     }
     EXPECT_FALSE(run.printed.contains(QStringLiteral("The page met an error"))) << run.context;
 }

@@ -309,11 +309,18 @@ private:
             mConnections.push_back(socket);
             connect(socket, &QLocalSocket::readyRead, this, [this, socket] { serve(socket); });
             connect(socket, &QLocalSocket::disconnected, this, [this, socket] {
+                mConnections.erase(std::remove(mConnections.begin(), mConnections.end(), socket), mConnections.end());
+                socket->deleteLater();
+            });
+            // What is kept of a connection goes with the socket itself, not at its disconnect: a
+            // withdrawn request's connection ends while it is served (the answer that says it is
+            // taken meets the closed socket), and what serving keeps after that would stand for
+            // the next connection whose socket the allocator puts at the same address, giving it
+            // the withdrawn request's bytes and no word that its own was taken.
+            connect(socket, &QObject::destroyed, this, [this, socket] {
                 mPending.remove(socket);
                 mTold.remove(socket);
                 mRetrying.remove(socket);
-                mConnections.erase(std::remove(mConnections.begin(), mConnections.end(), socket), mConnections.end());
-                socket->deleteLater();
             });
         }
     }

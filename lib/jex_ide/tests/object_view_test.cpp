@@ -292,6 +292,23 @@ TEST_F(ObjectViews, TheSearchBoxFiltersAndExpandingOpensOneItem) {
     EXPECT_EQ(shownBelowShapes(), "b[3] title box");
 }
 
+// The tree built again for the same actor (as the designer builds it after each undo) keeps the
+// items the person opened open, and those closed closed. (Before, it folded up to its first item.)
+TEST_F(ObjectViews, ATreeBuiltAgainKeepsWhatWasOpen) {
+    ASSERT_EQ(run("objView.buildTree(\"" + ideId + "\");\n"), "");
+    ASSERT_EQ(run("objView.expandAll(\"root.shapes\");\nobjView.expandAll(\"root.shapes.box\");\n"), "");
+    ASSERT_EQ(run("objView.buildTree(\"" + ideId + "\");\n"), "");
+    QFilterTreeWidgetItem* shapes = item(QStringLiteral("shapes"));
+    QFilterTreeWidgetItem* box = item(QStringLiteral("box"));
+    ASSERT_TRUE(shapes && box);
+    EXPECT_TRUE(tree().topLevelItem(0)->isExpanded());
+    EXPECT_TRUE(shapes->isExpanded());
+    EXPECT_TRUE(box->isExpanded());
+    ASSERT_EQ(run("objView.collapseAll(\"root.shapes.box\");\nobjView.buildTree(\"" + ideId + "\");\n"), "");
+    EXPECT_TRUE(item(QStringLiteral("shapes"))->isExpanded());
+    EXPECT_FALSE(item(QStringLiteral("box"))->isExpanded());
+}
+
 // The tool bar's modes: hierarchical under the root, or every item top-level and sorted by name
 // with the hierarchy column beside it. Choosing the mode that is set changes no column.
 TEST_F(ObjectViews, TheModesShowTheTreeNestedOrFlatAndSorted) {

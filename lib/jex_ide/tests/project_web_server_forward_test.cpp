@@ -11,7 +11,9 @@
 #include <QPointer>
 #include <QRegularExpression>
 #include <QSet>
+#include <QElapsedTimer>
 #include <QTcpServer>
+#include <QTimer>
 
 namespace jex::test {
 namespace {
@@ -508,6 +510,53 @@ TEST_F(ProjectWebServerForwarding, AForwardWhoseClientLeftIsGivenUp) {
     EXPECT_TRUE(pumpUntil([&] { return incoming && incoming->state() == QAbstractSocket::UnconnectedState; }))
         << "the forward still holds its connection: " << forwarded.toStdString();
     EXPECT_TRUE(forwarded.startsWith("GET /held HTTP/1.1\r\n")) << forwarded.toStdString();
+}
+
+// A far server that answers each request after a delay, as a slow report does (45 s in the
+// field, seconds here: the loader's own limit, `app.http.timeout`, is the setting the test
+// lowers in place of its hour). The client's read time-out is lowered far below the delay. A
+// request that came whole waits for its forward: it gets the far server's answer however long
+// after the client's time-out it comes, and 504 when the loader's limit or the script's
+// time-out ends the wait first; never the loader's own 408, which names no server. Before, a
+// forward without the script's time-out ran under a bound of its own, 30 s, whatever the
+// loader's limit was, and its end was answered "408 Request Timeout" with an empty body.
+TEST_F(ProjectWebServerForwarding, ASlowFarServersAnswerIsWaitedForUnderTheLoadersOwnLimit) {
+    const struct {
+        const char* name;
+        int loaderSeconds; // app.http.timeout
+        int scriptMs;      // the server's Timeout; 0 sets none
+        int answerAfterMs;
+        const char* statusLine;
+        const char* body;
+    } cases[] = {
+        {"answered long after the client's time-out", 5, 0, 1500, "HTTP/1.1 200 OK\r\n", "late report"},
+        {"the loader's limit ends the wait", 1, 0, 4000, "HTTP/1.1 504 Gateway Timeout\r\n", "gateway timeout"},
+        {"the script's time-out ends the wait", 60, 1000, 4000, "HTTP/1.1 504 Gateway Timeout\r\n", "gateway timeout"},
+    };
+    server()->setReadTimeout(std::chrono::milliseconds(300));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_EQ(run("Application.setProperty(\"app.http.timeout\", " + std::to_string(c.loaderSeconds) + ");"),
+                  std::vector<std::string>{});
+        server()->setTimeout(c.scriptMs);
+        QTcpServer far;
+        ASSERT_TRUE(far.listen(QHostAddress::LocalHost, 0));
+        QObject::connect(&far, &QTcpServer::newConnection, &far, [&far, &c] {
+            QTcpSocket* incoming = far.nextPendingConnection();
+            QTimer::singleShot(c.answerAfterMs, incoming, [incoming] {
+                incoming->write("HTTP/1.1 200 OK\r\nContent-Type: text/plain\r\nContent-Length: 11\r\n\r\nlate report");
+            });
+        });
+        QElapsedTimer clock;
+        clock.start();
+        const QString report = QStringLiteral("http://127.0.0.1:%1/report").arg(far.serverPort());
+        const RawExchange exchange = exchangeRaw(
+            port(), "GET /" + QUrl::toPercentEncoding(report) + " HTTP/1.1\r\n" + hostLine() + "Connection: close\r\n\r\n");
+        EXPECT_TRUE(exchange.closed) << exchange.received.toStdString();
+        EXPECT_TRUE(exchange.received.startsWith(c.statusLine)) << exchange.received.toStdString();
+        EXPECT_TRUE(exchange.received.contains(c.body)) << exchange.received.toStdString();
+        EXPECT_GE(clock.elapsed(), std::min(c.answerAfterMs, 1000)) << "not answered before the wait";
+    }
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 // properties), and the "PropertyChanged" event an edit becomes, with the stored paths following
 // a rename or an array change.
 
+#include "message_box_hook.h"
 #include "ui_script_support.h"
 
 #include "window_actor_support.h"
@@ -179,6 +180,42 @@ TEST_F(PropertyView, ListsTheWritablePropertiesOfAFormObject) {
     view->viewAction(QJEXPropertyView::ByName)->trigger();
     view->viewAction(QJEXPropertyView::Event)->trigger();
     EXPECT_EQ(view->rowOf(symbol_t(string_t(events[0])))->text(QJEXPropertyView::ValueColumn), "on" + events[0]);
+}
+
+// A name that another object of the form holds is refused with a box, the object keeping its
+// own; the language does not tell names apart by case, so a name differing from another's in
+// case alone is refused too, and the object's own name in other letters is a rename of it.
+TEST_F(PropertyView, ANameAnotherObjectHoldsIsRefusedWhateverItsCase) {
+    FormActor form;
+    ASSERT_TRUE(form.start());
+    std::vector<std::string> boxes;
+    const MessageBoxHook answers([&boxes](QMessageBox& box) {
+        boxes.push_back(box.text().toStdString());
+        return int(QMessageBox::Ok);
+    });
+    const struct {
+        const char* typed;
+        bool refused;
+    } cases[] = {{"cancel", true}, {"CANCEL", true}, {"Cancel", true}, {"OK", false}, {"Ok", false}, {"accept", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        ASSERT_EQ(run("pv.buildSingleObjectList(\"" + form.id() + "\", \"root.form1.ok\", new Map(), [], null);"),
+                  std::vector<std::string>{});
+        lines.clear();
+        boxes.clear();
+        emit view->itemChanged(false, QStringLiteral("<name>"), QString::fromLatin1(c.typed));
+        QCoreApplication::sendPostedEvents();
+        if (c.refused) {
+            EXPECT_TRUE(lines.empty());
+            ASSERT_EQ(boxes.size(), 1u);
+            EXPECT_NE(boxes.front().find("is the name of another object"), std::string::npos) << boxes.front();
+            EXPECT_EQ(pv->objectPathNames(), std::vector<string_t>{string_t(u"root.form1.ok")});
+        } else {
+            EXPECT_TRUE(boxes.empty()) << boxes.front();
+            EXPECT_EQ(lines, std::vector<std::string>{"\"root.form1.ok\" 0 \"<name>\" \"" + std::string(c.typed) +
+                                                      "\" \"root.form1." + c.typed + "\" false"});
+        }
+    }
 }
 
 TEST_F(PropertyView, SeveralObjectsShowTheirCommonPropertiesWithDifferingValuesEmpty) {

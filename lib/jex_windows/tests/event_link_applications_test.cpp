@@ -6,6 +6,8 @@
 
 #include "installed_runtime.h"
 
+#include <merrow/com.h>
+
 #include <jexrt/runtime/debug_client.h>
 #include <jexrt/runtime/debug_protocol.h>
 
@@ -649,6 +651,74 @@ TEST_F(EventLinkApplications, APostToAListenerKilledWhileItsHandlerRunsReturnsFa
     doomed.process().kill();
     EXPECT_EQ(awaitEnd(sender, 120000), 0) << sender.log().toStdString();
     EXPECT_EQ(lines(sender.printed()), "posted false false") << sender.log().toStdString();
+}
+
+// A listener of the service Tally on the port P that counts its Pings; End prints the count and
+// the params of the Late events that ran, if any, and ends it.
+const char* const kCountingListener = R"(
+namespace T {
+    class Counting extends JEX::Option::Windows::EventListener {
+        property count { get { return c; } set(v) { c = v; } var c = 0; }
+        property withdrawn { get { return w; } set(v) { w = v; } var w = ""; }
+        function OnPing(e) { count = count + 1; }
+        function OnLate(e) { withdrawn = withdrawn + " late" + e.param; }
+        function OnEnd(e) {
+            print("count ", count, withdrawn);
+            _quit();
+        }
+    }
+}
+T::Counting listener;
+listener.start("Tally", "P");
+print("ready");
+)";
+
+// Posts Ping $1 times to the service Tally on the port P and prints how many were taken.
+const char* const kCountedSender = R"(
+var taken = 0;
+for (var i = 0; i < $1; i++)
+    if (EventSender.postExternalEvent("Tally", "P", "Ping", str(i)))
+        taken = taken + 1;
+print("taken ", taken);
+_quit();
+)";
+
+// Posts to a stopped (SIGSTOP) listener that its application does not take within the bound, so
+// that each is withdrawn; its application goes on, idle, and takes every one of 40 later posts,
+// the withdrawn ones never running. The withdrawn posts here come from this test's own sender
+// with a bound of a third of a second, as an application's post does after 30 s. (Before, a
+// withdrawn post's connection ended while the listener served it, and what it kept of that
+// connection stood on for a later one whose socket took the same address: that post was
+// refused at once, and its event never ran, 1 to 4 of 40.)
+TEST_F(EventLinkApplications, PostsAfterWithdrawnOnesAreAllTaken) {
+    Application counting(script(QStringLiteral("counting.jex"), QString::fromUtf8(kCountingListener)));
+    ASSERT_TRUE(awaitPrinted(counting, QStringLiteral("ready"))) << counting.log().toStdString();
+    {
+        const Frozen frozen(counting);
+        // This process reads the applications' table.
+        const QByteArray runtime = qgetenv("XDG_RUNTIME_DIR");
+        qputenv("XDG_RUNTIME_DIR", InstalledRuntime::shared().path(QStringLiteral("runtime")).toLocal8Bit());
+        std::vector<QString> names;
+        for (const merrow::rot::Listening& found : merrow::rot::listenersOf(QStringLiteral("Tally"), QStringLiteral("P")))
+            names.push_back(found.name);
+        std::vector<merrow::rot::Fired> outcomes;
+        if (names.size() == 1)
+            for (int i = 0; i < 4; ++i)
+                outcomes.push_back(
+                    merrow::rot::fireEvent(names, QStringLiteral("Late"), QString::number(i), 300, {})[0].fired);
+        qputenv("XDG_RUNTIME_DIR", runtime);
+        ASSERT_EQ(names.size(), 1u);
+        EXPECT_EQ(outcomes, std::vector<merrow::rot::Fired>(4, merrow::rot::Fired::NotAnswering));
+    }
+    Application sender(script(QStringLiteral("counted.jex"), QString::fromUtf8(kCountedSender), {QStringLiteral("40")}));
+    EXPECT_EQ(awaitEnd(sender, 120000), 0) << sender.log().toStdString();
+    EXPECT_EQ(lines(sender.printed()), "taken 40") << sender.log().toStdString() << counting.log().toStdString();
+    Application ender(script(QStringLiteral("ender.jex"), QString::fromUtf8(kEnder),
+                             {QStringLiteral("Tally"), QStringLiteral("P")}));
+    EXPECT_EQ(awaitEnd(ender), 0) << ender.log().toStdString();
+    EXPECT_EQ(awaitEnd(counting), 0) << counting.log().toStdString();
+    EXPECT_EQ(lines(counting.printed()), lines({QStringLiteral("ready"), QStringLiteral("count 40")}))
+        << counting.log().toStdString();
 }
 
 } // namespace

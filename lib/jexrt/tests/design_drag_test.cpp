@@ -112,6 +112,26 @@ TEST_F(DesignDragTest, DrawingARectangleAddsANamedObjectOnlyWhenLargeEnough) {
     ASSERT_FALSE(host.messages(u"setSelectedObject").empty());
 }
 
+// Escape while the new object's rectangle is drawn gives the rectangle up: the button's release
+// places nothing, and the surface is back to selecting. (Before, the release placed it all the
+// same.)
+TEST_F(DesignDragTest, EscapeWhileDrawingARectanglePlacesNothing) {
+    design->setClassNameToAdd(string_t(u"JEX::Common::UI::Button"));
+    design->setDesignerState(DesignerState::AddObject);
+    QWidget* viewport = design->viewport();
+    const auto send = [viewport](QEvent::Type type, QPoint at, Qt::MouseButton button, Qt::MouseButtons buttons) {
+        QMouseEvent event(type, at, viewport->mapToGlobal(at), button, buttons, Qt::NoModifier);
+        QApplication::sendEvent(viewport, &event);
+    };
+    send(QEvent::MouseButtonPress, QPoint(100, 120), Qt::LeftButton, Qt::LeftButton);
+    send(QEvent::MouseMove, QPoint(160, 170), Qt::NoButton, Qt::LeftButton);
+    QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QApplication::sendEvent(design, &escape);
+    send(QEvent::MouseButtonRelease, QPoint(160, 170), Qt::LeftButton, Qt::NoButton);
+    EXPECT_EQ(host.script, kForm);
+    EXPECT_EQ(design->designerState(), DesignerState::Normal);
+}
+
 TEST_F(DesignDragTest, SpacingSizingAndLiningUpTheSelection) {
     const Object a = place(form, buttonClass, u"A", QRect(10, 100, 20, 20));
     const Object b = place(form, buttonClass, u"B", QRect(50, 130, 30, 20));

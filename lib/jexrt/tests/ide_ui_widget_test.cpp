@@ -642,6 +642,15 @@ TEST_F(IdeUiWidgetTest, AFailedBuildOnTheWayToTheDesignEndsOnTheScriptWithOneMes
     const std::vector<DesignerMessage> changes = sent(u"tabChanged");
     ASSERT_EQ(changes.size(), 1u);
     EXPECT_FALSE(flag(changes[0], u"designMode"));
+    // The status line says why, also when the same failure is met again. (Before, the Design
+    // tab stayed shut with no word.)
+    for (int round = 0; round < 2; ++round) {
+        window->showPassingMessage(QString());
+        document->tabs()->setCurrentIndex(0);
+        EXPECT_EQ(document->tabs()->currentIndex(), 1);
+        EXPECT_TRUE(window->statusMessage().contains(QStringLiteral("The design cannot be shown")))
+            << window->statusMessage().toStdString();
+    }
 }
 
 TEST_F(IdeUiWidgetTest, WithEditOffTheDesignTabShowsTheRunningFormWithoutTheSurface) {

@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Editing a form as a person does, on the X display of the environment (1280 x 800), with a
 project that lies ready in the user's documents (two forms): a name that is no name typed into
-the property view is refused at once with a box, and the next property edit reaches the script
+the property view is refused at once with a box, and so is the name of another object of the
+form (the label named as the button), and the next property edit reaches the script
 and the saved file; Ctrl+Z with the focus in the property view takes that edit back; a pasted
 button goes again with Ctrl+Z; a label deleted with Delete comes back with Ctrl+Z and goes again
 with Ctrl+Shift+Z; the form renamed in its script to the name of the project's other form is
@@ -57,12 +58,25 @@ def main():
         xdotool("type", "--delay", "20", "my button")
         xdotool("key", "Return")
         print("refusedNameBox", box_shown(walk, "^Quillon$", "refusedName"))
+        # The label given the button's name, which another object of the form holds: refused at
+        # once with a box, the label keeping its own. The button selected again.
+        click(at(LABEL))
+        label_selected = walk.settled(None, changed_from(selected, properties))
+        click(at(NAME_FIELD))
+        xdotool("key", "ctrl+a")
+        xdotool("type", "--delay", "20", "button1")
+        xdotool("key", "Return")
+        print("takenNameBox", box_shown(walk, "^Quillon$", "takenName"))
+        click(at(BUTTON))
+        selected = walk.settled(None, changed_from(label_selected, properties))
         # The next property edit reaches the script: its title, saved.
         type_title(walk, ox, oy, selected, '"Changed"')
         titled = walk.settled("titled", changed_from(opened, button))
         xdotool("key", "ctrl+s")
         print("editSaved", "yes" if wait_until(lambda: contains(form, 'title = "Changed";') and
                                                contains(form, "Button button1 {"), 10) else "no")
+        print("takenNameKept", "yes" if contains(form, "Label label1 {") and
+              text_of(form).count(" button1 {") == 1 else "no")
         # Ctrl+Z in the property view takes the edit back; saved, the file has the old title.
         xdotool("key", "ctrl+z")
         walk.settled("undoneInView", changed_from(titled, button))

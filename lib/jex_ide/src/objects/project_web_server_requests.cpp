@@ -45,6 +45,9 @@ const char kNotFoundPage[] = "<html>\r\n    <head>\r\n        <title>Norvane Int
 const char kBadGatewayPage[] = "<html>\r\n    <head>\r\n        <title>Norvane Internal Proxy Server</title>\r\n"
                                "    </head>\r\n    <body>\r\n        <h1>Norvane Internal Proxy Server</h1>\r\n"
                                "        <h2>bad gateway</h2>\r\n    </body>\r\n</html>\r\n";
+const char kGatewayTimeoutPage[] = "<html>\r\n    <head>\r\n        <title>Norvane Internal Proxy Server</title>\r\n"
+                                   "    </head>\r\n    <body>\r\n        <h1>Norvane Internal Proxy Server</h1>\r\n"
+                                   "        <h2>gateway timeout</h2>\r\n    </body>\r\n</html>\r\n";
 const char kTooDeepPage[] = "<html>\r\n    <head>\r\n        <title>Norvane Internal Proxy Server</title>\r\n"
                             "    </head>\r\n    <body>\r\n        <h1>Norvane Internal Proxy Server</h1>\r\n"
                             "        <h2>too many nested forwards</h2>\r\n    </body>\r\n</html>\r\n";
@@ -93,10 +96,10 @@ QSet<QByteArray> connectionOptionsOf(const http::Request& request) {
     return names;
 }
 
-// The script's time-out in whole seconds, as the loader takes it; 0 stands for the default.
+// The script's time-out in whole seconds, as the loader takes it; without one (0) the forward
+// runs under the loader's own limit (`app.http.timeout`), as every load of the program does.
 std::int64_t forwardTimeoutSeconds(std::int64_t milliseconds) {
-    const std::int64_t ms = milliseconds > 0 ? milliseconds : ProjectWebServerObject::kDefaultForwardTimeoutMs;
-    return std::max<std::int64_t>(1, (ms + 999) / 1000);
+    return milliseconds > 0 ? std::max<std::int64_t>(1, (milliseconds + 999) / 1000) : 0;
 }
 
 // How often the forwards under way look whether their clients are still there.
@@ -316,7 +319,8 @@ void ProjectWebServerObject::processProxy(const http::ConnectedFlag& connected, 
         forward.setHeader(sym(u"Cookie"), binary_t(joined));
     }
     forward.addBody(binary_t(request.body));
-    forward.setTimeout(forwardTimeoutSeconds(mTimeout));
+    if (const std::int64_t seconds = forwardTimeoutSeconds(mTimeout))
+        forward.setTimeout(seconds);
     forward.setHeader(sym(u"X-Norvane-Direct-Connection"), binary_t(QByteArrayLiteral("on")));
 
     // The load goes on while the thread serves other requests; its answer completes the
@@ -394,6 +398,15 @@ void ProjectWebServerObject::finishForward(std::uint64_t id) {
     http::Reply& reply = *forward.reply;
     if (!response) {
         answerPage(reply, 502, kBadGatewayPage);
+        return;
+    }
+    // The loader's 408 says that the far server did not answer in time, not that the client
+    // was slow: the client's request came whole, and the gateway is what timed out.
+    if (response->waitedInVain() > 0) {
+        Log::v(LogType::ClsLib, [&response](QTextStream& s) {
+            s << "ProjectWebServer::processProxy: gateway timeout after " << response->waitedInVain() << " s";
+        });
+        answerPage(reply, 504, kGatewayTimeoutPage);
         return;
     }
     reply.setStatus(int(response->statusCode()));

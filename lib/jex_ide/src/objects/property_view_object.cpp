@@ -29,6 +29,8 @@
 #include <jex/logging/log.h>
 #include <jex/types/exception.h>
 
+#include <QPointer>
+
 #include <algorithm>
 #include <functional>
 
@@ -414,8 +416,29 @@ void PropertyViewObject::performOnPropertyChanged(bool isRefExpr, const QString&
             Log::w(LogType::Other, u"performOnPropertyChanged: cannot rename multiple objects");
             return;
         }
-        if (!mObjectPathNames.empty())
-            mObjectPathNames.front() = renamedObjectPath(mObjectPathNames.front().q_str(), value);
+        if (!mObjectPathNames.empty()) {
+            const QString& path = mObjectPathNames.front().q_str();
+            const string_t renamed = renamedObjectPath(path, value);
+            // Two objects of one name: the script would declare both, and the form built from it
+            // would lose one of them. The object itself found by the new name (its own name in
+            // other letters, names being the same word whatever their case) is a rename of it.
+            ActorContext* design = getContext(mContextAddress);
+            const DesignUtils::Object holder =
+                design ? DesignUtils::findObjectByPathName(*design, arrayedObjectPath(renamed.q_str(), false))
+                       : DesignUtils::Object();
+            if (holder &&
+                holder.get() != DesignUtils::findObjectByPathName(*design, arrayedObjectPath(path, false)).get()) {
+                // Its box waits for the user outside the actor's handler, as the view's own does.
+                QMetaObject::invokeMethod(
+                    mView, [view = QPointer<QJEXPropertyView>(mView), value] {
+                        if (view)
+                            view->refuseName(value, QJEXPropertyView::NameRefusal::Taken);
+                    },
+                    Qt::QueuedConnection);
+                return;
+            }
+            mObjectPathNames.front() = renamed;
+        }
     } else if (name == QLatin1String("<isArray>")) {
         for (string_t& path : mObjectPathNames)
             path = arrayedObjectPath(path.q_str(), isRefExpr);

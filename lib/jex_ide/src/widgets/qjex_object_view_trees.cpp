@@ -29,6 +29,7 @@
 #include <QDomDocument>
 #include <QDomElement>
 #include <QHeaderView>
+#include <QSet>
 #include <QStyle>
 
 #include <map>
@@ -190,6 +191,11 @@ private:
 void QJEXObjectView::rebuildLiveTree(bool hierarchical) {
     const QFilterTreeWidgetItem* current = mTree.currentItem();
     const QString remembered = current ? current->data(0, PathNameRole).toString() : QString();
+    // The items the person opened stay open when the tree is built again (after each undo, say).
+    QSet<QString> opened;
+    for (QFilterTreeWidgetItemIterator it(&mTree); *it; ++it)
+        if ((*it)->isExpanded())
+            opened.insert((*it)->data(0, PathNameRole).toString());
     mTree.clear();
     ActorContext* context = viewContext();
     if (!context)
@@ -222,8 +228,16 @@ void QJEXObjectView::rebuildLiveTree(bool hierarchical) {
         build.addChild(instance, nullptr, QString(), true);
 
     if (hierarchical) {
-        if (QFilterTreeWidgetItem* first = mTree.topLevelItem(0))
-            mTree.expandItem(first);
+        bool reopened = false;
+        for (QFilterTreeWidgetItemIterator it(&mTree); *it; ++it)
+            if (opened.contains((*it)->data(0, PathNameRole).toString())) {
+                mTree.expandItem(*it);
+                reopened = true;
+            }
+        // A tree met for the first time opens its first item alone.
+        if (!reopened)
+            if (QFilterTreeWidgetItem* first = mTree.topLevelItem(0))
+                mTree.expandItem(first);
     } else {
         mTree.expandAll();
         mTree.sortItems(0, Qt::AscendingOrder);

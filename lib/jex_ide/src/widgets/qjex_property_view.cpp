@@ -217,7 +217,7 @@ void QJEXPropertyView::connectControls() {
         mNameEdited = false;
         const QString name = mNameEdit->text();
         if (!DesignUtils::isValidSymbol(symbol_t::fromString(string_t(name)))) {
-            refuseName(name);
+            refuseName(name, NameRefusal::NoName);
             return;
         }
         emit itemChanged(false, QStringLiteral("<name>"), name);
@@ -500,14 +500,16 @@ void QJEXPropertyView::makeRowCurrent(QFilterTreeWidgetItem* row) {
 
 // A name the script could not take never reaches it: the field shows the object's name again
 // and a box says why, as for any edit the script refuses.
-void QJEXPropertyView::refuseName(const QString& name) {
+void QJEXPropertyView::refuseName(const QString& name, NameRefusal why) {
     mUpdating = true;
     mNameEdit->setText(mShownName);
     mUpdating = false;
-    showMessageBox(this, QMessageBox::Warning, QStringLiteral("Quillon"),
-                   tr("\"%1\" cannot be a name: a name begins with a letter or \"_\", holds only letters, digits and "
-                      "\"_\", and is not a keyword.")
-                       .arg(name));
+    const QString text =
+        why == NameRefusal::Taken
+            ? tr("\"%1\" is the name of another object of the form: each object of the form has a name of its own.")
+            : tr("\"%1\" cannot be a name: a name begins with a letter or \"_\", holds only letters, digits and "
+                 "\"_\", and is not a keyword.");
+    showMessageBox(this, QMessageBox::Warning, QStringLiteral("Quillon"), text.arg(name));
 }
 
 QString QJEXPropertyView::helpKey() const {

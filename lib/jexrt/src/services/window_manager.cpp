@@ -51,6 +51,7 @@ void WindowManager::dispose() {
 void WindowManager::registerMainWindow(MainWindow* window) {
     JEX_ASSERT(AppContext::isMainThread());
     mMainWindows.insert(mMainWindows.begin(), QPointer<MainWindow>(window));
+    mMadeOrder.emplace_back(window);
     InputHook::addHookTargetWindow(static_cast<std::size_t>(window->winId()));
 }
 
@@ -61,6 +62,17 @@ void WindowManager::unregisterMainWindow(MainWindow* window) {
     const auto found = std::find(mMainWindows.begin(), mMainWindows.end(), window);
     if (found != mMainWindows.end())
         mMainWindows.erase(found);
+    const auto made = std::find(mMadeOrder.begin(), mMadeOrder.end(), window);
+    if (made != mMadeOrder.end())
+        mMadeOrder.erase(made);
+}
+
+MainWindow* WindowManager::newestShownMainWindow() const {
+    JEX_ASSERT(AppContext::isMainThread());
+    for (auto it = mMadeOrder.rbegin(); it != mMadeOrder.rend(); ++it)
+        if (*it && (*it)->isVisible())
+            return it->data();
+    return nullptr;
 }
 
 MainWindow* WindowManager::lastActiveMainWindow() const {

@@ -1,5 +1,7 @@
 #include <jexrt/widgets/window_placement.h>
 
+#include <jexrt/runtime/app_context.h>
+#include <jexrt/runtime/window_manager.h>
 #include <jexrt/widgets/main_window.h>
 
 #include <QApplication>
@@ -21,6 +23,10 @@ QRect cascadedFrame(const QRect& from, const QSize& frame, const QRect& room, in
 }
 
 MainWindow* showNewWindow(AppContext& context, const QWidget* from) {
+    // Placed from the newest window of the run, not from the one it is opened from: windows
+    // opened one after another from the same window each stand a step on from the one before.
+    if (const QWidget* newest = context.windowManager().newestShownMainWindow())
+        from = newest;
     MainWindow* window = MainWindow::make(context, MainWindow::WindowMode::Normal);
     const bool kept = window->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen);
     if (from != nullptr && from->isVisible() && !kept) {

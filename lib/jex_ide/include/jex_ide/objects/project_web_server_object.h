@@ -57,8 +57,6 @@ public:
     // server holds one while it waits for the next, so a longer chain would wait on itself.
     // Only the chain counts: independent requests are served as they come, however many.
     static constexpr int kMaxForwardsToItself = 6;
-    // The time-out of a forward when the script sets none.
-    static constexpr std::int64_t kDefaultForwardTimeoutMs = 30000;
 
     ProjectWebServerObject(ActorContext& context, const Class& cls, const symbol_t& name);
     ~ProjectWebServerObject() override;

@@ -139,6 +139,11 @@ public:
     // A double click on a property's name, or a click on an event's jump icon.
     void activateRow(QFilterTreeWidgetItem* row);
 
+    // Why a name typed into the name field is not taken.
+    enum class NameRefusal { NoName, Taken };
+    // The field shows the object's name again, and a box says why the name was not taken.
+    void refuseName(const QString& name, NameRefusal why);
+
     // The property or event of the current row.
     QString helpKey() const override;
 
@@ -181,7 +186,6 @@ private:
     void switchView(ViewType type);
     // Gives the tree the focus back when the row's editing widget has it.
     void takeFocusFromEditor(QFilterTreeWidgetItem* row);
-    void refuseName(const QString& name);
     // Cuts every connection of an editor and its parts to the view.
     void disconnectEditor(QWidget* editor);
     void showContextMenu(const QPoint& position);

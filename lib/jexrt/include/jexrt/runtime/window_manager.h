@@ -50,6 +50,8 @@ public:
     MainWindow* lastActiveMainWindow() const;
     // Most recently activated first; entries read null once their window is gone.
     const MainWindowList& mainWindows() const;
+    // The registered window made last that still exists and shows; null when none.
+    MainWindow* newestShownMainWindow() const;
     MainWindow* hiddenMainWindow() const;
     // Destroys every registered main window that hosts nothing (no tab, no IDE core).
     void closeUnnecessaryWindow();
@@ -72,6 +74,7 @@ protected:
 private:
     AppContext& mContext;
     MainWindowList mMainWindows;
+    MainWindowList mMadeOrder; // the registered windows, oldest first
     mutable QPointer<MainWindow> mHiddenMainWindow;
     mutable bool mHiddenMainWindowDue = false;
 };

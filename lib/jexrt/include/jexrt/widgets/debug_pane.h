@@ -153,6 +153,7 @@ private:
 
     // Events.
     void onPaused(const QJsonObject& params, bool aborted);
+    void bringIdeForward();
     void onResumed(const QJsonObject& params);
     // The views emptied and the session's actions no longer offered; a lost session is
     // told to the IDE's core ("debugSessionLost" with its `reason`), which says so and ends

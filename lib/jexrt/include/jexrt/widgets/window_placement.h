@@ -18,8 +18,9 @@ class MainWindow;
 // when that would put it exactly over the other.
 QRect cascadedFrame(const QRect& from, const QSize& frame, const QRect& room, int step);
 
-// A new window of the normal kind, placed from `from` (when given) as cascadedFrame says, a
-// title bar's height on, shown over the other windows and with the keyboard.
+// A new window of the normal kind, placed as cascadedFrame says a title bar's height on from the
+// newest window of the run that shows (else from `from`, when given), shown over the other
+// windows and with the keyboard.
 MainWindow* showNewWindow(AppContext& context, const QWidget* from);
 
 } // namespace jex

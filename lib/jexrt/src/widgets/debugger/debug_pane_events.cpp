@@ -11,6 +11,7 @@
 #include <jexrt/runtime/debug_protocol.h>
 #include <jexrt/widgets/code_editor/code_editor.h>
 #include <jexrt/widgets/debug_tree_widgets.h>
+#include <jexrt/widgets/main_window.h>
 #include <jexrt/widgets/message_box.h>
 #include <jexrt/widgets/script_pane.h>
 
@@ -151,6 +152,19 @@ void DebugPane::onPaused(const QJsonObject& params, bool aborted) {
     if (QTreeWidgetItem* target = selectObjectPath(mTargetPath))
         target->setIcon(0, QApplication::style()->standardIcon(QStyle::SP_ArrowRight));
     markDebugLine(text(params, "resourceId"), params.value(QStringLiteral("line")).toInt());
+    if (!aborted)
+        bringIdeForward();
+}
+
+// At a stop the keys belong to the IDE again (F10 steps, F5 goes on), as they do in other
+// debuggers: its window comes forward and takes them from the program's window, which took them
+// when it showed, with or without a window manager.
+void DebugPane::bringIdeForward() {
+    for (QWidget* widget = parentWidget(); widget; widget = widget->parentWidget())
+        if (auto* main = qobject_cast<MainWindow*>(widget)) {
+            main->bringToFront();
+            return;
+        }
 }
 
 void DebugPane::onResumed(const QJsonObject& params) {

@@ -61,6 +61,11 @@ void DesignWidget::keyPressEvent(QKeyEvent* event) {
         if (mDesignerState == DesignerState::PasteMove) {
             setDesignerState(DesignerState::Normal);
             mPastePreviewItem->hide();
+        } else if (mDesignerState == DesignerState::AddObject && mAddPressed) {
+            // The rectangle being drawn is given up: the button's release then places nothing.
+            mAddPressed = false;
+            mAddRectItem->hide();
+            setDesignerState(DesignerState::Normal);
         }
         break;
     case Qt::Key_Tab:

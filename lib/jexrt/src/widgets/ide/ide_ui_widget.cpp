@@ -192,7 +192,11 @@ void IdeUiWidget::tabChanged(int index) {
         if (ScriptPane* pane = scriptPane())
             pane->editorView()->parseDocument(false);
     } else if (!rebuild(false)) {
-        // That tab change reports itself.
+        // The build's rows stand in the Errors pane (once, however often it fails): the status
+        // line says why the design does not show. That tab change reports itself.
+        if (MainWindow* window = findMainWindow(this))
+            window->showPassingMessage(
+                tr("The design cannot be shown: the form's script does not build (see the Errors pane)."));
         showScriptTab();
         return;
     } else if (mDesignAction && mDesignAction->isChecked()) {
