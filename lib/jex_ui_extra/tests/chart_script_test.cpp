@@ -114,6 +114,22 @@ INSTANTIATE_TEST_SUITE_P(
                        "y.strings = [\"Q1\", \"Q2\", \"Q3\"]; t.relayout(); b = y.strings;\n"
                        "out.report(b.length, b[0] + \"\", b[1] + \"\", b[2] + \"\");\n",
                    {"4 \"Q1\" \"Q2\" \"2\" \"3\"", "3 \"Q1\" \"Q2\" \"Q3\""}},
+        // Qt's category axis takes equal texts for one category: each column keeps its own.
+        ScriptCase{"EqualLabelsAndNumbersAmongThemKeepACategoryAColumn",
+                   BAR "var s = c.createSeries(Chart.SERIESTYPE_BAR); s.addItem([1, 2, 3, 4]);\n"
+                       "var x = c.getAxis(Chart.AXISALIGN_BOTTOM); x.strings = [\"1\", \"2\"]; c.relayout(); var b = x.strings;\n"
+                       "out.report(b.length, b[0] + \"\", b[1] + \"\", b[2] + \"\", b[3] + \"\");\n"
+                       "x.strings = [\"q\", \"q\", \"q\", \"q\"]; out.report(x.strings.length);\n"
+                       "c.relayout(); b = x.strings; out.report(b.length, b[0] + \"\", b[3] + \"\");\n",
+                   {"4 \"1\" \"2\" \"2\" \"3\"", "4", "4 \"q\" \"q\""}},
+        // A spline keeps every value the script gave, one that is no number among them.
+        ScriptCase{"ASplineKeepsItsValuesThatAreNoNumbers",
+                   XY "var s = c.createSeries(Chart.SERIESTYPE_SPLINE); s.addItem(1, 5); s.addItem(2, Math.acos(2));\n"
+                      "s.addItem(3, 7); s.insertItem(1, 1.5, -Math.log(0)); var p = s.getItems();\n"
+                      "out.report(p.X.length, p.Y[1] + 0 > 1e308, p.Y[2] + 0 == p.Y[2] + 0, p.Y[3] + 0);\n"
+                      "s.removeItem(0); out.report(s.getItems().Y[0] + 0 > 1e308);\n"
+                      "s.removeItem(3, 7); out.report(s.getItems().X.length); s.truncate(); out.report(s.getItems().X.length);\n",
+                   {"4 true false 7", "true", "2", "0"}},
         // Bar items.
         ScriptCase{"ANewBarItemIsAWhiteOutlinedDataRow",
                    "var i = new ChartBarItem(); var b = i.border;\n"
