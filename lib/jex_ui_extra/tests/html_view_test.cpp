@@ -1,8 +1,9 @@
 // The HTML view as scripts use it, with Qt WebEngine on an Xvfb display of its own run: zoom
 // limits, the allowed actions and the engine settings behind them, JavaScript results as
 // script values, the value shown as HTML, navigation stopped by BeforeNavigate, credentials
-// for a server asking Basic authentication (a server on 127.0.0.1 of the test's own), the
-// page's alert as an event, a title written literally, and the scroll mode it keeps but ignores.
+// for a server asking Basic authentication (a server on 127.0.0.1 of the test's own), one
+// Cancel of the login dialog ending the request, the page's alert as an event, a title written
+// literally, and the scroll mode it keeps but ignores.
 
 #include "loopback_http_server.h"
 #include "web_actor_support.h"
@@ -18,6 +19,8 @@
 #include <QApplication>
 #include <QGuiApplication>
 #include <QImage>
+#include <QPointer>
+#include <QPushButton>
 #include <QScreen>
 #include <QTest>
 #include <QTimer>
@@ -190,6 +193,50 @@ TEST_F(HtmlView, AServerAskingBasicAuthenticationGetsTheDialogsCredentials) {
               std::vector<std::string>{"\"welcome\""});
 }
 
+// A person who clicks Cancel on the login dialog ends the request: the dialog is not asked
+// again, the server has been asked once, and the view shows the server's refusal, in an HTML
+// view and in a web browser alike.
+TEST_F(HtmlView, OneCancelOnTheLoginDialogEndsTheRequest) {
+    LoopbackHttpServer server([](const HttpExchange&) {
+        HttpAnswer answer;
+        answer.status = 401;
+        answer.headers = {{"Content-Type", "text/html"}, {"WWW-Authenticate", "Basic realm=\"test\""}};
+        answer.body = "<title>refused</title><p>refused</p>";
+        return answer;
+    });
+    ASSERT_TRUE(run("Form g { x = 0; y = 0; width = 400; height = 300;\n"
+                    "  JEX::Browser::WebBrowser b { x = 0; y = 0; width = 400; height = 300; } }\n")
+                    .empty());
+    int dialogs = 0;
+    QPointer<HttpAuthDialog> clicked;
+    QTimer cancel;
+    QObject::connect(&cancel, &QTimer::timeout, [&] {
+        auto* dialog = qobject_cast<HttpAuthDialog*>(QApplication::activeModalWidget());
+        if (!dialog || dialog == clicked || !dialog->isVisible())
+            return;
+        for (QPushButton* button : dialog->findChildren<QPushButton*>())
+            if (button->text() == QStringLiteral("キャンセル")) {
+                clicked = dialog;
+                ++dialogs;
+                QTest::mouseClick(button, Qt::LeftButton);
+            }
+    });
+    cancel.start(20);
+    for (const char* path : {"f.h", "g.b"}) {
+        SCOPED_TRACE(path);
+        dialogs = 0;
+        server.received.clear();
+        auto* view = dynamic_cast<objects::ui::HtmlViewObject*>(object(path));
+        ASSERT_NE(view, nullptr);
+        run(std::string(path) + ".goUrl(\"" + server.url(QStringLiteral("/private")).toString().toStdString() + "\");\n");
+        ASSERT_TRUE(eventually([&] { return view->webView()->title() == QStringLiteral("refused"); }));
+        EXPECT_EQ(dialogs, 1);
+        EXPECT_EQ(std::count_if(server.received.begin(), server.received.end(),
+                                [](const HttpExchange& asked) { return asked.target == "/private"; }),
+                  1);
+    }
+}
+
 // A silent view raises Alert and shows no box, which would wait for a click.
 TEST_F(HtmlView, ASilentPagesAlertIsOnlyAnEvent) {
     run("f.h.silent = true; f.h.value = \"<script>alert('hi there')</script>\";\n");
@@ -309,7 +356,7 @@ TEST_F(HtmlView, ThePageIsDrawnInTheView) {
 TEST(HtmlViewOnScreen, RunsOnAnXvfbDisplay) {
     if (onXvfbDisplay())
         GTEST_SKIP() << "the program on the display runs the view's tests";
-    runOnXvfb(QStringLiteral("HtmlView.*"), 16, webEngineVariables());
+    runOnXvfb(QStringLiteral("HtmlView.*"), 17, webEngineVariables());
 }
 
 } // namespace
