@@ -27,6 +27,8 @@
 #include <QHelpEvent>
 #include <QMetaObject>
 #include <QTimer>
+#include <QWindow>
+#include <QtGui/private/qguiapplication_p.h>
 
 #include <atomic>
 #include <functional>
@@ -121,6 +123,14 @@ bool ignoresFocus(const QWidget* widget) {
     return window && window->property("jex_ignore_focus").toBool();
 }
 
+// A window that a modal window blocks takes no input, so what its focus does meanwhile (the
+// window system's passing activation of it as a box over the dialog closes) is no user's doing.
+bool blockedByModal(const QWidget* widget) {
+    const QWidget* window = widget ? widget->window() : nullptr;
+    QWindow* handle = window ? window->windowHandle() : nullptr;
+    return handle && QGuiApplicationPrivate::instance()->isWindowBlocked(handle);
+}
+
 } // namespace
 
 // The actor's UI root; null under another root, which has no input settings of its own.
@@ -129,11 +139,12 @@ const RootObject* FocusObject::uiRoot() const {
     return root ? dynamic_cast<const RootObject*>(root.get()) : nullptr;
 }
 
-// No focus events while an edit validates, in a window that ignores focus changes, or for
-// a pop-up.
+// No focus events while an edit validates, in a window that ignores focus changes or that a
+// modal window blocks, or for a pop-up.
 bool FocusObject::focusEventsSuppressed(std::int64_t reason) const {
     const RootObject* root = uiRoot();
-    return reason == Qt::PopupFocusReason || (root && root->isValidating()) || ignoresFocus(widget());
+    return reason == Qt::PopupFocusReason || (root && root->isValidating()) || ignoresFocus(widget()) ||
+           blockedByModal(widget());
 }
 
 // Inside a tab frame that has not had its first sync, whose pages are not settled yet, the
