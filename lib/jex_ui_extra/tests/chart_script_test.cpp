@@ -211,7 +211,8 @@ protected:
 };
 
 // A slice of a negative value (or of none, NaN) has no size to draw: the pie leaves it out and
-// one W line names it, while its value reads as given. Qt would draw the magnitude of it.
+// one W line of the class libraries (not "***") names it, while its value reads as given. Qt
+// would draw the magnitude of it.
 TEST_F(ChartScript, ANegativePieSliceIsNotDrawn) {
     const LogRecorder log;
     EXPECT_EQ(run(PIE "var p = c.createSeries(Chart.SERIESTYPE_PIE); p.addItem(\"a\", 3); p.addItem(\"b %v\", -1);\n"
@@ -222,7 +223,7 @@ TEST_F(ChartScript, ANegativePieSliceIsNotDrawn) {
                       "i[1].value = 4; out.report(i[0].percentage, i[1].percentage); i[0].value = -3;\n"
                       "out.report(i[0].value, i[0].percentage, i[1].percentage);\n"),
               (std::vector<std::string>{"0.75 0 0.25 0", "-1 -2 \"b %v\"", "0.375 0.5", "-3 0 0.8"}));
-    const std::vector<QString> told = log.find(LogLevel::Warning, LogType::Other, QStringLiteral("no size"));
+    const std::vector<QString> told = log.find(LogLevel::Warning, LogType::ClsLib, QStringLiteral("no size"));
     ASSERT_EQ(told.size(), 3u);
     EXPECT_TRUE(told[0].contains(QStringLiteral("-1"))) << told[0].toStdString();
 }

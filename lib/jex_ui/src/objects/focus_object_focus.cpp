@@ -64,6 +64,21 @@ private:
     std::function<void(bool, Qt::FocusReason)> mChanged;
 };
 
+// The reason as one of FocusReason's constants: a mnemonic's (Qt's shortcut reason) and the
+// menu bar's are none of them, and are told as another way.
+std::int64_t scriptReason(Qt::FocusReason reason) {
+    switch (reason) {
+    case Qt::MouseFocusReason:
+    case Qt::TabFocusReason:
+    case Qt::BacktabFocusReason:
+    case Qt::ActiveWindowFocusReason:
+    case Qt::PopupFocusReason:
+        return std::int64_t(reason);
+    default:
+        return std::int64_t(Qt::OtherFocusReason);
+    }
+}
+
 QString styleKey(const ActorContext& context) {
     return QString(context.appContext().styleManager().styleKey().str());
 }
@@ -78,7 +93,7 @@ void FocusObject::onInstancing() {
     const Handle::Id id = handleId();
     auto* filter = new FocusEventFilter(inContext<FocusObject>(id, [](FocusObject& o, bool in, Qt::FocusReason reason) {
         const FocusEventDepth depth;
-        const std::int64_t given = sRefocusing ? kRefocusReason : std::int64_t(reason);
+        const std::int64_t given = sRefocusing ? kRefocusReason : scriptReason(reason);
         if (in)
             o.performOnGetFocus(given);
         else
