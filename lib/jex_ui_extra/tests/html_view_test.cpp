@@ -195,45 +195,77 @@ TEST_F(HtmlView, AServerAskingBasicAuthenticationGetsTheDialogsCredentials) {
 
 // A person who clicks Cancel on the login dialog ends the request: the dialog is not asked
 // again, the server has been asked once, and the view shows the server's refusal, in an HTML
-// view and in a web browser alike.
+// view and in a web browser alike, for a Basic and a Digest challenge. The next navigation asks
+// again, and takes the credentials then given.
 TEST_F(HtmlView, OneCancelOnTheLoginDialogEndsTheRequest) {
-    LoopbackHttpServer server([](const HttpExchange&) {
-        HttpAnswer answer;
-        answer.status = 401;
-        answer.headers = {{"Content-Type", "text/html"}, {"WWW-Authenticate", "Basic realm=\"test\""}};
-        answer.body = "<title>refused</title><p>refused</p>";
-        return answer;
-    });
+    // A server of its own for each view: the views share the engine's profile, which keeps the
+    // credentials a server took for its origin.
+    const auto refusing = [](QByteArray challenge) {
+        return [challenge](const HttpExchange& e) {
+            HttpAnswer answer;
+            answer.headers = {{"Content-Type", "text/html"}};
+            if (e.header("Authorization") == "Basic " + QByteArray("alice:s3cret").toBase64()) {
+                answer.body = "<title>welcome</title><p>welcome</p>";
+                return answer;
+            }
+            answer.status = 401;
+            answer.headers.append(qMakePair(QByteArray("WWW-Authenticate"), challenge));
+            answer.body = "<title>refused</title><p>refused</p>";
+            return answer;
+        };
+    };
     ASSERT_TRUE(run("Form g { x = 0; y = 0; width = 400; height = 300;\n"
                     "  JEX::Browser::WebBrowser b { x = 0; y = 0; width = 400; height = 300; } }\n")
                     .empty());
     int dialogs = 0;
+    bool answering = false;
     QPointer<HttpAuthDialog> clicked;
     QTimer cancel;
     QObject::connect(&cancel, &QTimer::timeout, [&] {
         auto* dialog = qobject_cast<HttpAuthDialog*>(QApplication::activeModalWidget());
         if (!dialog || dialog == clicked || !dialog->isVisible())
             return;
+        clicked = dialog;
+        ++dialogs;
+        if (answering) {
+            dialog->setUser(QStringLiteral("alice"));
+            dialog->setPassword(QStringLiteral("s3cret"));
+            dialog->accept();
+            return;
+        }
         for (QPushButton* button : dialog->findChildren<QPushButton*>())
-            if (button->text() == QStringLiteral("キャンセル")) {
-                clicked = dialog;
-                ++dialogs;
+            if (button->text() == QStringLiteral("キャンセル"))
                 QTest::mouseClick(button, Qt::LeftButton);
-            }
     });
     cancel.start(20);
-    for (const char* path : {"f.h", "g.b"}) {
-        SCOPED_TRACE(path);
-        dialogs = 0;
-        server.received.clear();
-        auto* view = dynamic_cast<objects::ui::HtmlViewObject*>(object(path));
-        ASSERT_NE(view, nullptr);
-        run(std::string(path) + ".goUrl(\"" + server.url(QStringLiteral("/private")).toString().toStdString() + "\");\n");
-        ASSERT_TRUE(eventually([&] { return view->webView()->title() == QStringLiteral("refused"); }));
-        EXPECT_EQ(dialogs, 1);
-        EXPECT_EQ(std::count_if(server.received.begin(), server.received.end(),
-                                [](const HttpExchange& asked) { return asked.target == "/private"; }),
-                  1);
+    for (const QByteArray& scheme : {QByteArray("Basic realm=\"test\""),
+                                    QByteArray("Digest realm=\"test\", nonce=\"dcd98b7102dd2f0e\", qop=\"auth\"")}) {
+        for (const char* path : {"f.h", "g.b"}) {
+            SCOPED_TRACE(std::string(path) + " " + scheme.toStdString());
+            LoopbackHttpServer server(refusing(scheme));
+            const auto asked = [&server] {
+                return std::count_if(server.received.begin(), server.received.end(),
+                                     [](const HttpExchange& e) { return e.target == "/private"; });
+            };
+            dialogs = 0;
+            answering = false;
+            auto* view = dynamic_cast<objects::ui::HtmlViewObject*>(object(path));
+            ASSERT_NE(view, nullptr);
+            const std::string go = std::string(path) + ".goUrl(\"" +
+                                   server.url(QStringLiteral("/private")).toString().toStdString() + "\");\n";
+            run(go);
+            ASSERT_TRUE(eventually([&] { return view->webView()->title() == QStringLiteral("refused"); }));
+            EXPECT_EQ(dialogs, 1);
+            EXPECT_EQ(asked(), 1);
+            if (scheme.startsWith("Digest"))
+                continue;
+            answering = true;
+            run(std::string(path) + ".value = \"<title>between</title>\";\n");
+            ASSERT_TRUE(eventually([&] { return view->webView()->title() == QStringLiteral("between"); }));
+            run(go);
+            ASSERT_TRUE(eventually([&] { return view->webView()->title() == QStringLiteral("welcome"); }));
+            EXPECT_EQ(dialogs, 2) << "asked again";
+        }
     }
 }
 
