@@ -181,10 +181,11 @@ TEST_F(Images, APictureWithoutRoomIsOutOfMemory) {
 }
 
 // Null is no format, though it reads as 0 (BMP), nor a member not found, a boolean, an object or
-// a number that is no constant, and a text is none but the name of one; nothing is written.
+// a number that is no constant (infinite and NaN among them), and a text is none but the name of
+// one, blanks and all; nothing is written.
 TEST_F(Images, SavingInAnUnknownFormatIsRefused) {
-    for (const char* format : {"3", "-1", "2.5", "null", "Image.nosuch", "false", "new ByteArray()", "\"TIFF\"",
-                               "\"2\"", "\"\""}) {
+    for (const char* format : {"3", "-1", "2.5", "1e999", "-1e999", "Math.sqrt(-1)", "1e300", "null", "Image.nosuch", "false",
+                               "new ByteArray()", "\"TIFF\"", "\"2\"", "\"\"", "\" png\"", "\"PNG \""}) {
         SCOPED_TRACE(format);
         const std::vector<std::string> seen =
             runHere("var b = new ByteArray(); var s = new ByteStream(b);\n"
