@@ -20,6 +20,7 @@ inline const auto* const kXvfbApp = ::testing::AddGlobalTestEnvironment(new Xvfb
 #include <QTest>
 #include <QToolBox>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -100,6 +101,49 @@ TEST_P(PagedFrameDelete, RemovesThatPageAlone) {
             ASSERT_TRUE(xdotoolClick(at));
         }
         EXPECT_TRUE(pageShown(*page, pages[i].colour)) << "the page opened is not the " << i << "th left";
+    }
+}
+
+// The titles the frame's widget shows, in order.
+std::string shownTitles(QWidget* frame) {
+    std::string titles;
+    if (auto* box = qobject_cast<QToolBox*>(frame)) {
+        for (int i = 0; i < box->count(); ++i)
+            titles += box->itemText(i).toStdString();
+    } else if (QTabBar* bar = frame ? frame->findChild<QTabBar*>() : nullptr) {
+        for (int i = 0; i < bar->count(); ++i)
+            titles += bar->tabText(i).toStdString();
+    }
+    return titles;
+}
+
+// The first page, the last, the page open, and every page one by one: the pages left are the
+// others, on the frame's widget as in its count.
+TEST_P(PagedFrameDelete, RemovesTheFirstTheLastTheOpenPageAndEvery) {
+    const bool tabs = std::string(GetParam()) == "TabFrame";
+    struct Case {
+        const char* script;
+        const char* left;
+    };
+    const Case cases[] = {
+        {"f.t.a.delete();", "BCDE"},
+        {"f.t.e.delete();", "ABCD"},
+        {"f.t.value = 2; f.t.c.delete();", "ABDE"},
+        {"f.t.a.delete(); f.t.b.delete(); f.t.c.delete(); f.t.d.delete(); f.t.e.delete();", ""},
+        {"f.t.e.delete(); f.t.d.delete(); f.t.c.delete(); f.t.b.delete(); f.t.a.delete();", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.script);
+        ASSERT_EQ(run(frameSource(GetParam(), tabs ? "TabForm" : "ToolBoxForm")), std::vector<std::string>{});
+        ASSERT_TRUE(shownActive(base()));
+        ASSERT_EQ(run(std::string(c.script) + " out.report(f.t.count);\n"),
+                  std::vector<std::string>{std::to_string(std::strlen(c.left))});
+        sync();
+        EXPECT_EQ(shownTitles(widget("f.t")), c.left);
+        for (const char* name = c.left; *name; ++name)
+            EXPECT_NE(object((std::string("f.t.") + char(*name - 'A' + 'a')).c_str()), nullptr) << *name;
+        run("f.close();\n");
+        sync();
     }
 }
 
