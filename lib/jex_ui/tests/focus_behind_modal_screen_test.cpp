@@ -1,7 +1,8 @@
 // On an X server of the test's own, clicked and typed as a person does (xdotool), its windows
-// made active as the launcher makes them: while a modal Dialog is open, a message box that a
-// top-level function shows and the user answers gives the keyboard back to the dialog, and the
-// main window's control under the dialog hears no focus event meanwhile.
+// made active as the launcher makes them: the main window's control that has the focus hears it
+// lost as a modal Dialog opens; while the dialog is open, a message box that a top-level
+// function shows and the user answers gives the keyboard back to the dialog, and that control
+// hears no focus event meanwhile.
 
 #include "xvfb_app_support.h"
 
@@ -96,6 +97,25 @@ TEST_F(FocusBehindModal, TheBlockedWindowsControlHearsNoFocusEvent) {
     EXPECT_EQ(std::count_if(lines.begin(), lines.end(), [](const std::string& line) { return line.rfind("\"main", 0) == 0; }),
               0)
         << ::testing::PrintToString(lines);
+    run("d.delete();\n");
+}
+
+// The control that has the focus as a modal Dialog opens over its window hears it lose the
+// focus, once, and nothing more while the dialog blocks the window.
+TEST_F(FocusBehindModal, TheFocusedControlHearsItLostAsTheDialogOpens) {
+    drainPostedEvents();
+    lines.clear();
+    ASSERT_EQ(run("Dialog d { x = 40; y = 40;\n"
+                  "  Form g { width = 240; height = 120;\n"
+                  "    Button n { x = 10; y = 10; width = 100; height = 30; title = \"Next\";\n"
+                  "      function OnGetFocus(e) { root.out.report(\"next get\", e.reason); } } } }\n"),
+              std::vector<std::string>{});
+    QWidget* dialog = widget("d");
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(dialog));
+    ASSERT_TRUE(pumpUntil([&] { return std::count(lines.begin(), lines.end(), "\"next get\" 3") == 1; }));
+    drainPostedEvents();
+    EXPECT_EQ(lines, (std::vector<std::string>{"\"main lost\" 3", "\"next get\" 3"}));
     run("d.delete();\n");
 }
 

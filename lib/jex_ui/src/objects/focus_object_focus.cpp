@@ -154,12 +154,11 @@ const RootObject* FocusObject::uiRoot() const {
     return root ? dynamic_cast<const RootObject*>(root.get()) : nullptr;
 }
 
-// No focus events while an edit validates, in a window that ignores focus changes or that a
-// modal window blocks, or for a pop-up.
+// No focus events while an edit validates, in a window that ignores focus changes, or for a
+// pop-up.
 bool FocusObject::focusEventsSuppressed(std::int64_t reason) const {
     const RootObject* root = uiRoot();
-    return reason == Qt::PopupFocusReason || (root && root->isValidating()) || ignoresFocus(widget()) ||
-           blockedByModal(widget());
+    return reason == Qt::PopupFocusReason || (root && root->isValidating()) || ignoresFocus(widget());
 }
 
 // Inside a tab frame that has not had its first sync, whose pages are not settled yet, the
@@ -175,8 +174,9 @@ bool FocusObject::insideUnsyncedTabFrame() const {
 }
 
 void FocusObject::performOnGetFocus(std::int64_t reason) {
-    if (focusEventsSuppressed(reason) || insideUnsyncedTabFrame())
+    if (focusEventsSuppressed(reason) || blockedByModal(widget()) || insideUnsyncedTabFrame())
         return;
+    mToldFocused = true;
     if (ContainerObject* parent = parentContainer())
         parent->ensureVisible(*this);
     if (QWidget* own = widget(); mToolTipOnFocus && own) {
@@ -188,9 +188,12 @@ void FocusObject::performOnGetFocus(std::int64_t reason) {
     raiseEvent(u"GetFocus", {{sym(u"reason"), Variant(Primitive::Integer(reason))}});
 }
 
+// The control that has the focus as a modal window opens over its window loses it then; in
+// the blocked window nothing more is heard.
 void FocusObject::performOnLostFocus(std::int64_t reason) {
-    if (focusEventsSuppressed(reason))
+    if (focusEventsSuppressed(reason) || (blockedByModal(widget()) && !mToldFocused))
         return;
+    mToldFocused = false;
     if (mHighlightOnFocus)
         removeHighlight();
     raiseEvent(u"LostFocus", {{sym(u"reason"), Variant(Primitive::Integer(reason))}});
