@@ -1,6 +1,7 @@
 // The EditBox on a shown form: leaving an edited box decides with "Validate" and "Touch", the
 // value reaches the widget at the sync, the maximum length with "EditChanged" and
-// "MaxLengthReached", selections by script, overwrite mode, and the compatibility line ends.
+// "MaxLengthReached", selections by script, overwrite mode, Tab typed or moving on, and the
+// compatibility line ends.
 
 #include "editor_form_support.h"
 
@@ -69,6 +70,20 @@ TEST_F(EditBoxes, TypedLinesAreValidatedAndTouchedOnLeaving) {
     leave();
     EXPECT_EQ(lines, (std::vector<std::string>{"\"validate\" \"ab\" \"ab\nc\"", "\"touch\""}));
     EXPECT_EQ(run("out.report(f.e.value);\n"), std::vector<std::string>{"\"ab\nc\""});
+}
+
+// Tab types a tab while nextTabKey is 0 (KEY_STD); with KEY_TAB it moves the focus on.
+TEST_F(EditBoxes, TabTypesATabUnlessItIsTheNextTabKey) {
+    focus();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_EQ(edit().toPlainText(), QStringLiteral("\t"));
+    EXPECT_TRUE(widget("f.e")->hasFocus() || widget("f.e")->isAncestorOf(QApplication::focusWidget()));
+    run("f.e.nextTabKey = DisplayObject.KEY_TAB;\n");
+    focus();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(edit().toPlainText(), QStringLiteral("\t"));
+    EXPECT_TRUE(widget("f.u")->hasFocus());
 }
 
 TEST_F(EditBoxes, AValueReachesTheWidgetAtTheSyncCutToTheMaximumLength) {

@@ -1,7 +1,8 @@
 // The focus settings of objects that take the keyboard focus: tab keys with their check,
 // tab skipping, the tool tip on focus, the highlight that null turns off, the hidden
-// automatic tab focus, and what a clone keeps.
+// automatic tab focus, what a clone keeps, and the reasons the focus events tell.
 
+#include "editor_form_support.h"
 #include "ui_script_support.h"
 
 #include <jex_ui/objects/focus_object.h>
@@ -57,6 +58,35 @@ TEST_F(FocusSettings, AutomaticTabFocusIsOnAndAClonesFreshWhileTheSettingsAreCop
     EXPECT_TRUE(clone.skipTabFocus());
     EXPECT_TRUE(clone.toolTipOnFocus());
     EXPECT_TRUE(clone.autoTabFocus());
+}
+
+// Each way the focus comes is told as one of FocusReason's constants: a mnemonic's and the menu
+// bar's as FOCUS_OTHER.
+class FocusReasons : public EditorForm {};
+
+TEST_F(FocusReasons, EveryReasonIsAFocusReasonConstant) {
+    ASSERT_EQ(run("Form f { x = 0; y = 0; width = 300; height = 100;\n"
+                  "  Button a { x = 10; y = 10; width = 80; height = 24; title = \"&Alpha\";\n"
+                  "    function OnLostFocus(e) { root.out.report(\"lost\", e.reason); } }\n"
+                  "  Button b { x = 100; y = 10; width = 80; height = 24; title = \"&Beta\";\n"
+                  "    function OnGetFocus(e) { root.out.report(\"get\", e.reason); } } }\n"),
+              std::vector<std::string>{});
+    showWindow();
+    const std::pair<Qt::FocusReason, const char*> cases[] = {
+        {Qt::MouseFocusReason, "0"},    {Qt::TabFocusReason, "1"},        {Qt::BacktabFocusReason, "2"},
+        {Qt::ActiveWindowFocusReason, "3"}, {Qt::ShortcutFocusReason, "7"}, {Qt::MenuBarFocusReason, "7"},
+        {Qt::OtherFocusReason, "7"}};
+    for (const auto& [reason, told] : cases) {
+        SCOPED_TRACE(int(reason));
+        widget("f.a")->setFocus(Qt::OtherFocusReason);
+        QCoreApplication::processEvents();
+        sync();
+        lines.clear();
+        widget("f.b")->setFocus(reason);
+        QCoreApplication::processEvents();
+        sync();
+        EXPECT_EQ(lines, (std::vector<std::string>{std::string("\"lost\" ") + told, std::string("\"get\" ") + told}));
+    }
 }
 
 } // namespace

@@ -77,6 +77,16 @@ protected:
                   return HttpAnswer{200, {}, pngOf(2, 2)};
               if (exchange.target == "/text")
                   return HttpAnswer{200, {}, "no picture here"};
+              // A format's signature over text.
+              const QByteArray junk = "and then 31 bytes of plain text";
+              if (exchange.target == "/junk.gif")
+                  return HttpAnswer{200, {}, "GIF89a" + junk};
+              if (exchange.target == "/junk87.gif")
+                  return HttpAnswer{200, {}, "GIF87a" + junk};
+              if (exchange.target == "/junk.png")
+                  return HttpAnswer{200, {}, "\x89PNG\r\n\x1a\n" + junk};
+              if (exchange.target == "/junk.jpg")
+                  return HttpAnswer{200, {}, "\xff\xd8\xff\xe0" + junk};
               if (exchange.target == "/huge.png")
                   return HttpAnswer{200, {}, halvesPng(1000000, 1000000, false)};
               // 256 MB of pixels, far more than what other threads of the process may free while
@@ -126,6 +136,10 @@ TEST_P(RefusedLoads, FailWithTheirError) {
 const RefusedLoad kRefused[] = {
     {"a missing picture", "/nothing.png", "ResourceLoading_CommunicationError(http status failed [404])"},
     {"bytes that are no picture", "/text", "Format_InvalidImageFile"},
+    {"text after a GIF89a signature", "/junk.gif", "Format_InvalidImageFile"},
+    {"text after a GIF87a signature", "/junk87.gif", "Format_InvalidImageFile"},
+    {"text after a PNG signature", "/junk.png", "Format_InvalidImageFile"},
+    {"text after a JPEG signature", "/junk.jpg", "Format_InvalidImageFile"},
     // Refused from its header, in words that say why: the pixels are never allocated.
     {"a picture larger than memory", "/huge.png", "Format_ImageTooLarge(a picture of 1000000 x 1000000 pixels is too large"},
     // More than 2^31 - 1 bytes of pixels, which no Qt picture holds, however much memory the
@@ -166,10 +180,12 @@ TEST_F(Images, APictureWithoutRoomIsOutOfMemory) {
     EXPECT_NE(seen[0].find("Format_InvalidImageFile"), std::string::npos) << seen[0];
 }
 
-// Null is no format, though it reads as 0 (BMP), and a text is none but the name of one; nothing
-// is written.
+// Null is no format, though it reads as 0 (BMP), nor a member not found, a boolean, an object or
+// a number that is no constant (infinite and NaN among them), and a text is none but the name of
+// one, blanks and all; nothing is written.
 TEST_F(Images, SavingInAnUnknownFormatIsRefused) {
-    for (const char* format : {"3", "null", "\"TIFF\"", "\"2\"", "\"\""}) {
+    for (const char* format : {"3", "-1", "2.5", "1e999", "-1e999", "Math.sqrt(-1)", "1e300", "null", "Image.nosuch", "false",
+                               "new ByteArray()", "\"TIFF\"", "\"2\"", "\"\"", "\" png\"", "\"PNG \""}) {
         SCOPED_TRACE(format);
         const std::vector<std::string> seen =
             runHere("var b = new ByteArray(); var s = new ByteStream(b);\n"

@@ -74,6 +74,22 @@ TEST_F(Splitters, RelativePositionIsAShareOfTheRangeAndADragStoresIt) {
     EXPECT_EQ(frame().splitPosition(), 25);
 }
 
+// One drag in three steps raises SplitterMoved at each step, the position of that step read.
+TEST_F(Splitters, SplitterMovedComesAtEveryStepOfADrag) {
+    make(401, 100, "splitDirection = 1; splitPosition = 30;");
+    QWidget* handle = splitter().handle(1);
+    const auto send = [&](QEvent::Type type, int x, Qt::MouseButton button, Qt::MouseButtons held) {
+        const QPoint local = handle->mapFrom(&splitter(), QPoint(x, 0));
+        QMouseEvent event(type, local, handle->mapToGlobal(local), button, held, Qt::NoModifier);
+        QCoreApplication::sendEvent(handle, &event);
+    };
+    send(QEvent::MouseButtonPress, handle->x(), Qt::LeftButton, Qt::LeftButton);
+    for (int x : {200, 160, 100})
+        send(QEvent::MouseMove, x, Qt::NoButton, Qt::LeftButton);
+    send(QEvent::MouseButtonRelease, 100, Qt::LeftButton, Qt::NoButton);
+    EXPECT_EQ(lines, (std::vector<std::string>{"\"moved\" 50", "\"moved\" 40", "\"moved\" 25"}));
+}
+
 TEST_F(Splitters, AbsolutePositionFollowsTheScaleBothWays) {
     make(250, 100, "splitDirection = 1; splitPolicy = 0; splitPosition = 100;", "horizontalScale = 2;");
     ASSERT_EQ(splitter().width(), 500);

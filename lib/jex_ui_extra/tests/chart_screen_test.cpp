@@ -1,6 +1,7 @@
 // The chart as a person meets it, in a real window on an Xvfb display: the mouse events of
 // the view, a bar's click and hover as chart events, the bars' drawn heights, a line filled
-// point by point, and a colour changed after unchanged syncs.
+// point by point, a colour changed after unchanged syncs, and beside plain Qt Charts a spline
+// through a value that is no number and bars whose labels repeat.
 
 #include "ui_script_support.h"
 #include "support/xvfb_rerun.h"
@@ -20,6 +21,12 @@
 #include <QtCharts/QBarSet>
 #include <QtCharts/QChart>
 #include <QtCharts/QXYSeries>
+#include <QtCharts/QBarCategoryAxis>
+#include <QtCharts/QBarSeries>
+#include <QtCharts/QChartView>
+#include <QtCharts/QSplineSeries>
+#include <QtCharts/QValueAxis>
+#include <QPen>
 
 namespace jex::test {
 namespace {
@@ -366,11 +373,163 @@ TEST_F(ChartLineScreen, AStackedBarChartKeepsEveryColumnAtItsRelayout) {
     }
 }
 
+// A plain Qt chart of the given series on the axes x and 0 to yMax, without a legend, drawn
+// smoothly as the runtime's charts are, in a view of the given size at `at` of the screen.
+struct PlainChart {
+    PlainChart(QtCharts::QAbstractSeries* series, QtCharts::QAbstractAxis* x, double yMax, const QSize& size,
+               const QPoint& at) {
+        chart->addSeries(series);
+        chart->addAxis(x, Qt::AlignBottom);
+        auto* y = new QtCharts::QValueAxis;
+        y->setRange(0, yMax);
+        chart->addAxis(y, Qt::AlignLeft);
+        series->attachAxis(x);
+        series->attachAxis(y);
+        chart->legend()->hide();
+        view.setRenderHint(QPainter::Antialiasing);
+        view.setWindowFlag(Qt::FramelessWindowHint);
+        view.resize(size);
+        view.move(at);
+        view.show();
+    }
+    QImage shot() {
+        QWidget* v = view.viewport();
+        const QPoint origin = v->mapToGlobal(QPoint(0, 0));
+        return QGuiApplication::primaryScreen()->grabWindow(0, origin.x(), origin.y(), v->width(), v->height()).toImage();
+    }
+    QtCharts::QChart* chart = new QtCharts::QChart;
+    QtCharts::QChartView view{chart};
+};
+
+bool isRed(const QColor& c) { return c.red() > 200 && c.green() < 80 && c.blue() < 80; }
+
+// Whether the picture is red within two pixels of the point.
+bool redNear(const QImage& image, const QPointF& at) {
+    for (int dy = -2; dy <= 2; ++dy)
+        for (int dx = -2; dx <= 2; ++dx) {
+            const QPoint p = at.toPoint() + QPoint(dx, dy);
+            if (image.rect().contains(p) && isRed(image.pixelColor(p)))
+                return true;
+        }
+    return false;
+}
+
+// The places of the series' values in the chart's view.
+std::vector<QPointF> curvePlaces(QtCharts::QChart& chart, QtCharts::QAbstractSeries* series,
+                                 const std::vector<QPointF>& values) {
+    std::vector<QPointF> places;
+    for (const QPointF& value : values)
+        places.push_back(chart.mapToPosition(value, series));
+    return places;
+}
+
+// A spline through 40 values of which one is no finite number draws its curve through each
+// of the others, as plain Qt Charts draws the same values.
+TEST_F(ChartLineScreen, ASplineDrawsItsCurveThroughTheFiniteValues) {
+    std::vector<QPointF> finite;
+    for (int i = 0; i < 40; ++i)
+        if (i != 20)
+            finite.emplace_back(i, (i * 37) % 100);
+    auto* spline = new QtCharts::QSplineSeries;
+    spline->setPen(QPen(QColor(255, 0, 0), 2));
+    for (const QPointF& p : finite)
+        spline->append(p);
+    auto* axis = new QtCharts::QValueAxis;
+    axis->setRange(0, 40);
+    PlainChart plain(spline, axis, 100, QSize(300, 260), QPoint(320, 0));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&plain.view));
+    paint();
+    const QImage plainShot = plain.shot();
+    for (const QPointF& at : curvePlaces(*plain.chart, spline, finite))
+        ASSERT_TRUE(redNear(plainShot, at)) << "plain Qt Charts draws no curve at " << at.x() << ", " << at.y();
+
+    for (const char* bad : {"Math.acos(2)", "-Math.log(0)", "Math.log(0)"}) {
+        SCOPED_TRACE(bad);
+        ASSERT_EQ(run(std::string("Form g { x = 0; y = 0; width = 300; height = 260;\n"
+                                  "  Chart a(Chart.CHARTTYPE_XY) { x = 0; y = 0; width = 300; height = 260; } }\n"
+                                  "var p = g.a.createSeries(Chart.SERIESTYPE_SPLINE); p.color = \"#ff0000\"; p.width = 2;\n"
+                                  "p.markerVisible = false;\n"
+                                  "var x = g.a.getAxis(Chart.AXISALIGN_BOTTOM); x.min = 0; x.max = 40;\n"
+                                  "var y = g.a.getAxis(Chart.AXISALIGN_LEFT); y.min = 0; y.max = 100;\n"
+                                  "for (var i = 0; i < 40; i++) p.addItem(i, i == 20 ? ") +
+                          bad + " : (i * 37) % 100);\n"
+                                "out.report(p.getItems().X.length);\n"),
+                  std::vector<std::string>{"40"});
+        base().move(0, 0);
+        base().show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&base()));
+        paint();
+        QtCharts::QChart* ours = chart("g.a");
+        ASSERT_NE(ours, nullptr);
+        const QImage drawn = shot("g.a");
+        int missed = 0;
+        for (const QPointF& at : curvePlaces(*ours, ours->series().front(), finite))
+            missed += !redNear(drawn, at);
+        EXPECT_EQ(missed, 0) << "places of the curve not drawn";
+        run("g.delete();\n");
+    }
+}
+
+// Bar labels that are numbers, or four equal ones, leave each of four columns its own category:
+// four bars stand where plain Qt Charts draws them with four labels of their own.
+TEST_F(ChartLineScreen, EveryColumnKeepsItsCategoryWhateverItsLabel) {
+    auto* set = new QtCharts::QBarSet(QStringLiteral("data"));
+    set->append({4, 3, 2, 1});
+    set->setColor(QColor(255, 0, 0));
+    set->setBorderColor(QColor(255, 0, 0));
+    auto* bars = new QtCharts::QBarSeries;
+    bars->append(set);
+    auto* axis = new QtCharts::QBarCategoryAxis;
+    axis->append({QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c"), QStringLiteral("d")});
+    PlainChart plain(bars, axis, 4, QSize(300, 260), QPoint(320, 0));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&plain.view));
+    paint();
+    // The middles of the red runs along a row just above the axis, as parts of the plot area's
+    // width: one for each bar.
+    const auto bars_ = [](const QImage& image, const QRect& area) {
+        std::vector<double> middles;
+        int start = -1;
+        for (int x = area.left(); x <= area.right() + 1; ++x) {
+            const bool red = x <= area.right() && isRed(image.pixelColor(x, area.bottom() - 3));
+            if (red && start < 0)
+                start = x;
+            if (!red && start >= 0) {
+                middles.push_back(((start + x - 1) / 2.0 - area.left()) / area.width());
+                start = -1;
+            }
+        }
+        return middles;
+    };
+    const std::vector<double> expected = bars_(plain.shot(), plain.chart->plotArea().toRect());
+    ASSERT_EQ(expected.size(), 4u);
+    for (const char* labels : {"[\"1\", \"2\"]", "[\"x\", \"x\", \"x\", \"x\"]"}) {
+        SCOPED_TRACE(labels);
+        ASSERT_EQ(run(std::string("Form g { x = 0; y = 0; width = 300; height = 260;\n"
+                                  "  Chart c(Chart.CHARTTYPE_BAR) { x = 0; y = 0; width = 300; height = 260; } }\n"
+                                  "var s = g.c.createSeries(Chart.SERIESTYPE_BAR); s.addItem([4, 3, 2, 1]);\n"
+                                  "var a = s.getItem(0); a.barColor = new Color(255, 0, 0); a.border = new Border(0, 0);\n"
+                                  "var x = g.c.getAxis(Chart.AXISALIGN_BOTTOM); x.strings = ") +
+                          labels + ";\n g.c.relayout(); out.report(x.strings.length);\n"),
+                  std::vector<std::string>{"4"});
+        base().move(0, 0);
+        base().show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&base()));
+        paint();
+        QtCharts::QChart* ours = chart("g.c");
+        ASSERT_NE(ours, nullptr);
+        const std::vector<double> drawn = bars_(shot("g.c"), ours->plotArea().toRect());
+        ASSERT_EQ(drawn.size(), 4u);
+        for (std::size_t i = 0; i < 4; ++i)
+            EXPECT_NEAR(drawn[i], expected[i], 0.02) << i;
+        run("g.delete();\n");
+    }
+}
+
 // Runs the tests above on a display of their own.
 TEST(ChartOnScreen, IsDrawnOnAnXvfbDisplay) {
     if (onXvfbDisplay())
         GTEST_SKIP() << "the program on the display runs the screen tests";
-    runOnXvfb(QStringLiteral("ChartScreen.*:ChartLineScreen.*"), 11);
+    runOnXvfb(QStringLiteral("ChartScreen.*:ChartLineScreen.*"), 13);
 }
 
 } // namespace

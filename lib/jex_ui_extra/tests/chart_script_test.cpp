@@ -114,6 +114,22 @@ INSTANTIATE_TEST_SUITE_P(
                        "y.strings = [\"Q1\", \"Q2\", \"Q3\"]; t.relayout(); b = y.strings;\n"
                        "out.report(b.length, b[0] + \"\", b[1] + \"\", b[2] + \"\");\n",
                    {"4 \"Q1\" \"Q2\" \"2\" \"3\"", "3 \"Q1\" \"Q2\" \"Q3\""}},
+        // Qt's category axis takes equal texts for one category: each column keeps its own.
+        ScriptCase{"EqualLabelsAndNumbersAmongThemKeepACategoryAColumn",
+                   BAR "var s = c.createSeries(Chart.SERIESTYPE_BAR); s.addItem([1, 2, 3, 4]);\n"
+                       "var x = c.getAxis(Chart.AXISALIGN_BOTTOM); x.strings = [\"1\", \"2\"]; c.relayout(); var b = x.strings;\n"
+                       "out.report(b.length, b[0] + \"\", b[1] + \"\", b[2] + \"\", b[3] + \"\");\n"
+                       "x.strings = [\"q\", \"q\", \"q\", \"q\"]; out.report(x.strings.length);\n"
+                       "c.relayout(); b = x.strings; out.report(b.length, b[0] + \"\", b[3] + \"\");\n",
+                   {"4 \"1\" \"2\" \"2\" \"3\"", "4", "4 \"q\" \"q\""}},
+        // A spline keeps every value the script gave, one that is no number among them.
+        ScriptCase{"ASplineKeepsItsValuesThatAreNoNumbers",
+                   XY "var s = c.createSeries(Chart.SERIESTYPE_SPLINE); s.addItem(1, 5); s.addItem(2, Math.acos(2));\n"
+                      "s.addItem(3, 7); s.insertItem(1, 1.5, -Math.log(0)); var p = s.getItems();\n"
+                      "out.report(p.X.length, p.Y[1] + 0 > 1e308, p.Y[2] + 0 == p.Y[2] + 0, p.Y[3] + 0);\n"
+                      "s.removeItem(0); out.report(s.getItems().Y[0] + 0 > 1e308);\n"
+                      "s.removeItem(3, 7); out.report(s.getItems().X.length); s.truncate(); out.report(s.getItems().X.length);\n",
+                   {"4 true false 7", "true", "2", "0"}},
         // Bar items.
         ScriptCase{"ANewBarItemIsAWhiteOutlinedDataRow",
                    "var i = new ChartBarItem(); var b = i.border;\n"
@@ -195,7 +211,8 @@ protected:
 };
 
 // A slice of a negative value (or of none, NaN) has no size to draw: the pie leaves it out and
-// one W line names it, while its value reads as given. Qt would draw the magnitude of it.
+// one W line of the class libraries (not "***") names it, while its value reads as given. Qt
+// would draw the magnitude of it.
 TEST_F(ChartScript, ANegativePieSliceIsNotDrawn) {
     const LogRecorder log;
     EXPECT_EQ(run(PIE "var p = c.createSeries(Chart.SERIESTYPE_PIE); p.addItem(\"a\", 3); p.addItem(\"b %v\", -1);\n"
@@ -206,7 +223,7 @@ TEST_F(ChartScript, ANegativePieSliceIsNotDrawn) {
                       "i[1].value = 4; out.report(i[0].percentage, i[1].percentage); i[0].value = -3;\n"
                       "out.report(i[0].value, i[0].percentage, i[1].percentage);\n"),
               (std::vector<std::string>{"0.75 0 0.25 0", "-1 -2 \"b %v\"", "0.375 0.5", "-3 0 0.8"}));
-    const std::vector<QString> told = log.find(LogLevel::Warning, LogType::Other, QStringLiteral("no size"));
+    const std::vector<QString> told = log.find(LogLevel::Warning, LogType::ClsLib, QStringLiteral("no size"));
     ASSERT_EQ(told.size(), 3u);
     EXPECT_TRUE(told[0].contains(QStringLiteral("-1"))) << told[0].toStdString();
 }

@@ -1,8 +1,9 @@
 // The HTML view as scripts use it, with Qt WebEngine on an Xvfb display of its own run: zoom
 // limits, the allowed actions and the engine settings behind them, JavaScript results as
 // script values, the value shown as HTML, navigation stopped by BeforeNavigate, credentials
-// for a server asking Basic authentication (a server on 127.0.0.1 of the test's own), the
-// page's alert as an event, a title written literally, and the scroll mode it keeps but ignores.
+// for a server asking Basic authentication (a server on 127.0.0.1 of the test's own), one
+// Cancel of the login dialog ending the request, the page's alert as an event, a title written
+// literally, and the scroll mode it keeps but ignores.
 
 #include "loopback_http_server.h"
 #include "web_actor_support.h"
@@ -19,6 +20,8 @@
 #include <QFile>
 #include <QGuiApplication>
 #include <QImage>
+#include <QPointer>
+#include <QPushButton>
 #include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
@@ -234,6 +237,82 @@ TEST_F(HtmlView, AServerAskingBasicAuthenticationGetsTheDialogsCredentials) {
               std::vector<std::string>{"\"welcome\""});
 }
 
+// A person who clicks Cancel on the login dialog ends the request: the dialog is not asked
+// again, the server has been asked once, and the view shows the server's refusal, in an HTML
+// view and in a web browser alike, for a Basic and a Digest challenge. The next navigation asks
+// again, and takes the credentials then given.
+TEST_F(HtmlView, OneCancelOnTheLoginDialogEndsTheRequest) {
+    // A server of its own for each view: the views share the engine's profile, which keeps the
+    // credentials a server took for its origin.
+    const auto refusing = [](QByteArray challenge) {
+        return [challenge](const HttpExchange& e) {
+            HttpAnswer answer;
+            answer.headers = {{"Content-Type", "text/html"}};
+            if (e.header("Authorization") == "Basic " + QByteArray("alice:s3cret").toBase64()) {
+                answer.body = "<title>welcome</title><p>welcome</p>";
+                return answer;
+            }
+            answer.status = 401;
+            answer.headers.append(qMakePair(QByteArray("WWW-Authenticate"), challenge));
+            answer.body = "<title>refused</title><p>refused</p>";
+            return answer;
+        };
+    };
+    ASSERT_TRUE(run("Form g { x = 0; y = 0; width = 400; height = 300;\n"
+                    "  JEX::Browser::WebBrowser b { x = 0; y = 0; width = 400; height = 300; } }\n")
+                    .empty());
+    int dialogs = 0;
+    bool answering = false;
+    QPointer<HttpAuthDialog> clicked;
+    QTimer cancel;
+    QObject::connect(&cancel, &QTimer::timeout, [&] {
+        auto* dialog = qobject_cast<HttpAuthDialog*>(QApplication::activeModalWidget());
+        if (!dialog || dialog == clicked || !dialog->isVisible())
+            return;
+        clicked = dialog;
+        ++dialogs;
+        if (answering) {
+            dialog->setUser(QStringLiteral("alice"));
+            dialog->setPassword(QStringLiteral("s3cret"));
+            dialog->accept();
+            return;
+        }
+        for (QPushButton* button : dialog->findChildren<QPushButton*>())
+            if (button->text() == QStringLiteral("キャンセル"))
+                QTest::mouseClick(button, Qt::LeftButton);
+    });
+    cancel.start(20);
+    for (const QByteArray& scheme : {QByteArray("Basic realm=\"test\""),
+                                    QByteArray("Digest realm=\"test\", nonce=\"dcd98b7102dd2f0e\", qop=\"auth\"")}) {
+        for (const char* path : {"f.h", "g.b"}) {
+            SCOPED_TRACE(std::string(path) + " " + scheme.toStdString());
+            LoopbackHttpServer server(refusing(scheme));
+            const auto asked = [&server] {
+                return std::count_if(server.received.begin(), server.received.end(),
+                                     [](const HttpExchange& e) { return e.target == "/private"; });
+            };
+            dialogs = 0;
+            answering = false;
+            auto* view = dynamic_cast<objects::ui::HtmlViewObject*>(object(path));
+            ASSERT_NE(view, nullptr);
+            const std::string go = std::string(path) + ".goUrl(\"" +
+                                   server.url(QStringLiteral("/private")).toString().toStdString() + "\");\n";
+            run(go);
+            ASSERT_TRUE(eventually([&] { return view->webView()->title() == QStringLiteral("refused"); }));
+            EXPECT_EQ(dialogs, 1);
+            EXPECT_EQ(asked(), 1);
+            if (scheme.startsWith("Digest"))
+                continue;
+            answering = true;
+            run(std::string(path) + ".value = \"<title>between</title>\";\n");
+            ASSERT_TRUE(eventually([&] { return view->webView()->title() == QStringLiteral("between"); }));
+            run(go);
+            ASSERT_TRUE(eventually([&] { return view->webView()->title() == QStringLiteral("welcome"); }));
+            EXPECT_EQ(dialogs, 2) << "asked again";
+        }
+    }
+}
+
 // A silent view raises Alert and shows no box, which would wait for a click.
 TEST_F(HtmlView, ASilentPagesAlertIsOnlyAnEvent) {
     run("f.h.silent = true; f.h.value = \"<script>alert('hi there')</script>\";\n");
@@ -353,7 +432,7 @@ TEST_F(HtmlView, ThePageIsDrawnInTheView) {
 TEST(HtmlViewOnScreen, RunsOnAnXvfbDisplay) {
     if (onXvfbDisplay())
         GTEST_SKIP() << "the program on the display runs the view's tests";
-    runOnXvfb(QStringLiteral("HtmlView.*"), 18, webEngineVariables());
+    runOnXvfb(QStringLiteral("HtmlView.*"), 19, webEngineVariables());
 }
 
 } // namespace

@@ -7,6 +7,8 @@
 #include "print_run_support.h"
 #include "ui_script_support.h"
 
+#include "support/log_capture.h"
+
 #include <jex_ui_extra/objects/print_form_object.h>
 #include <jex_ui_extra/objects/print_record_object.h>
 #include <jex_ui_extra/objects/print_region_object.h>
@@ -190,6 +192,19 @@ TEST_F(PrintScript, TextFieldsPrintTheirValuesInTheFormatOfTheirSubType) {
         EXPECT_TRUE(page.contains(QLatin1Char('>') + QString::fromLatin1(c.printed).toHtmlEscaped() + QLatin1Char('<')))
             << page.toStdString();
     }
+}
+
+// A number field's format in a spreadsheet's way ("#" is no character of the number format
+// language) is warned of once in the log, naming the first such character.
+TEST_F(PrintScript, ANumberFieldWarnsOfAFormatCharacterItDoesNotKnow) {
+    const LogRecorder log;
+    run("PrintForm pf { width = 794; height = 1123;\n"
+        "  TextField:Number f { x = 100; y = 100; width = 300; height = 40; value = 3.85; format = \"#,##0.00\"; }\n"
+        "  TextField:Number g { x = 100; y = 200; width = 300; height = 40; value = 3.85; format = \"9,990.00\"; } }\n"
+        "pf.f.format = \"#,##0.00\";\n");
+    const std::vector<QString> warned = log.find(LogLevel::Warning, LogType::ClsLib, QStringLiteral("TextField.format"));
+    ASSERT_EQ(warned.size(), 1u);
+    EXPECT_TRUE(warned.front().contains(QStringLiteral("holds \"#\" at position 1"))) << warned.front().toStdString();
 }
 
 // Region 100 high, a header of 20, rows of 30 and the border 1: 78 for rows, two a piece.

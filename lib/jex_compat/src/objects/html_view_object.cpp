@@ -518,8 +518,8 @@ const ui::CredentialsLog kProxyLog = {
 
 } // namespace
 
-// The engine asks again for each refused answer, and again after a cancelled dialog: a site
-// that keeps refusing would keep the dialog coming back.
+// The engine asks again for each refused answer: a site that keeps refusing would keep the
+// dialog coming back.
 bool HtmlViewCompatObject::refusedTooOften(const QString& site) {
     if (site != mAuthSite) {
         mAuthSite = site;
@@ -536,7 +536,9 @@ bool HtmlViewCompatObject::refusedTooOften(const QString& site) {
 // A cancelled dialog ends the asking for the load too.
 void HtmlViewCompatObject::performAuthenticationRequired(const QUrl& url, QAuthenticator* authenticator) {
     const QString site = HostLocator(url).toString().q_str();
-    if (!refusedTooOften(site))
+    if (refusedTooOften(site))
+        ui::cancelCredentials(authenticator);
+    else
         mAuthAnswers = ui::askPageCredentials(context(), site, false, authenticator, kSiteLog) ? mAuthAnswers + 1 : kAuthAnswersPerLoad;
 }
 
@@ -544,7 +546,9 @@ void HtmlViewCompatObject::performProxyAuthenticationRequired(const QUrl& url, Q
                                                               const QString& proxyHost) {
     if (page() && ui::answerWithNamedProxyCredentials(*page(), url, proxyHost, authenticator))
         return;
-    if (!refusedTooOften(proxyHost))
+    if (refusedTooOften(proxyHost))
+        ui::cancelCredentials(authenticator);
+    else
         mAuthAnswers = ui::askPageCredentials(context(), proxyHost, true, authenticator, kProxyLog) ? mAuthAnswers + 1 : kAuthAnswersPerLoad;
 }
 

@@ -159,6 +159,10 @@ string_t NumberObject::format(ActorContext& ctx, const string_t& format, const d
 
 bool NumberObject::formatPlacesSign(const string_t& format) { return numberformat::placesSign(format); }
 
+void NumberObject::warnOfUnknownFormatCharacter(ActorContext& ctx, const char* member, const string_t& format) {
+    numberformat::warnOfUnknownCharacter(member, ctx.isCompatMode(), format);
+}
+
 Variant NumberObject::constructor(std::vector<Variant>&& args) {
     mValue = args.empty() ? 0.0 : args.front().toNumber();
     return Variant();
@@ -199,7 +203,7 @@ Variant NumberObject::fncToString(std::vector<Variant>&& args) const {
     if (argument.isString() || argument.isNativeString()) {
         ActorContext& ctx = context();
         const string_t text = argument.toString();
-        numberformat::warnOfUnknownCharacter("Number.toString", ctx.isCompatMode(), text);
+        warnOfUnknownFormatCharacter(ctx, "Number.toString", text);
         return Variant(Primitive::String(format(ctx, text, mValue, -1, true, false, false, 0, true)));
     }
     const long long radix = argument.toInteger();

@@ -27,6 +27,8 @@
 #include <QHelpEvent>
 #include <QMetaObject>
 #include <QTimer>
+#include <QWindow>
+#include <QtGui/private/qguiapplication_p.h>
 
 #include <atomic>
 #include <functional>
@@ -62,6 +64,21 @@ private:
     std::function<void(bool, Qt::FocusReason)> mChanged;
 };
 
+// The reason as one of FocusReason's constants: a mnemonic's (Qt's shortcut reason) and the
+// menu bar's are none of them, and are told as another way.
+std::int64_t scriptReason(Qt::FocusReason reason) {
+    switch (reason) {
+    case Qt::MouseFocusReason:
+    case Qt::TabFocusReason:
+    case Qt::BacktabFocusReason:
+    case Qt::ActiveWindowFocusReason:
+    case Qt::PopupFocusReason:
+        return std::int64_t(reason);
+    default:
+        return std::int64_t(Qt::OtherFocusReason);
+    }
+}
+
 QString styleKey(const ActorContext& context) {
     return QString(context.appContext().styleManager().styleKey().str());
 }
@@ -76,7 +93,7 @@ void FocusObject::onInstancing() {
     const Handle::Id id = handleId();
     auto* filter = new FocusEventFilter(inContext<FocusObject>(id, [](FocusObject& o, bool in, Qt::FocusReason reason) {
         const FocusEventDepth depth;
-        const std::int64_t given = sRefocusing ? kRefocusReason : std::int64_t(reason);
+        const std::int64_t given = sRefocusing ? kRefocusReason : scriptReason(reason);
         if (in)
             o.performOnGetFocus(given);
         else
@@ -121,6 +138,14 @@ bool ignoresFocus(const QWidget* widget) {
     return window && window->property("jex_ignore_focus").toBool();
 }
 
+// A window that a modal window blocks takes no input, so what its focus does meanwhile (the
+// window system's passing activation of it as a box over the dialog closes) is no user's doing.
+bool blockedByModal(const QWidget* widget) {
+    const QWidget* window = widget ? widget->window() : nullptr;
+    QWindow* handle = window ? window->windowHandle() : nullptr;
+    return handle && QGuiApplicationPrivate::instance()->isWindowBlocked(handle);
+}
+
 } // namespace
 
 // The actor's UI root; null under another root, which has no input settings of its own.
@@ -129,8 +154,8 @@ const RootObject* FocusObject::uiRoot() const {
     return root ? dynamic_cast<const RootObject*>(root.get()) : nullptr;
 }
 
-// No focus events while an edit validates, in a window that ignores focus changes, or for
-// a pop-up.
+// No focus events while an edit validates, in a window that ignores focus changes, or for a
+// pop-up.
 bool FocusObject::focusEventsSuppressed(std::int64_t reason) const {
     const RootObject* root = uiRoot();
     return reason == Qt::PopupFocusReason || (root && root->isValidating()) || ignoresFocus(widget());
@@ -149,8 +174,9 @@ bool FocusObject::insideUnsyncedTabFrame() const {
 }
 
 void FocusObject::performOnGetFocus(std::int64_t reason) {
-    if (focusEventsSuppressed(reason) || insideUnsyncedTabFrame())
+    if (focusEventsSuppressed(reason) || blockedByModal(widget()) || insideUnsyncedTabFrame())
         return;
+    mToldFocused = true;
     if (ContainerObject* parent = parentContainer())
         parent->ensureVisible(*this);
     if (QWidget* own = widget(); mToolTipOnFocus && own) {
@@ -162,9 +188,12 @@ void FocusObject::performOnGetFocus(std::int64_t reason) {
     raiseEvent(u"GetFocus", {{sym(u"reason"), Variant(Primitive::Integer(reason))}});
 }
 
+// The control that has the focus as a modal window opens over its window loses it then; in
+// the blocked window nothing more is heard.
 void FocusObject::performOnLostFocus(std::int64_t reason) {
-    if (focusEventsSuppressed(reason))
+    if (focusEventsSuppressed(reason) || (blockedByModal(widget()) && !mToldFocused))
         return;
+    mToldFocused = false;
     if (mHighlightOnFocus)
         removeHighlight();
     raiseEvent(u"LostFocus", {{sym(u"reason"), Variant(Primitive::Integer(reason))}});

@@ -33,6 +33,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cmath>
 #include <cstdlib>
 #include <cstdint>
 #include <limits>
@@ -334,6 +335,13 @@ void ImageObject::loadData(const binary_t& bytes) {
             mMovie.setData(QByteArray());
             refuseTooLarge(size);
         }
+        // A signature over data whose first frame no reader decodes is no picture.
+        try {
+            decodeStill(data);
+        } catch (...) {
+            mMovie.setData(QByteArray());
+            throw;
+        }
         return;
     }
     mMovie.setData(QByteArray());
@@ -358,20 +366,23 @@ Variant ImageObject::fncSetMaskColor(std::vector<Variant>&& args) {
 
 Variant ImageObject::fncSave(std::vector<Variant>&& args) const {
     const Reference::Local<IJEXObject> target = args[0].toReference(context(), TypeInfo());
-    // Null is no format, though it reads as the number 0 (BMP); a text is the format it names,
-    // and none when it names none, though it reads as the number 0 too.
-    if (args[1].isNull())
-        throw exceptions::UI::Image::Format_InvalidImageFormat();
-    const Primitive given = args[1].toPrimitive();
+    // A format is one of the constants, a whole number, or the name of one. Anything else is
+    // none though most read as the number 0 (BMP): null, nothing (a member not found), a
+    // boolean, a date, an object, a text that names no format.
     std::int64_t format = -1;
-    if (given.isString() || given.isNativeString()) {
-        const QString text = given.toString().q_str();
-        const char* const names[] = {"BMP", "JPEG", "PNG"};
-        for (std::int64_t i = 0; i < 3; ++i)
-            if (text.compare(QLatin1String(names[i]), Qt::CaseInsensitive) == 0)
-                format = i;
-    } else {
-        format = given.toInteger();
+    if (!args[1].isReference()) {
+        const Primitive given = args[1].toPrimitive();
+        if (given.isString() || given.isNativeString()) {
+            const QString text = given.toString().q_str();
+            const char* const names[] = {"BMP", "JPEG", "PNG"};
+            for (std::int64_t i = 0; i < 3; ++i)
+                if (text.compare(QLatin1String(names[i]), Qt::CaseInsensitive) == 0)
+                    format = i;
+        } else if (given.isInteger()) {
+            format = given.getInteger();
+        } else if ((given.isNumber() || given.isFixed()) && given.toNumber() == std::trunc(given.toNumber())) {
+            format = std::int64_t(std::clamp(given.toNumber(), -1.0, 3.0));
+        }
     }
     const int quality = args.size() > 2 ? int(args[2].toInteger()) : 100;
     const char* name = format == 0 ? "BMP" : format == 1 ? "JPEG" : format == 2 ? "PNG" : nullptr;

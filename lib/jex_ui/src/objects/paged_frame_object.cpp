@@ -31,10 +31,12 @@ std::int64_t PagedFrameObject::getIndex(const DisplayObject& page) const {
 }
 
 void PagedFrameObject::removeWidget(DisplayObject& child) {
+    // The page leaves the frame's widget before it loses its parent: a tab widget's stack drops
+    // a child that leaves it, with its tab, and the index would then name the next page.
     const std::int64_t index = getIndex(child);
-    child.widget()->setParent(nullptr);
     if (index >= 0)
         removePageAt(int(index));
+    child.widget()->setParent(nullptr);
     ContainerObject::removeWidget(child);
 }
 

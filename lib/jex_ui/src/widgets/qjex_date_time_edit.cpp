@@ -135,6 +135,16 @@ void QJEXDateTimeEdit::keyPressEvent(QKeyEvent* event) {
         if (readsInRange(candidate))
             edit->setSelection(at, 1);
     }
+    // A digit typed with the caret inside a part of the date (where a click left it) starts that
+    // part anew, as after Tab into it, where the toolkit's editor would refuse it in a full part.
+    // At the end of a part the digit goes on with what is typed there.
+    if (!mOverwrite && digit && !edit->hasSelectedText() && currentSectionIndex() >= 0 && !edit->text().isEmpty()) {
+        const int at = edit->cursorPosition();
+        setSelectedSection(currentSection());
+        const int start = edit->selectionStart();
+        if (start < 0 || at < start || at >= start + edit->selectedText().size())
+            edit->setCursorPosition(at);
+    }
     // A digit typed over the whole text starts the first section, as a cursor moved to the start
     // would choose it; the selection stays for the digit to replace.
     if (digit && edit->hasSelectedText() && edit->selectedText() == edit->text() && currentSectionIndex() > 0)

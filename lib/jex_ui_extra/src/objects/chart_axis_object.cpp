@@ -17,6 +17,8 @@
 #include <QtCharts/QCategoryAxis>
 #include <QtCharts/QValueAxis>
 
+#include <QSet>
+
 #include <functional>
 #include <limits>
 
@@ -220,8 +222,8 @@ std::unique_ptr<Class> ChartStringAxisObject::makeClass(ActorContext& context) {
         [](IJEXObject* o) {
             const Reference::Local<IJEXArrayHolder> array = o->context().makeStringArrayObject(0);
             if (QBarCategoryAxis* a = axisOf<QBarCategoryAxis>(o)) {
-                for (const QString& category : a->categories())
-                    o->context().appendStringArrayItem(*array, string_t(category));
+                for (const QString& label : labelsOf(a))
+                    o->context().appendStringArrayItem(*array, string_t(label));
             }
             return Variant(array);
         },
@@ -231,13 +233,7 @@ std::unique_ptr<Class> ChartStringAxisObject::makeClass(ActorContext& context) {
                 return;
             QStringList texts;
             IJEXObject::forEach(v.getReference(), [&](Variant&&, Variant&& element) { texts.push_back(element.toQString()); });
-            if (texts.isEmpty()) {
-                // The axis is never left without a category.
-                a->clear();
-                a->append(QStringLiteral(""));
-            } else {
-                a->setCategories(texts);
-            }
+            setLabels(a, texts);
         },
         TypeInfo::Unspecified(), kNode);
     return cls;
@@ -249,6 +245,34 @@ Reference::Local<ChartAxisObject> ChartStringAxisObject::wrap(ActorContext& cont
 
 Reference::Local<ChartAxisObject> ChartStringAxisObject::create(ActorContext& context) {
     return wrap(context, new QBarCategoryAxis);
+}
+
+namespace {
+constexpr char kLabels[] = "_labels";
+} // namespace
+
+void ChartStringAxisObject::setLabels(QBarCategoryAxis* axis, const QStringList& labels) {
+    // The axis is never left without a category.
+    const QStringList given = labels.isEmpty() ? QStringList{QString()} : labels;
+    QStringList categories;
+    categories.reserve(given.size());
+    QSet<QString> taken;
+    for (const QString& label : given) {
+        // Qt leaves out a null text as well.
+        QString category = label.isNull() ? QStringLiteral("") : label;
+        while (taken.contains(category))
+            category += QChar(0x200B);
+        taken.insert(category);
+        categories.push_back(category);
+    }
+    axis->setProperty(kLabels, given);
+    axis->setCategories(categories);
+}
+
+QStringList ChartStringAxisObject::labelsOf(QBarCategoryAxis* axis) {
+    const QStringList categories = axis->categories();
+    const QStringList given = axis->property(kLabels).toStringList();
+    return given.size() == categories.size() ? given : categories;
 }
 
 // --- field axis ---

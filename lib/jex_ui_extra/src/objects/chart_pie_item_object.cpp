@@ -67,7 +67,7 @@ void QJEXPieSlice::setScriptValue(double value) {
     mScriptValue = value;
     const bool size = std::isfinite(value) && value >= 0;
     if (!size)
-        Log::w(LogType::Other,
+        Log::w(LogType::ClsLib,
                [&](QTextStream& s) {
                    s << "ChartPieItem: the value " << value << " of the slice \"" << property("labelFormat").toString()
                      << "\" is no size: the slice is not drawn";

@@ -277,24 +277,21 @@ void ChartObject::relayoutAxis(QtCharts::QAbstractAxis* axis, bool horizontal, b
         return;
     // The labels the axis shows now, the script's among them: a column keeps its label, and
     // only a column without one is numbered.
-    const QStringList labels = strings->categories();
+    const QStringList labels = ChartStringAxisObject::labelsOf(strings);
     QStringList categories;
-    const auto add = [&categories](const QString& label) {
-        if (!categories.contains(label))
-            categories.push_back(label);
-    };
     for (QAbstractSeries* s : series) {
         if (auto* box = qobject_cast<QtCharts::QBoxPlotSeries*>(s)) {
             for (QtCharts::QBoxSet* set : box->boxSets())
-                add(set->label());
+                if (!categories.contains(set->label()))
+                    categories.push_back(set->label());
         } else if (auto* bars = qobject_cast<QtCharts::QAbstractBarSeries*>(s)) {
-            // Every bar series, stacked ones too, has one category a column: with fewer the
-            // later columns would not be drawn.
+            // Every bar series, stacked ones too, has one category a column, whatever its label:
+            // with fewer the later columns would not be drawn.
             int n = 0;
             for (QtCharts::QBarSet* set : bars->barSets())
                 n = std::max(n, set->count());
-            for (int i = 0; i < n; ++i)
-                add(i < labels.size() && !labels[i].isEmpty() ? labels[i] : QString::number(i));
+            for (int i = int(categories.size()); i < n; ++i)
+                categories.push_back(i < labels.size() && !labels[i].isEmpty() ? labels[i] : QString::number(i));
         }
     }
     for (QAbstractSeries* s : series) {
@@ -303,11 +300,7 @@ void ChartObject::relayoutAxis(QtCharts::QAbstractAxis* axis, bool horizontal, b
             ChartBoxSeriesObject::arrangeByCategories(box, categories);
         }
     }
-    strings->clear();
-    if (categories.isEmpty())
-        strings->append(QStringLiteral(""));
-    else
-        strings->append(categories);
+    ChartStringAxisObject::setLabels(strings, categories);
 }
 
 Variant ChartObject::fncRelayout(std::vector<Variant>&& args) {

@@ -21,6 +21,10 @@
 #include <QPointer>
 #include <QSignalBlocker>
 
+#include <algorithm>
+#include <cmath>
+#include <iterator>
+
 namespace jex::objects::charts {
 
 using QtCharts::QXYSeries;
@@ -38,6 +42,10 @@ public:
     ChartPointBlocks appended;
     // The series' points changed since the chart last heard of them.
     bool unannounced = false;
+    // A spline's points as the script gave them. Its series holds the finite ones alone: the
+    // curve through every point is solved at once, and one point that is no finite number
+    // leaves it without a single segment.
+    QVector<QPointF> readings;
 };
 
 namespace {
@@ -52,20 +60,39 @@ void expectChange(ChartXYSeriesObject& object, const ChartPointChanges& changes)
         object.requestChartUpdate();
 }
 
+bool isSpline(const QXYSeries* series) { return series->type() == QtCharts::QAbstractSeries::SeriesTypeSpline; }
+
 // A spline keeps control points that only the series' signals bring up to date, and redraws
 // from them whenever its axes change: its changes are never quiet.
-bool changesQuietly(const QXYSeries* series) { return series->type() != QtCharts::QAbstractSeries::SeriesTypeSpline; }
+bool changesQuietly(const QXYSeries* series) { return !isSpline(series); }
+
+bool isFinite(const QPointF& point) { return std::isfinite(point.x()) && std::isfinite(point.y()); }
+
+// The series' points as the script gave them, without those still waiting to be appended.
+QVector<QPointF> storedPoints(const QXYSeries* series, const ChartPointChanges* changes) {
+    return changes && isSpline(series) ? changes->readings : series->pointsVector();
+}
+
+// Makes `points` the series' own: quietly, to be announced at the next sync pass, or, for a
+// spline, at once and without the points that are no finite numbers.
+void store(QXYSeries* series, ChartPointChanges* changes, QVector<QPointF>&& points) {
+    if (!changesQuietly(series)) {
+        QVector<QPointF> finite;
+        finite.reserve(points.size());
+        std::copy_if(points.constBegin(), points.constEnd(), std::back_inserter(finite), isFinite);
+        changes->readings = std::move(points);
+        series->replace(std::move(finite));
+        return;
+    }
+    const QSignalBlocker blocker(series);
+    series->replace(std::move(points));
+    changes->unannounced = true;
+}
 
 // Moves the appended points into the series, after its own.
 void settle(QXYSeries* series, ChartPointChanges* changes) {
-    if (!changes || changes->appended.empty())
-        return;
-    QVector<QPointF> all = changes->appended.takeAfter(series->pointsVector());
-    const bool quiet = changesQuietly(series);
-    const QSignalBlocker blocker(quiet ? series : nullptr);
-    series->replace(std::move(all));
-    if (quiet)
-        changes->unannounced = true;
+    if (changes && !changes->appended.empty())
+        store(series, changes, changes->appended.takeAfter(storedPoints(series, changes)));
 }
 
 ChartXYSeriesObject& xySeriesOf(IJEXObject* o) { return *static_cast<ChartXYSeriesObject*>(o); }
@@ -181,15 +208,16 @@ ChartPointChanges* ChartXYSeriesObject::pointChanges() {
     return mPointChanges.data();
 }
 
-QXYSeries* ChartXYSeriesObject::settledSeries() {
+QVector<QPointF> ChartXYSeriesObject::settledPoints() {
     settle(xySeries(), pointChanges());
-    return xySeries();
+    return storedPoints(xySeries(), pointChanges());
 }
 
-void ChartXYSeriesObject::pointsChanged() {
+void ChartXYSeriesObject::replacePoints(QVector<QPointF>&& points) {
     ChartPointChanges* changes = pointChanges();
-    expectChange(*this, *changes);
-    changes->unannounced = true;
+    if (changesQuietly(xySeries()))
+        expectChange(*this, *changes);
+    store(xySeries(), changes, std::move(points));
 }
 
 Variant ChartXYSeriesObject::fncAddItem(vm::CallArguments args) {
@@ -216,63 +244,57 @@ void ChartXYSeriesObject::announcePoints(QtCharts::QAbstractSeries* series) {
     ChartPointChanges* changes = xy ? findPointChanges(xy) : nullptr;
     if (!changes || (changes->appended.empty() && !changes->unannounced))
         return;
-    // The appended points go in with the replace that tells the chart of every change.
+    // The appended points go in with the replace that tells the chart of every change; a
+    // spline's changes are told as they come.
+    if (!changesQuietly(xy)) {
+        settle(xy, changes);
+        return;
+    }
     changes->unannounced = false;
     xy->replace(changes->appended.empty() ? xy->pointsVector() : changes->appended.takeAfter(xy->pointsVector()));
 }
 
 QVector<QPointF> ChartXYSeriesObject::pointsOf(QXYSeries* series) {
-    settle(series, findPointChanges(series));
-    return series->pointsVector();
+    ChartPointChanges* changes = findPointChanges(series);
+    settle(series, changes);
+    return storedPoints(series, changes);
 }
 
 Variant ChartXYSeriesObject::fncInsertItem(std::vector<Variant>&& args) {
-    QXYSeries* s = settledSeries();
+    QVector<QPointF> points = settledPoints();
     const std::int64_t index = args[0].toInteger();
-    if (index < 0 || index > s->count())
+    if (index < 0 || index > points.size())
         throw exceptions::SYS::ArrayAccess_IndexOutOfBounds();
-    {
-        const QSignalBlocker blocker(changesQuietly(s) ? s : nullptr);
-        s->insert(int(index), QPointF(args[1].toNumber(), args[2].toNumber()));
-    }
-    if (changesQuietly(s))
-        pointsChanged();
+    points.insert(int(index), QPointF(args[1].toNumber(), args[2].toNumber()));
+    replacePoints(std::move(points));
     return Variant();
 }
 
 Variant ChartXYSeriesObject::fncTruncate(std::vector<Variant>&&) {
     pointChanges()->appended.clear();
-    QXYSeries* s = xySeries();
-    {
-        const QSignalBlocker blocker(changesQuietly(s) ? s : nullptr);
-        s->clear();
-    }
-    if (changesQuietly(s))
-        pointsChanged();
+    replacePoints({});
     return Variant(Primitive::Boolean(true));
 }
 
 Variant ChartXYSeriesObject::fncRemoveItem(std::vector<Variant>&& args) {
-    QXYSeries* s = settledSeries();
-    const QSignalBlocker blocker(changesQuietly(s) ? s : nullptr);
+    QVector<QPointF> points = settledPoints();
     if (args.size() == 1) {
         const std::int64_t index = args[0].toInteger();
-        if (index < 0 || index >= s->count())
+        if (index < 0 || index >= points.size())
             throw exceptions::SYS::ArrayAccess_IndexOutOfBounds();
-        s->remove(int(index));
+        points.remove(int(index));
     } else {
-        const QPointF point(args[0].toNumber(), args[1].toNumber());
-        if (!s->pointsVector().contains(point))
+        const int at = points.indexOf(QPointF(args[0].toNumber(), args[1].toNumber()));
+        if (at < 0)
             return Variant(Primitive::Boolean(false));
-        s->remove(point);
+        points.remove(at);
     }
-    if (changesQuietly(s))
-        pointsChanged();
+    replacePoints(std::move(points));
     return Variant(Primitive::Boolean(true));
 }
 
 Variant ChartXYSeriesObject::fncGetItems(std::vector<Variant>&&) {
-    const QVector<QPointF> points = settledSeries()->pointsVector();
+    const QVector<QPointF> points = settledPoints();
     const Reference::Local<IJEXArrayHolder> xs = context().makeNumberArrayObject(std::uint64_t(points.size()));
     const Reference::Local<IJEXArrayHolder> ys = context().makeNumberArrayObject(std::uint64_t(points.size()));
     for (int i = 0; i < points.size(); ++i) {

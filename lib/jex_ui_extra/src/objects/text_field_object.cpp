@@ -13,6 +13,8 @@
 
 #include <jexrt/runtime/actor_context.h>
 
+#include <jex_core/objects/number_object.h>
+
 #include <jex/types/assert.h>
 
 #include <QPainter>
@@ -93,6 +95,10 @@ std::unique_ptr<Class> TextFieldObject::makeClass(ActorContext& context) {
         u"format", [of](IJEXObject* o) { return textValue(of(o).mFormat); },
         [of](IJEXObject* o, Variant&& v) {
             of(o).mFormat = v.toString();
+            // A number field reads the number format language, which echoes what it does not know.
+            const Primitive::Type type = of(o).subType();
+            if (type == Primitive::Type::Number || type == Primitive::Type::Fixed)
+                core::NumberObject::warnOfUnknownFormatCharacter(o->context(), "TextField.format", of(o).mFormat);
             of(o).updateValue();
         },
         TypeInfo::String(false));

@@ -66,7 +66,8 @@ QJEXWebPopup::QJEXWebPopup(QWebEngineProfile* profile, QWidget* parent) : QDialo
     // A proxy's call for credentials gets those named with it; nobody is asked in a pop-up.
     connect(page, &QWebEnginePage::proxyAuthenticationRequired, page,
             [page](const QUrl& url, QAuthenticator* authenticator, const QString& proxyHost) {
-                answerWithNamedProxyCredentials(*page, url, proxyHost, authenticator);
+                if (!answerWithNamedProxyCredentials(*page, url, proxyHost, authenticator))
+                    cancelCredentials(authenticator);
             });
     // The pop-up accepts every navigation.
     connect(page, &QJEXWebEnginePage::onNavigationRequest, page, [](const QUrl&, QWebEnginePage::NavigationType, bool) { return true; },

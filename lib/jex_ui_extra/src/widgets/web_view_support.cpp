@@ -142,6 +142,12 @@ void printPage(QWebEnginePage& page, QPrinter* printer, const QString& failureTe
     }
 }
 
+void cancelCredentials(QAuthenticator* authenticator) {
+    // The engine cancels only a null authenticator; the one it hands over holds the realm, and
+    // left so it is taken as empty credentials and the server is asked again.
+    *authenticator = QAuthenticator();
+}
+
 bool askPageCredentials(ActorContext& context, const QString& site, bool proxy, QAuthenticator* authenticator,
                         const CredentialsLog& log) {
     Log::d(LogType::Runtime, log.request);
@@ -157,6 +163,8 @@ bool askPageCredentials(ActorContext& context, const QString& site, bool proxy, 
     if (answered) {
         authenticator->setUser(user);
         authenticator->setPassword(password);
+    } else {
+        cancelCredentials(authenticator);
     }
     Log::v(LogType::Runtime, log.requestEnd);
     return answered;

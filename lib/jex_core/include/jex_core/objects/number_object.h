@@ -52,6 +52,9 @@ public:
     // Whether the format has a place of its own for the sign (a sign element, or the free form);
     // without one a negative number takes its sign in front of its digits.
     static bool formatPlacesSign(const string_t& format);
+    // Warns in the log, once a format, of its first character that the number format language
+    // does not know (none in compatibility mode); `member` names the reader, as "Number.toString".
+    static void warnOfUnknownFormatCharacter(ActorContext& ctx, const char* member, const string_t& format);
 
 private:
     Variant constructor(std::vector<Variant>&& args);

@@ -97,6 +97,8 @@ private:
     std::int32_t mPrevTabKey = 0;
     bool mSkipTabFocus = false;
     bool mHighlightOnFocus = false;
+    // The last of GetFocus and LostFocus raised was GetFocus.
+    bool mToldFocused = false;
     BorderInfo mHighlightBorder;
     bool mToolTipOnFocus = false;
     bool mAutoTabFocus = true;

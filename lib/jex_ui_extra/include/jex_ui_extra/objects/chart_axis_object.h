@@ -10,9 +10,14 @@
 #include <jex_core/objects/object.h>
 
 #include <QPointer>
+#include <QStringList>
 #include <QtCharts/QAbstractAxis>
 
 #include <memory>
+
+namespace QtCharts {
+class QBarCategoryAxis;
+}
 
 namespace jex::objects::charts {
 
@@ -60,6 +65,13 @@ public:
     static std::unique_ptr<Class> makeClass(ActorContext& context);
     static Reference::Local<ChartAxisObject> wrap(ActorContext& context, QtCharts::QAbstractAxis* axis);
     static Reference::Local<ChartAxisObject> create(ActorContext& context);
+
+    // Gives the axis a category of its own for each label, in order (a single empty one for
+    // none): Qt's category axis takes equal texts for one category, and the columns after it
+    // would lose theirs, so a repeated label is drawn as itself with zero-width spaces after it.
+    static void setLabels(QtCharts::QBarCategoryAxis* axis, const QStringList& labels);
+    // The labels the axis was given, as given.
+    static QStringList labelsOf(QtCharts::QBarCategoryAxis* axis);
 };
 
 // Over QCategoryAxis: declared only. The class is never registered, so wrapping (and with it

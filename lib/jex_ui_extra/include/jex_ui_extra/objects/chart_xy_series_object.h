@@ -62,10 +62,11 @@ private:
 
     // The series' record of point changes not yet announced, found or made on first use.
     ChartPointChanges* pointChanges();
-    // The series, with the points appended since it was last read moved into it.
-    QtCharts::QXYSeries* settledSeries();
-    // Records a quiet change of the series' points, for the next sync pass.
-    void pointsChanged();
+    // The series' points as the script gave them, those appended since it was last read moved
+    // into it.
+    QVector<QPointF> settledPoints();
+    // Makes the points the series' own, announced at the next sync pass (a spline's at once).
+    void replacePoints(QVector<QPointF>&& points);
 
     QPointer<ChartPointChanges> mPointChanges;
 

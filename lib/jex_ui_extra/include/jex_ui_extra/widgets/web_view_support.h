@@ -119,9 +119,13 @@ struct CredentialsLog {
     const char16_t* requestEnd;
 };
 
+// Answers the engine's request for credentials with none: it gives the request up, and the page
+// gets the server's refusal.
+void cancelCredentials(QAuthenticator* authenticator);
+
 // Asks the user on the GUI thread (the main looper's blocking send) while the page's request
-// waits; the authenticator gets the answer only when it holds something, else the engine gives
-// the request up. False when nothing was given.
+// waits; the authenticator gets the answer when it holds something, else the request is
+// cancelled. False when nothing was given.
 bool askPageCredentials(ActorContext& context, const QString& site, bool proxy, QAuthenticator* authenticator,
                         const CredentialsLog& log);
 

@@ -1,0 +1,123 @@
+// On an X server of the test's own, clicked and typed as a person does (xdotool), its windows
+// made active as the launcher makes them: the main window's control that has the focus hears it
+// lost as a modal Dialog opens; while the dialog is open, a message box that a top-level
+// function shows and the user answers gives the keyboard back to the dialog, and that control
+// hears no focus event meanwhile.
+
+#include "xvfb_app_support.h"
+
+namespace jex::test {
+inline const auto* const kXvfbApp = ::testing::AddGlobalTestEnvironment(new XvfbApp);
+} // namespace jex::test
+
+#define JEX_UI_TEST_OWN_APP
+#include "actor_support.h"
+#include "ui_script_support.h"
+#include "xdotool.h"
+
+#include <jexrt/runtime/window_activation.h>
+
+#include <QMessageBox>
+#include <QTest>
+#include <QTimer>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+namespace jex::test {
+namespace {
+
+class FocusBehindModal : public UiScript {
+protected:
+    void SetUp() override {
+        if (!XvfbApp::available())
+            GTEST_SKIP() << "no Xvfb";
+        if (!hasXdotool())
+            GTEST_SKIP() << "no xdotool";
+        static const bool activating = (activateWindowsOnInput(), true);
+        (void)activating;
+        ASSERT_EQ(run("Form f { x = 0; y = 0; width = 400; height = 300;\n"
+                      "  Button m { x = 10; y = 10; width = 100; height = 30; title = \"Main\";\n"
+                      "    function OnGetFocus(e) { root.out.report(\"main get\", e.reason); }\n"
+                      "    function OnLostFocus(e) { root.out.report(\"main lost\", e.reason); } } }\n"
+                      "function nextPage() { messageBox(\"Next page\"); root.out.report(\"answered\"); }\n"),
+                  std::vector<std::string>{});
+        ASSERT_TRUE(shownActive(base()));
+        widget("f.m")->setFocus();
+        ASSERT_TRUE(pumpUntil([&] { return widget("f.m")->hasFocus(); }));
+    }
+};
+
+TEST_F(FocusBehindModal, TheBlockedWindowsControlHearsNoFocusEvent) {
+    ASSERT_EQ(run("Dialog d { x = 40; y = 40;\n"
+                  "  Form g { width = 240; height = 120;\n"
+                  "    Button n { x = 10; y = 10; width = 100; height = 30; title = \"Next\";\n"
+                  "      function OnTouch(e) { root.nextPage(); }\n"
+                  "      function OnGetFocus(e) { root.out.report(\"next get\", e.reason); } } } }\n"),
+              std::vector<std::string>{});
+    QWidget* dialog = widget("d");
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog));
+    dialog->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(dialog));
+    QWidget* next = widget("d.g.n");
+    ASSERT_NE(next, nullptr);
+    next->setFocus();
+    ASSERT_TRUE(pumpUntil([&] { return next->hasFocus(); }));
+    drainPostedEvents();
+    lines.clear();
+
+    // The box, once on the screen and active, is answered as a person answers it.
+    bool answered = false;
+    QTimer answer;
+    QObject::connect(&answer, &QTimer::timeout, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (answered || !box || !box->isActiveWindow())
+            return;
+        answered = true;
+        xdotool({QStringLiteral("key"), QStringLiteral("Return")});
+    });
+    answer.start(20);
+    ASSERT_TRUE(xdotoolClick(next->mapToGlobal(next->rect().center())));
+    ASSERT_TRUE(pumpUntil([&] {
+        return answered && !qobject_cast<QMessageBox*>(QApplication::activeModalWidget()) && next->hasFocus() &&
+               std::count(lines.begin(), lines.end(), "\"answered\"") == 1 &&
+               std::count(lines.begin(), lines.end(), "\"next get\" 3") == 1;
+    })) << (answered ? "the keyboard did not come back to the dialog" : "no box was shown");
+    drainPostedEvents();
+    EXPECT_EQ(std::count_if(lines.begin(), lines.end(), [](const std::string& line) { return line.rfind("\"main", 0) == 0; }),
+              0)
+        << ::testing::PrintToString(lines);
+    // The keys go to the dialog: Space presses its button again, and the box comes back.
+    answered = false;
+    ASSERT_TRUE(xdotool({QStringLiteral("key"), QStringLiteral("space")}));
+    ASSERT_TRUE(pumpUntil([&] { return std::count(lines.begin(), lines.end(), "\"answered\"") == 2; }));
+    drainPostedEvents();
+    EXPECT_EQ(std::count_if(lines.begin(), lines.end(), [](const std::string& line) { return line.rfind("\"main", 0) == 0; }),
+              0)
+        << ::testing::PrintToString(lines);
+    run("d.delete();\n");
+}
+
+// The control that has the focus as a modal Dialog opens over its window hears it lose the
+// focus, once, and nothing more while the dialog blocks the window.
+TEST_F(FocusBehindModal, TheFocusedControlHearsItLostAsTheDialogOpens) {
+    drainPostedEvents();
+    lines.clear();
+    ASSERT_EQ(run("Dialog d { x = 40; y = 40;\n"
+                  "  Form g { width = 240; height = 120;\n"
+                  "    Button n { x = 10; y = 10; width = 100; height = 30; title = \"Next\";\n"
+                  "      function OnGetFocus(e) { root.out.report(\"next get\", e.reason); } } } }\n"),
+              std::vector<std::string>{});
+    QWidget* dialog = widget("d");
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(dialog));
+    ASSERT_TRUE(pumpUntil([&] { return std::count(lines.begin(), lines.end(), "\"next get\" 3") == 1; }));
+    drainPostedEvents();
+    EXPECT_EQ(lines, (std::vector<std::string>{"\"main lost\" 3", "\"next get\" 3"}));
+    run("d.delete();\n");
+}
+
+} // namespace
+} // namespace jex::test
