@@ -244,6 +244,23 @@ INSTANTIATE_TEST_SUITE_P(
                    "true"},
         GaveUpCase{"RegexPattern.split", "out.report(RegexPattern.compile(k).split(\"a: \" + t).length);", "2"}));
 
+// A search for a pattern whose required character the text lacks is answered at once, before
+// any backtracking, on every road that searches: no W line.
+class RegexRequiredCharacter : public CoreScript {};
+
+TEST_F(RegexRequiredCharacter, ARequiredCharacterTheTextLacksAnswersAtOnce) {
+    const std::string as = std::string(30, 'a');
+    LogRecorder log;
+    EXPECT_EQ(run("var s = \"" + as + "!\"; var p = RegexPattern.compile(\"(a+)+b\");\n"
+                  "var m = p.matcher(s);\n"
+                  "out.report(RegexPattern.matches(\"(a+)+b\", s), m.hasMatch, m.reset(s + \"!\").hasMatch, "
+                  "m.replaceAll(\"R\") == s + \"!\", p.split(s).length, RegexPattern.matches(\"(x+x+)+y\", \"" +
+                  std::string(30, 'x') + "\"));\n"),
+              std::vector<std::string>{"false false false true 1 false"});
+    EXPECT_TRUE(log.find(LogLevel::Warning, LogType::ClsLib, QStringLiteral("gave up")).empty())
+        << log.texts().join(QLatin1Char('\n')).toStdString();
+}
+
 class RegexAgainstPython : public CoreScript {};
 
 // The JSON array that the Python program prints; a program that fails is a test failure.

@@ -15,6 +15,27 @@ const QString& noStartOptimisation() {
     return verb;
 }
 
+// Whether the pattern may hold a look-around or a verb. Read from the text alone, so an
+// escaped "\(?=" or one inside a class counts too: such a pattern only loses the optimisations.
+bool loosesMatchesOptimised(const QString& pattern) {
+    const QChar* c = pattern.constData();
+    const int size = pattern.size();
+    for (int i = 0; i + 1 < size; ++i) {
+        if (c[i] != QLatin1Char('('))
+            continue;
+        if (c[i + 1] == QLatin1Char('*'))
+            return true;
+        if (c[i + 1] != QLatin1Char('?') || i + 2 >= size)
+            continue;
+        const QChar kind = c[i + 2];
+        if (kind == QLatin1Char('=') || kind == QLatin1Char('!'))
+            return true;
+        if (kind == QLatin1Char('<') && i + 3 < size && (c[i + 3] == QLatin1Char('=') || c[i + 3] == QLatin1Char('!')))
+            return true;
+    }
+    return false;
+}
+
 void tellUnsearchable(const char* member, const QRegularExpression& expression, const QString& subject) {
     constexpr int kShown = 200;
     int at = 0;
@@ -75,7 +96,7 @@ void appendReplacement(QString& out, const QString& after, const QRegularExpress
 
 const QRegularExpression& searchForm(const QRegularExpression& expression) {
     const QString& verb = noStartOptimisation();
-    if (expression.pattern().startsWith(verb))
+    if (!loosesMatchesOptimised(expression.pattern()) || expression.pattern().startsWith(verb))
         return expression;
     // Compiled once for its pattern and options: a compiled expression is shared by its copies.
     constexpr int kKept = 256;
