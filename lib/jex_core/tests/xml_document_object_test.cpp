@@ -393,6 +393,78 @@ TEST_F(XmlScript, BytesThatAreNotTheDocumentsEncodingAreRefusedAtTheFirst) {
     }
 }
 
+// A UTF-16 unit that is no text (half of a surrogate pair alone, an odd byte at the end) is
+// refused at the first, where Qt's decoder read U+FFFD for it or dropped it and a save lost it:
+// Python's codec refuses it at the same offset, and ElementTree refuses the document; where
+// expat places it exactly, at the same line and column (expat's columns count from 0 and count
+// a byte-order mark on the first line). Expat reads a high half followed by any unit as a pair.
+TEST_F(XmlScript, Utf16UnitsThatAreNoTextAreRefusedAtTheFirst) {
+    struct Case {
+        const char* what;
+        const char* codec; // Python's, of the text
+        QString text;
+        const char* tail;  // bytes after the text
+        int line;
+        int column;
+        const char* where; // in the W line
+        bool expatPlaces;
+    };
+    const Case cases[] = {
+        {"a low half alone", "utf-16-le", QStringLiteral("\uFEFF<a>x") + QChar(0xDC00) + QStringLiteral("y</a>"), "", 1,
+         5, "the bytes are not UTF-16, the document's encoding, from the byte 0x00 at offset 10 (line 1, column 5) on",
+         true},
+        {"a low half alone on the second line, big-endian", "utf-16-be",
+         QStringLiteral("\uFEFF<a>\nxy") + QChar(0xDC00) + QStringLiteral("</a>"), "", 2, 3,
+         "from the byte 0xDC at offset 14 (line 2, column 3) on", true},
+        {"an odd byte at the end, without a byte-order mark", "utf-16-le", QStringLiteral("<?xml version=\"1.0\"?><a>xy</a>"),
+         "\x20", 1, 31, "from the byte 0x20 at offset 60 (line 1, column 31) on", true},
+        {"a high half before no low half", "utf-16-le", QStringLiteral("\uFEFF<a>x") + QChar(0xD800) + QStringLiteral("</a>"),
+         "", 1, 5, "from the byte 0x00 at offset 10 (line 1, column 5) on", false},
+    };
+    const QString peer = QStringLiteral(
+        "import sys, xml.etree.ElementTree as E\n"
+        "b = bytes.fromhex(sys.argv[1])\n"
+        "try:\n    b.decode(sys.argv[2]); print('decoded', end=' ')\n"
+        "except UnicodeDecodeError as e:\n    print('undecodable %d' % e.start, end=' ')\n"
+        "try:\n    E.fromstring(b); print('read')\n"
+        "except E.ParseError as e:\n    print('refused %d %d' % e.position)\n");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const bool big = std::string(c.codec) == "utf-16-be";
+        QByteArray bytes;
+        for (const QChar u : c.text) {
+            const char high = static_cast<char>(u.unicode() >> 8);
+            const char low = static_cast<char>(u.unicode() & 0xFF);
+            bytes.append(big ? high : low).append(big ? low : high);
+        }
+        bytes.append(c.tail);
+        QProcess process;
+        const ProgramRun python = runProgram(process, QStringLiteral("/usr/bin/python3"),
+                                             {QStringLiteral("-c"), peer, QString::fromLatin1(bytes.toHex()),
+                                              QString::fromLatin1(c.codec)});
+        const QStringList told = python.out.trimmed().split(QLatin1Char(' '));
+        ASSERT_EQ(told.size(), 5) << python.out.toStdString() << python.err.toStdString();
+        EXPECT_EQ(told[0], QStringLiteral("undecodable"));
+        EXPECT_TRUE(QString::fromUtf8(c.where).contains(QStringLiteral("at offset %1 ").arg(told[1])));
+        EXPECT_EQ(told[2], QStringLiteral("refused"));
+        if (c.expatPlaces) {
+            const bool markCounted = c.line == 1 && c.text.startsWith(QChar(0xFEFF));
+            EXPECT_EQ(told[3].toInt(), c.line);
+            EXPECT_EQ(told[4].toInt(), c.column - (markCounted ? 0 : 1));
+        }
+        LogRecorder log;
+        const std::string error =
+            "\"Syntax_ParsingError(" + std::to_string(c.line) + ", " + std::to_string(c.column) + ")\"";
+        EXPECT_EQ(run("var d = new XmlDocument();\n"
+                      "try { d.load(new ByteStream(" + byteArrayOf(bytes) + ")); out.report(\"read\"); } catch (e) { "
+                      "out.report(e.message); }"),
+                  std::vector<std::string>{error});
+        const std::vector<QString> lines = log.find(LogLevel::Warning, LogType::ClsLib, QStringLiteral("the bytes are not"));
+        ASSERT_EQ(lines.size(), 1u);
+        EXPECT_TRUE(lines[0].contains(QString::fromUtf8(c.where))) << lines[0].toStdString();
+    }
+}
+
 TEST_F(XmlScript, LoadFollowsAUtf16ByteOrderMark) {
     QByteArray bytes("\xFF\xFE", 2);
     const QString text = QStringLiteral("<a>\u00e9\u4e2d</a>");

@@ -60,6 +60,38 @@ std::optional<UndecodableByte> firstUndecodableByte(const QByteArray& bytes, con
     return fault;
 }
 
+std::optional<UndecodableByte> firstUndecodableUnit(const QByteArray& bytes, bool littleEndian) {
+    const auto byte = [&bytes](int i) { return static_cast<unsigned char>(bytes[i]); };
+    int start = 0;
+    if (bytes.size() >= 2 && ((byte(0) == 0xFF && byte(1) == 0xFE) || (byte(0) == 0xFE && byte(1) == 0xFF))) {
+        littleEndian = byte(0) == 0xFF;
+        start = 2;
+    }
+    const auto unit = [&](int i) -> char16_t {
+        return littleEndian ? char16_t(byte(i) | byte(i + 1) << 8) : char16_t(byte(i) << 8 | byte(i + 1));
+    };
+    int at = start;
+    while (at + 1 < bytes.size()) {
+        const char16_t u = unit(at);
+        if (QChar::isHighSurrogate(u) && at + 3 < bytes.size() && QChar::isLowSurrogate(unit(at + 2)))
+            at += 4;
+        else if (QChar::isSurrogate(u))
+            break;
+        else
+            at += 2;
+    }
+    if (at >= bytes.size())
+        return std::nullopt;
+    UndecodableByte fault;
+    fault.offset = at;
+    fault.value = byte(at);
+    QString before((at - start) / 2, Qt::Uninitialized);
+    for (int i = start; i < at; i += 2)
+        before[(i - start) / 2] = QChar(unit(i));
+    placeAfter(before, fault);
+    return fault;
+}
+
 QString describedPlace(const UndecodableByte& fault) {
     return QStringLiteral("the byte 0x%1 at offset %2 (line %3, column %4)")
         .arg(QString::number(fault.value, 16).toUpper().rightJustified(2, QLatin1Char('0')))

@@ -479,9 +479,8 @@ bool parse(QDomDocument& document, ReferenceSource& source, int inputSize, bool 
 namespace {
 
 // The encoding the reader decodes the bytes with, as Qt's input source chooses it: UTF-16 for a
-// byte-order mark of it or the pattern of "<?" in it (null, as its units are checked as
-// characters), else the encoding that the XML declaration names (a name Qt knows), else UTF-8.
-// False for UTF-16.
+// byte-order mark of it or the pattern of "<?" in it (false, the codec null), else the encoding
+// that the XML declaration names (a name Qt knows), else UTF-8 (null).
 bool readingCodec(const QByteArray& bytes, const QTextCodec*& codec) {
     codec = nullptr;
     const auto at = [&bytes](int i) { return i < bytes.size() ? static_cast<unsigned char>(bytes[i]) : 0x100u; };
@@ -502,14 +501,16 @@ bool readingCodec(const QByteArray& bytes, const QTextCodec*& codec) {
 bool parseBytes(QDomDocument& document, const QByteArray& bytes, bool keepBlankText, ParseFailure& failure,
                 std::shared_ptr<XmlStore>* store) {
     const QTextCodec* codec = nullptr;
-    if (readingCodec(bytes, codec)) {
-        if (const std::optional<UndecodableByte> fault = firstUndecodableByte(bytes, codec)) {
-            failure.line = fault->line;
-            failure.column = fault->column;
-            failure.encoding = codec ? QString::fromLatin1(codec->name()) : QStringLiteral("UTF-8");
-            failure.undecodable = describedPlace(*fault);
-            return false;
-        }
+    const bool bytewise = readingCodec(bytes, codec);
+    // UTF-16 without a byte-order mark is in the order of its "<".
+    const std::optional<UndecodableByte> fault =
+        bytewise ? firstUndecodableByte(bytes, codec) : firstUndecodableUnit(bytes, bytes.startsWith('<'));
+    if (fault) {
+        failure.line = fault->line;
+        failure.column = fault->column;
+        failure.encoding = !bytewise ? QStringLiteral("UTF-16") : codec ? QString::fromLatin1(codec->name()) : QStringLiteral("UTF-8");
+        failure.undecodable = describedPlace(*fault);
+        return false;
     }
     // Read through a device, as Qt's document reads one: the source decodes a piece at a
     // time instead of holding the whole text decoded beside the bytes.
