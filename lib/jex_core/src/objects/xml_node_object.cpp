@@ -6,12 +6,15 @@
 #include "xml_markup_rules.h"
 #include "xml_class_support.h"
 #include "xml_exit_keep.h"
+#include "xml_deep_walks.h"
 #include "xml_insertion.h"
 #include "xml_wrap.h"
 
 #include <jexrt/runtime/actor_context.h>
+#include <jexrt/vm/variant_digest.h>
 
 #include <jex/logging/log.h>
+#include <jex/types/text_excerpt.h>
 #include <jex/xml/dom_xpath_query.h>
 
 #include <any>
@@ -161,7 +164,10 @@ std::unique_ptr<Class> XmlNodeObject::makeClass(ActorContext& context) {
             return text(s ? s->prefix(o.storedIndex()) : o.node().prefix());
         },
         [](N& o, Variant&& value) { o.node().setPrefix(value.toQString()); });
-    bindGetter<N>(*cls, sym(u"xml"), str, [](N& o) { return text(o.getXML(o.node(), 0)); });
+    // A dump reads the excerpt it shows, of a tree of any size.
+    bindGetter<N>(*cls, sym(u"xml"), str, [](N& o) {
+        return text(o.getXML(o.node(), 0, o.context().isStackDigestMode() ? vm::VariantDigest::kShownCharacters : TextExcerpt::kWhole));
+    });
 
     bindMethod<N>(*cls, sym(u"appendChild"), 1, &N::fncAppendChild);
     bindMethod<N>(*cls, sym(u"cloneNode"), 1, &N::fncCloneNode);
@@ -276,7 +282,7 @@ Variant XmlNodeObject::fncAppendChild(std::vector<Variant>&& args) {
 }
 
 Variant XmlNodeObject::fncCloneNode(std::vector<Variant>&& args) {
-    return wrap(node().cloneNode(args.empty() || args[0].toBoolean()));
+    return wrap(copied("XmlNode.cloneNode", node(), args.empty() || args[0].toBoolean()));
 }
 
 Variant XmlNodeObject::fncHasAttributes(std::vector<Variant>&&) const {
