@@ -364,6 +364,13 @@ TEST_F(XmlScript, BytesThatAreNotTheDocumentsEncodingAreRefusedAtTheFirst) {
         {"a character Shift_JIS does not hold",
          QByteArray("<?xml version=\"1.0\" encoding=\"Shift_JIS\"?><r>\x82\xA0\x85\x40</r>"), 1, 47,
          "the bytes are not Shift_JIS, the document's encoding, from the byte 0x40 at offset 48 (line 1, column 47) on"},
+        // Bytes a Windows code page leaves undefined, which Qt's codecs read as C1 controls.
+        {"a byte windows-1252 leaves undefined",
+         QByteArray("<?xml version=\"1.0\" encoding=\"windows-1252\"?><r>\x80\x81</r>"), 1, 50,
+         "the bytes are not windows-1252, the document's encoding, from the byte 0x81 at offset 49 (line 1, column 50) on"},
+        {"a byte windows-1251 leaves undefined",
+         QByteArray("<?xml version=\"1.0\" encoding=\"windows-1251\"?><r>\x98</r>"), 1, 49,
+         "from the byte 0x98 at offset 48 (line 1, column 49) on"},
     };
     const QString peer = QStringLiteral("import sys, xml.etree.ElementTree as E\n"
                                         "try:\n    E.fromstring(bytes.fromhex(sys.argv[1])); print('read')\n"

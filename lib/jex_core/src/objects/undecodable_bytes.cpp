@@ -10,13 +10,26 @@ namespace jex::objects::core {
 
 namespace {
 
+// Whether the text holds a C1 control (U+0080 to U+009F): Qt's Windows code pages read each
+// byte they leave undefined (0x81 of windows-1252) as that control, where Python's codecs
+// refuse it; none of them has a byte for one.
+bool holdsControlOfNoByte(const QTextCodec& codec, const QString& text) {
+    if (!codec.name().startsWith("windows-"))
+        return false;
+    for (const QChar c : text)
+        if (c.unicode() >= 0x80 && c.unicode() <= 0x9F)
+            return true;
+    return false;
+}
+
 // Whether the codec's decoding of the first `count` bytes replaces any of them. Qt's codecs of
 // the East Asian encodings count none they replace: a U+FFFD that the encoding has no bytes
 // for is one.
 bool replacesAny(const QTextCodec& codec, const QByteArray& bytes, int count) {
     QTextCodec::ConverterState state;
     const QString text = codec.toUnicode(bytes.constData(), count, &state);
-    return state.invalidChars > 0 || (text.contains(QChar::ReplacementCharacter) && !codec.canEncode(QChar::ReplacementCharacter));
+    return state.invalidChars > 0 || (text.contains(QChar::ReplacementCharacter) && !codec.canEncode(QChar::ReplacementCharacter)) ||
+           holdsControlOfNoByte(codec, text);
 }
 
 void placeAfter(const QString& before, UndecodableByte& fault) {
