@@ -6,6 +6,8 @@
 #include <QHash>
 #include <QPair>
 
+#include <algorithm>
+
 namespace jex::objects::core::regex {
 
 namespace {
@@ -36,6 +38,52 @@ bool loosesMatchesOptimised(const QString& pattern) {
     return false;
 }
 
+// Whether the text is valid UTF-16: no half of a surrogate pair alone. Read in blocks of a
+// fixed size that the compiler vectorises, and unit by unit only in a block that holds
+// surrogates: the engine's own check of a subject goes a unit at a time, which cost a
+// literal-led search of a long text three quarters of its time.
+bool isValidUtf16(const QString& text) {
+    const char16_t* units = reinterpret_cast<const char16_t*>(text.utf16());
+    const int size = text.size();
+    constexpr int kBlock = 64;
+    int at = 0;
+    while (at < size) {
+        const int end = std::min(size, at + kBlock);
+        unsigned surrogates = 0;
+        if (end - at == kBlock) {
+            for (int i = 0; i < kBlock; ++i)
+                surrogates |= (units[at + i] & 0xF800u) == 0xD800u;
+        } else {
+            for (int i = at; i < end; ++i)
+                surrogates |= (units[i] & 0xF800u) == 0xD800u;
+        }
+        if (!surrogates) {
+            at = end;
+            continue;
+        }
+        // Each high half takes the low half after it, which may stand in the next block.
+        for (; at < end; ++at) {
+            if ((units[at] & 0xF800u) != 0xD800u)
+                continue;
+            if (units[at] >= 0xDC00u || at + 1 >= size || (units[at + 1] & 0xFC00u) != 0xDC00u)
+                return false;
+            ++at;
+        }
+    }
+    return true;
+}
+
+// The options of a search from `offset` (Qt counts a negative one from the end): a valid
+// subject searched from the start of a character is not checked by the engine again.
+QRegularExpression::MatchOptions searchOptions(QRegularExpression::MatchOptions options, const QString& subject,
+                                               int offset) {
+    const int at = offset < 0 ? offset + subject.size() : offset;
+    const bool insidePair = at > 0 && at < subject.size() && subject[at].isLowSurrogate() && subject[at - 1].isHighSurrogate();
+    if (at >= 0 && at <= subject.size() && !insidePair && isValidUtf16(subject))
+        options |= QRegularExpression::DontCheckSubjectStringMatchOption;
+    return options;
+}
+
 void tellUnsearchable(const char* member, const QRegularExpression& expression, const QString& subject) {
     constexpr int kShown = 200;
     int at = 0;
@@ -60,7 +108,7 @@ bool gaveUp(const char* member, const QRegularExpression& expression, bool valid
             int offset) {
     if (validResult || !expression.isValid() || offset > subject.size())
         return false;
-    if (!QStringView(subject).isValidUtf16()) {
+    if (!isValidUtf16(subject)) {
         tellUnsearchable(member, expression, subject);
         return false;
     }
@@ -132,7 +180,8 @@ void tellGaveUp(const char* member, const QRegularExpression& expression, int si
 
 QRegularExpressionMatch firstMatch(const char* member, const QRegularExpression& expression, const QString& subject,
                                    int offset, QRegularExpression::MatchOptions options) {
-    QRegularExpressionMatch match = searchForm(expression).match(subject, offset, QRegularExpression::NormalMatch, options);
+    QRegularExpressionMatch match =
+        searchForm(expression).match(subject, offset, QRegularExpression::NormalMatch, searchOptions(options, subject, offset));
     // Qt counts a negative offset from the end.
     if (gaveUp(member, match, subject, offset < 0 ? offset + subject.size() : offset))
         tellGaveUp(member, expression, subject.size(), offset);
@@ -142,7 +191,8 @@ QRegularExpressionMatch firstMatch(const char* member, const QRegularExpression&
 Matches::Matches(const char* member, const QRegularExpression& expression, const QString& subject, int offset,
                  QRegularExpression::MatchOptions options)
     : mMember(member), mSubject(subject),
-      mMatches(searchForm(expression).globalMatch(subject, offset, QRegularExpression::NormalMatch, options)),
+      mMatches(searchForm(expression).globalMatch(subject, offset, QRegularExpression::NormalMatch,
+                                                  searchOptions(options, subject, offset))),
       mFrom(offset < 0 ? offset + subject.size() : offset) {}
 
 QRegularExpressionMatch Matches::next() {
