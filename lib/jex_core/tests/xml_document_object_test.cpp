@@ -329,6 +329,44 @@ TEST_F(XmlScript, RepeatedNamesValuesAndTextsShareOneText) {
     }
 }
 
+// An error's column counts characters, a character beyond the basic plane as one, as
+// ElementTree's does: the text with each such character in place of an "x" is refused at the
+// column of the text with the "x", and ElementTree refuses both at one place too. So do the
+// columns of a W line that names bytes that are no text.
+TEST_F(XmlScript, AnErrorsColumnCountsCharacters) {
+    const QString emoji = QString::fromUtf8("\xF0\x9F\x98\x80");
+    const QString texts[] = {QStringLiteral("<a>XX</a><b/>"), QStringLiteral("<a>\nX x=X <</a>"), QStringLiteral("<a b=\"X\"X/>")};
+    QStringList args{QStringLiteral("-c"),
+                     QStringLiteral("import sys, xml.etree.ElementTree as E\nfor t in sys.argv[1:]:\n    try:\n"
+                                    "        E.fromstring(bytes.fromhex(t)); print('read')\n"
+                                    "    except E.ParseError as e:\n        print('%d %d' % e.position)\n")};
+    std::string script;
+    for (const QString& text : texts) {
+        for (const QString& shown : {QString(text).replace(QLatin1Char('X'), QLatin1Char('x')), QString(text).replace(QLatin1Char('X'), emoji)}) {
+            args.append(QString::fromLatin1(shown.toUtf8().toHex()));
+            script += "try { new XmlDocument().parse(new String(" + byteArrayOf(shown.toUtf8()) +
+                      ")); out.report(\"read\"); } catch (e) { out.report(e.message); }\n";
+        }
+    }
+    QProcess process;
+    const ProgramRun python = runProgram(process, QStringLiteral("/usr/bin/python3"), args);
+    const QStringList places = python.out.trimmed().split(QLatin1Char('\n'));
+    ASSERT_EQ(places.size(), 2 * static_cast<int>(std::size(texts))) << python.err.toStdString();
+    const std::vector<std::string> seen = run(script);
+    ASSERT_EQ(seen.size(), 2 * std::size(texts));
+    for (std::size_t i = 0; i < std::size(texts); ++i) {
+        EXPECT_EQ(places[2 * i], places[2 * i + 1]) << texts[i].toStdString();
+        EXPECT_NE(seen[2 * i], "\"read\"");
+        EXPECT_EQ(seen[2 * i + 1], seen[2 * i]) << texts[i].toStdString();
+    }
+    LogRecorder log;
+    const QByteArray bytes = QStringLiteral("<r>%1%1\xE9</r>").arg(emoji).toUtf8().replace("\xC3\xA9", "\xE9");
+    run("try { new XmlDocument().load(new ByteStream(" + byteArrayOf(bytes) + ")); } catch (e) { out.report(e.message); }");
+    const std::vector<QString> told = log.find(LogLevel::Warning, LogType::ClsLib, QStringLiteral("the bytes are not"));
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_TRUE(told[0].contains(QStringLiteral("at offset 11 (line 1, column 6)"))) << told[0].toStdString();
+}
+
 TEST_F(XmlScript, LoadFollowsTheDeclaredEncodingParseDoesNot) {
     const QByteArray latin1("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><a>\xE9</a>");
     EXPECT_EQ(run("var d = new XmlDocument(); d.load(new ByteStream(" + byteArrayOf(latin1) +

@@ -40,8 +40,8 @@ void placeAfter(const QString& before, UndecodableByte& fault) {
                 ++i;
             ++fault.line;
             fault.column = 1;
-        } else {
-            ++fault.column;
+        } else if (!(c.isLowSurrogate() && i > 0 && before[i - 1].isHighSurrogate())) {
+            ++fault.column; // a surrogate pair is one character
         }
     }
 }

@@ -18,7 +18,7 @@ namespace jex::objects::core {
 struct UndecodableByte {
     std::int64_t offset = 0; // from the first byte, 0
     unsigned char value = 0;
-    // In the text decoded before it, from 1: lines end at LF, CR or CR LF; columns count UTF-16 units.
+    // In the text decoded before it, from 1: lines end at LF, CR or CR LF; columns count characters (a surrogate pair is one).
     int line = 1;
     int column = 1;
 };

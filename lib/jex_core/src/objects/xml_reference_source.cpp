@@ -193,6 +193,9 @@ QChar ReferenceSource::delivered(QChar c) {
         mColumn = -1;
     }
     ++mColumn;
+    // The reader counts a surrogate pair as two columns; the text's columns count characters.
+    if (c.isLowSurrogate() && mPrevious.isHighSurrogate())
+        mShifts.push_back(Shift{mLine + 1, mColumn, -1});
     mPrevious = c;
     return c;
 }
