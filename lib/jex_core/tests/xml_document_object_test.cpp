@@ -438,33 +438,40 @@ TEST_F(XmlScript, BytesThatAreNotTheDocumentsEncodingAreRefusedAtTheFirst) {
     }
 }
 
-// A UTF-16 unit that is no text (half of a surrogate pair alone, an odd byte at the end) is
-// refused at the first, where Qt's decoder read U+FFFD for it or dropped it and a save lost it:
-// Python's codec refuses it at the same offset, and ElementTree refuses the document; where
-// expat places it exactly, at the same line and column (expat's columns count from 0 and count
-// a byte-order mark on the first line). Expat reads a high half followed by any unit as a pair.
-TEST_F(XmlScript, Utf16UnitsThatAreNoTextAreRefusedAtTheFirst) {
+// A UTF-16 or UTF-32 unit that is no text (half of a surrogate pair alone, a number past
+// U+10FFFF, bytes at the end too few for a unit) is refused at the first, where Qt's decoder
+// read U+FFFD for it or dropped it and a save lost it: Python's codec refuses it at the same
+// offset, and ElementTree refuses the document; where expat places it exactly, at the same line
+// and column (expat's columns count from 0 and count a byte-order mark on the first line).
+// Expat reads a high half followed by any unit as a pair, and no UTF-32 at all.
+TEST_F(XmlScript, Utf16And32UnitsThatAreNoTextAreRefusedAtTheFirst) {
     struct Case {
         const char* what;
-        const char* codec; // Python's, of the text
-        QString text;
-        const char* tail;  // bytes after the text
+        const char* codec; // Python's, of the units
+        std::u32string text;
+        const char* tail;  // bytes after the units
         int line;
         int column;
         const char* where; // in the W line
         bool expatPlaces;
     };
     const Case cases[] = {
-        {"a low half alone", "utf-16-le", QStringLiteral("\uFEFF<a>x") + QChar(0xDC00) + QStringLiteral("y</a>"), "", 1,
-         5, "the bytes are not UTF-16, the document's encoding, from the byte 0x00 at offset 10 (line 1, column 5) on",
-         true},
-        {"a low half alone on the second line, big-endian", "utf-16-be",
-         QStringLiteral("\uFEFF<a>\nxy") + QChar(0xDC00) + QStringLiteral("</a>"), "", 2, 3,
+        {"a low half alone", "utf-16-le", U"\uFEFF<a>x\xDC00y</a>", "", 1, 5,
+         "the bytes are not UTF-16, the document's encoding, from the byte 0x00 at offset 10 (line 1, column 5) on", true},
+        {"a low half alone on the second line, big-endian", "utf-16-be", U"\uFEFF<a>\nxy\xDC00</a>", "", 2, 3,
          "from the byte 0xDC at offset 14 (line 2, column 3) on", true},
-        {"an odd byte at the end, without a byte-order mark", "utf-16-le", QStringLiteral("<?xml version=\"1.0\"?><a>xy</a>"),
-         "\x20", 1, 31, "from the byte 0x20 at offset 60 (line 1, column 31) on", true},
-        {"a high half before no low half", "utf-16-le", QStringLiteral("\uFEFF<a>x") + QChar(0xD800) + QStringLiteral("</a>"),
-         "", 1, 5, "from the byte 0x00 at offset 10 (line 1, column 5) on", false},
+        {"a low half alone without a byte-order mark", "utf-16-le", U"<a>\U0001F600\xDC00</a>", "", 1, 5,
+         "from the byte 0x00 at offset 10 (line 1, column 5) on", true},
+        {"an odd byte at the end, without a byte-order mark", "utf-16-le", U"<?xml version=\"1.0\"?><a>xy</a>", "\x20", 1,
+         31, "from the byte 0x20 at offset 60 (line 1, column 31) on", true},
+        {"a high half before no low half", "utf-16-le", U"\uFEFF<a>x\xD800</a>", "", 1, 5,
+         "from the byte 0x00 at offset 10 (line 1, column 5) on", false},
+        {"a UTF-32 half of a pair", "utf-32-le", U"\uFEFF<a>\r\nx\xDC00</a>", "", 2, 2,
+         "the bytes are not UTF-32, the document's encoding, from the byte 0x00 at offset 28 (line 2, column 2) on", false},
+        {"a UTF-32 number past U+10FFFF, big-endian without a byte-order mark", "utf-32-be",
+         U"<a>\U0001F600\x110000</a>", "", 1, 5, "from the byte 0x00 at offset 16 (line 1, column 5) on", false},
+        {"bytes too few for a UTF-32 unit at the end", "utf-32-le", U"\uFEFF<a>x</a>", "\x20\x20", 1, 9,
+         "from the byte 0x20 at offset 36 (line 1, column 9) on", false},
     };
     const QString peer = QStringLiteral(
         "import sys, xml.etree.ElementTree as E\n"
@@ -475,12 +482,21 @@ TEST_F(XmlScript, Utf16UnitsThatAreNoTextAreRefusedAtTheFirst) {
         "except E.ParseError as e:\n    print('refused %d %d' % e.position)\n");
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        const bool big = std::string(c.codec) == "utf-16-be";
+        const std::string codec(c.codec);
+        const int width = codec.find("32") != std::string::npos ? 4 : 2;
+        const bool big = codec.find("-be") != std::string::npos;
         QByteArray bytes;
-        for (const QChar u : c.text) {
-            const char high = static_cast<char>(u.unicode() >> 8);
-            const char low = static_cast<char>(u.unicode() & 0xFF);
-            bytes.append(big ? high : low).append(big ? low : high);
+        const auto put = [&](std::uint32_t u) {
+            for (int k = 0; k < width; ++k)
+                bytes.append(static_cast<char>(u >> (8 * (big ? width - 1 - k : k))));
+        };
+        for (const char32_t u : c.text) {
+            if (width == 2 && u > 0xFFFF) {
+                put(QChar::highSurrogate(u));
+                put(QChar::lowSurrogate(u));
+            } else {
+                put(u);
+            }
         }
         bytes.append(c.tail);
         QProcess process;
@@ -490,10 +506,10 @@ TEST_F(XmlScript, Utf16UnitsThatAreNoTextAreRefusedAtTheFirst) {
         const QStringList told = python.out.trimmed().split(QLatin1Char(' '));
         ASSERT_EQ(told.size(), 5) << python.out.toStdString() << python.err.toStdString();
         EXPECT_EQ(told[0], QStringLiteral("undecodable"));
-        EXPECT_TRUE(QString::fromUtf8(c.where).contains(QStringLiteral("at offset %1 ").arg(told[1])));
+        EXPECT_TRUE(QString::fromUtf8(c.where).contains(QStringLiteral("at offset %1 ").arg(told[1]))) << told[1].toStdString();
         EXPECT_EQ(told[2], QStringLiteral("refused"));
         if (c.expatPlaces) {
-            const bool markCounted = c.line == 1 && c.text.startsWith(QChar(0xFEFF));
+            const bool markCounted = c.line == 1 && c.text[0] == 0xFEFF;
             EXPECT_EQ(told[3].toInt(), c.line);
             EXPECT_EQ(told[4].toInt(), c.column - (markCounted ? 0 : 1));
         }
@@ -508,6 +524,35 @@ TEST_F(XmlScript, Utf16UnitsThatAreNoTextAreRefusedAtTheFirst) {
         ASSERT_EQ(lines.size(), 1u);
         EXPECT_TRUE(lines[0].contains(QString::fromUtf8(c.where))) << lines[0].toStdString();
     }
+}
+
+// Good UTF-32 and UTF-16 text of either order, with a byte-order mark or a "<" first, reads as
+// Qt's input source decodes it (ElementTree reads no UTF-32).
+TEST_F(XmlScript, Utf16And32TextIsRead) {
+    const std::u32string text = U"<a>x\u4E2D\U0001F600</a>";
+    std::string script;
+    for (const int width : {2, 4})
+        for (const bool big : {false, true})
+            for (const bool mark : {false, true}) {
+                QByteArray bytes;
+                const auto put = [&](std::uint32_t u) {
+                    for (int k = 0; k < width; ++k)
+                        bytes.append(static_cast<char>(u >> (8 * (big ? width - 1 - k : k))));
+                };
+                if (mark)
+                    put(0xFEFF);
+                for (const char32_t u : text) {
+                    if (width == 2 && u > 0xFFFF) {
+                        put(QChar::highSurrogate(u));
+                        put(QChar::lowSurrogate(u));
+                    } else {
+                        put(u);
+                    }
+                }
+                script += "var d = new XmlDocument(); d.load(new ByteStream(" + byteArrayOf(bytes) +
+                          ")); out.report(d.documentElement.text == \"x\\u4e2d\\ud83d\\ude00\");\n";
+            }
+    EXPECT_EQ(run(script), std::vector<std::string>(8, "true"));
 }
 
 TEST_F(XmlScript, LoadFollowsAUtf16ByteOrderMark) {

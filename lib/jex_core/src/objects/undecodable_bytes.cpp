@@ -73,35 +73,40 @@ std::optional<UndecodableByte> firstUndecodableByte(const QByteArray& bytes, con
     return fault;
 }
 
-std::optional<UndecodableByte> firstUndecodableUnit(const QByteArray& bytes, bool littleEndian) {
-    const auto byte = [&bytes](int i) { return static_cast<unsigned char>(bytes[i]); };
-    int start = 0;
-    if (bytes.size() >= 2 && ((byte(0) == 0xFF && byte(1) == 0xFE) || (byte(0) == 0xFE && byte(1) == 0xFF))) {
-        littleEndian = byte(0) == 0xFF;
-        start = 2;
-    }
-    const auto unit = [&](int i) -> char16_t {
-        return littleEndian ? char16_t(byte(i) | byte(i + 1) << 8) : char16_t(byte(i) << 8 | byte(i + 1));
+std::optional<UndecodableByte> firstUndecodableUnit(const QByteArray& bytes, int unitBytes, bool littleEndian) {
+    const auto byte = [&bytes](int i) { return std::uint32_t(static_cast<unsigned char>(bytes[i])); };
+    const auto unit = [&](int i) {
+        std::uint32_t u = 0;
+        for (int k = 0; k < unitBytes; ++k)
+            u |= byte(i + k) << (8 * (littleEndian ? k : unitBytes - 1 - k));
+        return u;
     };
-    int at = start;
-    while (at + 1 < bytes.size()) {
-        const char16_t u = unit(at);
-        if (QChar::isHighSurrogate(u) && at + 3 < bytes.size() && QChar::isLowSurrogate(unit(at + 2)))
-            at += 4;
-        else if (QChar::isSurrogate(u))
-            break;
-        else
-            at += 2;
-    }
-    if (at >= bytes.size())
-        return std::nullopt;
+    const auto isHigh = [](std::uint32_t u) { return u >= 0xD800 && u <= 0xDBFF; };
+    const auto isLow = [](std::uint32_t u) { return u >= 0xDC00 && u <= 0xDFFF; };
+    const int size = bytes.size();
     UndecodableByte fault;
+    bool afterCR = false; // a line feed after a carriage return ends no further line
+    int at = size >= unitBytes && unit(0) == 0xFEFF ? unitBytes : 0;
+    while (at + unitBytes <= size) {
+        const std::uint32_t u = unit(at);
+        int step = unitBytes;
+        if (unitBytes == 2 && isHigh(u) && at + 4 <= size && isLow(unit(at + 2)))
+            step = 4;
+        else if (isHigh(u) || isLow(u) || u > 0x10FFFF)
+            break;
+        if (u == '\r' || (u == '\n' && !afterCR)) {
+            ++fault.line;
+            fault.column = 1;
+        } else if (u != '\n') {
+            ++fault.column;
+        }
+        afterCR = u == '\r';
+        at += step;
+    }
+    if (at >= size)
+        return std::nullopt;
     fault.offset = at;
-    fault.value = byte(at);
-    QString before((at - start) / 2, Qt::Uninitialized);
-    for (int i = start; i < at; i += 2)
-        before[(i - start) / 2] = QChar(unit(i));
-    placeAfter(before, fault);
+    fault.value = static_cast<unsigned char>(byte(at));
     return fault;
 }
 

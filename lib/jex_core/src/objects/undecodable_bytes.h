@@ -26,10 +26,11 @@ struct UndecodableByte {
 // The first byte that no character of the codec (UTF-8 when null) holds, if any.
 std::optional<UndecodableByte> firstUndecodableByte(const QByteArray& bytes, const QTextCodec* codec = nullptr);
 
-// The first unit of UTF-16 bytes that is no text: half of a surrogate pair alone, or an odd
-// byte at the end, which Qt's decoder reads as U+FFFD and drops. The units follow a byte-order
-// mark's order where one leads (it is no part of the text), else `littleEndian`.
-std::optional<UndecodableByte> firstUndecodableUnit(const QByteArray& bytes, bool littleEndian);
+// The first unit of UTF-16 or UTF-32 bytes (`unitBytes` 2 or 4) that is no text: half of a
+// surrogate pair alone, a number past U+10FFFF, or bytes at the end too few for a unit, which
+// Qt's decoders read as U+FFFD or drop. The units are in `littleEndian` order; a byte-order
+// mark that leads them is no part of the text.
+std::optional<UndecodableByte> firstUndecodableUnit(const QByteArray& bytes, int unitBytes, bool littleEndian);
 
 // "the byte 0xE9 at offset 8 (line 1, column 9)".
 QString describedPlace(const UndecodableByte& fault);
