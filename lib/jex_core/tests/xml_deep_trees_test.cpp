@@ -38,11 +38,11 @@ protected:
     XmlDeepCopy() { CppCallStack::setStackBottom(); }
 };
 
-// A chain of `depth` elements under the element `top` of the document d, and the count of the
+// A chain of `depth` elements, the outermost `top`, in the document d, and the count of the
 // levels of the tree `r` (its element and those below).
 std::string chain(int depth) {
     return "var d = new XmlDocument(); var top = d.createElement(\"e\");\n"
-           "for (var i = 0; i < " + std::to_string(depth) + "; i++) { var e = d.createElement(\"e\"); e.appendChild(top); top = e; }\n"
+           "for (var i = 1; i < " + std::to_string(depth) + "; i++) { var e = d.createElement(\"e\"); e.appendChild(top); top = e; }\n"
            "d.appendChild(top);\n"
            "function levels(r) { var n = 0; while (r != null && r.nodeName == \"e\") { n++; r = r.firstChild; } return n; }\n";
 }
@@ -83,15 +83,49 @@ TEST_F(XmlDeepCopy, EveryDeepCopyOfAHundredThousandLevelsEndsInAnErrorTheScriptC
     EXPECT_EQ(seen.back(), "\"e\" false true");
     const std::vector<QString> told = log.find(LogLevel::Warning, LogType::ClsLib, QStringLiteral("deeper than the native stack holds"));
     ASSERT_EQ(told.size(), std::size(kRoads)) << log.texts().join(QLatin1Char('\n')).toStdString();
-    EXPECT_TRUE(told[0].startsWith(QStringLiteral("XmlNode.cloneNode: the nodes nest 100000 levels below the node")))
+    EXPECT_TRUE(told[0].startsWith(QStringLiteral("XmlNode.cloneNode: the nodes nest 99999 levels below the node")))
         << told[0].toStdString();
 
     // A tree a few thousand deep is copied whole on every road, and nothing is told.
     std::string few = chain(3000);
     for (const char* road : kRoads)
         few += std::string(road) + " out.report(levels(c.nodeType == 9 ? c.documentElement : c));\n";
-    EXPECT_EQ(run(few), std::vector<std::string>(std::size(kRoads), "3001"));
+    EXPECT_EQ(run(few), std::vector<std::string>(std::size(kRoads), "3000"));
     EXPECT_EQ(log.find(LogLevel::Warning, LogType::ClsLib, QStringLiteral("native stack")).size(), std::size(kRoads));
+}
+
+// A tree built one appendChild at a time, from its leaves up or from its top down, on Qt's DOM or
+// on a read document's store, stops at the depth to which a document is freed: the insertion
+// past it is a catchable Script_StackOverFlow that leaves the tree as it was, where a tree a
+// million deep ended the process when it was freed. The leaves-up building stays linear.
+TEST_F(XmlDeepCopy, ATreeIsBuiltNoDeeperThanItIsFreed) {
+    const char* const documents[] = {"var d = new XmlDocument();", "var d = new XmlDocument(); d.parse(\"<r/>\");"};
+    for (const char* document : documents) {
+        SCOPED_TRACE(document);
+        LogRecorder told;
+        EXPECT_EQ(run(std::string(document) +
+                      "var top = d.createElement(\"e\"); var n = 1;\n"
+                      "try { for (; n < 1000000; n++) { var e = d.createElement(\"e\"); e.appendChild(top); top = e; } }\n"
+                      "catch (x) { out.report(n, x.message, top.firstChild.nodeName); }\n"
+                      "var other = d.createElement(\"o\"); var f = d.createElement(\"f\"); other.appendChild(f);\n"
+                      "var h = d.createElement(\"h\"); h.appendChild(other);\n"
+                      "try { other.appendChild(top); out.report(\"appended\"); } catch (x) { out.report(x.message); }\n"
+                      "try { other.insertBefore(top, f); out.report(\"inserted\"); } catch (x) { out.report(x.message); }\n"
+                      "try { other.replaceChild(top, f); out.report(\"replaced\"); } catch (x) { out.report(x.message); }\n"
+                      "other.replaceChild(d.createElement(\"g\"), f); out.report(other.firstChild.nodeName, top.parentNode.isValid);\n"),
+                  (std::vector<std::string>{"100002 \"Script_StackOverFlow\" \"e\"", "\"Script_StackOverFlow\"",
+                                            "\"Script_StackOverFlow\"", "\"Script_StackOverFlow\"", "\"g\" false"}));
+        const std::vector<QString> lines = told.find(LogLevel::Warning, LogType::ClsLib, QStringLiteral("as deep as a document may be freed"));
+        ASSERT_EQ(lines.size(), 4u) << told.texts().join(QLatin1Char('\n')).toStdString();
+        const char* const members[] = {"appendChild", "appendChild", "insertBefore", "replaceChild"};
+        // The chain's next element would have 100002 levels below it; the chain of 100002
+        // elements under the other element, which stands under one, 100003 below that one.
+        for (std::size_t i = 0; i < 4; ++i)
+            EXPECT_TRUE(lines[i].startsWith(QStringLiteral("XmlNode.%1: the tree would nest %2 levels deep, deeper than 100001 levels")
+                                                .arg(QLatin1String(members[i]))
+                                                .arg(i == 0 ? 100002 : 100003)))
+                << lines[i].toStdString();
+    }
 }
 
 // Element.text joins the texts and CDATA sections below it in document order, as Qt's own does,

@@ -6,6 +6,7 @@
 #include <jex/logging/log.h>
 #include <jex/types/text_excerpt.h>
 
+#include <algorithm>
 #include <limits>
 
 namespace jex::objects::core::xml {
@@ -27,7 +28,46 @@ void askRoomForCopy(const char* member, const QDomNode& node) {
     throw exceptions::SYS::Script_StackOverFlow();
 }
 
+// The levels below the top of the tree last built on this thread, where a tree is built from
+// its leaves up: the next insertion of that top needs no walk down. The handle keeps that one
+// tree (and its document, which its nodes need) until another insertion; documents are not
+// kept.
+struct KnownTop {
+    QDomDocument owner;
+    QDomNode top;
+    int levels = 0;
+};
+thread_local KnownTop tKnownTop;
+
 } // namespace
+
+void refuseDepth(const char* member, std::int64_t levels) {
+    Log::w(LogType::ClsLib, [&](QTextStream& s) {
+        s << member << ": the tree would nest " << levels << " levels deep, deeper than " << kMaxBuiltLevels
+          << " levels, which is as deep as a document may be freed; the tree is unchanged";
+    });
+    throw exceptions::SYS::Script_StackOverFlow();
+}
+
+void refuseTooDeep(const char* member, const QDomNode& parent, const QDomNode& child) {
+    int depth = 0;
+    QDomNode top = parent;
+    for (QDomNode up = parent.parentNode(); !up.isNull(); up = up.parentNode()) {
+        top = up;
+        ++depth;
+    }
+    KnownTop& known = tKnownTop;
+    const int below = !known.top.isNull() && child == known.top ? known.levels : levelsBelow(child, kMaxBuiltLevels + 1);
+    const int levels = depth + (child.isDocumentFragment() ? below : below + 1);
+    if (levels > kMaxBuiltLevels)
+        refuseDepth(member, levels);
+    if (!known.top.isNull() && top == known.top)
+        known.levels = std::max(known.levels, levels);
+    else if (top == parent && !parent.hasChildNodes() && !parent.isDocument())
+        known = KnownTop{parent.ownerDocument(), parent, levels};
+    else
+        known = KnownTop();
+}
 
 int levelsBelow(const QDomNode& root, int atMost) {
     int deepest = 0;

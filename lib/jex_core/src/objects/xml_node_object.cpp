@@ -265,12 +265,23 @@ std::uint32_t XmlNodeObject::storedArgument(const Variant& value) const {
     return s && object && object->servingStore() == s ? object->storedIndex() : kNoNode;
 }
 
+namespace {
+
+// A store's insertion that would nest its tree deeper than a document may be freed is refused.
+void refuseStoredTooDeep(const char* member, XmlStore& s, std::uint32_t parent, std::uint32_t child) {
+    if (const std::int64_t levels = s.levelsWith(parent, child, kMaxBuiltLevels); levels > kMaxBuiltLevels)
+        refuseDepth(member, levels);
+}
+
+} // namespace
+
 Variant XmlNodeObject::fncAppendChild(std::vector<Variant>&& args) {
     // Between nodes of one store the store moves them; anything else turns it first.
     if (const std::uint32_t child = storedArgument(args[0]); child != kNoNode) {
         XmlStore* s = changingStore();
         if (refused("XmlNode.appendChild", s->insertionRefusal(storedIndex(), child)))
             return wrap(QDomNode());
+        refuseStoredTooDeep("XmlNode.appendChild", *s, storedIndex(), child);
         s->insert(storedIndex(), child, kNoNode);
         return wrapStored(child);
     }
@@ -278,6 +289,7 @@ Variant XmlNodeObject::fncAppendChild(std::vector<Variant>&& args) {
     const QDomNode child = nodeArgument(args[0], isNode);
     if (!isNode || refused("XmlNode.appendChild", insertionRefusal(node(), child)))
         return wrap(QDomNode());
+    refuseTooDeep("XmlNode.appendChild", node(), child);
     return wrap(node().appendChild(child));
 }
 
@@ -308,14 +320,17 @@ Variant XmlNodeObject::fncInsertBefore(std::vector<Variant>&& args) {
         // Before a node that is no child of this one Qt's DOM puts nothing.
         if (before != kNoNode && s->parent(before) != storedIndex())
             return wrap(QDomNode());
-        if (before != child)
+        if (before != child) {
+            refuseStoredTooDeep("XmlNode.insertBefore", *s, storedIndex(), child);
             s->insert(storedIndex(), child, before);
+        }
         return wrapStored(child);
     }
     bool isNode = false;
     const QDomNode child = nodeArgument(args[0], isNode);
     if (!isNode || refused("XmlNode.insertBefore", insertionRefusal(node(), child)))
         return wrap(QDomNode());
+    refuseTooDeep("XmlNode.insertBefore", node(), child);
     bool hasReference = false;
     const QDomNode reference = nodeArgument(args[1], hasReference);
     return wrap(hasReference ? node().insertBefore(child, reference) : node().appendChild(child));
@@ -356,6 +371,7 @@ Variant XmlNodeObject::fncReplaceChild(std::vector<Variant>&& args) {
         if (s->parent(gone) != storedIndex())
             return wrap(QDomNode());
         if (added != gone) {
+            refuseStoredTooDeep("XmlNode.replaceChild", *s, storedIndex(), added);
             s->insert(storedIndex(), added, gone);
             s->remove(gone);
         }
@@ -367,6 +383,7 @@ Variant XmlNodeObject::fncReplaceChild(std::vector<Variant>&& args) {
     const QDomNode oldChild = nodeArgument(args[1], isOld);
     if (!isNew || !isOld || refused("XmlNode.replaceChild", insertionRefusal(node(), newChild, oldChild)))
         return wrap(QDomNode());
+    refuseTooDeep("XmlNode.replaceChild", node(), newChild);
     return wrap(node().replaceChild(newChild, oldChild));
 }
 
