@@ -74,9 +74,12 @@ bool isValidUtf16(const QString& text) {
 }
 
 // The options of a search from `offset` (Qt counts a negative one from the end): a valid
-// subject searched from the start of a character is not checked by the engine again.
+// subject searched from the start of a character is not checked by the engine again. The
+// options of an earlier match (a matcher's, which it searches with again after a reset to
+// another text) hold that the text was valid: only this subject's own reading may say so.
 QRegularExpression::MatchOptions searchOptions(QRegularExpression::MatchOptions options, const QString& subject,
                                                int offset) {
+    options &= ~QRegularExpression::MatchOptions(QRegularExpression::DontCheckSubjectStringMatchOption);
     const int at = offset < 0 ? offset + subject.size() : offset;
     const bool insidePair = at > 0 && at < subject.size() && subject[at].isLowSurrogate() && subject[at - 1].isHighSurrogate();
     if (at >= 0 && at <= subject.size() && !insidePair && isValidUtf16(subject))
