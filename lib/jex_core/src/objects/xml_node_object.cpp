@@ -33,7 +33,9 @@ XmlNodeObject::XmlNodeObject(ActorContext& context, const Class& cls, const symb
 }
 
 XmlNodeObject::~XmlNodeObject() {
-    keepDocumentAtExit(context(), mNode);
+    // The document held, not the node's: Qt finds a node's document by a walk up to the top of
+    // its tree, which for each object of a deep tree made its exit quadratic in the depth.
+    keepDocumentAtExit(context(), mOwner.isNull() ? mNode : QDomNode(mOwner));
 }
 
 const ClassSpec& XmlNodeObject::spec() {
