@@ -135,5 +135,28 @@ TEST_F(CompatRegexLimit, ASearchThatGaveUpIsToldForEachMember) {
                                                  "RegexMatcher.LookingAt", "RegexMatcher.Matches"}));
 }
 
+class CompatRegexReset : public CompatValueScript {};
+
+// A matcher that first searched a valid text searches the text it is reset to, and the pattern
+// it gives searches any other text, with that text's own check: a lone half of a surrogate pair
+// is refused (a W line, no match), where the engine read it unchecked and a match ran past the
+// text's end.
+TEST_F(CompatRegexReset, ATextWithALoneSurrogateIsCheckedAfterAValidOne) {
+    LogRecorder log;
+    EXPECT_EQ(shortened(run(qualified("var m = RegexPattern.Compile(\".\", 0, 1).Matcher(\"abc\");\n"
+                                      "m.Reset(\"x\\ud83d\");\n"
+                                      "var t = \"\"; while (m.Find()) t = t + str(m.Start()) + \"-\" + str(m.End()) + \" \";\n"
+                                      "var p = m.Pattern;\n"
+                                      "out.report(t == \"\", m.LookingAt(), p.Matcher(\"\\ude00y\").Find(), "
+                                      "p.Split(\"a\\ud83db\").length);\n"))),
+              (std::vector<std::string>{"true false false 1"}));
+    std::vector<std::string> members;
+    for (const QString& line : log.find(LogLevel::Warning, LogType::ClsLib, QStringLiteral("lone surrogate")))
+        members.push_back(line.section(QStringLiteral(": the text holds"), 0, 0).section(QLatin1Char(' '), -1).toStdString());
+    EXPECT_EQ(members, (std::vector<std::string>{"RegexMatcher.Find", "RegexMatcher.LookingAt", "RegexPattern.Matcher",
+                                                 "RegexMatcher.Find", "RegexPattern.Split"}))
+        << log.texts().join(QLatin1Char('\n')).toStdString();
+}
+
 } // namespace
 } // namespace jex::test

@@ -395,6 +395,18 @@ TEST_F(CsvScript, AKeyOfANameNoColumnBearsIsLeftOutAndSaidSo) {
                                                      "left out, and the query holds without it")));
 }
 
+// A sort key without a column index sorts by column 0, as its index reads, and says so once
+// for each such key; a key with an index says nothing.
+TEST_F(CsvScript, ASortKeyThatNamesNoColumnIndexIsSaid) {
+    LogRecorder log;
+    EXPECT_EQ(run(sorted("b,1\\na,3\\nc,2", "\"[second]\"") + sorted("b,1\\na,3\\nc,2", "\"1n\", \"d\"")),
+              (std::vector<std::string>{"\"a/b/c\"", "\"b/c/a\""}));
+    EXPECT_EQ(log.find(LogLevel::Warning, LogType::ClsLib, QStringLiteral("CsvDocument")),
+              (std::vector<QString>{
+                  QStringLiteral("CsvDocument.sort: the key \"[second]\" names no column index; it sorts by column 0"),
+                  QStringLiteral("CsvDocument.sort: the key \"d\" names no column index; it sorts by column 0")}));
+}
+
 TEST_F(CsvScript, SaveNeedsAWriter) {
     EXPECT_EQ(run("new CsvDocument().save(new CsvDocument());"),
               (std::vector<std::string>{"! JEX::Common::Core-2:2 Exchange_InvalidWriterObject"}));

@@ -188,10 +188,12 @@ TEST_F(JsonScript, TooDeepANestingIsRefusedWithAWarningThatSaysSo) {
 }
 
 // A text that is no document is refused where Python's json stops reading it: the line and the
-// column from 1 of the first character that cannot be taken.
+// column from 1 (in characters) of the first character that cannot be taken.
 TEST_F(JsonScript, ARefusedTextIsReportedWherePythonsJsonStops) {
     const char* const texts[] = {"{\"a\": }", "[1, 2", "[\n1,\n2,,\n]", "{\"k\": [true, fals]}", "\n\n  [1] x",
-                                 "[\"\xC3\xA9\", @]"};
+                                 "[\"\xC3\xA9\", @]",
+                                 // Characters beyond the basic plane are one column each, as Python counts them.
+                                 "[\"\xF0\x9F\x98\x80\xF0\x9F\x98\x80\", x]", "{\"\xF0\x9F\x98\x80\":\n \"\xF0\x9F\x98\x80\" 1}"};
     QStringList args{QStringLiteral("-c"),
                      QStringLiteral("import json, sys\nfor t in sys.argv[1:]:\n    try:\n"
                                     "        json.loads(bytes.fromhex(t).decode()); print('read')\n"

@@ -244,6 +244,51 @@ INSTANTIATE_TEST_SUITE_P(
                    "true"},
         GaveUpCase{"RegexPattern.split", "out.report(RegexPattern.compile(k).split(\"a: \" + t).length);", "2"}));
 
+// A search for a pattern whose required character the text lacks is answered at once, before
+// any backtracking, on every road that searches: no W line.
+class RegexRequiredCharacter : public CoreScript {};
+
+TEST_F(RegexRequiredCharacter, ARequiredCharacterTheTextLacksAnswersAtOnce) {
+    const std::string as = std::string(30, 'a');
+    LogRecorder log;
+    EXPECT_EQ(run("var s = \"" + as + "!\"; var p = RegexPattern.compile(\"(a+)+b\");\n"
+                  "var m = p.matcher(s);\n"
+                  "out.report(RegexPattern.matches(\"(a+)+b\", s), m.hasMatch, m.reset(s + \"!\").hasMatch, "
+                  "m.replaceAll(\"R\") == s + \"!\", p.split(s).length, RegexPattern.matches(\"(x+x+)+y\", \"" +
+                  std::string(30, 'x') + "\"));\n"),
+              std::vector<std::string>{"false false false true 1 false"});
+    EXPECT_TRUE(log.find(LogLevel::Warning, LogType::ClsLib, QStringLiteral("gave up")).empty())
+        << log.texts().join(QLatin1Char('\n')).toStdString();
+}
+
+// The search reads a subject's units in blocks to know it is valid UTF-16 before the engine
+// takes it unchecked: a pair at any place (across a block's end too) is searched through, and
+// half of a pair alone at any place is told as the text the engine refuses.
+TEST_F(RegexRequiredCharacter, HalvesOfPairsAreFoundAtEveryPlace) {
+    std::string script;
+    const int places[] = {0, 1, 62, 63, 64, 65, 127, 128, 199};
+    for (const int at : places) {
+        const std::string before = "\"" + std::string(at, 'a') + "\"";
+        const std::string after = "\"" + std::string(200 - at, 'a') + "b\"";
+        script += "out.report(RegexPattern.matches(\"b\", " + before + " + \"\\ud83d\\ude00\" + " + after + "), " +
+                  "RegexPattern.matches(\"b\", " + before + " + \"\\ud83d\" + " + after + "), " +
+                  "RegexPattern.matches(\"b\", " + before + " + \"\\ude00\" + " + after + "), " +
+                  "RegexPattern.matches(\"b\", " + before + " + \"b\\ud83d\"));\n";
+    }
+    LogRecorder log;
+    const std::vector<std::string> seen = run(script);
+    ASSERT_EQ(seen.size(), std::size(places));
+    for (std::size_t i = 0; i < std::size(places); ++i)
+        EXPECT_EQ(seen[i], "true false false false") << places[i];
+    const std::vector<QString> told = log.find(LogLevel::Warning, LogType::ClsLib, QStringLiteral("lone surrogate at position"));
+    ASSERT_EQ(told.size(), 3 * std::size(places)) << log.texts().join(QLatin1Char('\n')).toStdString();
+    for (std::size_t i = 0; i < std::size(places); ++i) {
+        EXPECT_TRUE(told[3 * i].contains(QStringLiteral("position %1,").arg(places[i]))) << told[3 * i].toStdString();
+        EXPECT_TRUE(told[3 * i + 2].contains(QStringLiteral("position %1,").arg(places[i] + 1))) << told[3 * i + 2].toStdString();
+    }
+    EXPECT_TRUE(log.find(LogLevel::Warning, LogType::ClsLib, QStringLiteral("gave up")).empty());
+}
+
 class RegexAgainstPython : public CoreScript {};
 
 // The JSON array that the Python program prints; a program that fails is a test failure.

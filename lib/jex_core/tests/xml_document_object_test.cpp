@@ -329,6 +329,44 @@ TEST_F(XmlScript, RepeatedNamesValuesAndTextsShareOneText) {
     }
 }
 
+// An error's column counts characters, a character beyond the basic plane as one, as
+// ElementTree's does: the text with each such character in place of an "x" is refused at the
+// column of the text with the "x", and ElementTree refuses both at one place too. So do the
+// columns of a W line that names bytes that are no text.
+TEST_F(XmlScript, AnErrorsColumnCountsCharacters) {
+    const QString emoji = QString::fromUtf8("\xF0\x9F\x98\x80");
+    const QString texts[] = {QStringLiteral("<a>XX</a><b/>"), QStringLiteral("<a>\nX x=X <</a>"), QStringLiteral("<a b=\"X\"X/>")};
+    QStringList args{QStringLiteral("-c"),
+                     QStringLiteral("import sys, xml.etree.ElementTree as E\nfor t in sys.argv[1:]:\n    try:\n"
+                                    "        E.fromstring(bytes.fromhex(t)); print('read')\n"
+                                    "    except E.ParseError as e:\n        print('%d %d' % e.position)\n")};
+    std::string script;
+    for (const QString& text : texts) {
+        for (const QString& shown : {QString(text).replace(QLatin1Char('X'), QLatin1Char('x')), QString(text).replace(QLatin1Char('X'), emoji)}) {
+            args.append(QString::fromLatin1(shown.toUtf8().toHex()));
+            script += "try { new XmlDocument().parse(new String(" + byteArrayOf(shown.toUtf8()) +
+                      ")); out.report(\"read\"); } catch (e) { out.report(e.message); }\n";
+        }
+    }
+    QProcess process;
+    const ProgramRun python = runProgram(process, QStringLiteral("/usr/bin/python3"), args);
+    const QStringList places = python.out.trimmed().split(QLatin1Char('\n'));
+    ASSERT_EQ(places.size(), 2 * static_cast<int>(std::size(texts))) << python.err.toStdString();
+    const std::vector<std::string> seen = run(script);
+    ASSERT_EQ(seen.size(), 2 * std::size(texts));
+    for (std::size_t i = 0; i < std::size(texts); ++i) {
+        EXPECT_EQ(places[2 * i], places[2 * i + 1]) << texts[i].toStdString();
+        EXPECT_NE(seen[2 * i], "\"read\"");
+        EXPECT_EQ(seen[2 * i + 1], seen[2 * i]) << texts[i].toStdString();
+    }
+    LogRecorder log;
+    const QByteArray bytes = QStringLiteral("<r>%1%1\xE9</r>").arg(emoji).toUtf8().replace("\xC3\xA9", "\xE9");
+    run("try { new XmlDocument().load(new ByteStream(" + byteArrayOf(bytes) + ")); } catch (e) { out.report(e.message); }");
+    const std::vector<QString> told = log.find(LogLevel::Warning, LogType::ClsLib, QStringLiteral("the bytes are not"));
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_TRUE(told[0].contains(QStringLiteral("at offset 11 (line 1, column 6)"))) << told[0].toStdString();
+}
+
 TEST_F(XmlScript, LoadFollowsTheDeclaredEncodingParseDoesNot) {
     const QByteArray latin1("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><a>\xE9</a>");
     EXPECT_EQ(run("var d = new XmlDocument(); d.load(new ByteStream(" + byteArrayOf(latin1) +
@@ -364,6 +402,13 @@ TEST_F(XmlScript, BytesThatAreNotTheDocumentsEncodingAreRefusedAtTheFirst) {
         {"a character Shift_JIS does not hold",
          QByteArray("<?xml version=\"1.0\" encoding=\"Shift_JIS\"?><r>\x82\xA0\x85\x40</r>"), 1, 47,
          "the bytes are not Shift_JIS, the document's encoding, from the byte 0x40 at offset 48 (line 1, column 47) on"},
+        // Bytes a Windows code page leaves undefined, which Qt's codecs read as C1 controls.
+        {"a byte windows-1252 leaves undefined",
+         QByteArray("<?xml version=\"1.0\" encoding=\"windows-1252\"?><r>\x80\x81</r>"), 1, 50,
+         "the bytes are not windows-1252, the document's encoding, from the byte 0x81 at offset 49 (line 1, column 50) on"},
+        {"a byte windows-1251 leaves undefined",
+         QByteArray("<?xml version=\"1.0\" encoding=\"windows-1251\"?><r>\x98</r>"), 1, 49,
+         "from the byte 0x98 at offset 48 (line 1, column 49) on"},
     };
     const QString peer = QStringLiteral("import sys, xml.etree.ElementTree as E\n"
                                         "try:\n    E.fromstring(bytes.fromhex(sys.argv[1])); print('read')\n"
@@ -391,6 +436,123 @@ TEST_F(XmlScript, BytesThatAreNotTheDocumentsEncodingAreRefusedAtTheFirst) {
         ASSERT_EQ(lines.size(), 2u);
         EXPECT_TRUE(lines[0].contains(QString::fromUtf8(c.where))) << lines[0].toStdString();
     }
+}
+
+// A UTF-16 or UTF-32 unit that is no text (half of a surrogate pair alone, a number past
+// U+10FFFF, bytes at the end too few for a unit) is refused at the first, where Qt's decoder
+// read U+FFFD for it or dropped it and a save lost it: Python's codec refuses it at the same
+// offset, and ElementTree refuses the document; where expat places it exactly, at the same line
+// and column (expat's columns count from 0 and count a byte-order mark on the first line).
+// Expat reads a high half followed by any unit as a pair, and no UTF-32 at all.
+TEST_F(XmlScript, Utf16And32UnitsThatAreNoTextAreRefusedAtTheFirst) {
+    struct Case {
+        const char* what;
+        const char* codec; // Python's, of the units
+        std::u32string text;
+        const char* tail;  // bytes after the units
+        int line;
+        int column;
+        const char* where; // in the W line
+        bool expatPlaces;
+    };
+    const Case cases[] = {
+        {"a low half alone", "utf-16-le", U"\uFEFF<a>x\xDC00y</a>", "", 1, 5,
+         "the bytes are not UTF-16, the document's encoding, from the byte 0x00 at offset 10 (line 1, column 5) on", true},
+        {"a low half alone on the second line, big-endian", "utf-16-be", U"\uFEFF<a>\nxy\xDC00</a>", "", 2, 3,
+         "from the byte 0xDC at offset 14 (line 2, column 3) on", true},
+        {"a low half alone without a byte-order mark", "utf-16-le", U"<a>\U0001F600\xDC00</a>", "", 1, 5,
+         "from the byte 0x00 at offset 10 (line 1, column 5) on", true},
+        {"an odd byte at the end, without a byte-order mark", "utf-16-le", U"<?xml version=\"1.0\"?><a>xy</a>", "\x20", 1,
+         31, "from the byte 0x20 at offset 60 (line 1, column 31) on", true},
+        {"a high half before no low half", "utf-16-le", U"\uFEFF<a>x\xD800</a>", "", 1, 5,
+         "from the byte 0x00 at offset 10 (line 1, column 5) on", false},
+        {"a UTF-32 half of a pair", "utf-32-le", U"\uFEFF<a>\r\nx\xDC00</a>", "", 2, 2,
+         "the bytes are not UTF-32, the document's encoding, from the byte 0x00 at offset 28 (line 2, column 2) on", false},
+        {"a UTF-32 number past U+10FFFF, big-endian without a byte-order mark", "utf-32-be",
+         U"<a>\U0001F600\x110000</a>", "", 1, 5, "from the byte 0x00 at offset 16 (line 1, column 5) on", false},
+        {"bytes too few for a UTF-32 unit at the end", "utf-32-le", U"\uFEFF<a>x</a>", "\x20\x20", 1, 9,
+         "from the byte 0x20 at offset 36 (line 1, column 9) on", false},
+    };
+    const QString peer = QStringLiteral(
+        "import sys, xml.etree.ElementTree as E\n"
+        "b = bytes.fromhex(sys.argv[1])\n"
+        "try:\n    b.decode(sys.argv[2]); print('decoded', end=' ')\n"
+        "except UnicodeDecodeError as e:\n    print('undecodable %d' % e.start, end=' ')\n"
+        "try:\n    E.fromstring(b); print('read')\n"
+        "except E.ParseError as e:\n    print('refused %d %d' % e.position)\n");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string codec(c.codec);
+        const int width = codec.find("32") != std::string::npos ? 4 : 2;
+        const bool big = codec.find("-be") != std::string::npos;
+        QByteArray bytes;
+        const auto put = [&](std::uint32_t u) {
+            for (int k = 0; k < width; ++k)
+                bytes.append(static_cast<char>(u >> (8 * (big ? width - 1 - k : k))));
+        };
+        for (const char32_t u : c.text) {
+            if (width == 2 && u > 0xFFFF) {
+                put(QChar::highSurrogate(u));
+                put(QChar::lowSurrogate(u));
+            } else {
+                put(u);
+            }
+        }
+        bytes.append(c.tail);
+        QProcess process;
+        const ProgramRun python = runProgram(process, QStringLiteral("/usr/bin/python3"),
+                                             {QStringLiteral("-c"), peer, QString::fromLatin1(bytes.toHex()),
+                                              QString::fromLatin1(c.codec)});
+        const QStringList told = python.out.trimmed().split(QLatin1Char(' '));
+        ASSERT_EQ(told.size(), 5) << python.out.toStdString() << python.err.toStdString();
+        EXPECT_EQ(told[0], QStringLiteral("undecodable"));
+        EXPECT_TRUE(QString::fromUtf8(c.where).contains(QStringLiteral("at offset %1 ").arg(told[1]))) << told[1].toStdString();
+        EXPECT_EQ(told[2], QStringLiteral("refused"));
+        if (c.expatPlaces) {
+            const bool markCounted = c.line == 1 && c.text[0] == 0xFEFF;
+            EXPECT_EQ(told[3].toInt(), c.line);
+            EXPECT_EQ(told[4].toInt(), c.column - (markCounted ? 0 : 1));
+        }
+        LogRecorder log;
+        const std::string error =
+            "\"Syntax_ParsingError(" + std::to_string(c.line) + ", " + std::to_string(c.column) + ")\"";
+        EXPECT_EQ(run("var d = new XmlDocument();\n"
+                      "try { d.load(new ByteStream(" + byteArrayOf(bytes) + ")); out.report(\"read\"); } catch (e) { "
+                      "out.report(e.message); }"),
+                  std::vector<std::string>{error});
+        const std::vector<QString> lines = log.find(LogLevel::Warning, LogType::ClsLib, QStringLiteral("the bytes are not"));
+        ASSERT_EQ(lines.size(), 1u);
+        EXPECT_TRUE(lines[0].contains(QString::fromUtf8(c.where))) << lines[0].toStdString();
+    }
+}
+
+// Good UTF-32 and UTF-16 text of either order, with a byte-order mark or a "<" first, reads as
+// Qt's input source decodes it (ElementTree reads no UTF-32).
+TEST_F(XmlScript, Utf16And32TextIsRead) {
+    const std::u32string text = U"<a>x\u4E2D\U0001F600</a>";
+    std::string script;
+    for (const int width : {2, 4})
+        for (const bool big : {false, true})
+            for (const bool mark : {false, true}) {
+                QByteArray bytes;
+                const auto put = [&](std::uint32_t u) {
+                    for (int k = 0; k < width; ++k)
+                        bytes.append(static_cast<char>(u >> (8 * (big ? width - 1 - k : k))));
+                };
+                if (mark)
+                    put(0xFEFF);
+                for (const char32_t u : text) {
+                    if (width == 2 && u > 0xFFFF) {
+                        put(QChar::highSurrogate(u));
+                        put(QChar::lowSurrogate(u));
+                    } else {
+                        put(u);
+                    }
+                }
+                script += "var d = new XmlDocument(); d.load(new ByteStream(" + byteArrayOf(bytes) +
+                          ")); out.report(d.documentElement.text == \"x\\u4e2d\\ud83d\\ude00\");\n";
+            }
+    EXPECT_EQ(run(script), std::vector<std::string>(8, "true"));
 }
 
 TEST_F(XmlScript, LoadFollowsAUtf16ByteOrderMark) {

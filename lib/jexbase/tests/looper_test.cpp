@@ -9,6 +9,8 @@
 #include <QTextStream>
 #include <QThread>
 
+#include <pthread.h>
+
 #include <atomic>
 #include <future>
 #include <memory>
@@ -446,6 +448,33 @@ TEST_F(LooperTest, AttachedLooperOnAWorkerThread) {
     EXPECT_TRUE(finished.wait_for(kLong));
     stop = true;
     worker.join();
+}
+
+
+// A looper's thread has a stack of 8 MiB whatever the process's default for new threads, which
+// is 2 MiB when the stack limit is unlimited: a deep native descent there (Qt's DOM freeing a
+// tree 100,000 deep that a task built) ended the process.
+TEST_F(LooperTest, AThreadsStackIsEightMegabytesWhateverTheDefault) {
+    pthread_attr_t defaults;
+    ASSERT_EQ(pthread_getattr_default_np(&defaults), 0);
+    pthread_attr_t small;
+    ASSERT_EQ(pthread_attr_init(&small), 0);
+    ASSERT_EQ(pthread_attr_setstacksize(&small, 512 * 1024), 0);
+    ASSERT_EQ(pthread_setattr_default_np(&small), 0);
+    std::size_t size = 0;
+    {
+        ThreadLooper looper;
+        looper.send([&] {
+            pthread_attr_t own;
+            ASSERT_EQ(pthread_getattr_np(pthread_self(), &own), 0);
+            pthread_attr_getstacksize(&own, &size);
+            pthread_attr_destroy(&own);
+        });
+    }
+    pthread_setattr_default_np(&defaults);
+    pthread_attr_destroy(&small);
+    pthread_attr_destroy(&defaults);
+    EXPECT_GE(size, std::size_t(8) * 1024 * 1024);
 }
 
 } // namespace

@@ -13,10 +13,14 @@
 
 namespace jex::objects::core::regex {
 
-// The form of an expression that every search runs with: the engine's start-up optimisations
-// off (PCRE2's "(*NO_START_OPT)"), since with them the engine of this system (PCRE2 10.42)
-// throws matches away, such as that of "(?=a)b*a" in "a", which Perl and Python find. Made once
-// for each pattern and options on each thread; the form of a search form is itself.
+// The form of an expression that a search runs with. The engine's start-up optimisations (a
+// first or required character, a least length) are what make a search for a literal as fast as
+// memchr and give up at once where a required character is missing ("(a+)+b" over a's), but
+// the engine of this system (PCRE2 10.42) throws matches away with them where a look-around
+// stands before an optional part, such as that of "(?=a)b*a" in "a", which Perl and Python
+// find: a pattern with a look-around, or with any verb "(*...)", whose meaning the
+// optimisations change too, runs with them off (PCRE2's "(*NO_START_OPT)"), made once for
+// each pattern and options on each thread; any other expression is itself.
 const QRegularExpression& searchForm(const QRegularExpression& expression);
 // The expression as it was given, of its search form (a match's regularExpression()); any
 // other expression as it is.

@@ -136,6 +136,11 @@ public:
     // Why `child` may not go under `parent` in the place of `replaced` (kNoNode: none); empty
     // when it may.
     QString insertionRefusal(std::uint32_t parent, std::uint32_t child, std::uint32_t replaced = kNoNode) const;
+    // The levels below the top of `parent`'s tree (the document, or a node that stands
+    // nowhere) with `child` under `parent`, counted as far as `bound` + 1. Within the bound the
+    // insertion is taken to follow: a tree built from its leaves up is then counted without a
+    // walk down it.
+    std::int64_t levelsWith(std::uint32_t parent, std::uint32_t child, std::int64_t bound);
     // Takes the node from where it stands and puts it under the parent before `before`
     // (kNoNode: last).
     void insert(std::uint32_t parent, std::uint32_t child, std::uint32_t before);
@@ -294,6 +299,9 @@ private:
     bool mTurned = false;
     bool mChanged = false; // records no longer in the reading's order
     int mWriting = 0; // writings of the text under way, which keep the records of a turned store
+    // The top of the tree last built here and the levels below it (levelsWith).
+    std::uint32_t mKnownTop = kNoNode;
+    std::int64_t mKnownLevels = 0;
 };
 
 } // namespace jex::objects::core::xml

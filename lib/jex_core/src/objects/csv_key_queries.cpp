@@ -100,6 +100,12 @@ CsvDocumentObject::SORT_KEY sortKey(const string_t& argument) {
     for (; pos < text.size() && isDigit(text[pos]); ++pos)
         column = column * 10u + static_cast<std::uint32_t>(text[pos].unicode() - u'0');
     key.column = static_cast<std::int32_t>(column);
+    // A key without a column index (a name, say) reads as column 0: a sort by it is no sort
+    // by what it names, and is said.
+    if (pos == 0)
+        Log::w(LogType::ClsLib, [&](QTextStream& s) {
+            s << "CsvDocument.sort: the key \"" << argument.q_str() << "\" names no column index; it sorts by column 0";
+        });
     if (pos < text.size() && text[pos] == QLatin1Char('n')) {
         key.numeric = true;
         ++pos;

@@ -28,6 +28,7 @@
 #include <jexrt/runtime/typeinfo.h>
 
 #include <jex/logging/log.h>
+#include <jex/types/text_excerpt.h>
 
 #include <algorithm>
 #include <string_view>
@@ -50,7 +51,7 @@ JsonDocumentObject* jsonOperand(const std::vector<Variant>& args) {
 }
 
 // Syntax_ParsingError unless the UTF-8 text is a document, at the line and column (from 1, in
-// UTF-16 units) of the first character the reader could not take, as Python's json names
+// characters, a surrogate pair being one) of the first character the reader could not take, as Python's json names
 // them. The error names no reason, so a refused depth, which well-formed text may reach, is
 // told in the log.
 void refuseUnlessJsonDocument(const std::string& bytes) {
@@ -66,7 +67,7 @@ void refuseUnlessJsonDocument(const std::string& bytes) {
     const std::size_t lineStart = before.rfind('\n');
     const std::int64_t line = std::count(before.begin(), before.end(), '\n') + 1;
     const std::string_view last = lineStart == std::string_view::npos ? before : before.substr(lineStart + 1);
-    const std::int64_t column = QString::fromUtf8(last.data(), static_cast<int>(last.size())).size() + 1;
+    const std::int64_t column = characterCount(QString::fromUtf8(last.data(), static_cast<int>(last.size()))) + 1;
     throw exceptions::Core::JSON::Syntax_ParsingError(line, column);
 }
 

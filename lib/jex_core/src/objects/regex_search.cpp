@@ -6,6 +6,8 @@
 #include <QHash>
 #include <QPair>
 
+#include <algorithm>
+
 namespace jex::objects::core::regex {
 
 namespace {
@@ -13,6 +15,76 @@ namespace {
 const QString& noStartOptimisation() {
     static const QString verb = QStringLiteral("(*NO_START_OPT)");
     return verb;
+}
+
+// Whether the pattern may hold a look-around or a verb. Read from the text alone, so an
+// escaped "\(?=" or one inside a class counts too: such a pattern only loses the optimisations.
+bool loosesMatchesOptimised(const QString& pattern) {
+    const QChar* c = pattern.constData();
+    const int size = pattern.size();
+    for (int i = 0; i + 1 < size; ++i) {
+        if (c[i] != QLatin1Char('('))
+            continue;
+        if (c[i + 1] == QLatin1Char('*'))
+            return true;
+        if (c[i + 1] != QLatin1Char('?') || i + 2 >= size)
+            continue;
+        const QChar kind = c[i + 2];
+        if (kind == QLatin1Char('=') || kind == QLatin1Char('!'))
+            return true;
+        if (kind == QLatin1Char('<') && i + 3 < size && (c[i + 3] == QLatin1Char('=') || c[i + 3] == QLatin1Char('!')))
+            return true;
+    }
+    return false;
+}
+
+// Whether the text is valid UTF-16: no half of a surrogate pair alone. Read in blocks of a
+// fixed size that the compiler vectorises, and unit by unit only in a block that holds
+// surrogates: the engine's own check of a subject goes a unit at a time, which cost a
+// literal-led search of a long text three quarters of its time.
+bool isValidUtf16(const QString& text) {
+    const char16_t* units = reinterpret_cast<const char16_t*>(text.utf16());
+    const int size = text.size();
+    constexpr int kBlock = 64;
+    int at = 0;
+    while (at < size) {
+        const int end = std::min(size, at + kBlock);
+        unsigned surrogates = 0;
+        if (end - at == kBlock) {
+            for (int i = 0; i < kBlock; ++i)
+                surrogates |= (units[at + i] & 0xF800u) == 0xD800u;
+        } else {
+            for (int i = at; i < end; ++i)
+                surrogates |= (units[i] & 0xF800u) == 0xD800u;
+        }
+        if (!surrogates) {
+            at = end;
+            continue;
+        }
+        // Each high half takes the low half after it, which may stand in the next block.
+        for (; at < end; ++at) {
+            if ((units[at] & 0xF800u) != 0xD800u)
+                continue;
+            if (units[at] >= 0xDC00u || at + 1 >= size || (units[at + 1] & 0xFC00u) != 0xDC00u)
+                return false;
+            ++at;
+        }
+    }
+    return true;
+}
+
+// The options of a search from `offset` (Qt counts a negative one from the end): a valid
+// subject searched from the start of a character is not checked by the engine again. The
+// options of an earlier match (a matcher's, which it searches with again after a reset to
+// another text) hold that the text was valid: only this subject's own reading may say so.
+QRegularExpression::MatchOptions searchOptions(QRegularExpression::MatchOptions options, const QString& subject,
+                                               int offset) {
+    options &= ~QRegularExpression::MatchOptions(QRegularExpression::DontCheckSubjectStringMatchOption);
+    const int at = offset < 0 ? offset + subject.size() : offset;
+    const bool insidePair = at > 0 && at < subject.size() && subject[at].isLowSurrogate() && subject[at - 1].isHighSurrogate();
+    if (at >= 0 && at <= subject.size() && !insidePair && isValidUtf16(subject))
+        options |= QRegularExpression::DontCheckSubjectStringMatchOption;
+    return options;
 }
 
 void tellUnsearchable(const char* member, const QRegularExpression& expression, const QString& subject) {
@@ -39,7 +111,7 @@ bool gaveUp(const char* member, const QRegularExpression& expression, bool valid
             int offset) {
     if (validResult || !expression.isValid() || offset > subject.size())
         return false;
-    if (!QStringView(subject).isValidUtf16()) {
+    if (!isValidUtf16(subject)) {
         tellUnsearchable(member, expression, subject);
         return false;
     }
@@ -75,7 +147,7 @@ void appendReplacement(QString& out, const QString& after, const QRegularExpress
 
 const QRegularExpression& searchForm(const QRegularExpression& expression) {
     const QString& verb = noStartOptimisation();
-    if (expression.pattern().startsWith(verb))
+    if (!loosesMatchesOptimised(expression.pattern()) || expression.pattern().startsWith(verb))
         return expression;
     // Compiled once for its pattern and options: a compiled expression is shared by its copies.
     constexpr int kKept = 256;
@@ -111,7 +183,8 @@ void tellGaveUp(const char* member, const QRegularExpression& expression, int si
 
 QRegularExpressionMatch firstMatch(const char* member, const QRegularExpression& expression, const QString& subject,
                                    int offset, QRegularExpression::MatchOptions options) {
-    QRegularExpressionMatch match = searchForm(expression).match(subject, offset, QRegularExpression::NormalMatch, options);
+    QRegularExpressionMatch match =
+        searchForm(expression).match(subject, offset, QRegularExpression::NormalMatch, searchOptions(options, subject, offset));
     // Qt counts a negative offset from the end.
     if (gaveUp(member, match, subject, offset < 0 ? offset + subject.size() : offset))
         tellGaveUp(member, expression, subject.size(), offset);
@@ -121,7 +194,8 @@ QRegularExpressionMatch firstMatch(const char* member, const QRegularExpression&
 Matches::Matches(const char* member, const QRegularExpression& expression, const QString& subject, int offset,
                  QRegularExpression::MatchOptions options)
     : mMember(member), mSubject(subject),
-      mMatches(searchForm(expression).globalMatch(subject, offset, QRegularExpression::NormalMatch, options)),
+      mMatches(searchForm(expression).globalMatch(subject, offset, QRegularExpression::NormalMatch,
+                                                  searchOptions(options, subject, offset))),
       mFrom(offset < 0 ? offset + subject.size() : offset) {}
 
 QRegularExpressionMatch Matches::next() {

@@ -478,38 +478,52 @@ bool parse(QDomDocument& document, ReferenceSource& source, int inputSize, bool 
 
 namespace {
 
-// The encoding the reader decodes the bytes with, as Qt's input source chooses it: UTF-16 for a
-// byte-order mark of it or the pattern of "<?" in it (null, as its units are checked as
-// characters), else the encoding that the XML declaration names (a name Qt knows), else UTF-8.
-// False for UTF-16.
-bool readingCodec(const QByteArray& bytes, const QTextCodec*& codec) {
-    codec = nullptr;
+// How Qt's input source decodes the bytes: UTF-32 for a byte-order mark of it or a "<" as its
+// first unit, else UTF-16 for the same of UTF-16 (in the order of the mark or the "<"), else
+// byte by byte in the encoding that the XML declaration names (a name Qt knows), else in UTF-8
+// (the codec null).
+struct Reading {
+    int unitBytes = 1;
+    bool littleEndian = false;
+    const QTextCodec* codec = nullptr;
+};
+
+Reading readingOf(const QByteArray& bytes) {
     const auto at = [&bytes](int i) { return i < bytes.size() ? static_cast<unsigned char>(bytes[i]) : 0x100u; };
-    if ((at(0) == 0xFE && at(1) == 0xFF) || (at(0) == 0xFF && at(1) == 0xFE) ||
-        (at(0) == 0x3C && at(1) == 0 && at(2) == 0x3F && at(3) == 0) ||
-        (at(0) == 0 && at(1) == 0x3C && at(2) == 0 && at(3) == 0x3F))
-        return false;
+    if (at(0) == 0 && at(1) == 0 && ((at(2) == 0xFE && at(3) == 0xFF) || (at(2) == 0 && at(3) == 0x3C)))
+        return Reading{4, false};
+    if ((at(0) == 0xFF && at(1) == 0xFE && at(2) == 0 && at(3) == 0) || (at(0) == 0x3C && at(1) == 0 && at(2) == 0 && at(3) == 0))
+        return Reading{4, true};
+    if ((at(0) == 0xFE && at(1) == 0xFF) || (at(0) == 0 && at(1) == 0x3C))
+        return Reading{2, false};
+    if ((at(0) == 0xFF && at(1) == 0xFE) || (at(0) == 0x3C && at(1) == 0))
+        return Reading{2, true};
+    Reading reading;
     const int start = bytes.startsWith("\xEF\xBB\xBF") ? 3 : 0;
     if (bytes.mid(start, 5) != "<?xml")
-        return true;
+        return reading;
     const int end = bytes.indexOf("?>", start);
     if (end < 0 || end - start > 1024)
-        return true;
-    codec = declaredCodec(QString::fromLatin1(bytes.mid(start + 5, end - start - 5)));
-    return true;
+        return reading;
+    reading.codec = declaredCodec(QString::fromLatin1(bytes.mid(start + 5, end - start - 5)));
+    return reading;
 }
 
 bool parseBytes(QDomDocument& document, const QByteArray& bytes, bool keepBlankText, ParseFailure& failure,
                 std::shared_ptr<XmlStore>* store) {
-    const QTextCodec* codec = nullptr;
-    if (readingCodec(bytes, codec)) {
-        if (const std::optional<UndecodableByte> fault = firstUndecodableByte(bytes, codec)) {
-            failure.line = fault->line;
-            failure.column = fault->column;
-            failure.encoding = codec ? QString::fromLatin1(codec->name()) : QStringLiteral("UTF-8");
-            failure.undecodable = describedPlace(*fault);
-            return false;
-        }
+    const Reading reading = readingOf(bytes);
+    const std::optional<UndecodableByte> fault =
+        reading.unitBytes == 1 ? firstUndecodableByte(bytes, reading.codec)
+                               : firstUndecodableUnit(bytes, reading.unitBytes, reading.littleEndian);
+    if (fault) {
+        failure.line = fault->line;
+        failure.column = fault->column;
+        failure.encoding = reading.unitBytes == 4   ? QStringLiteral("UTF-32")
+                           : reading.unitBytes == 2 ? QStringLiteral("UTF-16")
+                           : reading.codec          ? QString::fromLatin1(reading.codec->name())
+                                                    : QStringLiteral("UTF-8");
+        failure.undecodable = describedPlace(*fault);
+        return false;
     }
     // Read through a device, as Qt's document reads one: the source decodes a piece at a
     // time instead of holding the whole text decoded beside the bytes.

@@ -6,6 +6,8 @@
 
 #include <jex_core/xml_bounded_reader.h>
 
+#include "objects/xml_deep_walks.h"
+
 #include <jexrt/exceptions/sys_errors.h>
 
 #include <jex/logging/log.h>
@@ -153,35 +155,6 @@ QString withoutBreaksBeforeText(QString text, const std::vector<bool>& beforeTex
 QString shown(char32_t c) {
     return QStringLiteral("\"%1\" (U+%2)")
         .arg(QString::fromUcs4(&c, 1), QString::number(uint(c), 16).toUpper().rightJustified(4, QLatin1Char('0')));
-}
-
-} // namespace
-
-namespace {
-
-// Whether any node below the root stands more than `levels` below it; a walk without native
-// recursion, which stops at the first such node.
-bool nestsDeeperThan(const QDomNode& root, int levels) {
-    QDomNode n = root.firstChild();
-    int depth = 1;
-    while (!n.isNull()) {
-        if (depth > levels)
-            return true;
-        const QDomNode child = n.firstChild();
-        if (!child.isNull()) {
-            n = child;
-            ++depth;
-            continue;
-        }
-        while (!n.isNull() && n.nextSibling().isNull()) {
-            n = n.parentNode();
-            if (--depth == 0 || n == root)
-                return false;
-        }
-        if (!n.isNull())
-            n = n.nextSibling();
-    }
-    return false;
 }
 
 void refuseDeepText(const QDomDocument& document) {

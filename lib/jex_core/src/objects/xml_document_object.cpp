@@ -9,6 +9,7 @@
 #include <jex_core/xml_bounded_reader.h>
 #include <jex_core/xml_declared_encoding.h>
 
+#include "xml_deep_walks.h"
 #include "xml_markup_rules.h"
 #include "xml_class_support.h"
 #include "xml_wrap.h"
@@ -297,7 +298,7 @@ Variant XmlDocumentObject::fncImportNode(std::vector<Variant>&& args) {
     if (!isNode)
         throw exceptions::SYS::MethodAccess_InvalidArgs();
     const bool deep = args[1].toBoolean();
-    return wrap(madeBy<QDomNode>(node(), [&](QDomDocument d) { return d.importNode(source, deep); }));
+    return wrap(madeBy<QDomNode>(node(), [&](QDomDocument d) { return imported("XmlDocument.importNode", d, source, deep); }));
 }
 
 template <typename Text>
@@ -420,7 +421,7 @@ Variant XmlDocumentObject::fncInputOperator(std::vector<Variant>&& args) {
     bool isNode = false;
     const QDomNode source = nodeArgument(args[0], isNode);
     if (isNode) {
-        node() = source.cloneNode(true);
+        node() = copied("XmlDocument.<<", source, true);
         return Variant(Reference::Local<IJEXObject>(self()));
     }
     return Object::fncInputOperator(std::move(args));

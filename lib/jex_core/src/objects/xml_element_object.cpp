@@ -5,12 +5,15 @@
 
 #include "xml_class_support.h"
 #include "xml_markup_rules.h"
+#include "xml_deep_walks.h"
 #include "xml_wrap.h"
 
 #include <jexrt/exceptions/sys_errors.h>
 #include <jexrt/runtime/actor_context.h>
+#include <jexrt/vm/variant_digest.h>
 
 #include <jex/types/assert.h>
+#include <jex/types/text_excerpt.h>
 
 namespace jex::objects::core {
 
@@ -77,7 +80,9 @@ std::unique_ptr<Class> XmlElementObject::makeClass(ActorContext& context) {
     });
     bindGetter<E>(*cls, sym(u"text"), str, [](E& o) {
         XmlStore* s = o.servingStore();
-        return text(s ? s->text(o.storedIndex()) : o.node().toElement().text());
+        return text(s ? s->text(o.storedIndex())
+                       : xml::elementText(o.node(), o.context().isStackDigestMode() ? vm::VariantDigest::kShownCharacters
+                                                                                    : TextExcerpt::kWhole));
     });
     bindMethod<E>(*cls, sym(u"getAttribute"), 1, &E::fncGetAttribute);
     bindMethod<E>(*cls, sym(u"getAttributeNS"), 1, &E::fncGetAttributeNS);

@@ -6,12 +6,15 @@
 #include "xml_markup_rules.h"
 #include "xml_class_support.h"
 #include "xml_exit_keep.h"
+#include "xml_deep_walks.h"
 #include "xml_insertion.h"
 #include "xml_wrap.h"
 
 #include <jexrt/runtime/actor_context.h>
+#include <jexrt/vm/variant_digest.h>
 
 #include <jex/logging/log.h>
+#include <jex/types/text_excerpt.h>
 #include <jex/xml/dom_xpath_query.h>
 
 #include <any>
@@ -30,7 +33,9 @@ XmlNodeObject::XmlNodeObject(ActorContext& context, const Class& cls, const symb
 }
 
 XmlNodeObject::~XmlNodeObject() {
-    keepDocumentAtExit(context(), mNode);
+    // The document held, not the node's: Qt finds a node's document by a walk up to the top of
+    // its tree, which for each object of a deep tree made its exit quadratic in the depth.
+    keepDocumentAtExit(context(), mOwner.isNull() ? mNode : QDomNode(mOwner));
 }
 
 const ClassSpec& XmlNodeObject::spec() {
@@ -161,7 +166,10 @@ std::unique_ptr<Class> XmlNodeObject::makeClass(ActorContext& context) {
             return text(s ? s->prefix(o.storedIndex()) : o.node().prefix());
         },
         [](N& o, Variant&& value) { o.node().setPrefix(value.toQString()); });
-    bindGetter<N>(*cls, sym(u"xml"), str, [](N& o) { return text(o.getXML(o.node(), 0)); });
+    // A dump reads the excerpt it shows, of a tree of any size.
+    bindGetter<N>(*cls, sym(u"xml"), str, [](N& o) {
+        return text(o.getXML(o.node(), 0, o.context().isStackDigestMode() ? vm::VariantDigest::kShownCharacters : TextExcerpt::kWhole));
+    });
 
     bindMethod<N>(*cls, sym(u"appendChild"), 1, &N::fncAppendChild);
     bindMethod<N>(*cls, sym(u"cloneNode"), 1, &N::fncCloneNode);
@@ -259,12 +267,23 @@ std::uint32_t XmlNodeObject::storedArgument(const Variant& value) const {
     return s && object && object->servingStore() == s ? object->storedIndex() : kNoNode;
 }
 
+namespace {
+
+// A store's insertion that would nest its tree deeper than a document may be freed is refused.
+void refuseStoredTooDeep(const char* member, XmlStore& s, std::uint32_t parent, std::uint32_t child) {
+    if (const std::int64_t levels = s.levelsWith(parent, child, kMaxBuiltLevels); levels > kMaxBuiltLevels)
+        refuseDepth(member, levels);
+}
+
+} // namespace
+
 Variant XmlNodeObject::fncAppendChild(std::vector<Variant>&& args) {
     // Between nodes of one store the store moves them; anything else turns it first.
     if (const std::uint32_t child = storedArgument(args[0]); child != kNoNode) {
         XmlStore* s = changingStore();
         if (refused("XmlNode.appendChild", s->insertionRefusal(storedIndex(), child)))
             return wrap(QDomNode());
+        refuseStoredTooDeep("XmlNode.appendChild", *s, storedIndex(), child);
         s->insert(storedIndex(), child, kNoNode);
         return wrapStored(child);
     }
@@ -272,11 +291,12 @@ Variant XmlNodeObject::fncAppendChild(std::vector<Variant>&& args) {
     const QDomNode child = nodeArgument(args[0], isNode);
     if (!isNode || refused("XmlNode.appendChild", insertionRefusal(node(), child)))
         return wrap(QDomNode());
+    refuseTooDeep("XmlNode.appendChild", node(), child);
     return wrap(node().appendChild(child));
 }
 
 Variant XmlNodeObject::fncCloneNode(std::vector<Variant>&& args) {
-    return wrap(node().cloneNode(args.empty() || args[0].toBoolean()));
+    return wrap(copied("XmlNode.cloneNode", node(), args.empty() || args[0].toBoolean()));
 }
 
 Variant XmlNodeObject::fncHasAttributes(std::vector<Variant>&&) const {
@@ -302,14 +322,17 @@ Variant XmlNodeObject::fncInsertBefore(std::vector<Variant>&& args) {
         // Before a node that is no child of this one Qt's DOM puts nothing.
         if (before != kNoNode && s->parent(before) != storedIndex())
             return wrap(QDomNode());
-        if (before != child)
+        if (before != child) {
+            refuseStoredTooDeep("XmlNode.insertBefore", *s, storedIndex(), child);
             s->insert(storedIndex(), child, before);
+        }
         return wrapStored(child);
     }
     bool isNode = false;
     const QDomNode child = nodeArgument(args[0], isNode);
     if (!isNode || refused("XmlNode.insertBefore", insertionRefusal(node(), child)))
         return wrap(QDomNode());
+    refuseTooDeep("XmlNode.insertBefore", node(), child);
     bool hasReference = false;
     const QDomNode reference = nodeArgument(args[1], hasReference);
     return wrap(hasReference ? node().insertBefore(child, reference) : node().appendChild(child));
@@ -350,6 +373,7 @@ Variant XmlNodeObject::fncReplaceChild(std::vector<Variant>&& args) {
         if (s->parent(gone) != storedIndex())
             return wrap(QDomNode());
         if (added != gone) {
+            refuseStoredTooDeep("XmlNode.replaceChild", *s, storedIndex(), added);
             s->insert(storedIndex(), added, gone);
             s->remove(gone);
         }
@@ -361,6 +385,7 @@ Variant XmlNodeObject::fncReplaceChild(std::vector<Variant>&& args) {
     const QDomNode oldChild = nodeArgument(args[1], isOld);
     if (!isNew || !isOld || refused("XmlNode.replaceChild", insertionRefusal(node(), newChild, oldChild)))
         return wrap(QDomNode());
+    refuseTooDeep("XmlNode.replaceChild", node(), newChild);
     return wrap(node().replaceChild(newChild, oldChild));
 }
 

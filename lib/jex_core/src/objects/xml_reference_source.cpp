@@ -94,8 +94,13 @@ QChar ReferenceSource::next() {
         return refuse();
     const bool named = mPlace == Place::Content || mPlace == Place::Value || mPlace == Place::SubsetValue;
     step(c);
-    if (!named || c != QLatin1Char('&'))
-        return delivered(c);
+    if (!named || c != QLatin1Char('&')) {
+        delivered(c);
+        // The reader counts a surrogate pair of the text as two columns, the text one character.
+        if (c.isLowSurrogate())
+            mShifts.push_back(Shift{mLine + 1, mColumn, -1});
+        return c;
+    }
     const QChar first = delivered(reference());
     if (mShiftBy != 0)
         mShifts.push_back(Shift{mLine + 1, mColumn + 1, std::exchange(mShiftBy, 0)});

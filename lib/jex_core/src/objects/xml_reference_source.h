@@ -67,7 +67,7 @@ private:
         SubsetValue,
     };
     // A reference given as its two units from the column on: the reader's columns after
-    // them are `by` fewer than the text's.
+    // them are `by` fewer than the text's; a surrogate pair there: `by` is -1.
     struct Shift {
         int line;
         int column;

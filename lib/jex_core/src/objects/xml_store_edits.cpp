@@ -7,6 +7,7 @@
 
 #include "objects/xml_insertion.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace jex::objects::core::xml {
@@ -150,6 +151,46 @@ void XmlStore::remove(std::uint32_t child) {
         p.lastChild = c.previous;
     c.parent = c.previous = c.next = kNoNode;
     mChanged = true;
+}
+
+std::int64_t XmlStore::levelsWith(std::uint32_t parent, std::uint32_t child, std::int64_t bound) {
+    std::int64_t depth = 0;
+    std::uint32_t top = parent;
+    for (std::uint32_t up = node(parent).parent; up != kNoNode; up = node(up).parent) {
+        top = up;
+        ++depth;
+    }
+    std::int64_t below = 0;
+    if (child == mKnownTop) {
+        below = mKnownLevels;
+    } else {
+        // The levels below the child: a walk in document order without native recursion.
+        std::int64_t at = 1;
+        for (std::uint32_t m = firstChild(child); m != kNoNode && below <= bound;) {
+            below = std::max(below, at);
+            if (firstChild(m) != kNoNode) {
+                m = firstChild(m);
+                ++at;
+                continue;
+            }
+            while (m != child && nextSibling(m) == kNoNode) {
+                m = node(m).parent;
+                --at;
+            }
+            m = m == child ? kNoNode : nextSibling(m);
+        }
+    }
+    const std::int64_t levels = depth + below + 1;
+    if (levels > bound)
+        return levels;
+    if (top == mKnownTop)
+        mKnownLevels = std::max(mKnownLevels, levels);
+    else if (top == parent && firstChild(parent) == kNoNode && parent != 0) {
+        mKnownTop = parent;
+        mKnownLevels = levels;
+    } else
+        mKnownTop = kNoNode;
+    return levels;
 }
 
 void XmlStore::insert(std::uint32_t parent, std::uint32_t child, std::uint32_t before) {

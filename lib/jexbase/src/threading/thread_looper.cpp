@@ -16,6 +16,15 @@
 
 namespace jex {
 
+namespace {
+
+// The stack of a looper's thread, whatever the process's default: with the stack limit
+// unlimited that default is 2 MiB, while the runtime lets native code descend as deep as
+// 8 MiB holds (Qt's DOM frees a tree a level at a time, and a tree may be 100,001 levels deep).
+constexpr uint kThreadStackBytes = 8u * 1024 * 1024;
+
+} // namespace
+
 class ThreadLooper::Thread final : public QThread {
 public:
     // Keeps the loop from being closed while a caller is handing work over: work is
@@ -42,6 +51,7 @@ public:
     void launch(Priority priority) {
         JEX_ASSERT(thread() != this);
         mTransponder.moveToThread(this);
+        setStackSize(kThreadStackBytes);
         start(priority);
         JEX_ASSERT_X(isRunning(), "the looper thread could not be created");
         mStarted.wait();

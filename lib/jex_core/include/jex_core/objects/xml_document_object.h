@@ -26,6 +26,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <vector>
 
@@ -58,8 +59,11 @@ public:
     static Reference::Local<IJEXObject> fromStore(ActorContext& context, const std::shared_ptr<xml::XmlStore>& store,
                                                   std::uint32_t index);
     // The compact text form of the node (a document: Qt's own text, indented by 1). It walks
-    // the subtree without native recursion, so any depth is written.
-    QString getXML(const QDomNode& node, std::int64_t depth) const;
+    // the subtree without native recursion, so any depth is written. An excerpt of
+    // `characters` (a dump's) is the compact form of a document too, shows the elements more
+    // than ExcerptLevel::kDeepestShown levels below the node by their tags alone and walks
+    // only as far as it shows.
+    QString getXML(const QDomNode& node, std::int64_t depth, int characters = std::numeric_limits<int>::max()) const;
 
 protected:
     QString lookupNamespaceURI(const QString& prefix) const;

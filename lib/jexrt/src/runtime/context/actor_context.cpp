@@ -4,6 +4,7 @@
 #include <jexrt/runtime/app_info.h>
 #include <jexrt/runtime/class_manager.h>
 #include <jexrt/runtime/context_property.h>
+#include <jexrt/runtime/native_stack_room.h>
 #include <jexrt/runtime/object_manager.h>
 
 #include <jex/logging/callstack.h>
@@ -98,8 +99,17 @@ QTextCodec* ActorContext::getNativeStringCodec() const {
     return utf8;
 }
 
-std::uint64_t ActorContext::nativeStackLimit() {
-    return static_cast<std::uint64_t>(double(AppInfo::defaultStackSizeLimit()) * 0.9);
+namespace {
+
+std::uint64_t stackGuardLimit() { return static_cast<std::uint64_t>(double(AppInfo::defaultStackSizeLimit()) * 0.9); }
+
+} // namespace
+
+std::uint64_t ActorContext::nativeStackLimit() { return stackGuardLimit(); }
+
+bool nativeStackHolds(std::uint64_t bytes) {
+    static const std::uint64_t limit = stackGuardLimit();
+    return CppCallStack::getStackSize() + bytes <= limit + detail::tNativeStackRoom;
 }
 
 __attribute__((tls_model("initial-exec"))) JEX_CONSTINIT thread_local std::uint64_t detail::tNativeStackRoom = 0;
