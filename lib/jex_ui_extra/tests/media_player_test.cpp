@@ -73,6 +73,22 @@ TEST_F(MediaPlayerScript, AURLIsKeptAsWrittenAndResolvedForThePlayer) {
     EXPECT_TRUE(clone.player()->media().isNull()) << "a clone plays only once its url is set";
 }
 
+// A script from the network plays no local file, there or not, however it spells its address;
+// the player is given nothing and the url keeps the text it had.
+TEST_F(MediaPlayerScript, AScriptFromTheNetworkPlaysNoLocalFile) {
+    const QUrl network(QStringLiteral("http://127.0.0.1:9/app/main.jex"));
+    for (const char* address : {"file:///etc/hostname", "FILE:///none.wav", "file://localhost/etc/hostname"}) {
+        SCOPED_TRACE(address);
+        lines.clear();
+        loginScript(context(),
+                    PLAYER " m;\ntry { m.url = \"" + std::string(address) +
+                        "\"; out.report(\"taken\"); } catch (e) { out.report(e.code, e.subcode, m.url == \"\"); }\n",
+                    lines, network);
+        EXPECT_EQ(lines, std::vector<std::string>{"80 1 true"});
+        EXPECT_TRUE(player().media().isNull()) << player().media().request().url().toString().toStdString();
+    }
+}
+
 // An empty address, blanks or nothing, clears the media instead of resolving to the script.
 TEST_F(MediaPlayerScript, AnEmptyURLClearsTheMedia) {
     for (const char* empty : {"\"\"", "\"  \""}) {

@@ -133,14 +133,17 @@ Variant MediaPlayerObject::fncStop(std::vector<Variant>&&) {
 
 // The url property keeps the script's text; the player gets it resolved against the running
 // script's source, so a relative path loads from where the script came from. An empty address
-// (blanks too) clears the media: resolved, it would name the script itself.
+// (blanks too) clears the media: resolved, it would name the script itself. A script from the
+// network plays no local file, as the loader reads none for it; the refused text is not kept.
 void MediaPlayerObject::setUrl(const string_t& text) {
-    mUrl = text;
     if (text.q_str().trimmed().isEmpty()) {
+        mUrl = text;
         mPlayer->setMedia(QMediaContent());
         return;
     }
     const QUrl resolved = context().resourceLoader().resolveUrl(QUrl(text.q_str(), QUrl::TolerantMode));
+    context().resourceLoader().requireReachable(resolved);
+    mUrl = text;
     mPlayer->setMedia(QMediaContent(resolved));
 }
 
