@@ -1,12 +1,29 @@
 #include "call_record.h"
 
+#include <jexrt/exceptions/sys_errors.h>
+
+#include <jex/logging/log.h>
+
+#include <QTextStream>
+
 #include <algorithm>
+#include <new>
 
 namespace jex::vm {
 
+void noMemoryForCall(std::size_t depth) {
+    Log::e(LogType::Runtime,
+           [depth](QTextStream& s) { s << "Engine exec[" << depth << "] : Stack Overflow (no memory for the call)"; });
+    throw exceptions::SYS::Script_StackOverFlow();
+}
+
 CallRecord& CallRecords::grow(std::size_t depth) {
-    while (mRecords.size() <= depth)
-        mRecords.push_back(std::make_unique<CallRecord>(mRecords.size() < kKeptFrameDepth));
+    try {
+        while (mRecords.size() <= depth)
+            mRecords.push_back(std::make_unique<CallRecord>(mRecords.size() < kKeptFrameDepth));
+    } catch (const std::bad_alloc&) {
+        noMemoryForCall(depth);
+    }
     return *mRecords[depth];
 }
 

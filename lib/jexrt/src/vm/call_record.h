@@ -69,11 +69,19 @@ struct CallRecord : non_copy_move {
 
     // The record's frame opened for a call (made at its first one), as a call's frame is made
     // (StackFrame's constructor of a call's frame, whose arguments these are).
+    // A failure (no room for the frame's cells or targets) leaves the record as it was: no frame
+    // in use, and none of the frame's window open.
     [[gnu::always_inline]] StackFrame& openFrame(ActorContext& context, StackFrame::Mode mode,
                                                  compiler::jex5::code_section_id_t section,
                                                  Reference::Local<IJEXObject>&& target, StackFrame::Lasting lasting) {
         if (mMade) {
-            mMade->open(mode, section, std::move(target), lasting);
+            try {
+                mMade->open(mode, section, std::move(target), lasting);
+            } catch (...) {
+                if (mMade->calcStack.isOpen())
+                    mMade->close();
+                throw;
+            }
         } else {
             mMade = new (mFrame) StackFrame(context, mode, section, std::move(target), lasting);
         }
@@ -106,6 +114,11 @@ private:
     // optional's emplace would call out of line.
     alignas(StackFrame) unsigned char mFrame[sizeof(StackFrame)];
 };
+
+// A call that cannot have the memory it needs (its record, its frame's storage, its place on
+// the stack of executing frames) overflows the stack: Script_StackOverFlow, which the script may
+// catch, logged as the depth limit's overflow is.
+[[noreturn, gnu::cold]] void noMemoryForCall(std::size_t depth);
 
 class CallRecords : non_copy_move {
 public:
