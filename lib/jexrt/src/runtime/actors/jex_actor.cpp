@@ -388,6 +388,15 @@ void JEXvmActor::settleStart(const jex_exception* failure, bool cancelled) {
     }
     const QUrl& sourceUrl = mInitParams.sourceHolder.url();
     const QUrl& started = sourceUrl.isEmpty() ? mInitParams.url : sourceUrl;
+    // An actor with nothing to open is a task's worker: its failure is its task's, which the
+    // work sent to it gets (onUndelivered), not the run's.
+    if (!cancelled && started.isEmpty()) {
+        Log::w(LogType::Runtime, [failure](QTextStream& s) {
+            s << "a task's worker could not start (" << failure->message().q_str() << "); its task fails";
+        });
+        post(address(), Parcel(PH_Actor_Stop), 0);
+        return;
+    }
     if (!cancelled) {
         appContext().onStartFailed(started, *failure);
         onUnhandledExceptionReported(false);
