@@ -400,4 +400,18 @@ TEST_F(ConsoleSend, WhatAPeerDidNotTakeIsToldAsTheApplicationEnds) {
     }
 }
 
+// A socket let go while its peer closes the connection unread: the W line of what the peer
+// never took names the peer the script wrote to, where it named ":0", the socket having
+// forgotten it as the connection ended.
+TEST_F(ConsoleSend, WhatAPeerThatClosedDidNotTakeNamesThePeer) {
+    SlowPythonPeer peer(SlowPythonPeer::Kind::Tcp, 0.5, SlowPythonPeer::Then::Close);
+    ASSERT_NE(peer.port, 0);
+    const QString output = send(peer, "t.write(s); print(\"written\");\n", {QStringLiteral("written")});
+    const QRegularExpression told(
+        QStringLiteral(" W .*TcpSocket: [0-9]+ bytes that the script wrote to 127\\.0\\.0\\.1:%1 were not sent: ")
+            .arg(peer.port));
+    EXPECT_EQ(output.count(told), 1) << output.toStdString();
+    EXPECT_FALSE(output.contains(QStringLiteral(":0 were not sent"))) << output.toStdString();
+}
+
 } // namespace
