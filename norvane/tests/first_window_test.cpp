@@ -20,7 +20,9 @@ protected:
     void expectShownTouchedAndEnded(const QString& program);
 };
 
-TEST_F(FirstWindow, ShowsItsLabelAndButtonAndEndsWhenClosed) { expectShownTouchedAndEnded(QStringLiteral(NORVANE_EXECUTABLE)); }
+TEST_F(FirstWindow, ShowsItsLabelAndButtonAndEndsWhenClosed) {
+    expectShownTouchedAndEnded(QStringLiteral(NORVANE_EXECUTABLE));
+}
 
 // The same under an address space of two gigabytes, as `ulimit -v` gives it: the heap's arenas
 // are bounded as the runtime loads. (Before, each of the window's forty-odd threads mapped an

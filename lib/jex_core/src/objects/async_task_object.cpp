@@ -168,7 +168,9 @@ Variant AsyncTaskObject::fncExec(ActorContext& ctx, std::vector<Variant>&& args)
         to_addr = startWorker(context);
         started = true;
     } catch (const std::system_error& e) {
-        Log::w(LogType::Runtime, [&e](QTextStream& s) { s << "AsyncTask.exec: no worker could start (" << e.what() << "); the task fails"; });
+        Log::w(LogType::Runtime, [&e](QTextStream& s) {
+            s << "AsyncTask.exec: no worker could start (" << e.what() << "); the task fails";
+        });
     } catch (const std::bad_alloc&) {
         Log::w(LogType::Runtime, u"AsyncTask.exec: no worker could start (no memory); the task fails");
     }

@@ -49,8 +49,9 @@ Engine::enterSectionCall(vm::CallRecord& record, const std::shared_ptr<const vm:
     // on the stack of executing frames) is memory it may not get: the call then overflows the
     // stack, its record left unused.
     try {
-        vm::StackFrame& frame = record.openFrame(context(), vm::StackFrame::Mode::Normal, section, std::move(target),
-                                                 vm::StackFrame::Lasting{executable, ns, &callee, adopted ? count : 0, heldTarget});
+        vm::StackFrame& frame = record.openFrame(
+            context(), vm::StackFrame::Mode::Normal, section, std::move(target),
+            vm::StackFrame::Lasting{executable, ns, &callee, adopted ? count : 0, heldTarget});
         // A record's frame comes without a caption text, as a new one.
         frame.captionFunction = caption;
         frame.captionData = captionData;

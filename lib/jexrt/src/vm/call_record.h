@@ -68,9 +68,9 @@ struct CallRecord : non_copy_move {
     explicit CallRecord(bool keepsFrame) noexcept : mKeepsFrame(keepsFrame) {}
 
     // The record's frame opened for a call (made at its first one), as a call's frame is made
-    // (StackFrame's constructor of a call's frame, whose arguments these are).
-    // A failure (no room for the frame's cells or targets) leaves the record as it was: no frame
-    // in use, and none of the frame's window open.
+    // (StackFrame's constructor of a call's frame, whose arguments these are). A failure (no room
+    // for the frame's cells or targets) leaves the record as it was: no frame in use, and none of
+    // the frame's window open.
     [[gnu::always_inline]] StackFrame& openFrame(ActorContext& context, StackFrame::Mode mode,
                                                  compiler::jex5::code_section_id_t section,
                                                  Reference::Local<IJEXObject>&& target, StackFrame::Lasting lasting) {

@@ -123,7 +123,8 @@ const compiler::jex5::TryFrame::CatchScope* Interpreter::catchScopeOf(const jex_
 void Interpreter::takeCatch(const compiler::jex5::TryFrame::CatchScope& scope, const jex_exception& e) {
     mFrame->storeVariable(scope.expVarId, Variant(context.makeExceptionObject(e.info())));
     jumpTo(scope.catchBegin, scope.stackDepth, scope.thisDepth);
-    Log::d(LogType::Runtime, [this](QTextStream& s) { s << "Engine : Exception handling @ " << mFrame->toString(false); });
+    Log::d(LogType::Runtime,
+           [this](QTextStream& s) { s << "Engine : Exception handling @ " << mFrame->toString(false); });
 }
 
 // --- debugger hooks ---
