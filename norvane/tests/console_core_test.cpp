@@ -213,6 +213,22 @@ const LimitedRun kLimitedRuns[] = {
 
 INSTANTIATE_TEST_SUITE_P(Limits, LimitedConsoleRun, ::testing::ValuesIn(kLimitedRuns));
 
+// A script that ran and printed, then stopped with an error nothing caught at its last line, is
+// said to have stopped with an error, where the line said it had done so "at its start".
+TEST_F(ConsoleRun, AnErrorAtTheLastLineIsSaidToHaveStoppedTheScriptThatRan) {
+    const QString program = consoleProgram(mWorld);
+    ASSERT_FALSE(program.isEmpty());
+    const QString path = mWorld.writeFile(QStringLiteral("late.jex"),
+                                          "print(\"ran\");\nthrow new Exception(\"Late\", 1, 0, \"at the end\");\n");
+    ASSERT_FALSE(path.isEmpty());
+    const Outcome run = runLauncher(mWorld, program, {path});
+    ASSERT_TRUE(run.finished) << run.output.toStdString();
+    EXPECT_EQ(printedLines(run.output), QStringList{QStringLiteral("ran")}) << run.output.toStdString();
+    EXPECT_TRUE(run.output.contains(path + QStringLiteral(": its script stopped with an error. Late-1:0 at the end")))
+        << run.output.toStdString();
+    EXPECT_FALSE(run.output.contains(QStringLiteral("at its start"))) << run.output.toStdString();
+}
+
 // A waited-for program runs in the actor's nested event loop, which needs the application.
 // The settings file beside the launcher lets programs start without the question.
 TEST_F(ConsoleRun, SyncExecReturnsTheExitCodeOrTimesOutAndKills) {
