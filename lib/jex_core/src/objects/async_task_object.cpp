@@ -101,6 +101,7 @@ std::size_t workerLimit() { return static_cast<std::size_t>(std::max(1, QThread:
 ActorAddress startWorker(ActorContext& context) {
     Looper& looper = context.looperManager().queryThreadLooper(QThread::InheritPriority, workerLimit());
     Actor::InitParams params{QUrl()};
+    params.taskWorker = true;
     params.classLibraries.emplace(context.classLibraries().begin(), context.classLibraries().end());
     return context.actorManager().makeConsoleActor(context.actor().group(), looper, std::move(params));
 }

@@ -388,9 +388,8 @@ void JEXvmActor::settleStart(const jex_exception* failure, bool cancelled) {
     }
     const QUrl& sourceUrl = mInitParams.sourceHolder.url();
     const QUrl& started = sourceUrl.isEmpty() ? mInitParams.url : sourceUrl;
-    // An actor with nothing to open is a task's worker: its failure is its task's, which the
-    // work sent to it gets (onUndelivered), not the run's.
-    if (!cancelled && started.isEmpty()) {
+    // A task's worker fails its task, which the work sent to it gets (onUndelivered), not the run.
+    if (mInitParams.taskWorker) {
         Log::w(LogType::Runtime, [failure](QTextStream& s) {
             s << "a task's worker could not start (" << failure->message().q_str() << "); its task fails";
         });
