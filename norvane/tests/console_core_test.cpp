@@ -186,6 +186,21 @@ const LimitedRun kLimitedRuns[] = {
      JEX_DEEP_RECURSION("999990") "print(down(1000));\n_quit();\n", {"caught 100 200", "1000"}},
     {"a recursion 1,000,000 deep under 1 GB", "1073741824",
      JEX_DEEP_RECURSION("1000000") "print(down(1000));\n_quit();\n", {"caught 100 200", "1000"}},
+    // Each frame's clause takes the error before any call has ended, and the exception class is
+    // built already: taking it has room, and the unwinding releases the records a few times, not
+    // at each frame. (Before, the first clause ended the process, or the unwinding never ended.)
+    {"a try and finally in each frame of a recursion under 1 GB", "1073741824",
+     "try { throw new Exception(\"U\", 1, 0, \"first\"); } catch (e) { print(e.message); }\n"
+     "function down(n) { try { if (n == 0) return 0; return down(n - 1) + 1; } finally { var z = n; } }\n"
+     "try { down(1000000); print(\"ran\"); } catch (e) { print(\"caught \", e.code, \" \", e.subCode); }\n"
+     "print(down(1000));\n_quit();\n",
+     {"first", "caught 100 200", "1000"}},
+    {"a catch that throws again in each frame of a recursion under 1 GB", "1073741824",
+     "try { throw new Exception(\"U\", 1, 0, \"first\"); } catch (e) { print(e.message); }\n"
+     "function down(n) { try { if (n == 0) return 0; return down(n - 1) + 1; } catch (e) { throw e; } }\n"
+     "try { down(1000000); print(\"ran\"); } catch (e) { print(\"caught \", e.code, \" \", e.subCode); }\n"
+     "print(down(1000));\n_quit();\n",
+     {"first", "caught 100 200", "1000"}},
     // Each task's worker needs a thread, its stack and its engine: those that cannot have them fail
     // alone, and the others give their results. (Before, the process ended: an assertion that the
     // worker's thread ran, or glibc's abort as a thread started.)

@@ -68,7 +68,7 @@ Engine::enterSectionCall(vm::CallRecord& record, const std::shared_ptr<const vm:
         mContextStack.push_back(&frame);
     } catch (const std::bad_alloc&) {
         record.end();
-        vm::noMemoryForCall(depth);
+        mCallRecords->noMemory(depth);
     } catch (...) {
         record.end();
         throw;

@@ -11,7 +11,8 @@
 
 namespace jex::vm {
 
-void noMemoryForCall(std::size_t depth) {
+void CallRecords::noMemory(std::size_t depth) {
+    mReserve.reset();
     Log::e(LogType::Runtime,
            [depth](QTextStream& s) { s << "Engine exec[" << depth << "] : Stack Overflow (no memory for the call)"; });
     throw exceptions::SYS::Script_StackOverFlow();
@@ -22,8 +23,10 @@ CallRecord& CallRecords::grow(std::size_t depth) {
         while (mRecords.size() <= depth)
             mRecords.push_back(std::make_unique<CallRecord>(mRecords.size() < kKeptFrameDepth));
     } catch (const std::bad_alloc&) {
-        noMemoryForCall(depth);
+        noMemory(depth);
     }
+    if (!mReserve && mRecords.size() > kReserveDepth)
+        mReserve.reset(new (std::nothrow) unsigned char[kReserveBytes]);
     return *mRecords[depth];
 }
 

@@ -115,11 +115,6 @@ private:
     alignas(StackFrame) unsigned char mFrame[sizeof(StackFrame)];
 };
 
-// A call that cannot have the memory it needs (its record, its frame's storage, its place on
-// the stack of executing frames) overflows the stack: Script_StackOverFlow, which the script may
-// catch, logged as the depth limit's overflow is.
-[[noreturn, gnu::cold]] void noMemoryForCall(std::size_t depth);
-
 class CallRecords : non_copy_move {
 public:
     // Deeper calls than this raise Script_StackOverFlow whatever limit is set: records take no
@@ -136,10 +131,19 @@ public:
         return grow(depth);
     }
 
+    // A call that cannot have the memory it needs (its record, its frame's storage, its place on
+    // the stack of executing frames) overflows the stack: Script_StackOverFlow, which the script
+    // may catch, logged as the depth limit's overflow is. The reserve a deep stack keeps goes
+    // back first: the catch and finally clauses the error meets on its way need room to run
+    // before any call has ended.
+    [[noreturn, gnu::cold]] void noMemory(std::size_t depth);
+
     // After a deep stack has unwound: the records above `depth` go (none is in use there), as
-    // long as there are many of them. Whether they went.
+    // long as there are many of them and the stack has come down to half their count at most,
+    // so that an unwinding that passes a catch in every frame releases a few times, not at each
+    // frame. Whether they went.
     bool releaseAbove(std::size_t depth) {
-        if (mRecords.size() <= kReleasedAbove || mRecords.size() <= depth + 1)
+        if (mRecords.size() <= kReleasedAbove || mRecords.size() <= 2 * (depth + 1))
             return false;
         release(depth);
         return true;
@@ -147,10 +151,15 @@ public:
 
 private:
     static constexpr std::size_t kReleasedAbove = 4 * kKeptFrameDepth;
+    // Past this depth (some 8 MB of records) the records keep a reserve of address space that
+    // an overflow for want of memory gives back. Its pages are never touched.
+    static constexpr std::size_t kReserveDepth = 16384;
+    static constexpr std::size_t kReserveBytes = std::size_t(4) << 20;
     CallRecord& grow(std::size_t depth);
     void release(std::size_t depth);
 
     std::vector<std::unique_ptr<CallRecord>> mRecords; // indexed by depth
+    std::unique_ptr<unsigned char[]> mReserve;
 };
 
 // Inline for the call road, which enters every call it runs in place.
