@@ -201,6 +201,11 @@ const LimitedRun kLimitedRuns[] = {
      "try { down(1000000); print(\"ran\"); } catch (e) { print(\"caught \", e.code, \" \", e.subCode); }\n"
      "print(down(1000));\n_quit();\n",
      {"first", "caught 100 200", "1000"}},
+    {"a catch that throws again in each frame of a recursion past the depth bound", "4294967296",
+     "function down(n) { try { if (n == 0) return 0; return down(n - 1) + 1; } catch (e) { throw e; } }\n"
+     "try { down(1000001); print(\"ran\"); } catch (e) { print(\"caught \", e.code, \" \", e.subCode); }\n"
+     "print(down(1000));\n_quit();\n",
+     {"caught 100 200", "1000"}},
     // Each task's worker needs a thread, its stack and its engine: those that cannot have them fail
     // alone, and the others give their results. (Before, the process ended: an assertion that the
     // worker's thread ran, or glibc's abort as a thread started.)
