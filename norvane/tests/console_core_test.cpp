@@ -201,6 +201,15 @@ const LimitedRun kLimitedRuns[] = {
      "try { down(1000000); print(\"ran\"); } catch (e) { print(\"caught \", e.code, \" \", e.subCode); }\n"
      "print(down(1000));\n_quit();\n",
      {"first", "caught 100 200", "1000"}},
+    // The catch deep in the stack recurses again as far: the reserve the first overflow gave
+    // back is made again before the second needs it. (Before, the second ended the process.)
+    {"a second overflow from a catch deep in the stack under 1 GB", "1073741824",
+     "try { throw new Exception(\"U\", 1, 0, \"first\"); } catch (e) { print(e.message); }\n"
+     "function down(n) { try { if (n == 0) return 0; return down(n - 1) + 1; } catch (e) { throw e; } }\n"
+     "function deep(n) { if (n == 0) { try { down(1000000); } catch (e) { return down(1000000); } } return deep(n - 1); }\n"
+     "try { print(deep(600000)); } catch (e) { print(\"caught \", e.code, \" \", e.subCode); }\n"
+     "print(down(1000));\n_quit();\n",
+     {"first", "caught 100 200", "1000"}},
     {"a catch that throws again in each frame of a recursion past the depth bound", "4294967296",
      "function down(n) { try { if (n == 0) return 0; return down(n - 1) + 1; } catch (e) { throw e; } }\n"
      "try { down(1000001); print(\"ran\"); } catch (e) { print(\"caught \", e.code, \" \", e.subCode); }\n"

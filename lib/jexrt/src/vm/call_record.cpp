@@ -11,8 +11,23 @@
 
 namespace jex::vm {
 
+void CallRecords::keepReserve() noexcept {
+    mReserveKept = true;
+    for (std::unique_ptr<unsigned char[]>& block : mReserve) {
+        if (!block)
+            block.reset(new (std::nothrow) unsigned char[kReserveBlockBytes]);
+        mReserveKept = mReserveKept && block;
+    }
+}
+
+void CallRecords::dropReserve() noexcept {
+    for (std::unique_ptr<unsigned char[]>& block : mReserve)
+        block.reset();
+    mReserveKept = false;
+}
+
 void CallRecords::noMemory(std::size_t depth) {
-    mReserve.reset();
+    dropReserve();
     Log::e(LogType::Runtime,
            [depth](QTextStream& s) { s << "Engine exec[" << depth << "] : Stack Overflow (no memory for the call)"; });
     throw exceptions::SYS::Script_StackOverFlow();
@@ -25,14 +40,21 @@ CallRecord& CallRecords::grow(std::size_t depth) {
     } catch (const std::bad_alloc&) {
         noMemory(depth);
     }
-    if (!mReserve && mRecords.size() > kReserveDepth)
-        mReserve.reset(new (std::nothrow) unsigned char[kReserveBytes]);
+    // Tried again every thousand calls while memory is short.
+    if (!mReserveKept && mRecords.size() > kReserveDepth && mRecords.size() % 1024 == 0)
+        keepReserve();
     return *mRecords[depth];
 }
 
 void CallRecords::release(std::size_t depth) {
     mRecords.resize(std::max(depth + 1, kKeptFrameDepth));
     mRecords.shrink_to_fit();
+    // A stack still deep keeps its reserve; a shallow one needs none.
+    if (mRecords.size() > kReserveDepth) {
+        keepReserve();
+    } else {
+        dropReserve();
+    }
 }
 
 } // namespace jex::vm

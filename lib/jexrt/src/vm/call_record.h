@@ -18,6 +18,7 @@
 
 #include <jex/types/non_copy_move.h>
 
+#include <array>
 #include <cstddef>
 #include <memory>
 #include <new>
@@ -142,8 +143,13 @@ public:
     // long as there are many of them and the stack has come down to half their count at most,
     // so that an unwinding that passes a catch in every frame releases a few times, not at each
     // frame. Whether they went.
+    // An overflow for want of memory that gave the reserve back has the records above a catch
+    // go sooner, a reserve's worth of them at a time, so that the reserve is made again from
+    // them before a further overflow needs it.
     bool releaseAbove(std::size_t depth) {
-        if (mRecords.size() <= kReleasedAbove || mRecords.size() <= 2 * (depth + 1))
+        const std::size_t above = mRecords.size() - std::min(mRecords.size(), depth + 1);
+        const std::size_t kept = mReserveKept ? depth + 1 : std::min(depth + 1, kReserveDepth);
+        if (mRecords.size() <= kReleasedAbove || above <= kept)
             return false;
         release(depth);
         return true;
@@ -151,15 +157,22 @@ public:
 
 private:
     static constexpr std::size_t kReleasedAbove = 4 * kKeptFrameDepth;
-    // Past this depth (some 8 MB of records) the records keep a reserve of address space that
-    // an overflow for want of memory gives back. Its pages are never touched.
+    // Past this depth (some 8 MB of records) the records keep a reserve of heap that an overflow
+    // for want of memory gives back: blocks below the size the allocator maps on their own, so
+    // that, freed, they serve the small allocations of the same heap. Their pages are never
+    // touched.
     static constexpr std::size_t kReserveDepth = 16384;
-    static constexpr std::size_t kReserveBytes = std::size_t(4) << 20;
+    static constexpr std::size_t kReserveBlocks = 32;
+    static constexpr std::size_t kReserveBlockBytes = std::size_t(64) << 10;
+    // The blocks missing made, as far as the memory goes.
+    void keepReserve() noexcept;
+    void dropReserve() noexcept;
     CallRecord& grow(std::size_t depth);
     void release(std::size_t depth);
 
     std::vector<std::unique_ptr<CallRecord>> mRecords; // indexed by depth
-    std::unique_ptr<unsigned char[]> mReserve;
+    std::array<std::unique_ptr<unsigned char[]>, kReserveBlocks> mReserve;
+    bool mReserveKept = false;
 };
 
 // Inline for the call road, which enters every call it runs in place.
