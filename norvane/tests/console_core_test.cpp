@@ -142,6 +142,122 @@ _quit();
     EXPECT_EQ(printedLines(run.output), QStringList{QStringLiteral("Hello, world! 14")}) << run.output.toStdString();
 }
 
+// Runs under an address space of a few hundred megabytes to a gigabyte and more, as `ulimit -v`
+// gives them: where memory runs out the script catches what it may, and the run goes on.
+struct LimitedRun {
+    const char* what;
+    const char* limit; // bytes, as prlimit --as takes them
+    const char* source;
+    QStringList expected;
+};
+
+void PrintTo(const LimitedRun& c, std::ostream* os) { *os << c.what; }
+
+class LimitedConsoleRun : public ::testing::TestWithParam<LimitedRun> {
+protected:
+    void SetUp() override { ASSERT_TRUE(mWorld.make()); }
+    LauncherWorld mWorld;
+};
+
+TEST_P(LimitedConsoleRun, CatchesWhatRunsOutAndGoesOn) {
+    if (jex::test::kAddressSanitizer)
+        GTEST_SKIP() << "the address sanitizer's shadow alone takes terabytes of address space";
+    const QString program = consoleProgram(mWorld);
+    ASSERT_FALSE(program.isEmpty());
+    const QString path = mWorld.writeFile(QStringLiteral("limited.jex"), GetParam().source);
+    ASSERT_FALSE(path.isEmpty());
+    const Outcome run = runLauncher(mWorld, QStringLiteral("/usr/bin/prlimit"),
+                                    {QStringLiteral("--as=") + QLatin1String(GetParam().limit), program, path});
+    ASSERT_TRUE(run.finished) << run.output.toStdString();
+    EXPECT_FALSE(run.crashed) << run.output.toStdString();
+    EXPECT_EQ(run.exitCode, 0) << run.output.toStdString();
+    EXPECT_EQ(printedLines(run.output), GetParam().expected) << run.output.toStdString();
+    EXPECT_FALSE(run.output.contains(QStringLiteral("first report stands"))) << run.output.toStdString();
+}
+
+// Each call's record, frame and place on the stack of frames are memory the recursion may run
+// out of before its depth bound: the overflow is the script's to catch, at any of these depths.
+// (Before, the process ended through std::terminate or an assertion of the evaluation stack.)
+#define JEX_DEEP_RECURSION(depth)                                                                     \
+    "function down(n) { if (n == 0) return 0; return down(n - 1) + 1; }\n"                            \
+    "try { down(" depth "); print(\"ran\"); } catch (e) { print(\"caught \", e.code, \" \", e.subCode); }\n"
+const LimitedRun kLimitedRuns[] = {
+    {"a recursion 999,990 deep under 1 GB", "1073741824",
+     JEX_DEEP_RECURSION("999990") "print(down(1000));\n_quit();\n", {"caught 100 200", "1000"}},
+    {"a recursion 1,000,000 deep under 1 GB", "1073741824",
+     JEX_DEEP_RECURSION("1000000") "print(down(1000));\n_quit();\n", {"caught 100 200", "1000"}},
+    // Each frame's clause takes the error before any call has ended, and the exception class is
+    // built already: taking it has room, and the unwinding releases the records a few times, not
+    // at each frame. (Before, the first clause ended the process, or the unwinding never ended.)
+    {"a try and finally in each frame of a recursion under 1 GB", "1073741824",
+     "try { throw new Exception(\"U\", 1, 0, \"first\"); } catch (e) { print(e.message); }\n"
+     "function down(n) { try { if (n == 0) return 0; return down(n - 1) + 1; } finally { var z = n; } }\n"
+     "try { down(1000000); print(\"ran\"); } catch (e) { print(\"caught \", e.code, \" \", e.subCode); }\n"
+     "print(down(1000));\n_quit();\n",
+     {"first", "caught 100 200", "1000"}},
+    {"a catch that throws again in each frame of a recursion under 1 GB", "1073741824",
+     "try { throw new Exception(\"U\", 1, 0, \"first\"); } catch (e) { print(e.message); }\n"
+     "function down(n) { try { if (n == 0) return 0; return down(n - 1) + 1; } catch (e) { throw e; } }\n"
+     "try { down(1000000); print(\"ran\"); } catch (e) { print(\"caught \", e.code, \" \", e.subCode); }\n"
+     "print(down(1000));\n_quit();\n",
+     {"first", "caught 100 200", "1000"}},
+    // The catch deep in the stack recurses again as far: the reserve the first overflow gave
+    // back is made again before the second needs it. (Before, the second ended the process.)
+    {"a second overflow from a catch deep in the stack under 1 GB", "1073741824",
+     "try { throw new Exception(\"U\", 1, 0, \"first\"); } catch (e) { print(e.message); }\n"
+     "function down(n) { try { if (n == 0) return 0; return down(n - 1) + 1; } catch (e) { throw e; } }\n"
+     "function deep(n) { if (n == 0) { try { down(1000000); } catch (e) { return down(1000000); } } return deep(n - 1); }\n"
+     "try { print(deep(600000)); } catch (e) { print(\"caught \", e.code, \" \", e.subCode); }\n"
+     "print(down(1000));\n_quit();\n",
+     {"first", "caught 100 200", "1000"}},
+    {"a catch that throws again in each frame of a recursion past the depth bound", "4294967296",
+     "function down(n) { try { if (n == 0) return 0; return down(n - 1) + 1; } catch (e) { throw e; } }\n"
+     "try { down(1000001); print(\"ran\"); } catch (e) { print(\"caught \", e.code, \" \", e.subCode); }\n"
+     "print(down(1000));\n_quit();\n",
+     {"caught 100 200", "1000"}},
+    // Each task's worker needs a thread, its stack and its engine: those that cannot have them fail
+    // alone, and the others give their results. (Before, the process ended: an assertion that the
+    // worker's thread ran, or glibc's abort as a thread started.)
+    {"64 tasks at once under 1 GB", "1073741824",
+     "var tasks = [];\n"
+     "for (var i = 0; i < 64; i++) tasks.push(AsyncTask.exec(lambda(n) { Application.sleep(0.2); return n; }, i));\n"
+     "var given = 0, failed = 0;\n"
+     "for (var i = 0; i < 64; i++) {\n"
+     "  try { if (tasks[i].get() == i) given++; } catch (e) { failed++; }\n"
+     "}\n"
+     "print(given + failed, \" \", given > 0);\n"
+     "_quit();\n",
+     {"64 true"}},
+    {"eight tasks after a deep recursion under 1 GB", "1073741824",
+     JEX_DEEP_RECURSION("999990")
+     "var tasks = [];\n"
+     "for (var i = 0; i < 8; i++) tasks.push(AsyncTask.exec(lambda(n) { return n * 2; }, i));\n"
+     "var sum = 0, failed = 0;\n"
+     "for (var i = 0; i < 8; i++) { try { sum += tasks[i].get(); } catch (e) { failed++; } }\n"
+     "print(failed > 0 || sum == 56);\n"
+     "_quit();\n",
+     {"caught 100 200", "true"}},
+};
+#undef JEX_DEEP_RECURSION
+
+INSTANTIATE_TEST_SUITE_P(Limits, LimitedConsoleRun, ::testing::ValuesIn(kLimitedRuns));
+
+// A script that ran and printed, then stopped with an error nothing caught at its last line, is
+// said to have stopped with an error, where the line said it had done so "at its start".
+TEST_F(ConsoleRun, AnErrorAtTheLastLineIsSaidToHaveStoppedTheScriptThatRan) {
+    const QString program = consoleProgram(mWorld);
+    ASSERT_FALSE(program.isEmpty());
+    const QString path = mWorld.writeFile(QStringLiteral("late.jex"),
+                                          "print(\"ran\");\nthrow new Exception(\"Late\", 1, 0, \"at the end\");\n");
+    ASSERT_FALSE(path.isEmpty());
+    const Outcome run = runLauncher(mWorld, program, {path});
+    ASSERT_TRUE(run.finished) << run.output.toStdString();
+    EXPECT_EQ(printedLines(run.output), QStringList{QStringLiteral("ran")}) << run.output.toStdString();
+    EXPECT_TRUE(run.output.contains(path + QStringLiteral(": its script stopped with an error. Late-1:0 at the end")))
+        << run.output.toStdString();
+    EXPECT_FALSE(run.output.contains(QStringLiteral("at its start"))) << run.output.toStdString();
+}
+
 // A waited-for program runs in the actor's nested event loop, which needs the application.
 // The settings file beside the launcher lets programs start without the question.
 TEST_F(ConsoleRun, SyncExecReturnsTheExitCodeOrTimesOutAndKills) {
@@ -327,6 +443,20 @@ TEST_F(ConsoleSend, WhatAPeerDidNotTakeIsToldAsTheApplicationEnds) {
         const QRegularExpression told(QStringLiteral(" W .*") + QString::fromLatin1(c.told).arg(peer.port));
         EXPECT_EQ(output.count(told), 1) << output.toStdString();
     }
+}
+
+// A socket let go while its peer closes the connection unread: the W line of what the peer
+// never took names the peer the script wrote to, where it named ":0", the socket having
+// forgotten it as the connection ended.
+TEST_F(ConsoleSend, WhatAPeerThatClosedDidNotTakeNamesThePeer) {
+    SlowPythonPeer peer(SlowPythonPeer::Kind::Tcp, 0.5, SlowPythonPeer::Then::Close);
+    ASSERT_NE(peer.port, 0);
+    const QString output = send(peer, "t.write(s); print(\"written\");\n", {QStringLiteral("written")});
+    const QRegularExpression told(
+        QStringLiteral(" W .*TcpSocket: [0-9]+ bytes that the script wrote to 127\\.0\\.0\\.1:%1 were not sent: ")
+            .arg(peer.port));
+    EXPECT_EQ(output.count(told), 1) << output.toStdString();
+    EXPECT_FALSE(output.contains(QStringLiteral(":0 were not sent"))) << output.toStdString();
 }
 
 } // namespace

@@ -320,7 +320,8 @@ TEST_F(DebuggerSession, AFailedAssignmentIsAnExceptionAndAnIdleActorPausesAtOnce
 }
 
 // A script that never leaves its loop holds the main thread, where the IDE's requests are
-// served: Pause breaks into the loop all the same, at one of its statements, with its variable;
+// served: Pause breaks into the loop all the same, at one of its places (its head, its body's
+// statements or its closing brace, where a turn jumps back to the head), with its variable;
 // Resume lets it run on and the next Pause breaks in further on. Stop ends it where it stands,
 // and a second Stop changes nothing. (A Pause that reaches the script before its loop, as one
 // may on a loaded machine, stops at its first statement, line 0: the first Pause waits for the
@@ -351,8 +352,8 @@ TEST_F(DebuggerSession, PauseBreaksIntoABusyLoopAndStopEndsIt) {
         mClient.pauseOrResume();
         const Event paused = next(QStringLiteral("actorPaused"));
         ASSERT_FALSE(paused.name.isEmpty()) << "round " << round << ": " << context();
-        EXPECT_GE(paused.params.value(QStringLiteral("line")).toInt(), 2) << context();
-        EXPECT_LE(paused.params.value(QStringLiteral("line")).toInt(), 3) << context();
+        EXPECT_GE(paused.params.value(QStringLiteral("line")).toInt(), 1) << context();
+        EXPECT_LE(paused.params.value(QStringLiteral("line")).toInt(), 4) << context();
         EXPECT_TRUE(paused.params.value(QStringLiteral("resourceId")).toString().endsWith(QStringLiteral("busy.jex")))
             << context();
         counts << variable(paused, QStringLiteral("j"));

@@ -777,7 +777,7 @@ TEST_F(StartPages, LoginPageSaysWhyAnAddressDidNotOpenAndLogsAScriptsError) {
         said + QStringLiteral("/nowhere/missing.jex: no such file. SYS-50:1 ResourceLoading_CommunicationError("
                               "/nowhere/missing.jex was not found [404])"),
         QStringLiteral("login page: ") + folder +
-            QStringLiteral("/throws.jex: its script stopped with an error at its start. Shop-1:0 boom"),
+            QStringLiteral("/throws.jex: its script stopped with an error. Shop-1:0 boom"),
         said + folder + QStringLiteral("/syntax.jex: its script does not compile. Compiler-20:1 Syntax_SyntaxError("),
     };
     for (const QString& line : expected)

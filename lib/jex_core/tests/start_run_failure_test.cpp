@@ -73,7 +73,7 @@ TEST_P(StartRunFailure, AResourceTheScriptAskedForIsNoFailureOfItsAddress) {
         << c.what;
 }
 
-constexpr const char* kStopped = "its script stopped with an error at its start";
+constexpr const char* kStopped = "its script stopped with an error";
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, StartRunFailure,
@@ -86,7 +86,7 @@ INSTANTIATE_TEST_SUITE_P(
                       StartCase{"an import of the script that does not compile", "import \"%1/bad.jex\";\n",
                                 "its import %1/bad.jex failed: its script does not compile"},
                       StartCase{"an import whose run fails", "import \"%1/fails.jex\";\n",
-                                "its import %1/fails.jex failed: its script stopped with an error at its start"}),
+                                "its import %1/fails.jex failed: its script stopped with an error"}),
     [](const ::testing::TestParamInfo<StartCase>& info) { return std::to_string(info.index); });
 
 } // namespace

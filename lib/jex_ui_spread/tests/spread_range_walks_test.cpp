@@ -22,6 +22,7 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <utility>
 
 namespace jex::test {
 namespace {
@@ -167,6 +168,25 @@ INSTANTIATE_TEST_SUITE_P(
                  "s.range(1, 16384, 1048576, 16384).select(); s.clipboardCopy();\n"
                  "s.range(1, 1, 1, 1).select(); s.clipboardPaste();\n",
                  [](const SpreadSheet& sheet) { expectHeldIn(sheet, 0); }},
+        // A tiling paste of an empty block clears what the area holds, tile by tile in effect,
+        // where it read the copy buffer anew for each of half a million tiles (22 s), over 16
+        // columns for each of eight million (over 100 s).
+        WalkCase{"ClipboardTilingPasteOfAnEmptyBlockDownAColumn", 16384,
+                 "s.range(1, 16383, 2, 16383).select(); s.clipboardCopy();\n"
+                 "s.range(1, 16384, 1048576, 16384).select(); s.clipboardPaste(3);\n",
+                 [](const SpreadSheet& sheet) {
+                     for (std::int64_t k = 0; k < kHeld; k += 97)
+                         EXPECT_TRUE(sheet.cellRef(heldRow(k), 16383)->isEmpty()) << "row " << heldRow(k);
+                     EXPECT_LE(madeCells(sheet), kHeld);
+                 }},
+        WalkCase{"ClipboardTilingPasteOfAnEmptyBlockOver16Columns", 16,
+                 "s.range(1, 20, 2, 20).select(); s.clipboardCopy();\n"
+                 "s.range(1, 1, 1048576, 16).select(); s.clipboardPaste(3);\n",
+                 [](const SpreadSheet& sheet) {
+                     for (std::int64_t k = 0; k < kHeld; k += 97)
+                         EXPECT_TRUE(sheet.cellRef(heldRow(k), 15)->isEmpty()) << "row " << heldRow(k);
+                     EXPECT_LE(madeCells(sheet), kHeld);
+                 }},
         WalkCase{"TextOf64Columns", 64,
                  "namespace T { class Lines {\n"
                  "  property count { get { return mCount; } set(v) { mCount = v; } var mCount = 0; }\n"
@@ -214,6 +234,36 @@ TEST_F(SpreadRangeWalks, AUsersCutIsUndoneAndAFillOfNothingMakesNothing) {
         EXPECT_LT(heapInUse() - std::min(heapInUse(), heapBefore), std::size_t(64) << 20);
     }
     EXPECT_EQ(madeCells(sheet), made);
+}
+
+// One value tiled down a column makes a cell in each of its rows, as writing the value over
+// the column's range does, and costs about as much: before, each of the million tiles read the
+// copy buffer anew and was recorded for undo on its own (46 s and 385 MB, where the write took
+// 1.9 s).
+TEST_F(SpreadRangeWalks, ATilingPasteOfOneValueDownAColumnCostsWhatWritingItThereDoes) {
+    SpreadObject* s = fullSheet(1);
+    ASSERT_NE(s, nullptr);
+    const auto cost = [this](const std::string& script) {
+        const std::size_t heapBefore = heapInUse();
+        const double before = processorSeconds();
+        EXPECT_TRUE(run(script).empty());
+        return std::make_pair(processorSeconds() - before, heapInUse() - std::min(heapInUse(), heapBefore));
+    };
+    // Each on a sheet of its own, the rows of whose cells it makes.
+    run("Spread t { maxRows = 1048576; maxColumns = 16384; }\n"
+        "t.cell(1, 4).value = 7; t.range(1, 4, 1, 4).select(); t.clipboardCopy();\n");
+    auto* t = dynamic_cast<SpreadObject*>(object("t"));
+    ASSERT_NE(t, nullptr);
+    const auto [writeSeconds, writeHeap] = cost("s.range(1, 2, 1048576, 2).value = 7;\n");
+    const auto [tileSeconds, tileHeap] = cost("t.range(1, 2, 1048576, 2).select(); t.clipboardPaste(3);\n");
+    const SpreadSheet& sheet = t->sheet();
+    for (const std::int64_t r : {std::int64_t(0), heldRow(7), SpreadSheet::MAX_ROWS - 1})
+        EXPECT_EQ(sheet.cellRef(r, 1)->value().toInteger(), 7) << "row " << r;
+    // Bounds no loaded machine reaches, far below a tile's own read of the buffer each.
+    EXPECT_LT(tileSeconds, 4 * writeSeconds + 2.0) << tileSeconds << " s against " << writeSeconds << " s";
+    if (!kAddressSanitizer) {
+        EXPECT_LT(tileHeap, 2 * writeHeap + (std::size_t(16) << 20)) << tileHeap << " bytes against " << writeHeap;
+    }
 }
 
 } // namespace

@@ -523,6 +523,19 @@ TEST(LogDeathTest, AClaimAfterTheFirstEndsTheProcessAtOnce) {
         ::testing::ExitedWithCode(1), "^\nSIGBUS: a further fatal failure");
 }
 
+// A failure claimed whose report was never written (its text could not be made, say) is not
+// said to stand: the further failure says the first went unreported.
+TEST(LogDeathTest, AFurtherFailureBeforeAnyReportSaysTheFirstWentUnreported) {
+    EXPECT_EXIT(
+        {
+            Log::claimFatal("std::terminate");
+            std::thread([] { Log::claimFatal("SIGSEGV"); }).join();
+        },
+        ::testing::ExitedWithCode(1),
+        "^\nSIGSEGV: a further fatal failure before the first one could be reported; the process ends now "
+        "without its report\n$");
+}
+
 // ---------------------------------------------------------------- assertions
 
 TEST(AssertDeathTest, AssertionLineThroughStreamLogger) {

@@ -1,3 +1,4 @@
+#include "support/address_sanitizer.h"
 #include "support/threading.h"
 
 #include <jex/threading/attached_looper.h>
@@ -10,11 +11,16 @@
 #include <QThread>
 
 #include <pthread.h>
+#include <sys/resource.h>
+#include <unistd.h>
 
 #include <atomic>
+#include <cstdio>
+#include <cstdlib>
 #include <future>
 #include <memory>
 #include <stdexcept>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -44,6 +50,35 @@ TEST_F(LooperDeathTest, FirstLooperOfAProcessHasIdOne) {
             std::exit(first ? 0 : 1);
         },
         ::testing::ExitedWithCode(0), "");
+}
+
+// In a child: an address-space limit that leaves room for a little more heap, none for a
+// thread's stack, then a looper. 0 when its making failed with std::system_error.
+[[noreturn]] void makeALooperWithNoRoomForItsThread() {
+    std::FILE* statm = std::fopen("/proc/self/statm", "r");
+    unsigned long pages = 0;
+    if (!statm || std::fscanf(statm, "%lu", &pages) != 1)
+        std::exit(3);
+    std::fclose(statm);
+    const rlim_t bytes = rlim_t(pages) * rlim_t(::sysconf(_SC_PAGESIZE)) + (rlim_t(1) << 20);
+    const rlimit limit{bytes, bytes};
+    if (::setrlimit(RLIMIT_AS, &limit) != 0)
+        std::exit(3);
+    try {
+        ThreadLooper looper;
+    } catch (const std::system_error&) {
+        std::exit(0);
+    }
+    std::exit(1);
+}
+
+// A looper whose thread the system cannot start (here: no address space left for its stack) is
+// an error its maker catches, and the process goes on. (Before, an assertion ended it.)
+TEST_F(LooperDeathTest, AThreadThatCannotStartIsAnErrorOfItsMaker) {
+    if (kAddressSanitizer)
+        GTEST_SKIP() << "the address sanitizer's shadow alone takes terabytes of address space";
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(makeALooperWithNoRoomForItsThread(), ::testing::ExitedWithCode(0), "");
 }
 
 TEST_F(LooperTest, IdsCountUpAcrossBothKinds) {

@@ -71,11 +71,15 @@ namespace {
 
 constexpr char kChildRun[] = "JEX_TEST_CRASH_WITH_MALLOC_HELD_CHILD";
 
+#ifndef JEX_OWN_ALLOCATOR
+// The crash itself, for the child that holds malloc's lock: without that lock of ours (the
+// sanitizers' own allocator) there is no child to crash.
 volatile std::uintptr_t gReadAddress = 0x10;
 
 __attribute__((noinline)) void readBadAddress() {
     (void)*reinterpret_cast<volatile int*>(gReadAddress);
 }
+#endif
 
 // Run only by the test below, in a process of its own.
 TEST(CrashWithMallocHeldChild, CrashesHoldingTheLock) {

@@ -89,7 +89,7 @@ TEST(OpenFailure, WordsSayWhatHappened) {
          "the server redirected it to an address that is not http or https"},
         {"a syntax error", exceptions::Compiler::Syntax_SyntaxError(string_t(u"file:///a.jex"), 1, 9, string_t(u"x")),
          "its script does not compile"},
-        {"an error of the script", exceptions::SYS::MethodAccess_InvalidArgs(), "its script stopped with an error at its start"},
+        {"an error of the script", exceptions::SYS::MethodAccess_InvalidArgs(), "its script stopped with an error"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(open_failure::words(c.failure).toStdString(), c.words) << c.what;
@@ -138,13 +138,13 @@ TEST(OpenFailure, AScriptThatRanAndStoppedIsNotSaidToHaveFailedToOpen) {
     jex_exception own = exceptions::SYS::MethodAccess_InvalidArgs();
     open_failure::noteRun(own);
     EXPECT_EQ(open_failure::text(QUrl(QStringLiteral("http://host.test/app.jex")), own).toStdString(),
-              "http://host.test/app.jex: its script stopped with an error at its start. SYS-23:5 MethodAccess_InvalidArgs");
+              "http://host.test/app.jex: its script stopped with an error. SYS-23:5 MethodAccess_InvalidArgs");
     jex_exception imported = exceptions::SYS::MethodAccess_InvalidArgs();
     open_failure::noteRun(imported);
     open_failure::noteOf(imported, QStringLiteral("its import http://host.test/lib.jex"));
     EXPECT_EQ(open_failure::text(QUrl(QStringLiteral("http://host.test/app.jex")), imported).toStdString(),
-              "http://host.test/app.jex: its import http://host.test/lib.jex failed: its script stopped with an error "
-              "at its start. SYS-23:5 MethodAccess_InvalidArgs");
+              "http://host.test/app.jex: its import http://host.test/lib.jex failed: its script stopped with an error. "
+              "SYS-23:5 MethodAccess_InvalidArgs");
 }
 
 // An address that could not be read as a URL is named as it was typed.

@@ -148,6 +148,27 @@ TEST(UnhandledExceptionTest, TheBoxOfAStartThatCannotBeOpenedSaysWhatHappenedToT
     delete window.data();
 }
 
+// An actor started with no address (the designer's, the executor's) whose start fails is told
+// as any start that fails, in the box and the error entry: here its compatibility archive is
+// missing beside the executable. Only a task's worker, which its task stands for, fails
+// without them.
+TEST(UnhandledExceptionTest, AStartWithNoAddressThatFailsIsToldInTheBox) {
+    if (!ApplicationWorld::onDisplay())
+        GTEST_SKIP() << "no Xvfb";
+    LogRecorder log;
+    SeenBox seen;
+    const auto closer = closeNextBox(seen);
+    const QPointer<MainWindow> window = MainWindow::make(ApplicationWorld::app(), MainWindow::WindowMode::Normal);
+    Actor::InitParams params;
+    params.classLibraries.emplace();
+    params.properties[qname_t::fromString(string_t(u"enableCompatMode"))] = Primitive::True();
+    ApplicationWorld::app().actorManager().makeWindowActor(ActorAddress(), window->addTab(QString(), QIcon(), -1),
+                                                           std::move(params));
+    EXPECT_TRUE(seen.text.contains(QStringLiteral("its compatibility archive"))) << seen.text.toStdString();
+    EXPECT_EQ(log.find(LogLevel::Error, LogType::Runtime, QStringLiteral("unhandled exception[")).size(), 1u);
+    delete window.data();
+}
+
 // Runs the event loop until the condition holds, five seconds at most.
 bool waitUntil(const std::function<bool()>& condition) {
     const QDeadlineTimer deadline(5000);

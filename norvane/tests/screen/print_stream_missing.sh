@@ -17,4 +17,6 @@ start_program "$program" "$out/login.jex"
 trap 'kill "$server" "$pid" 2>/dev/null' EXIT
 [ -n "$win" ] || exit 0
 echo "message $(wait_for_stream_message "$out/shown.xwd" "40 40 0 799 120")"
-echo "tab $(current_tab "$out/shown.xwd")"
+# The tab's own title may come a little after the message: the current tab as soon as it is
+# wider than the launcher's name (which it is not before), or as it stands after the wait.
+echo "tab $(wait_for_tab_wider "$out/shown.xwd" 178)"

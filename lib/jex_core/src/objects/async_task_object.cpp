@@ -26,15 +26,19 @@
 #include <jexrt/vm/call_arguments.h>
 #include <jexrt/vm/stack_frame.h>
 
+#include <jex/logging/log.h>
 #include <jex/types/assert.h>
 #include <jex/types/parcel.h>
 
+#include <QTextStream>
 #include <QThread>
 #include <QUrl>
 
 #include <algorithm>
 #include <any>
 #include <future>
+#include <new>
+#include <system_error>
 #include <utility>
 
 namespace jex::objects::core {
@@ -91,6 +95,17 @@ builtin::FunctionObject* functionOf(const Reference::Local<IJEXObject>& object) 
 // wait for the tasks before them.
 std::size_t workerLimit() { return static_cast<std::size_t>(std::max(1, QThread::idealThreadCount())); }
 
+// The console actor of one task, on a worker thread; booted with the caller's class libraries,
+// no others. std::system_error when no thread can be started for it, std::bad_alloc without
+// the memory.
+ActorAddress startWorker(ActorContext& context) {
+    Looper& looper = context.looperManager().queryThreadLooper(QThread::InheritPriority, workerLimit());
+    Actor::InitParams params{QUrl()};
+    params.taskWorker = true;
+    params.classLibraries.emplace(context.classLibraries().begin(), context.classLibraries().end());
+    return context.actorManager().makeConsoleActor(context.actor().group(), looper, std::move(params));
+}
+
 } // namespace
 
 AsyncTaskObject::AsyncTaskObject(ActorContext& context, const Class& cls, const symbol_t& subType,
@@ -146,11 +161,20 @@ Variant AsyncTaskObject::fncExec(ActorContext& ctx, std::vector<Variant>&& args)
         marshalled->push_back(context.objectManager().marshal(std::move(args[i])));
 
     const ActorAddress from_addr = context.actor().address();
-    Looper& looper = context.looperManager().queryThreadLooper(QThread::InheritPriority, workerLimit());
-    // The worker boots with the caller's class libraries, no others.
-    Actor::InitParams params{QUrl()};
-    params.classLibraries.emplace(context.classLibraries().begin(), context.classLibraries().end());
-    const ActorAddress to_addr = context.actorManager().makeConsoleActor(context.actor().group(), looper, std::move(params));
+    // A worker the system gives no thread or memory to start fails its task alone: the caller and
+    // the subscriber hear that it never ran, and the run goes on.
+    ActorAddress to_addr;
+    bool started = false;
+    try {
+        to_addr = startWorker(context);
+        started = true;
+    } catch (const std::system_error& e) {
+        Log::w(LogType::Runtime, [&e](QTextStream& s) {
+            s << "AsyncTask.exec: no worker could start (" << e.what() << "); the task fails";
+        });
+    } catch (const std::bad_alloc&) {
+        Log::w(LogType::Runtime, u"AsyncTask.exec: no worker could start (no memory); the task fails");
+    }
 
     auto promise = std::make_shared<JEXvmActor::InvokePromise>();
     auto task = std::make_shared<Task>(context.appContext(), from_addr, to_addr, promise->get_future(), subscriber);
@@ -165,7 +189,7 @@ Variant AsyncTaskObject::fncExec(ActorContext& ctx, std::vector<Variant>&& args)
     p.writeAny(std::any(std::move(promise)));
     p.writeAny(std::any(std::weak_ptr<Task>(task)));
     // A worker whose start failed may be gone already: its task hears that it never ran.
-    if (!ctx.actorManager().unicast(from_addr, to_addr, std::move(p)))
+    if (!started || !ctx.actorManager().unicast(from_addr, to_addr, std::move(p)))
         JEXvmActor::refuseInvocation(std::move(p), std::make_exception_ptr(exceptions::SYS::Task_Aborted()));
 
     const Class& cls = Class::getClassFromSpec(context, spec());

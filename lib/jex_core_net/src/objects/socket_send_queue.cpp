@@ -16,7 +16,15 @@ SocketSendQueue::~SocketSendQueue() {
     QObject::disconnect(mEnding);
 }
 
+void SocketSendQueue::notePeer() {
+    if (mWire && mWire->state() == QAbstractSocket::ConnectedState) {
+        mPeer = mWire->peerAddress();
+        mPeerPort = mWire->peerPort();
+    }
+}
+
 bool SocketSendQueue::push(const QByteArray& bytes, bool text) {
+    notePeer();
     mPieces.push_back(Piece{bytes, text, 0});
     mQueued += bytes.size();
     mRefused = false;
@@ -56,7 +64,9 @@ void SocketSendQueue::ended() {
 }
 
 void SocketSendQueue::tellUnsent(const QString& why) const {
-    tellUnsent(mKind, waiting(), mWire ? mWire->peerAddress() : QHostAddress(), mWire ? mWire->peerPort() : 0, why);
+    const bool connected = mWire && mWire->state() == QAbstractSocket::ConnectedState;
+    tellUnsent(mKind, waiting(), connected ? mWire->peerAddress() : mPeer, connected ? mWire->peerPort() : mPeerPort,
+               why);
 }
 
 void SocketSendQueue::tellUnsent(const char* kind, qint64 bytes, const QHostAddress& peer, quint16 port,

@@ -72,8 +72,14 @@ private:
     // again sends none of it.
     void ended();
 
+    // The peer as last seen connected: the socket forgets it as the connection ends, before
+    // the W line names it.
+    void notePeer();
+
     QPointer<QAbstractSocket> mWire;
     const char* const mKind;
+    QHostAddress mPeer;
+    quint16 mPeerPort = 0;
     std::deque<Piece> mPieces;
     qint64 mQueued = 0;
     bool mRefused = false;

@@ -23,6 +23,11 @@ public:
     RangeXmlLoad(SpreadSheet& sheet, const IJEXObject& owner, const SpreadRange& source, const SpreadRange& destination,
                  bool unclipped, std::int64_t modify, const RowColumnCellIndices& skip);
 
+    // The source repeated `rowRepeat` times down and `columnRepeat` times across from the
+    // destination, which is the first tile: each record lands once in every tile, clipped to it,
+    // and what the body lands on is all the tiles. Before the first group.
+    void tile(std::int64_t rowRepeat, std::int64_t columnRepeat);
+
     // Line records are read only when everything is (MODIFY_ALL).
     bool reads(Group group) const { return group == Group::Cells || mModify == constants::MODIFY_ALL; }
     // Resets what the group's records land on; its records start from a fresh record.
@@ -50,11 +55,19 @@ public:
 private:
     void lineRecord(const SpreadXmlElement& element);
     void cellRecord(const SpreadXmlElement& element);
+    // One cell record placed at `at` (1-based) from its position `pos` in the source.
+    void placeCell(const SpreadXmlElement& element, const SpreadIndex& pos, const SpreadIndex& at);
+    // One line record placed on the 1-based line `k`.
+    void placeLine(const SpreadXmlElement& element, std::int64_t k);
 
     SpreadSheet& mSheet;
     const IJEXObject& mOwner;
     const SpreadRange mSource;
     const SpreadRange mDestination;
+    // What the body lands on: the destination, or all its tiles.
+    SpreadRange mArea;
+    std::int64_t mRowRepeat = 1;
+    std::int64_t mColumnRepeat = 1;
     const bool mUnclipped;
     const std::int64_t mModify;
     const RowColumnCellIndices& mSkip;

@@ -5,6 +5,7 @@
 
 #include <jex_ui_spread/extras/spread_sheet.h>
 
+#include "extras/spread_range_xml_load.h"
 #include "extras/spread_xml_names.h"
 #include "extras/spread_xml_stream.h"
 
@@ -60,7 +61,8 @@ SpreadSheet::PasteRangeInfo SpreadSheet::getPasteRangeInfo(const SpreadRange& ta
 
 SpreadSheet::LoadResult SpreadSheet::loadFromCopyBufferXml(const IJEXObject& owner, const SpreadRange& target,
                                                            const QString& text, bool extend, std::int64_t modify,
-                                                           const RowColumnCellIndices& locked, std::int64_t push) {
+                                                           const RowColumnCellIndices& locked, std::int64_t push,
+                                                           std::int64_t rowRepeat, std::int64_t columnRepeat) {
     LoadResult result;
     result.range = target;
     SpreadXmlTree skeleton;
@@ -81,7 +83,12 @@ SpreadSheet::LoadResult SpreadSheet::loadFromCopyBufferXml(const IJEXObject& own
     result.loaded = true;
     const SpreadRange& source = info.sourceRange;
     result.sourceRange = source;
-    const SpreadRange& paste = info.pasteRange;
+    const SpreadRange& first = info.pasteRange;
+    rowRepeat = std::max<std::int64_t>(rowRepeat, 1);
+    columnRepeat = std::max<std::int64_t>(columnRepeat, 1);
+    // All the tiles: the first one repeated.
+    const SpreadRange paste(first.row1(), first.column1(), first.row1() + rowRepeat * first.rowsCount() - 1,
+                            first.column1() + columnRepeat * first.columnsCount() - 1);
     result.error = checkPasteRange(info.wholeRows, info.wholeColumns, paste, modify);
     if (result.error != constants::OPERATIONERROR_NONE) {
         result.loaded = false;
@@ -103,7 +110,11 @@ SpreadSheet::LoadResult SpreadSheet::loadFromCopyBufferXml(const IJEXObject& own
     // places outside its own range lands nowhere that was not checked and recorded.
     SpreadXmlStream stream(text);
     stream.documentElement();
-    result.range = loadRangeFromXmlStream(owner, root, stream, source, paste, false, modify, locked);
+    RangeXmlLoad load(*this, owner, source, first, false, modify, locked);
+    load.tile(rowRepeat, columnRepeat);
+    streamXmlBody(load, root, stream);
+    load.finish();
+    result.range = paste;
     return result;
 }
 

@@ -51,8 +51,16 @@ std::optional<SpreadSheet::RangeXmlLoad::Group> SpreadSheet::RangeXmlLoad::group
 SpreadSheet::RangeXmlLoad::RangeXmlLoad(SpreadSheet& sheet, const IJEXObject& owner, const SpreadRange& source,
                                         const SpreadRange& destination, bool unclipped, std::int64_t modify,
                                         const RowColumnCellIndices& skip)
-    : mSheet(sheet), mOwner(owner), mSource(source), mDestination(destination), mUnclipped(unclipped),
-      mModify(modify & 0xffff), mSkip(skip) {}
+    : mSheet(sheet), mOwner(owner), mSource(source), mDestination(destination), mArea(destination),
+      mUnclipped(unclipped), mModify(modify & 0xffff), mSkip(skip) {}
+
+void SpreadSheet::RangeXmlLoad::tile(std::int64_t rowRepeat, std::int64_t columnRepeat) {
+    mRowRepeat = std::max<std::int64_t>(rowRepeat, 1);
+    mColumnRepeat = std::max<std::int64_t>(columnRepeat, 1);
+    const SpreadRange& d = mDestination;
+    mArea = SpreadRange(d.row1(), d.column1(), d.row1() + mRowRepeat * d.rowsCount() - 1,
+                        d.column1() + mColumnRepeat * d.columnsCount() - 1);
+}
 
 void SpreadSheet::RangeXmlLoad::begin(Group group) {
     mGroup = group;
@@ -60,7 +68,7 @@ void SpreadSheet::RangeXmlLoad::begin(Group group) {
     if (group == Group::Cells) {
         mCell = SpreadCell();
         const bool valuesOnly = mModify == constants::MODIFY_VALUE;
-        const SpreadRange& d = mDestination;
+        const SpreadRange& d = mArea;
         // What the body lands on loses its formulas and, unless values only are read, all else;
         // positions where no cell was made hold nothing already.
         for (auto it = mSheet.mCells.lower_bound(d.row1() - 1); it != mSheet.mCells.end() && it->first < d.row2();
@@ -80,8 +88,8 @@ void SpreadSheet::RangeXmlLoad::begin(Group group) {
     mLine = SpreadLine();
     const bool rows = group == Group::Rows;
     SpreadLines& lines = rows ? mSheet.mRows : mSheet.mColumns;
-    const std::int64_t first = rows ? mDestination.row1() : mDestination.column1();
-    const std::int64_t last = rows ? mDestination.row2() : mDestination.column2();
+    const std::int64_t first = rows ? mArea.row1() : mArea.column1();
+    const std::int64_t last = rows ? mArea.row2() : mArea.column2();
     lines.reset(std::max<std::int64_t>(first, 1) - 1, std::min(last, lines.size()) - 1,
                 SpreadLine(rows ? mSheet.m_defaultRowHeight : mSheet.m_defaultColumnWidth, mSheet.mDefaultLock),
                 rows ? mSkip.rows : mSkip.columns);
@@ -117,14 +125,31 @@ SpreadRange SpreadSheet::RangeXmlLoad::finish() {
 
 void SpreadSheet::RangeXmlLoad::lineRecord(const SpreadXmlElement& element) {
     const bool rows = mGroup == Group::Rows;
-    SpreadLines& lines = rows ? mSheet.mRows : mSheet.mColumns;
-    const std::int64_t count = lines.size();
-    const std::int64_t first = rows ? mDestination.row1() : mDestination.column1();
-    const std::int64_t last = rows ? mDestination.row2() : mDestination.column2();
     const SpreadIndex pos = rangeXmlPosition(element);
     const std::int64_t n = rows ? pos.row() : pos.column();
-    const std::int64_t k = n - (rows ? mSource.row1() : mSource.column1()) + first;
-    if (n < 1 || (rows ? mSkip.rows : mSkip.columns).count(k) || k < 1 || k > count || (!mUnclipped && k > last))
+    if (n < 1)
+        return;
+    const std::int64_t offset = n - (rows ? mSource.row1() : mSource.column1());
+    const std::int64_t first = rows ? mDestination.row1() : mDestination.column1();
+    const std::int64_t repeat = rows ? mRowRepeat : mColumnRepeat;
+    if (repeat == 1) {
+        placeLine(element, offset + first);
+        return;
+    }
+    // Tiled: once in each tile, within it.
+    const std::int64_t stride = rows ? mDestination.rowsCount() : mDestination.columnsCount();
+    if (offset < 0 || offset >= std::min(stride, rows ? mSource.rowsCount() : mSource.columnsCount()))
+        return;
+    for (std::int64_t i = 0; i < repeat; ++i)
+        placeLine(element, first + i * stride + offset);
+}
+
+void SpreadSheet::RangeXmlLoad::placeLine(const SpreadXmlElement& element, std::int64_t k) {
+    const bool rows = mGroup == Group::Rows;
+    SpreadLines& lines = rows ? mSheet.mRows : mSheet.mColumns;
+    const std::int64_t count = lines.size();
+    const std::int64_t last = rows ? mArea.row2() : mArea.column2();
+    if ((rows ? mSkip.rows : mSkip.columns).count(k) || k < 1 || k > count || (!mUnclipped && k > last))
         return;
     SpreadLine line = mLine;
     const SpreadXmlElement style = element.firstChildElement(kStyle);
@@ -144,16 +169,35 @@ void SpreadSheet::RangeXmlLoad::lineRecord(const SpreadXmlElement& element) {
 void SpreadSheet::RangeXmlLoad::cellRecord(const SpreadXmlElement& element) {
     const SpreadRange& d = mDestination;
     const SpreadIndex pos = rangeXmlPosition(element);
-    const SpreadIndex at(pos.row() + d.row1() - mSource.row1(), pos.column() + d.column1() - mSource.column1());
     if (mCheckSize && mSizeBreached.isEmpty()) {
         if (pos.row() > mSheet.mMaxRows)
             mSizeBreached = QStringLiteral("maxRows");
         else if (pos.column() > mSheet.mMaxColumns)
             mSizeBreached = QStringLiteral("maxColumns");
     }
-    if (pos.row() < 1 || pos.column() < 1 || mSkip.cells.count(at) || at.row() < 1 || at.row() > mSheet.mMaxRows ||
-        (!mUnclipped && at.row() > d.row2()) || at.column() < 1 || at.column() > mSheet.mMaxColumns ||
-        (!mUnclipped && at.column() > d.column2()))
+    if (pos.row() < 1 || pos.column() < 1)
+        return;
+    const std::int64_t row = pos.row() - mSource.row1(), column = pos.column() - mSource.column1();
+    if (mRowRepeat == 1 && mColumnRepeat == 1) {
+        placeCell(element, pos, SpreadIndex(row + d.row1(), column + d.column1()));
+        return;
+    }
+    // Tiled: once in each tile (the source's size), within it; a record of no place in the
+    // source lands nowhere.
+    const std::int64_t height = d.rowsCount(), width = d.columnsCount();
+    if (row < 0 || row >= std::min(height, mSource.rowsCount()) || column < 0 ||
+        column >= std::min(width, mSource.columnsCount()))
+        return;
+    for (std::int64_t i = 0; i < mRowRepeat; ++i)
+        for (std::int64_t j = 0; j < mColumnRepeat; ++j)
+            placeCell(element, pos, SpreadIndex(d.row1() + i * height + row, d.column1() + j * width + column));
+}
+
+void SpreadSheet::RangeXmlLoad::placeCell(const SpreadXmlElement& element, const SpreadIndex& pos,
+                                          const SpreadIndex& at) {
+    const SpreadRange& d = mArea;
+    if (mSkip.cells.count(at) || at.row() < 1 || at.row() > mSheet.mMaxRows || (!mUnclipped && at.row() > d.row2()) ||
+        at.column() < 1 || at.column() > mSheet.mMaxColumns || (!mUnclipped && at.column() > d.column2()))
         return;
     const std::int64_t r = at.row() - 1, c = at.column() - 1;
     SpreadCell* target = mSheet.cell(r, c);

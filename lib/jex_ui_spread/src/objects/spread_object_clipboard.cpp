@@ -232,13 +232,12 @@ void SpreadObject::clipboardPaste(const SpreadRangeArray& ranges, std::int64_t o
         mSheet.undoBuffer().pushStep(push | UNDOPUSH_NOSELECTION, mSheet);
         const SpreadSheet::RowColumnCellIndices locked = mSheet.getLockedIndices();
         if (tiling) {
-            const std::int64_t height = info.sourceRange.rowsCount(), width = info.sourceRange.columnsCount();
-            for (std::int64_t i = 0; i < tiles.rowRepeat; ++i)
-                for (std::int64_t j = 0; j < tiles.columnRepeat; ++j) {
-                    const std::int64_t top = tiles.range.row1() + i * height, left = tiles.range.column1() + j * width;
-                    mSheet.loadFromCopyBufferXml(*this, SpreadRange(top, left, top + height - 1, left + width - 1),
-                                                 text, overflow, e, locked, pt);
-                }
+            // One read of the buffer for all the tiles, from the first.
+            const SpreadRange first(tiles.range.row1(), tiles.range.column1(),
+                                    tiles.range.row1() + info.sourceRange.rowsCount() - 1,
+                                    tiles.range.column1() + info.sourceRange.columnsCount() - 1);
+            mSheet.loadFromCopyBufferXml(*this, first, text, overflow, e, locked, pt, tiles.rowRepeat,
+                                         tiles.columnRepeat);
             pasted = tiles.range;
         } else {
             mSheet.loadFromCopyBufferXml(*this, info.pasteRange, text, overflow, e, locked, pt);

@@ -8,6 +8,7 @@
 #include <climits>
 #include <exception>
 #include <mutex>
+#include <new>
 
 #include <cstring>
 
@@ -49,10 +50,11 @@ void updateEffectiveLevels() {
 std::recursive_timed_mutex gLoggerMutex;
 std::vector<ILogger*> gLoggers;
 
-// The thread that reports the process's fatal failure (0 while none does), and whether its
-// entry is being written.
+// The thread that reports the process's fatal failure (0 while none does), whether its
+// entry is being made, and whether its text has reached the sinks.
 std::atomic<pid_t> gFatalThread{0};
 std::atomic<bool> gFatalWriting{false};
+std::atomic<bool> gFatalWritten{false};
 
 void writeToStandardError(const char* text) noexcept {
     for (std::size_t left = std::strlen(text); left > 0;) {
@@ -64,11 +66,15 @@ void writeToStandardError(const char* text) noexcept {
     }
 }
 
+// Says only what was so: a first report whose text never reached the sinks does not stand.
 [[noreturn]] void endAtOnce(const char* what) noexcept {
     writeToStandardError("\n");
     writeToStandardError(what);
-    writeToStandardError(": a further fatal failure while the first one was being reported; the process ends now, "
-                         "the first report stands\n");
+    writeToStandardError(gFatalWritten.load()
+                             ? ": a further fatal failure while the first one was being reported; the process ends "
+                               "now, the first report stands\n"
+                             : ": a further fatal failure before the first one could be reported; the process ends "
+                               "now without its report\n");
     ::_exit(1);
 }
 
@@ -158,28 +164,37 @@ void Log::write(LogLevel level, LogType type, const Writer& writer, const Stack*
         return;
 
     const TimePoint now = std::chrono::steady_clock::now();
-    QString text;
-    Stack captured;
-    {
-        QTextStream s(&text);
-        if (writer)
-            writer(s);
-        if (fatal) {
-            ends(s);
-            if (!stack) {
-                captured = CppCallStack::getStackTrace(0);
-                stack = &captured;
+    // A line that cannot have the memory its text takes is lost, as it would be in a full
+    // disk's file: the failure it may tell of is the caller's, never the process's end.
+    try {
+        QString text;
+        Stack captured;
+        {
+            QTextStream s(&text);
+            if (writer)
+                writer(s);
+            if (fatal) {
+                ends(s);
+                if (!stack) {
+                    captured = CppCallStack::getStackTrace(0);
+                    stack = &captured;
+                }
             }
         }
-    }
-
-    forEachLogger([&](ILogger* l) {
-        if (!l->isWritable(level, type) || (critical && !l->canOutputCriticalLog()))
+        if (fatal)
+            gFatalWritten = true;
+        forEachLogger([&](ILogger* l) {
+            if (!l->isWritable(level, type) || (critical && !l->canOutputCriticalLog()))
+                return;
+            l->write(now, level, type, text, stack);
+            if (level >= LogLevel::Info)
+                l->flush();
+        });
+    } catch (const std::bad_alloc&) {
+        if (!fatal)
             return;
-        l->write(now, level, type, text, stack);
-        if (level >= LogLevel::Info)
-            l->flush();
-    });
+        writeToStandardError("\nA fatal failure, with no memory left to report it\n");
+    }
 
     if (fatal) {
         forEachLogger([](ILogger* l) {

@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cstdint>
+#include <system_error>
 
 namespace jex {
 
@@ -48,12 +49,16 @@ public:
     // Only reached once the thread has finished or is finishing.
     ~Thread() override { wait(); }
 
+    // std::system_error when the system gives no thread (no memory or address space for its
+    // stack, or no thread left): the caller's work then fails, not the process.
     void launch(Priority priority) {
         JEX_ASSERT(thread() != this);
         mTransponder.moveToThread(this);
         setStackSize(kThreadStackBytes);
         start(priority);
-        JEX_ASSERT_X(isRunning(), "the looper thread could not be created");
+        if (!isRunning())
+            throw std::system_error(std::make_error_code(std::errc::resource_unavailable_try_again),
+                                    "the looper thread could not be created");
         mStarted.wait();
     }
 

@@ -10,6 +10,7 @@
 #include <QTextStream>
 
 #include <algorithm>
+#include <system_error>
 #include <thread>
 
 namespace jex {
@@ -70,8 +71,17 @@ Looper& LooperManager::queryThreadLooper(QThread::Priority priority, std::size_t
         if (!leastUsed || looper->useCount() < leastUsed->useCount())
             leastUsed = looper.get();
     }
-    if (!leastUsed || (leastUsed->useCount() != 0 && count < limit))
-        return queryThreadLooper(priority);
+    if (!leastUsed || (leastUsed->useCount() != 0 && count < limit)) {
+        try {
+            return queryThreadLooper(priority);
+        } catch (const std::system_error&) {
+            // No further thread to be had (memory, address space): the work shares one, as past
+            // the bound; with none at all its caller hears why.
+            if (!leastUsed)
+                throw;
+            Log::w(LogType::Runtime, u"LooperManager : no further thread could be started; its work shares one");
+        }
+    }
     leastUsed->aquire();
     return *leastUsed;
 }

@@ -29,7 +29,8 @@ const qname_t& ranKey() {
     return key;
 }
 
-QString stoppedWords() { return QStringLiteral("its script stopped with an error at its start"); }
+// Whether at its first line or its last: the words say it ran, not where it stopped.
+QString stoppedWords() { return QStringLiteral("its script stopped with an error"); }
 
 // The reason phrases of the statuses a server commonly refuses a script with.
 const char* reasonOf(std::int64_t status) {

@@ -15,6 +15,7 @@
 #include <jexrt/vm/stack_frame.h>
 
 #include <cstdint>
+#include <new>
 #include <utility>
 
 namespace jex {
@@ -44,28 +45,34 @@ Engine::enterSectionCall(vm::CallRecord& record, const std::shared_ptr<const vm:
     const vm::Variable* const cells = arguments.cells();
     const bool adopted = callee.paramsAreArguments && !bind && count != 0 && cells &&
                          cells + count + 1 == caller.calcStack.end();
-    vm::StackFrame& frame = record.openFrame(context(), vm::StackFrame::Mode::Normal, section, std::move(target),
-                                             vm::StackFrame::Lasting{executable, ns, &callee, adopted ? count : 0, heldTarget});
-    // A record's frame comes without a caption text, as a new one.
-    frame.captionFunction = caption;
-    frame.captionData = captionData;
-    if (!adopted)
-        frame.bindUntypedParams(arguments);
-    if (bind) {
-        try {
+    // What the call needs beyond the region's cells (the frame's storage and targets, its place
+    // on the stack of executing frames) is memory it may not get: the call then overflows the
+    // stack, its record left unused.
+    try {
+        vm::StackFrame& frame = record.openFrame(
+            context(), vm::StackFrame::Mode::Normal, section, std::move(target),
+            vm::StackFrame::Lasting{executable, ns, &callee, adopted ? count : 0, heldTarget});
+        // A record's frame comes without a caption text, as a new one.
+        frame.captionFunction = caption;
+        frame.captionData = captionData;
+        if (!adopted)
+            frame.bindUntypedParams(arguments);
+        if (bind)
             bind(frame, bindData);
-        } catch (...) {
-            record.end();
-            throw;
-        }
+        if (frame.targetStack.empty())
+            frame.targetStack.push_back(context().rootObject());
+        // A call within one unit (a recursive one above all) finds its name sites where its caller
+        // has them.
+        if (caller.executable() == frame.executable())
+            frame.mNameSites = caller.mNameSites;
+        mContextStack.push_back(&frame);
+    } catch (const std::bad_alloc&) {
+        record.end();
+        mCallRecords->noMemory(depth);
+    } catch (...) {
+        record.end();
+        throw;
     }
-    if (frame.targetStack.empty())
-        frame.targetStack.push_back(context().rootObject());
-    // A call within one unit (a recursive one above all) finds its name sites where its caller
-    // has them.
-    if (caller.executable() == frame.executable())
-        frame.mNameSites = caller.mNameSites;
-    mContextStack.push_back(&frame);
     // Whatever gives the observer work raises the actor's safe-point flag: pending reflections
     // wait behind it.
     if (context().referenceManager().safePointWorkWaits()) {

@@ -18,6 +18,7 @@
 
 #include <jex/types/non_copy_move.h>
 
+#include <array>
 #include <cstddef>
 #include <memory>
 #include <new>
@@ -68,12 +69,20 @@ struct CallRecord : non_copy_move {
     explicit CallRecord(bool keepsFrame) noexcept : mKeepsFrame(keepsFrame) {}
 
     // The record's frame opened for a call (made at its first one), as a call's frame is made
-    // (StackFrame's constructor of a call's frame, whose arguments these are).
+    // (StackFrame's constructor of a call's frame, whose arguments these are). A failure (no room
+    // for the frame's cells or targets) leaves the record as it was: no frame in use, and none of
+    // the frame's window open.
     [[gnu::always_inline]] StackFrame& openFrame(ActorContext& context, StackFrame::Mode mode,
                                                  compiler::jex5::code_section_id_t section,
                                                  Reference::Local<IJEXObject>&& target, StackFrame::Lasting lasting) {
         if (mMade) {
-            mMade->open(mode, section, std::move(target), lasting);
+            try {
+                mMade->open(mode, section, std::move(target), lasting);
+            } catch (...) {
+                if (mMade->calcStack.isOpen())
+                    mMade->close();
+                throw;
+            }
         } else {
             mMade = new (mFrame) StackFrame(context, mode, section, std::move(target), lasting);
         }
@@ -123,10 +132,24 @@ public:
         return grow(depth);
     }
 
+    // A call that cannot have the memory it needs (its record, its frame's storage, its place on
+    // the stack of executing frames) overflows the stack: Script_StackOverFlow, which the script
+    // may catch, logged as the depth limit's overflow is. The reserve a deep stack keeps goes
+    // back first: the catch and finally clauses the error meets on its way need room to run
+    // before any call has ended.
+    [[noreturn, gnu::cold]] void noMemory(std::size_t depth);
+
     // After a deep stack has unwound: the records above `depth` go (none is in use there), as
-    // long as there are many of them. Whether they went.
+    // long as there are many of them and the stack has come down to half their count at most,
+    // so that an unwinding that passes a catch in every frame releases a few times, not at each
+    // frame. Whether they went.
+    // An overflow for want of memory that gave the reserve back has the records above a catch
+    // go sooner, a reserve's worth of them at a time, so that the reserve is made again from
+    // them before a further overflow needs it.
     bool releaseAbove(std::size_t depth) {
-        if (mRecords.size() <= kReleasedAbove || mRecords.size() <= depth + 1)
+        const std::size_t above = mRecords.size() - std::min(mRecords.size(), depth + 1);
+        const std::size_t kept = mReserveKept ? depth + 1 : std::min(depth + 1, kReserveDepth);
+        if (mRecords.size() <= kReleasedAbove || above <= kept)
             return false;
         release(depth);
         return true;
@@ -134,10 +157,22 @@ public:
 
 private:
     static constexpr std::size_t kReleasedAbove = 4 * kKeptFrameDepth;
+    // Past this depth (some 8 MB of records) the records keep a reserve of heap that an overflow
+    // for want of memory gives back: blocks below the size the allocator maps on their own, so
+    // that, freed, they serve the small allocations of the same heap. Their pages are never
+    // touched.
+    static constexpr std::size_t kReserveDepth = 16384;
+    static constexpr std::size_t kReserveBlocks = 32;
+    static constexpr std::size_t kReserveBlockBytes = std::size_t(64) << 10;
+    // The blocks missing made, as far as the memory goes.
+    void keepReserve() noexcept;
+    void dropReserve() noexcept;
     CallRecord& grow(std::size_t depth);
     void release(std::size_t depth);
 
     std::vector<std::unique_ptr<CallRecord>> mRecords; // indexed by depth
+    std::array<std::unique_ptr<unsigned char[]>, kReserveBlocks> mReserve;
+    bool mReserveKept = false;
 };
 
 // Inline for the call road, which enters every call it runs in place.

@@ -109,18 +109,46 @@ void Interpreter::run() {
 }
 
 bool Interpreter::takeException(const jex_exception& e) {
-    for (;;) {
-        engine->attachStackTrace(e);
-        if (handleException(e))
-            return true;
-        if (!mTop)
-            return false;
-        CallRecord& record = *mTop;
-        mTop = record.callerRecord;
-        runFrame(*record.callerFrame);
-        engine->dropSectionCall(record);
-        record.releaseCallee(mReferences);
+    bool traceable = true;
+    try {
+        for (bool unwound = false;; unwound = true) {
+            // A trace is what the error tells besides itself: without memory for it, none, and
+            // the frames passed on the way try no more.
+            if (traceable) {
+                try {
+                    engine->attachStackTrace(e);
+                } catch (const std::bad_alloc&) {
+                    traceable = false;
+                }
+            }
+            // The calls of a stack that overflowed for want of memory held it all: it goes back
+            // once they are passed, before a catch takes the error, so that what handles it has it.
+            const compiler::jex5::TryFrame::CatchScope* const scope = catchScopeOf(e);
+            if (unwound && (scope || !mTop))
+                engine->releaseDeepStack();
+            if (scope) {
+                takeCatch(*scope, e);
+                return true;
+            }
+            if (!mTop)
+                return false;
+            leaveTopCall();
+        }
+    } catch (...) {
+        // What taking the error needed failed: every call entered in place ends all the same,
+        // innermost first, before the failure leaves the interpreter.
+        while (mTop)
+            leaveTopCall();
+        throw;
     }
+}
+
+void Interpreter::leaveTopCall() noexcept {
+    CallRecord& record = *mTop;
+    mTop = record.callerRecord;
+    runFrame(*record.callerFrame);
+    engine->dropSectionCall(record);
+    record.releaseCallee(mReferences);
 }
 
 [[gnu::always_inline]] inline bool Interpreter::storeResultInPlace(const RegisterInstruction& d,

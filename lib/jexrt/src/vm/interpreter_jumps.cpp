@@ -100,22 +100,31 @@ void Interpreter::opThrow(const DecodedInstruction& d) {
 }
 
 bool Interpreter::handleException(const jex_exception& e) {
+    const compiler::jex5::TryFrame::CatchScope* const scope = catchScopeOf(e);
+    if (!scope)
+        return false;
+    takeCatch(*scope, e);
+    return true;
+}
+
+const compiler::jex5::TryFrame::CatchScope* Interpreter::catchScopeOf(const jex_exception& e) const {
     const std::uint32_t p = mFrame->pc - 1;
     const auto& tryFrames = mFrame->code().tryFrames;
     for (auto tf = tryFrames.rbegin(); tf != tryFrames.rend(); ++tf) {
         if (!(tf->tryBegin <= p && p < tf->tryEnd))
             continue;
-        for (const compiler::jex5::TryFrame::CatchScope& scope : tf->catches) {
-            if (!scope.info.hitTest(e.category(), e.code(), e.sub_code()))
-                continue;
-            mFrame->storeVariable(scope.expVarId, Variant(context.makeExceptionObject(e.info())));
-            jumpTo(scope.catchBegin, scope.stackDepth, scope.thisDepth);
-            Log::d(LogType::Runtime,
-                   [this](QTextStream& s) { s << "Engine : Exception handling @ " << mFrame->toString(false); });
-            return true;
-        }
+        for (const compiler::jex5::TryFrame::CatchScope& scope : tf->catches)
+            if (scope.info.hitTest(e.category(), e.code(), e.sub_code()))
+                return &scope;
     }
-    return false;
+    return nullptr;
+}
+
+void Interpreter::takeCatch(const compiler::jex5::TryFrame::CatchScope& scope, const jex_exception& e) {
+    mFrame->storeVariable(scope.expVarId, Variant(context.makeExceptionObject(e.info())));
+    jumpTo(scope.catchBegin, scope.stackDepth, scope.thisDepth);
+    Log::d(LogType::Runtime,
+           [this](QTextStream& s) { s << "Engine : Exception handling @ " << mFrame->toString(false); });
 }
 
 // --- debugger hooks ---

@@ -577,10 +577,12 @@ public:
     // recorded for undo: refused, changing nothing, with 11 across a merge or a header span and
     // with 1 onto locked cells unless `modify` has MODIFY_ADVANCE. A text that is no copy buffer
     // pastes nothing, logs a warning and is not loaded. New style objects are held by the owner
-    // (the sheet's script object).
+    // (the sheet's script object). Tiled, the target is the first tile of `rowRepeat` down and
+    // `columnRepeat` across (getPasteTileInfo): the buffer is read once, its records land in every
+    // tile, and the paste costs what the buffer and the tiles' cells hold, not the tiles' count.
     LoadResult loadFromCopyBufferXml(const IJEXObject& owner, const SpreadRange& target, const QString& text,
                                      bool extend, std::int64_t modify, const RowColumnCellIndices& locked,
-                                     std::int64_t push);
+                                     std::int64_t push, std::int64_t rowRepeat = 1, std::int64_t columnRepeat = 1);
     // The paste modes the sheet's setting takes: either mode, with or without PASTE_ADVANCE.
     static Validator makePasteModeValidator();
 

@@ -23,6 +23,8 @@ class ThreadLooper final : public Looper {
 public:
     static constexpr std::chrono::milliseconds kDefaultJoinTimeout{30000};
 
+    // std::system_error when its thread cannot be started.
+
     explicit ThreadLooper(QThread::Priority priority = QThread::InheritPriority,
                           std::chrono::milliseconds joinTimeout = kDefaultJoinTimeout);
     ~ThreadLooper() override;

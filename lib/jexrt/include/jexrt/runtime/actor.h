@@ -72,6 +72,9 @@ public:
         QUrl url;
         std::unordered_map<qname_t, Primitive> properties;
         std::optional<std::unordered_set<string_t>> classLibraries;
+        // A task's worker: a start that fails is its task's failure, which the work sent to it
+        // gets, not the run's (no report, no box).
+        bool taskWorker = false;
 
         InitParams() = default;
         explicit InitParams(const QUrl& startUrl);

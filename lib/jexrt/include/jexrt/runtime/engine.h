@@ -331,6 +331,9 @@ public:
     inline Variant leaveSectionCall(vm::CallRecord& record);
     // The record emptied and its frame taken off the stack, as an exception passes it.
     inline void dropSectionCall(vm::CallRecord& record) noexcept;
+    // After the outermost run, or a deep stack's unwinding to a catch: the memory of the calls
+    // above the executing frames goes back.
+    void releaseDeepStack() noexcept;
     // Whether a call made by running script code takes the nested road: nothing of the
     // full road applies (src/services/engine_nested.h).
     inline bool callsNested() const;
@@ -513,8 +516,6 @@ private:
     static std::uint64_t depthLimitOf(std::uint64_t maxDepth) noexcept {
         return maxDepth == 0 || maxDepth > kDeepestCallStack ? kDeepestCallStack : maxDepth;
     }
-    // After the outermost run: the memory of the calls of a deep stack goes back.
-    void releaseDeepStack() noexcept;
 
     // The actor's: why a script call must take the full road of execute rather than the
     // nested one (the engine's bits, each raised where its cause is set), with the actor's

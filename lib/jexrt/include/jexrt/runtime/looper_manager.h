@@ -43,10 +43,12 @@ public:
     // The main looper, acquired for the caller.
     static Looper& queryMainLooper();
     // An idle thread looper of that priority, or a new one; acquired for the caller, who
-    // gives it back with `Looper::release`. Safe from any thread.
+    // gives it back with `Looper::release`. Safe from any thread. std::system_error when no
+    // thread can be started for it.
     Looper& queryThreadLooper(QThread::Priority priority);
-    // The same within a bound: while `limit` loopers of that priority are all in use, the
-    // least used of them is shared, so work queued on it waits for the work before it.
+    // The same within a bound: while `limit` loopers of that priority are all in use, or when no
+    // further thread can be started, the least used of them is shared, so work queued on it waits
+    // for the work before it.
     Looper& queryThreadLooper(QThread::Priority priority, std::size_t limit);
     // The calling thread's looper, not acquired; a thread without one is fatal.
     Looper& getCurrentLooper();

@@ -103,6 +103,10 @@ private:
     // Offers an exception raised by the instruction before the counter to the section's
     // catch clauses, innermost try first; true when one took it and the frame continues there.
     bool handleException(const jex_exception& e);
+    // The catch clause of the running frame that takes the exception, looked up without taking
+    // anything (no memory); null when none does. Taking it continues the frame there.
+    const compiler::jex5::TryFrame::CatchScope* catchScopeOf(const jex_exception& e) const;
+    void takeCatch(const compiler::jex5::TryFrame::CatchScope& scope, const jex_exception& e);
     void opThrow(const DecodedInstruction& d);
     void opJump(const DecodedInstruction& d);
     void opJt(const DecodedInstruction& d);
@@ -211,6 +215,8 @@ private:
     // take the exception, which then runs; each frame passed on the way ended. False when none
     // takes it.
     bool takeException(const jex_exception& e);
+    // The innermost call entered in place ended as an exception passes it; its caller runs on.
+    void leaveTopCall() noexcept;
     // Pops `groups` argument groups (each its values, then their count) into the empty list
     // `arguments`, in the order they were pushed.
     void popArgs(std::size_t groups, std::vector<Variant>& arguments);

@@ -388,6 +388,14 @@ void JEXvmActor::settleStart(const jex_exception* failure, bool cancelled) {
     }
     const QUrl& sourceUrl = mInitParams.sourceHolder.url();
     const QUrl& started = sourceUrl.isEmpty() ? mInitParams.url : sourceUrl;
+    // A task's worker fails its task, which the work sent to it gets (onUndelivered), not the run.
+    if (mInitParams.taskWorker) {
+        Log::w(LogType::Runtime, [failure](QTextStream& s) {
+            s << "a task's worker could not start (" << failure->message().q_str() << "); its task fails";
+        });
+        post(address(), Parcel(PH_Actor_Stop), 0);
+        return;
+    }
     if (!cancelled) {
         appContext().onStartFailed(started, *failure);
         onUnhandledExceptionReported(false);

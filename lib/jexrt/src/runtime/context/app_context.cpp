@@ -58,6 +58,18 @@ void backHeapWithHugePages() {
         madvise(reinterpret_cast<void*>(first), last - first, MADV_HUGEPAGE);
 }
 
+// Each thread that allocates gets a heap arena of its own up to the allocator's bound (eight per
+// processor), and each arena maps 64 MB of address space it mostly never touches: a window's
+// forty-odd threads held 3 GB that way, past an address-space limit (`ulimit -v`) of 2 GB
+// before its script started. A few arenas serve the threads of a process whose own work runs
+// on its actors' threads; a bound the environment sets (MALLOC_ARENA_MAX) stands. Set as the
+// runtime library loads, before the process makes its threads.
+bool boundHeapArenas() {
+    constexpr int kArenas = 4;
+    return std::getenv("MALLOC_ARENA_MAX") != nullptr || mallopt(M_ARENA_MAX, kArenas) == 1;
+}
+const bool kHeapArenasBounded = boundHeapArenas();
+
 // The thread that loads the runtime library is the main thread: its looper is made now.
 const AttachedLooper& kMainLooperAtLoad = AppContext::mainLooper();
 
