@@ -22,6 +22,7 @@
 #include <QDeadlineTimer>
 #include <QWebEngineView>
 
+#include <algorithm>
 #include <vector>
 
 namespace jex::test {
@@ -71,6 +72,16 @@ protected:
         const auto grab = [&area] {
             return QGuiApplication::primaryScreen()->grabWindow(0, area.x(), area.y(), area.width(), area.height()).toImage();
         };
+        const auto boxesOf = [this](const QImage& image) {
+            std::vector<QImage> boxes;
+            for (int i = 0; i < kPrintedWordsCount; ++i) {
+                QWidget* label = object(("f.l" + std::to_string(i)).c_str())->widget();
+                boxes.push_back(image.copy(QRect(label->mapTo(&base(), QPoint()), printedWordsBox(i).size())));
+            }
+            return boxes;
+        };
+        // Two equal grabs alone may both come before the labels are painted, on a loaded
+        // machine: the words' ink is waited for too.
         QImage before, now = grab();
         const QDeadlineTimer deadline(10000);
         do {
@@ -78,18 +89,23 @@ protected:
             QTest::qWait(50);
             before = now;
             now = grab();
-        } while ((now != before || !isDrawn(now)) && !deadline.hasExpired());
+        } while ((now != before || !isDrawn(now, boxesOf(now))) && !deadline.hasExpired());
         EXPECT_EQ(now, before) << "the window kept changing";
-        std::vector<QImage> boxes;
-        for (int i = 0; i < kPrintedWordsCount; ++i) {
-            QWidget* label = object(("f.l" + std::to_string(i)).c_str())->widget();
-            boxes.push_back(now.copy(QRect(label->mapTo(&base(), QPoint()), printedWordsBox(i).size())));
-        }
-        return boxes;
+        return boxesOf(now);
     }
 
-    // The form's white ground is shown.
-    static bool isDrawn(const QImage& image) { return image.pixel(printedWordsBox(0).x() - 5, printedWordsBox(0).y() - 5) == qRgb(255, 255, 255); }
+    // The form's white ground is shown, and each label's words on it.
+    static bool isDrawn(const QImage& image, const std::vector<QImage>& boxes) {
+        if (image.pixel(printedWordsBox(0).x() - 5, printedWordsBox(0).y() - 5) != qRgb(255, 255, 255))
+            return false;
+        return std::all_of(boxes.begin(), boxes.end(), [](const QImage& box) {
+            for (int y = 0; y < box.height(); ++y)
+                for (int x = 0; x < box.width(); ++x)
+                    if (qGray(box.pixel(x, y)) < 128)
+                        return true;
+            return false;
+        });
+    }
 
     QSvgPageView* view() {
         auto* preview = dynamic_cast<PrintPreviewObject*>(object("p"));
