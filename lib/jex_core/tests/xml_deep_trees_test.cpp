@@ -1,7 +1,7 @@
 // An element nested a hundred thousand levels deep, as a script builds it one appendChild at a
 // time. Every road that copies the tree (cloneNode, importNode, a document's <<) ends in
 // Script_StackOverFlow, which the script catches, where Qt's copy ran out of the native stack;
-// Python's minidom gives a RecursionError that a program catches the same way. A tree a few
+// Python's minidom gives a RecursionError that a program catches the same way. A tree twenty
 // thousand deep is copied whole, and a shallow copy of the deep one is made. Its text is read
 // as minidom's is, without a native descent per level. A core dump of the actor, whose
 // variables hold the tree, shows an excerpt of each element's text form, cut at a depth, and
@@ -86,11 +86,12 @@ TEST_F(XmlDeepCopy, EveryDeepCopyOfAHundredThousandLevelsEndsInAnErrorTheScriptC
     EXPECT_TRUE(told[0].startsWith(QStringLiteral("XmlNode.cloneNode: the nodes nest 99999 levels below the node")))
         << told[0].toStdString();
 
-    // A tree a few thousand deep is copied whole on every road, and nothing is told.
-    std::string few = chain(3000);
+    // A tree twenty thousand deep, past the script guard's room but within the thread's stack as
+    // Qt's copy uses it, is copied whole on every road, and nothing is told.
+    std::string few = chain(20000);
     for (const char* road : kRoads)
         few += std::string(road) + " out.report(levels(c.nodeType == 9 ? c.documentElement : c));\n";
-    EXPECT_EQ(run(few), std::vector<std::string>(std::size(kRoads), "3000"));
+    EXPECT_EQ(run(few), std::vector<std::string>(std::size(kRoads), "20000"));
     EXPECT_EQ(log.find(LogLevel::Warning, LogType::ClsLib, QStringLiteral("native stack")).size(), std::size(kRoads));
 }
 

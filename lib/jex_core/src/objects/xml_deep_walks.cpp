@@ -1,6 +1,7 @@
 #include "objects/xml_deep_walks.h"
 
 #include <jexrt/exceptions/sys_errors.h>
+#include <jexrt/runtime/engine.h>
 #include <jexrt/runtime/native_stack_room.h>
 
 #include <jex/logging/log.h>
@@ -17,9 +18,12 @@ namespace {
 // room to spare; measured at some 115 bytes.
 constexpr std::uint64_t kCopyBytesPerLevel = 128;
 
+// Qt's copy is no script call: the thread's own stack, less its margin, is what it may fill, so a
+// tree the guard's smaller limit would refuse copies as it did before the guard.
 void askRoomForCopy(const char* member, const QDomNode& node) {
     const int levels = levelsBelow(node, std::numeric_limits<int>::max());
-    if (nativeStackHolds(std::uint64_t(levels) * kCopyBytesPerLevel))
+    const std::uint64_t bytes = std::uint64_t(levels) * kCopyBytesPerLevel;
+    if (nativeStackHolds(bytes) || Engine::remainingNativeStack() > bytes + Engine::nativeStackMargin())
         return;
     Log::w(LogType::ClsLib, [&](QTextStream& s) {
         s << member << ": the nodes nest " << levels
