@@ -10,6 +10,7 @@
 
 #include <jexrt/runtime/actor_context.h>
 #include <jexrt/runtime/in_context.h>
+#include <jexrt/runtime/reference_manager.h>
 #include <jexrt/runtime/class.h>
 #include <jexrt/runtime/class_spec.h>
 #include <jexrt/runtime/shell.h>
@@ -197,6 +198,18 @@ void ProgressPopupObject::onInstancing() {
         mProgressDialog, &QProgressDialog::canceled, mProgressDialog,
         inContext<ProgressPopupObject>(id, [](ProgressPopupObject& o) { o._popupCancel(); }),
         Qt::DirectConnection);
+    // The window manager's close hides the dialog past the object (QDialog::closeEvent).
+    QObject::connect(
+        mProgressDialog, &QDialog::finished, mProgressDialog,
+        inContext<ProgressPopupObject>(id, [](ProgressPopupObject& o, int) { o.holdWhileOpen(false); }),
+        Qt::DirectConnection);
+}
+
+void ProgressPopupObject::holdWhileOpen(bool open) {
+    if (open)
+        mOpenHold.assign(context().referenceManager().getPermanentHandle(), handleId());
+    else
+        mOpenHold.reset();
 }
 
 Variant ProgressPopupObject::fncPopupV1(std::vector<Variant>&& args) {
@@ -260,6 +273,7 @@ void ProgressPopupObject::_popup(bool useCancel, bool useMessage, bool modal) {
     mProgressDialog->setModal(mModal);
     mProgressDialog->update();
     mProgressDialog->show();
+    holdWhileOpen(true);
     DisplayObject::setVisible(true);
     notifyChange(sym(u"visible"));
     context().processEventIfNecessary();
@@ -269,6 +283,7 @@ void ProgressPopupObject::_popupClose() {
     JEX_ASSERT(mProgressDialog);
     if (mProgressDialog->isVisible())
         mProgressDialog->hide();
+    holdWhileOpen(false);
     _autoStepOff();
     DisplayObject::setVisible(false);
     notifyChange(sym(u"visible"));
@@ -341,7 +356,13 @@ void ProgressPopupObject::performOnResize() {
 void ProgressPopupObject::onUnlinking() {
     if (mProgressDialog)
         mProgressDialog->hide();
+    holdWhileOpen(false);
     WindowObject::onUnlinking();
+}
+
+void ProgressPopupObject::onDestroying() {
+    holdWhileOpen(false);
+    WindowObject::onDestroying();
 }
 
 Reference::Local<DisplayObject> ProgressPopupObject::displayObject() {

@@ -4,7 +4,9 @@
 // line, a progress bar and an optional cancel button, centred over the window of the nearest
 // shown ancestor (or the main window), modal or modeless. Scripts set its range and value
 // while work proceeds and open and close it with "popup" and "popupClose"; with "autoClose"
-// it closes when the bar is full. Escape in the pop-up changes nothing.
+// it closes when the bar is full. Escape in the pop-up changes nothing. While it is open it
+// holds itself: a pop-up made with `new` and kept in no variable stays on the screen until it
+// is closed.
 
 #include <jex_ui/objects/progress_bar_object_base.h>
 #include <jex_ui/objects/window_object.h>
@@ -43,6 +45,7 @@ public:
 protected:
     void onInstancing() override;
     void onUnlinking() override;
+    void onDestroying() override;
     QString optionalStyle() const override;
     void updateFont() override;
     void onUpdateWindowFlags() override;
@@ -64,7 +67,12 @@ private:
     // The top-level window of the nearest ancestor with a widget, else the main window.
     QWidget* anchorWindow() const;
 
+    // Keeps the object alive from the actor's permanent handle while the dialog is open, and
+    // lets it go when the dialog closes, whoever closes it.
+    void holdWhileOpen(bool open);
+
     QPointer<QProgressDialog> mProgressDialog;
+    Reference::Strong<IJEXObject> mOpenHold;
     QPointer<QShortcut> mCancelShortcut;
     QPointer<QLabel> mMessageLabel;
     bool mAutoClose = false;
