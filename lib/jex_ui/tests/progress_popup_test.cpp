@@ -1,11 +1,13 @@
 // The ProgressPopup: its dialog's widgets, the cancel button and its caption, the message of
 // the next popup, modality, the automatic close at the maximum, Escape, centring over the
-// nearest window, and the members older scripts do not see.
+// nearest window, an open pop-up that no variable keeps, and the members older scripts do not
+// see.
 
 #include "ui_script_support.h"
 
 #include <jex_ui/objects/progress_popup_object.h>
 
+#include <QApplication>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
@@ -80,6 +82,28 @@ TEST_F(ProgressPopups, CancelClosesOnlyWhenThePopupAskedForTheButton) {
     run("p.popup(false);\n");
     emit dialog().canceled();
     EXPECT_TRUE(dialog().isVisible());
+}
+
+// A pop-up made with `new` that no variable keeps stays while it is open, modal or not: the
+// collector takes it only once Cancel has closed it.
+TEST_F(ProgressPopups, AnOpenPopupThatNoVariableKeepsStaysUntilClosed) {
+    for (const char* modal : {"false", "true"}) {
+        SCOPED_TRACE(modal);
+        const std::string count = "Application._gc(true);\n"
+                                  "out.report(Application._getObjectCount(\"JEX::Common::UI::ProgressPopup\"));\n";
+        run(std::string("function open() { var q = new ProgressPopup(); q.popup(true, false, ") + modal + "); }\n"
+            "open();\n");
+        EXPECT_EQ(run(count), std::vector<std::string>{"1"});
+        QProgressDialog* shown = nullptr;
+        for (QWidget* window : QApplication::topLevelWidgets())
+            if (auto* d = qobject_cast<QProgressDialog*>(window); d && d->isVisible())
+                shown = d;
+        ASSERT_NE(shown, nullptr) << "the pop-up is not open";
+        QPushButton* cancel = shown->findChild<QPushButton*>(QStringLiteral("jex-progress-button"));
+        ASSERT_NE(cancel, nullptr);
+        QTest::mouseClick(cancel, Qt::LeftButton);
+        EXPECT_EQ(run(count), std::vector<std::string>{"0"});
+    }
 }
 
 TEST_F(ProgressPopups, AMessageShowsFromTheNextPopup) {
