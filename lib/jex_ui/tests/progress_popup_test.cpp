@@ -85,7 +85,7 @@ TEST_F(ProgressPopups, CancelClosesOnlyWhenThePopupAskedForTheButton) {
 }
 
 // A pop-up made with `new` that no variable keeps stays while it is open, modal or not: the
-// collector takes it only once Cancel has closed it.
+// collector takes it only once Cancel, or its deletion, has closed it.
 TEST_F(ProgressPopups, AnOpenPopupThatNoVariableKeepsStaysUntilClosed) {
     for (const char* modal : {"false", "true"}) {
         SCOPED_TRACE(modal);
@@ -104,6 +104,13 @@ TEST_F(ProgressPopups, AnOpenPopupThatNoVariableKeepsStaysUntilClosed) {
         QTest::mouseClick(cancel, Qt::LeftButton);
         EXPECT_EQ(run(count), std::vector<std::string>{"0"});
     }
+    // Deleted while open, with no parent to leave, it closes and goes.
+    EXPECT_EQ(run("var q = new ProgressPopup(); q.popup(true, false, false); out.report(q.visible);\n"
+                  "q.delete(); out.report(q.visible);\n"),
+              (std::vector<std::string>{"true", "false"}));
+    EXPECT_EQ(run("Application._gc(true);\n"
+                  "out.report(Application._getObjectCount(\"JEX::Common::UI::ProgressPopup\"));\n"),
+              std::vector<std::string>{"0"});
 }
 
 TEST_F(ProgressPopups, AMessageShowsFromTheNextPopup) {

@@ -73,6 +73,7 @@ const ClassSpec& ProgressPopupObject::spec() {
         all.push_back(declareMethod(ApiInfo(7), u"popup", MethodModifier::None,
                                     {signature(u"void ([bool useCancel[, bool useMessage[, bool modal]]])")}));
         all.push_back(declareMethod(ApiInfo(1), u"popupClose", MethodModifier::None, {signature(u"void ()")}));
+        all.push_back(declareMethod(ApiInfo(1), u"delete", MethodModifier::None, {signature(u"void ()")}));
         return all;
     };
     static const ClassSpec spec(
@@ -184,6 +185,9 @@ std::unique_ptr<Class> ProgressPopupObject::makeClass(ActorContext& context) {
     cls->registerMemberMethod(
         sym(u"popupClose"), 1,
         [of](IJEXObject* o, std::vector<Variant>&& a) { return of(o).fncPopupClose(std::move(a)); }, N, -1);
+    cls->registerMemberMethod(
+        sym(u"delete"), 1, [of](IJEXObject* o, std::vector<Variant>&& a) { return of(o).fncDelete(std::move(a)); },
+        N, -1);
     return cls;
 }
 
@@ -225,6 +229,14 @@ Variant ProgressPopupObject::fncPopupV7(std::vector<Variant>&& args) {
 
 Variant ProgressPopupObject::fncPopupClose(std::vector<Variant>&&) {
     _popupClose();
+    return Variant();
+}
+
+// A pop-up that no parent holds is ended too: unlinking, which closes a linked one, never
+// comes to it, and it would stay open, holding itself.
+Variant ProgressPopupObject::fncDelete(std::vector<Variant>&&) {
+    _popupClose();
+    unlinkFromParent();
     return Variant();
 }
 

@@ -64,6 +64,7 @@ private:
     Variant fncPopupV1(std::vector<Variant>&& args);
     Variant fncPopupV7(std::vector<Variant>&& args);
     Variant fncPopupClose(std::vector<Variant>&& args);
+    Variant fncDelete(std::vector<Variant>&& args);
     // The top-level window of the nearest ancestor with a widget, else the main window.
     QWidget* anchorWindow() const;
 
