@@ -1,13 +1,14 @@
 // The ProgressPopup: its dialog's widgets, the cancel button and its caption, the message of
 // the next popup, modality, the automatic close at the maximum, Escape, centring over the
-// nearest window, an open pop-up that no variable keeps, and the members older scripts do not
-// see.
+// nearest window, an open pop-up that no variable keeps, the colours of one that no parent
+// holds, and the members older scripts do not see.
 
 #include "ui_script_support.h"
 
 #include <jex_ui/objects/progress_popup_object.h>
 
 #include <QApplication>
+#include <QImage>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
@@ -23,6 +24,13 @@ protected:
     explicit ProgressPopups(ApiVersion version = ApiVersion(8)) : UiScript(version) {}
     ProgressPopupObject& popup(const char* path = "p") { return dynamic_cast<ProgressPopupObject&>(*object(path)); }
     QProgressDialog& dialog(const char* path = "p") { return *popup(path).dialog(); }
+    // The pop-up's dialog on the screen, wherever its object is kept.
+    static QProgressDialog* shownDialog() {
+        for (QWidget* window : QApplication::topLevelWidgets())
+            if (auto* d = qobject_cast<QProgressDialog*>(window); d && d->isVisible())
+                return d;
+        return nullptr;
+    }
     // The cancel button while the dialog has one.
     QPushButton* cancelButton() {
         for (QPushButton* button : dialog().findChildren<QPushButton*>())
@@ -94,10 +102,7 @@ TEST_F(ProgressPopups, AnOpenPopupThatNoVariableKeepsStaysUntilClosed) {
         run(std::string("function open() { var q = new ProgressPopup(); q.popup(true, false, ") + modal + "); }\n"
             "open();\n");
         EXPECT_EQ(run(count), std::vector<std::string>{"1"});
-        QProgressDialog* shown = nullptr;
-        for (QWidget* window : QApplication::topLevelWidgets())
-            if (auto* d = qobject_cast<QProgressDialog*>(window); d && d->isVisible())
-                shown = d;
+        QProgressDialog* shown = shownDialog();
         ASSERT_NE(shown, nullptr) << "the pop-up is not open";
         QPushButton* cancel = shown->findChild<QPushButton*>(QStringLiteral("jex-progress-button"));
         ASSERT_NE(cancel, nullptr);
@@ -111,6 +116,25 @@ TEST_F(ProgressPopups, AnOpenPopupThatNoVariableKeepsStaysUntilClosed) {
     EXPECT_EQ(run("Application._gc(true);\n"
                   "out.report(Application._getObjectCount(\"JEX::Common::UI::ProgressPopup\"));\n"),
               std::vector<std::string>{"0"});
+}
+
+// The colours show on a pop-up made with `new` that no parent holds as on a declared one: the
+// bar's filled part in barColor, the window in bgColor.
+TEST_F(ProgressPopups, TheColoursShowWithOrWithoutAParent) {
+    for (const char* made : {"ProgressPopup q;", "var q = new ProgressPopup();"}) {
+        SCOPED_TRACE(made);
+        run(std::string(made) +
+            " q.barStyle = ProgressPopup.BARSTYLE_PLAINCOLOR; q.barColor = 0xFFFF0000; q.bgColor = 0xFF0000FF;"
+            " q.maximum = 100; q.value = 50; q.popup(false, false, false);\n");
+        QProgressDialog* shown = shownDialog();
+        ASSERT_NE(shown, nullptr) << "the pop-up is not open";
+        auto* bar = shown->findChild<QProgressBar*>(QStringLiteral("jex-progress-bar"));
+        ASSERT_NE(bar, nullptr);
+        const QImage filled = bar->grab().toImage();
+        EXPECT_EQ(QColor(filled.pixel(filled.width() / 4, filled.height() / 2)).name().toStdString(), "#ff0000");
+        EXPECT_EQ(QColor(shown->grab().toImage().pixel(2, 2)).name().toStdString(), "#0000ff");
+        run("q.popupClose();\n");
+    }
 }
 
 TEST_F(ProgressPopups, AMessageShowsFromTheNextPopup) {

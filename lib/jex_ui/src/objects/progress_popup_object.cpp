@@ -240,6 +240,17 @@ Variant ProgressPopupObject::fncDelete(std::vector<Variant>&&) {
     return Variant();
 }
 
+// The identifier that selects the pop-up's rules is made from its path of parents, and one made
+// with new shows with no parent to give it one: its serial names it, or its colours, bar colour
+// and border would never show.
+void ProgressPopupObject::nameOwnStyleSheet() {
+    if (!computedStyleSheetIdentifier().isEmpty() || getParent())
+        return;
+    const QString id = QLatin1Char('_') + QString::number(handleId().id());
+    storeStyleSheetIdentifier(id);
+    mProgressDialog->setObjectName(id);
+}
+
 QWidget* ProgressPopupObject::anchorWindow() const {
     QWidget* anchor = context().shell().mainWindow();
     for (LocalReference at = getParent(); at; at = at->getParent()) {
@@ -259,6 +270,7 @@ void ProgressPopupObject::_popup(bool useCancel, bool useMessage, bool modal) {
     mProgressDialog->setLabelText(useMessage ? mMessage : QString());
     if (auto* button = mProgressDialog->findChild<QPushButton*>())
         button->setObjectName(QStringLiteral("jex-progress-button"));
+    nameOwnStyleSheet();
     updateStyleSheet();
     applyNow();
     mMessageLabel->setFont(mProgressDialog->font());

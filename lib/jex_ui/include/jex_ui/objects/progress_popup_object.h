@@ -67,6 +67,8 @@ private:
     Variant fncDelete(std::vector<Variant>&& args);
     // The top-level window of the nearest ancestor with a widget, else the main window.
     QWidget* anchorWindow() const;
+    // Gives a pop-up that no parent holds a style-sheet identifier of its own.
+    void nameOwnStyleSheet();
 
     // Keeps the object alive from the actor's permanent handle while the dialog is open, and
     // lets it go when the dialog closes, whoever closes it.
