@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QImage>
 #include <QLabel>
+#include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTest>
@@ -93,21 +94,28 @@ TEST_F(ProgressPopups, CancelClosesOnlyWhenThePopupAskedForTheButton) {
 }
 
 // A pop-up made with `new` that no variable keeps stays while it is open, modal or not: the
-// collector takes it only once Cancel, or its deletion, has closed it.
+// collector takes it only once Cancel, the window manager's close, or its deletion, has closed it.
 TEST_F(ProgressPopups, AnOpenPopupThatNoVariableKeepsStaysUntilClosed) {
-    for (const char* modal : {"false", "true"}) {
-        SCOPED_TRACE(modal);
-        const std::string count = "Application._gc(true);\n"
-                                  "out.report(Application._getObjectCount(\"JEX::Common::UI::ProgressPopup\"));\n";
-        run(std::string("function open() { var q = new ProgressPopup(); q.popup(true, false, ") + modal + "); }\n"
-            "open();\n");
-        EXPECT_EQ(run(count), std::vector<std::string>{"1"});
-        QProgressDialog* shown = shownDialog();
-        ASSERT_NE(shown, nullptr) << "the pop-up is not open";
-        QPushButton* cancel = shown->findChild<QPushButton*>(QStringLiteral("jex-progress-button"));
-        ASSERT_NE(cancel, nullptr);
-        QTest::mouseClick(cancel, Qt::LeftButton);
-        EXPECT_EQ(run(count), std::vector<std::string>{"0"});
+    for (const bool byCancel : {true, false}) {
+        for (const char* modal : {"false", "true"}) {
+            SCOPED_TRACE(std::string(byCancel ? "Cancel, modal " : "closed, modal ") + modal);
+            const std::string count =
+                "Application._gc(true);\n"
+                "out.report(Application._getObjectCount(\"JEX::Common::UI::ProgressPopup\"));\n";
+            run(std::string("function open() { var q = new ProgressPopup(); q.popup(true, false, ") + modal +
+                "); }\nopen();\n");
+            EXPECT_EQ(run(count), std::vector<std::string>{"1"});
+            const QPointer<QProgressDialog> shown = shownDialog();
+            ASSERT_NE(shown, nullptr) << "the pop-up is not open";
+            QPushButton* cancel = shown->findChild<QPushButton*>(QStringLiteral("jex-progress-button"));
+            ASSERT_NE(cancel, nullptr);
+            if (byCancel)
+                QTest::mouseClick(cancel, Qt::LeftButton);
+            else
+                shown->close();
+            EXPECT_TRUE(!shown || !shown->isVisible());
+            EXPECT_EQ(run(count), std::vector<std::string>{"0"});
+        }
     }
     // Deleted while open, with no parent to leave, it closes and goes.
     EXPECT_EQ(run("var q = new ProgressPopup(); q.popup(true, false, false); out.report(q.visible);\n"

@@ -202,11 +202,6 @@ void ProgressPopupObject::onInstancing() {
         mProgressDialog, &QProgressDialog::canceled, mProgressDialog,
         inContext<ProgressPopupObject>(id, [](ProgressPopupObject& o) { o._popupCancel(); }),
         Qt::DirectConnection);
-    // The window manager's close hides the dialog past the object (QDialog::closeEvent).
-    QObject::connect(
-        mProgressDialog, &QDialog::finished, mProgressDialog,
-        inContext<ProgressPopupObject>(id, [](ProgressPopupObject& o, int) { o.holdWhileOpen(false); }),
-        Qt::DirectConnection);
 }
 
 void ProgressPopupObject::holdWhileOpen(bool open) {
