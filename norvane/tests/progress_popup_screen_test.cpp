@@ -1,7 +1,8 @@
 // A progress pop-up as a person sees it: on a virtual X display, with and without a window
 // manager, a pop-up made with `new` at the start and kept in no variable that lives on shows
-// over the launcher's window and stays there while the collector runs, opened modal or not;
-// Cancel clicked on it closes it, and then the collector takes it.
+// over the launcher's window with its bar in the script's colour and stays there while the
+// collector runs, opened modal or not; Cancel clicked on it closes it, and then the collector
+// takes it.
 
 #include "screen_run.h"
 
@@ -42,6 +43,10 @@ TEST_P(ProgressPopupScreen, AnOpenPopupStaysShownUntilCancelled) {
     EXPECT_GE(box.height(), 60) << run.context;
     EXPECT_GT(box.top(), mark.bottom()) << run.context;
     EXPECT_GT(run.seen.value(QStringLiteral("text")).toInt(), 20) << run.context;
+    // Its bar's filled part in the script's colour.
+    const QRect bar = run.box(QStringLiteral("bar"));
+    EXPECT_GE(bar.width(), 40) << run.context;
+    EXPECT_TRUE(box.contains(bar)) << run.context;
     EXPECT_EQ(run.seen.value(QStringLiteral("gone")), QStringLiteral("yes")) << run.context;
     EXPECT_EQ(run.seen.value(QStringLiteral("after")), QStringLiteral("0")) << run.context;
 }

@@ -2,8 +2,8 @@
 # Runs the launcher on progress_popup.jex, opened modal or not, with or without a window
 # manager, and reports one "key value" line each: the window, the green mark, whether the
 # collector has run with the pop-up open, the pop-up's window and box on the screen, the dark
-# (text) pixels shown in that box, and after Cancel is clicked there, whether the collector took
-# the pop-up and the dark pixels left in its box. Every wait is
+# (text) pixels shown in that box, the box of its bar's red, and after Cancel is clicked there,
+# whether the collector took the pop-up and the dark pixels left in its box. Every wait is
 # bounded.
 #   progress_popup.sh PROGRAM SCRIPT OUT_DIR MODAL WM   (MODAL true or false; WM openbox or none)
 set -u
@@ -35,6 +35,7 @@ echo "popup $box"
 echo "box $bx0 $by0 $bx1 $by1"
 # Its message and its button's caption, drawn on the screen over the launcher's window.
 echo "text $(wait_for_box_text 20)"
+echo "bar $(wait_for_box "$out/bar.xwd" "255 0 0")"
 # Cancel sits at the pop-up's lower right corner.
 xdotool mousemove $((bx1 - 37)) $((by1 - 23)) click 1
 echo "gone $(seen_in "$out/run.log" "popups 0$")"
