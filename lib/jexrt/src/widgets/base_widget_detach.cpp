@@ -5,6 +5,8 @@
 
 #include <jex/types/assert.h>
 
+#include <QCoreApplication>
+#include <QKeyEvent>
 #include <QLayout>
 #include <QMenuBar>
 
@@ -31,7 +33,8 @@ void BaseWidget::detachRootWidget() {
 }
 
 BaseWidget::Loan BaseWidget::lendRootWidget() {
-    Loan loan{nullptr, nullptr, false, mActorAddress, nullptr, nullptr};
+    Loan loan{nullptr, nullptr, false, mActorAddress, nullptr, nullptr, std::make_shared<std::vector<TypedKey>>()};
+    mTyped = loan.typed;
     QLayout* box = layout();
     if (box == nullptr)
         return loan;
@@ -68,6 +71,7 @@ void BaseWidget::returnRootWidget(Loan&& loan) {
         layout()->addWidget(loan.root);
         loan.root->show();
         restoreFocus(loan);
+        replayTyped(loan);
     }
     mActorAddress = loan.actor;
 }
@@ -80,7 +84,24 @@ void BaseWidget::restoreFocus(const Loan& loan) {
         loan.focus->setFocus(Qt::OtherFocusReason);
 }
 
+void BaseWidget::keepTyped(const QKeyEvent& event) {
+    if (const std::shared_ptr<std::vector<TypedKey>> typed = mTyped.lock())
+        typed->push_back({event.key(), event.modifiers(), event.text()});
+}
+
+void BaseWidget::replayTyped(const Loan& loan) {
+    if (!loan.typed || !loan.focus || window()->focusWidget() != loan.focus)
+        return;
+    // Posted, in the order typed: the field's own handlers see them as keys from the user.
+    for (const TypedKey& typed : *loan.typed)
+        for (const QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease})
+            QCoreApplication::postEvent(loan.focus, new QKeyEvent(type, typed.key, typed.modifiers, typed.text));
+    loan.typed->clear();
+}
+
 void BaseWidget::releaseRootWidget(Loan&& loan) {
+    // What was typed for the lent page goes with it.
+    loan.typed.reset();
     if (loan.menu) {
         loan.menu->clear();
         loan.menu->deleteLater();

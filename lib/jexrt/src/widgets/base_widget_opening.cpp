@@ -4,6 +4,7 @@
 
 #include <jexrt/widgets/base_widget.h>
 
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QResizeEvent>
@@ -11,9 +12,44 @@
 
 namespace jex {
 
+namespace {
+
+// A key that edits the text of a field: a character (a blank too) or Backspace. Return, Escape,
+// the arrows and the like are the user's commands to what showed before, and are not replayed.
+bool editsText(const QKeyEvent& event) {
+    if (event.key() == Qt::Key_Backspace)
+        return true;
+    const QString text = event.text();
+    return !text.isEmpty() && text.at(0).isPrint();
+}
+
+// The panel holds the keyboard while it shows: what is typed on it is kept for the lent page.
+class OpeningPanel : public QWidget {
+public:
+    OpeningPanel(BaseWidget* tab, std::function<void(const QKeyEvent&)> keep)
+        : QWidget(tab), mKeep(std::move(keep)) {
+        setFocusPolicy(Qt::StrongFocus);
+    }
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override {
+        if (!editsText(*event)) {
+            QWidget::keyPressEvent(event);
+            return;
+        }
+        mKeep(*event);
+        event->accept();
+    }
+
+private:
+    std::function<void(const QKeyEvent&)> mKeep;
+};
+
+} // namespace
+
 void BaseWidget::showOpening(const QString& address, std::function<void()> cancel) {
     hideOpening();
-    auto* panel = new QWidget(this);
+    auto* panel = new OpeningPanel(this, [this](const QKeyEvent& event) { keepTyped(event); });
     panel->setObjectName(QStringLiteral("openingPanel"));
     panel->setAutoFillBackground(true);
     QPalette palette = panel->palette();
@@ -33,6 +69,8 @@ void BaseWidget::showOpening(const QString& address, std::function<void()> cance
     auto* button = new QPushButton(tr("Cancel"), panel);
     button->setObjectName(QStringLiteral("openingCancel"));
     button->setFixedSize(80, 28);
+    // Once the user put the keyboard on it, Return presses it as a blank does.
+    button->setAutoDefault(true);
     box->addWidget(button, 0, Qt::AlignLeft);
     box->addStretch(1);
     connect(button, &QPushButton::clicked, panel, [cancel = std::move(cancel)] {
@@ -43,7 +81,7 @@ void BaseWidget::showOpening(const QString& address, std::function<void()> cance
     panel->setGeometry(rect());
     panel->show();
     panel->raise();
-    button->setFocus(Qt::OtherFocusReason);
+    panel->setFocus(Qt::OtherFocusReason);
     mOpening = panel;
 }
 
