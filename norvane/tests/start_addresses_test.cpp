@@ -160,6 +160,38 @@ TEST(StartAddresses, EachTypedTextGivesAUrlOrAReason) {
     }
 }
 
+// An address as the pages keep it, given as typed: a jex address keeps its scheme (its URL
+// fetches it over http or https), every other is the URL that opens it.
+const Shown kGiven[] = {
+    {"jex://example.com/a.jex", "jex://example.com/a.jex"},
+    {" 'jex-https://example.com/a b%20c.jex' ", ""},
+    {"'jex-https://example.com/%E6%97%A5.jex'", "jex-https://example.com/%E6%97%A5.jex"},
+    {"JEX-HTTP://example.com:8080/a.jex?x=1", "JEX-HTTP://example.com:8080/a.jex?x=1"},
+    {"http://example.com/a.jex", "http://example.com/a.jex"},
+    {"/abs/my app.jex", "file:///abs/my%20app.jex"},
+    {"jex://", ""},
+};
+
+TEST(StartAddresses, AJexAddressIsKeptWithItsOwnScheme) {
+    LauncherWorld world;
+    ASSERT_TRUE(world.make());
+    const QString program = consoleProgram(world);
+    ASSERT_FALSE(program.isEmpty());
+    QString script = QStringLiteral("import \"assets:/internal/rt/home/address.jex\";\n");
+    for (const Shown& g : kGiven)
+        script += QStringLiteral("print(\"[\" + checkAddress(\"%1\")[2] + \"]\");\n").arg(QString::fromUtf8(g.url));
+    script += QStringLiteral("_quit();\n");
+    const QString file = world.writeFile(QStringLiteral("given.jex"), script.toUtf8());
+    ASSERT_FALSE(file.isEmpty());
+    const Outcome run = runLauncher(world, program, {file});
+    ASSERT_TRUE(run.finished) << run.output.toStdString();
+    const QStringList lines = printedLines(run.output);
+    ASSERT_EQ(lines.size(), int(std::size(kGiven))) << run.output.toStdString();
+    for (std::size_t i = 0; i < std::size(kGiven); ++i)
+        EXPECT_EQ(lines[int(i)].toStdString(), QStringLiteral("[%1]").arg(QString::fromUtf8(kGiven[i].shown)).toStdString())
+            << kGiven[i].url;
+}
+
 TEST(StartAddresses, EachUrlIsShownAsAPersonTypesIt) {
     LauncherWorld world;
     ASSERT_TRUE(world.make());

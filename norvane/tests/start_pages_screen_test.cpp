@@ -11,6 +11,7 @@
 // document with TARGET_PDFTAB, whose first page the viewer beside the launcher draws.
 
 #include "screen_run.h"
+#include "site_server.h"
 #include "support/refusing_port.h"
 #include "support/xvfb_rerun.h"
 
@@ -847,6 +848,48 @@ TEST_F(StartPages, LoginPageKeepsAnAddressOpenedWithoutItsUserNameAndPassword) {
     EXPECT_FALSE(run.printed.contains(QStringLiteral("secret"))) << run.context;
 }
 
+// A jex:// address is listed as typed, the scheme kept, where it was listed as the http:// one it
+// is fetched by; an http:// address listed before stays beside it, and a click on the jex one
+// opens it again.
+TEST_F(StartPages, LoginListKeepsAJexAddressAsTypedAndOpensItAgain) {
+    const QString folder = world.path(QStringLiteral("served"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    ASSERT_FALSE(world.writeFile(QStringLiteral("served/a.jex"),
+                                 "print(\"good jex\");\nApplication.login(\"assets:/internal/rt/home/login.jex\");\n")
+                     .isEmpty());
+    SiteServer server;
+    ASSERT_TRUE(server.start(folder)) << server.failure.toStdString();
+    const QString port = QString::number(QUrl(server.site()).port());
+    const QString jexAddress = QStringLiteral("jex://127.0.0.1:%1/a.jex").arg(port);
+    const QString httpAddress = QStringLiteral("http://127.0.0.1:%1/a.jex").arg(port);
+    const QString store = world.path(QStringLiteral("data/Kestrane/NorvaneKQ/ProfileStore/assets_+login.ini"));
+    jex::primitiveMetaType();
+    QSettings(store, QSettings::IniFormat)
+        .setValue(QStringLiteral("opened"), QVariant::fromValue(jex::Primitive::String(jex::string_t(httpAddress))));
+    const ScreenRun run = this->run("login_jex_list.sh", {out.path(), port});
+    ASSERT_TRUE(run.finished) << "still running";
+    const QRect old = run.box(QStringLiteral("old_row"));
+    const QRect jexRow = run.box(QStringLiteral("jex_row"));
+    const QRect httpRow = run.box(QStringLiteral("http_row"));
+    ASSERT_FALSE(old.isEmpty()) << run.context;
+    EXPECT_EQ(run.seen.value(QStringLiteral("ran")), QStringLiteral("yes")) << run.context;
+    ASSERT_FALSE(jexRow.isEmpty()) << run.context;
+    ASSERT_FALSE(httpRow.isEmpty()) << "the jex address was listed as the http one\n" << run.context;
+    // The same address but for "jex" in place of "http", from the same place (the first
+    // letters' ink may start a pixel apart): it ends before the http one does.
+    EXPECT_LE(std::abs(jexRow.left() - httpRow.left()), 2) << run.context;
+    EXPECT_EQ(httpRow.left(), old.left()) << run.context;
+    EXPECT_EQ(httpRow.right(), old.right()) << run.context;
+    EXPECT_LT(jexRow.right() + 3, httpRow.right()) << run.context;
+    EXPECT_EQ(run.seen.value(QStringLiteral("again")), QStringLiteral("yes")) << run.context;
+    EXPECT_EQ(run.seen.value(QStringLiteral("exit")), QStringLiteral("0")) << run.context;
+    EXPECT_EQ(server.served(2), QStringList({QStringLiteral("GET /a.jex 200"), QStringLiteral("GET /a.jex 200")}));
+    const QString kept =
+        QSettings(store, QSettings::IniFormat).value(QStringLiteral("opened")).value<jex::Primitive>().toQString();
+    EXPECT_EQ(kept.toStdString(), (jexAddress + QLatin1Char('\n') + httpAddress).toStdString());
+    EXPECT_EQ(complaints(run), QStringList()) << run.context;
+}
+
 // The whole frames a walk reported under the key ("x0 y0 x1 y1" each, ";"-separated, or none).
 std::vector<QRect> framesSeen(const ScreenRun& run, const QString& key) {
     std::vector<QRect> found;
@@ -1336,6 +1379,27 @@ TEST_F(StartPages, TheLoginPageComesBackWhenTheUserCancelsAnAddressThatDoesNotAn
     EXPECT_EQ(run.box(QStringLiteral("tab_closed_band")).height(), 44) << run.context;
     EXPECT_EQ(run.seen.value(QStringLiteral("tab_closed_row_dark")), QStringLiteral("0")) << run.context;
     EXPECT_EQ(run.seen.value(QStringLiteral("last_exit")), QStringLiteral("0")) << run.context;
+}
+
+// What a person types on while an address opens was meant for the field they typed it into: it
+// is there when the page comes back, in place of the address as after any failure, and neither
+// a blank nor Return presses Cancel until Tab put the keyboard on it.
+TEST_F(StartPages, TypingWhileAnAddressOpensGoesToTheFieldAndPressesNoCancel) {
+    const ScreenRun run = this->run("opening_keys.sh", {out.path()});
+    ASSERT_TRUE(run.finished) << "still running";
+    ASSERT_NE(run.seen.value(QStringLiteral("port"), QStringLiteral("none")), QStringLiteral("none")) << run.context;
+    const QRect band = run.box(QStringLiteral("first_band"));
+    ASSERT_EQ(band.height(), 44) << run.context;
+    EXPECT_EQ(run.seen.value(QStringLiteral("asked")), QStringLiteral("yes")) << run.context;
+    EXPECT_GT(run.seen.value(QStringLiteral("opening")).toInt(), 50) << run.context;
+    EXPECT_GT(run.seen.value(QStringLiteral("still_opening")).toInt(), 50) << run.context;
+    EXPECT_EQ(run.seen.value(QStringLiteral("closed_before_cancel")), QStringLiteral("0")) << run.context;
+    EXPECT_EQ(run.box(QStringLiteral("back")), band) << run.context;
+    EXPECT_EQ(run.seen.value(QStringLiteral("connection_closed")), QStringLiteral("yes")) << run.context;
+    EXPECT_EQ(run.seen.value(QStringLiteral("typed_asked")), QStringLiteral("yes")) << run.context;
+    EXPECT_GT(run.seen.value(QStringLiteral("typed_opening")).toInt(), 50) << run.context;
+    EXPECT_EQ(run.printed.count(QStringLiteral("/typed.jex cancelled")), 1) << run.context;
+    EXPECT_EQ(run.seen.value(QStringLiteral("exit")), QStringLiteral("0")) << run.context;
 }
 
 } // namespace

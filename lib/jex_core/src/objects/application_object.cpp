@@ -131,6 +131,7 @@ Variant Application::fncInvokeImplReadAddress(ActorContext& context, Args&& args
     auto& elements = static_cast<MapObject&>(*map);
     elements.setMapElement(string_t(u"url"), Variant(Primitive::String(string_t(reading.url))));
     elements.setMapElement(string_t(u"refusal"), Variant(Primitive::String(string_t(reading.refusal))));
+    elements.setMapElement(string_t(u"given"), Variant(Primitive::String(string_t(reading.given))));
     return Variant(std::move(map));
 }
 

@@ -18,6 +18,9 @@ struct Reading {
     QString url;
     // Why the text opens nothing, in a sentence that names it; empty when it opens something.
     QString refusal;
+    // The address as the person gave it, what the pages keep and list: `url`, but a jex, jex-http
+    // or jex-https address with its own scheme, which `url` fetches over http or https.
+    QString given;
 };
 
 // Never throws: any text gives a URL or a reason.

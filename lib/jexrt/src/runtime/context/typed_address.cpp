@@ -28,7 +28,12 @@ bool isOtherUrlScheme(const QString& name) {
 }
 
 Reading refused(const QString& why) {
-    return {QString(), why};
+    return {QString(), why, QString()};
+}
+
+// An address that opens as it is written.
+Reading opens(const QString& url) {
+    return {url, QString(), url};
 }
 
 Reading unknownKind(const QString& name) {
@@ -67,10 +72,10 @@ Reading readUrl(const QString& name, const QString& address, const QString& rest
     if (name == QLatin1String("file")) {
         if (!rest.startsWith(QLatin1String("///")))
             return refused(QStringLiteral("A file address starts with file:/// : \"%1\"").arg(named));
-        return {address, QString()};
+        return opens(address);
     }
     if (name == QLatin1String("assets"))
-        return {address, QString()};
+        return opens(address);
     if (!isUrlScheme(name))
         return unknownKind(name);
     static const QRegularExpression server(QStringLiteral("^//[^/?#]+"));
@@ -87,7 +92,7 @@ Reading readUrl(const QString& name, const QString& address, const QString& rest
     if (!parsed.isValid())
         return refused(
             QStringLiteral("The web address is not valid: \"%1\" (%2)").arg(named, invalidReason(parsed)));
-    return {url, QString()};
+    return {url, QString(), address};
 }
 
 // A local path: absolute, from the home folder, or from the folder the runtime started in (its
@@ -139,7 +144,7 @@ Reading read(const QString& text) {
         if (isOtherUrlScheme(name))
             return unknownKind(name);
     }
-    return {fileUrlOf(address), QString()};
+    return opens(fileUrlOf(address));
 }
 
 QString shown(const QUrl& url) {
