@@ -286,12 +286,44 @@ TEST_F(StartPages, APrintStreamThatBreaksOffKeepsItsPagesAndShowsABrokenPageAsOn
     // Given up: the line above the pages, and the page still shown below it.
     EXPECT_FALSE(run.box(QStringLiteral("message")).isEmpty()) << run.context;
     EXPECT_GE(run.box(QStringLiteral("kept")).width(), 200) << run.context;
-    EXPECT_EQ(run.printed.count(QStringLiteral("print preview: page 2 cannot be shown: its SVG is not well-formed (line 1, ")), 1)
+    EXPECT_EQ(run.printed.count(QStringLiteral("/stream/00000001.pss: page 2 cannot be shown: its SVG is not well-formed (line 1, ")), 1)
         << run.context;
+    EXPECT_EQ(run.printed.count(QStringLiteral(" cannot be shown: ")), 1) << run.context;
     EXPECT_EQ(run.printed.count(QStringLiteral("print-stream page: Only 3 pages of the print stream came, the rest did not: ")), 1)
         << run.context;
     EXPECT_FALSE(run.printed.contains(QStringLiteral("appendChild"))) << run.context;
     EXPECT_FALSE(run.printed.contains(QStringLiteral("Print stream not found"))) << run.context;
+}
+
+// A page of a print stream whose elements nest deeper than the page's readers walk is named
+// once in the log (W), with the stream's piece it came in, whichever road shows it: the
+// print-stream page of its own tab, or a script's document handed to the preview.
+TEST_F(StartPages, APrintStreamsPageNestedTooDeepIsNamedOnceWithItsStreamOnEachRoad) {
+    const QByteArray info = "[printstream]\r\nversion=3.0\r\ntitle=Deep\r\ndatatype=svg\r\nkey=K\r\n\r\n"
+                            "[paper]\r\nsize=9\r\nwidth=2100\r\nheight=2970\r\norientation=1\r\n\r\n"
+                            "[origin]\r\nx=0\r\ny=0\r\n";
+    const QByteArray start = "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"210mm\" height=\"297mm\" viewBox=\"0 0 210 297\">";
+    const QByteArray rect = "<rect x=\"30\" y=\"40\" width=\"150\" height=\"100\" fill=\"#0000ff\"/>";
+    const QByteArray deep = start + QByteArray("<g>").repeated(300) + rect + QByteArray("</g>").repeated(300) + "</svg>";
+    const QString stream = world.writeFile(QStringLiteral("deep.pss"), streamChunk(1, 1, info) +
+                                                                           streamChunk(0, 4, start + rect + "</svg>") +
+                                                                           streamChunk(0, 4, deep) + QByteArray(24, '\0'));
+    ASSERT_FALSE(stream.isEmpty());
+    for (const char* road : {"tab", "direct"}) {
+        const ScreenRun run = this->run("print_stream_deep.sh", {out.path(), stream, QString::fromLatin1(road)});
+        ASSERT_TRUE(run.finished) << road << ": still running";
+        const QString port = run.seen.value(QStringLiteral("port"), QStringLiteral("none"));
+        ASSERT_NE(port, QStringLiteral("none")) << run.context;
+        EXPECT_EQ(run.seen.value(QStringLiteral("shown")), QStringLiteral("yes")) << road << "\n" << run.context;
+        static const QRegularExpression warning(QStringLiteral("^\\S+ W .* cannot be shown: "),
+                                                QRegularExpression::MultilineOption);
+        EXPECT_EQ(run.printed.count(warning), 1) << road << "\n" << run.context;
+        EXPECT_TRUE(run.printed.contains(
+            QStringLiteral("print stream http://127.0.0.1:%1/stream/00000001.pss: page 2 cannot be shown: its elements "
+                           "nest deeper than 256")
+                .arg(port)))
+            << road << "\n" << run.context;
+    }
 }
 
 // A print stream the server does not have, one whose first piece stays empty, one whose bytes
