@@ -172,65 +172,35 @@ const Shown kGiven[] = {
     {"jex://", ""},
 };
 
-TEST(StartAddresses, AJexAddressIsKeptWithItsOwnScheme) {
+// Each URL of the table given to the address page's function `call` (a call of one text, "%1"
+// standing for it) gives the text beside it.
+template <std::size_t N>
+void expectEachGives(const char* call, const Shown (&table)[N]) {
     LauncherWorld world;
     ASSERT_TRUE(world.make());
     const QString program = consoleProgram(world);
     ASSERT_FALSE(program.isEmpty());
     QString script = QStringLiteral("import \"assets:/internal/rt/home/address.jex\";\n");
-    for (const Shown& g : kGiven)
-        script += QStringLiteral("print(\"[\" + checkAddress(\"%1\")[2] + \"]\");\n").arg(QString::fromUtf8(g.url));
+    for (const Shown& s : table)
+        script += QStringLiteral("print(\"[\" + %1 + \"]\");\n")
+                      .arg(QString::fromLatin1(call).arg(QStringLiteral("\"%1\"").arg(QString::fromUtf8(s.url))));
     script += QStringLiteral("_quit();\n");
-    const QString file = world.writeFile(QStringLiteral("given.jex"), script.toUtf8());
+    const QString file = world.writeFile(QStringLiteral("gives.jex"), script.toUtf8());
     ASSERT_FALSE(file.isEmpty());
     const Outcome run = runLauncher(world, program, {file});
     ASSERT_TRUE(run.finished) << run.output.toStdString();
     const QStringList lines = printedLines(run.output);
-    ASSERT_EQ(lines.size(), int(std::size(kGiven))) << run.output.toStdString();
-    for (std::size_t i = 0; i < std::size(kGiven); ++i)
-        EXPECT_EQ(lines[int(i)].toStdString(), QStringLiteral("[%1]").arg(QString::fromUtf8(kGiven[i].shown)).toStdString())
-            << kGiven[i].url;
+    ASSERT_EQ(lines.size(), int(N)) << run.output.toStdString();
+    for (std::size_t i = 0; i < N; ++i)
+        EXPECT_EQ(lines[int(i)].toStdString(), QStringLiteral("[%1]").arg(QString::fromUtf8(table[i].shown)).toStdString())
+            << table[i].url;
 }
 
-TEST(StartAddresses, EachUrlIsShownAsAPersonTypesIt) {
-    LauncherWorld world;
-    ASSERT_TRUE(world.make());
-    const QString program = consoleProgram(world);
-    ASSERT_FALSE(program.isEmpty());
-    QString script = QStringLiteral("import \"assets:/internal/rt/home/address.jex\";\n");
-    for (const Shown& s : kShown)
-        script += QStringLiteral("print(\"[\" + shownAddress(\"%1\") + \"]\");\n").arg(QString::fromUtf8(s.url));
-    script += QStringLiteral("_quit();\n");
-    const QString file = world.writeFile(QStringLiteral("shown.jex"), script.toUtf8());
-    ASSERT_FALSE(file.isEmpty());
-    const Outcome run = runLauncher(world, program, {file});
-    ASSERT_TRUE(run.finished) << run.output.toStdString();
-    const QStringList lines = printedLines(run.output);
-    ASSERT_EQ(lines.size(), int(std::size(kShown))) << run.output.toStdString();
-    for (std::size_t i = 0; i < std::size(kShown); ++i)
-        EXPECT_EQ(lines[int(i)].toStdString(), QStringLiteral("[%1]").arg(QString::fromUtf8(kShown[i].shown)).toStdString())
-            << kShown[i].url;
-}
+TEST(StartAddresses, AJexAddressIsKeptWithItsOwnScheme) { expectEachGives("checkAddress(%1)[2]", kGiven); }
 
-TEST(StartAddresses, EachUrlIsKeptWithoutItsUserNameAndPassword) {
-    LauncherWorld world;
-    ASSERT_TRUE(world.make());
-    const QString program = consoleProgram(world);
-    ASSERT_FALSE(program.isEmpty());
-    QString script = QStringLiteral("import \"assets:/internal/rt/home/address.jex\";\n");
-    for (const Shown& k : kKept)
-        script += QStringLiteral("print(\"[\" + keptAddress(\"%1\") + \"]\");\n").arg(QString::fromUtf8(k.url));
-    script += QStringLiteral("_quit();\n");
-    const QString file = world.writeFile(QStringLiteral("kept.jex"), script.toUtf8());
-    ASSERT_FALSE(file.isEmpty());
-    const Outcome run = runLauncher(world, program, {file});
-    ASSERT_TRUE(run.finished) << run.output.toStdString();
-    const QStringList lines = printedLines(run.output);
-    ASSERT_EQ(lines.size(), int(std::size(kKept))) << run.output.toStdString();
-    for (std::size_t i = 0; i < std::size(kKept); ++i)
-        EXPECT_EQ(lines[int(i)].toStdString(), QStringLiteral("[%1]").arg(QString::fromUtf8(kKept[i].shown)).toStdString())
-            << kKept[i].url;
-}
+TEST(StartAddresses, EachUrlIsShownAsAPersonTypesIt) { expectEachGives("shownAddress(%1)", kShown); }
+
+TEST(StartAddresses, EachUrlIsKeptWithoutItsUserNameAndPassword) { expectEachGives("keptAddress(%1)", kKept); }
 
 // The start page of the administrator's settings file is an address as the login page takes it:
 // a path from the home folder opens the script there, which ends the run.

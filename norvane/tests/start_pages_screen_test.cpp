@@ -156,6 +156,17 @@ protected:
             EXPECT_NEAR(focus[0].height(), 28, 2) << where;
         }
     }
+    // A walk that typed into the login page the address of the silent server (opening_lib.sh)
+    // ran to its end: the page came up, its band in `band`, and the address was asked for and
+    // said to be opening.
+    static void expectTypedAddressOpening(const ScreenRun& run, QRect& band) {
+        ASSERT_TRUE(run.finished) << "still running";
+        ASSERT_NE(run.seen.value(QStringLiteral("port"), QStringLiteral("none")), QStringLiteral("none")) << run.context;
+        band = run.box(QStringLiteral("first_band"));
+        ASSERT_EQ(band.height(), 44) << run.context;
+        EXPECT_EQ(run.seen.value(QStringLiteral("asked")), QStringLiteral("yes")) << run.context;
+        EXPECT_GT(run.seen.value(QStringLiteral("opening")).toInt(), 50) << run.context;
+    }
     static QStringList colours(const ScreenRun& run, const char* key) {
         return run.seen.value(QString::fromLatin1(key)).split(QLatin1Char(','));
     }
@@ -1382,12 +1393,8 @@ TEST_F(StartPages, AnImportedArchiveThatDoesNotComeLeavesTheRuntimeWorkingUntilI
 
 TEST_F(StartPages, TheLoginPageComesBackWhenTheUserCancelsAnAddressThatDoesNotAnswer) {
     const ScreenRun run = this->run("slow_login_page.sh", {out.path()});
-    ASSERT_TRUE(run.finished) << "still running";
-    ASSERT_NE(run.seen.value(QStringLiteral("port"), QStringLiteral("none")), QStringLiteral("none")) << run.context;
-    const QRect band = run.box(QStringLiteral("first_band"));
-    ASSERT_EQ(band.height(), 44) << run.context;
-    EXPECT_EQ(run.seen.value(QStringLiteral("asked")), QStringLiteral("yes")) << run.context;
-    EXPECT_GT(run.seen.value(QStringLiteral("opening")).toInt(), 50) << run.context;
+    QRect band;
+    ASSERT_NO_FATAL_FAILURE(expectTypedAddressOpening(run, band));
     EXPECT_EQ(run.box(QStringLiteral("back")), band) << "the page, where it was\n" << run.context;
     // On the message line (20, 120, two lines of 16), which the script looks at up to x 624.
     const QRect message = run.box(QStringLiteral("message")).translated(-band.topLeft());
@@ -1418,12 +1425,8 @@ TEST_F(StartPages, TheLoginPageComesBackWhenTheUserCancelsAnAddressThatDoesNotAn
 // a blank nor Return presses Cancel until Tab put the keyboard on it.
 TEST_F(StartPages, TypingWhileAnAddressOpensGoesToTheFieldAndPressesNoCancel) {
     const ScreenRun run = this->run("opening_keys.sh", {out.path()});
-    ASSERT_TRUE(run.finished) << "still running";
-    ASSERT_NE(run.seen.value(QStringLiteral("port"), QStringLiteral("none")), QStringLiteral("none")) << run.context;
-    const QRect band = run.box(QStringLiteral("first_band"));
-    ASSERT_EQ(band.height(), 44) << run.context;
-    EXPECT_EQ(run.seen.value(QStringLiteral("asked")), QStringLiteral("yes")) << run.context;
-    EXPECT_GT(run.seen.value(QStringLiteral("opening")).toInt(), 50) << run.context;
+    QRect band;
+    ASSERT_NO_FATAL_FAILURE(expectTypedAddressOpening(run, band));
     EXPECT_GT(run.seen.value(QStringLiteral("still_opening")).toInt(), 50) << run.context;
     EXPECT_EQ(run.seen.value(QStringLiteral("closed_before_cancel")), QStringLiteral("0")) << run.context;
     EXPECT_EQ(run.box(QStringLiteral("back")), band) << run.context;
