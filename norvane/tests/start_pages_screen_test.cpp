@@ -1437,6 +1437,24 @@ TEST_F(StartPages, TypingWhileAnAddressOpensGoesToTheFieldAndPressesNoCancel) {
     EXPECT_EQ(run.seen.value(QStringLiteral("exit")), QStringLiteral("0")) << run.context;
 }
 
+// What an input method composes, a character outside the BMP and a paste, typed while an address
+// opens, reach the field whole and in order; Escape gives up on an address; and a blank typed
+// after the Open button was clicked presses nothing when the page comes back.
+TEST_F(StartPages, TextComposedOrPastedWhileAnAddressOpensReachesTheFieldWhole) {
+    const ScreenRun run = this->run("opening_typed_text.sh", {out.path()});
+    ASSERT_TRUE(run.finished) << "still running";
+    if (run.seen.value(QStringLiteral("ibus")) != QStringLiteral("yes"))
+        GTEST_SKIP() << "no ibus: " << run.context;
+    QRect band;
+    ASSERT_NO_FATAL_FAILURE(expectTypedAddressOpening(run, band));
+    EXPECT_EQ(run.seen.value(QStringLiteral("cancelled")), QStringLiteral("yes")) << run.context;
+    EXPECT_EQ(run.box(QStringLiteral("back")), band) << run.context;
+    EXPECT_EQ(run.seen.value(QStringLiteral("typed_asked")), QStringLiteral("yes")) << run.context;
+    EXPECT_EQ(run.seen.value(QStringLiteral("escaped")), QStringLiteral("yes")) << run.context;
+    EXPECT_EQ(run.seen.value(QStringLiteral("asked_times")), QStringLiteral("2")) << run.context;
+    EXPECT_EQ(run.seen.value(QStringLiteral("exit")), QStringLiteral("0")) << run.context;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {

@@ -6,8 +6,10 @@
 #include <jex/types/assert.h>
 
 #include <QCoreApplication>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QLayout>
+#include <QLineEdit>
 #include <QMenuBar>
 
 namespace jex {
@@ -84,19 +86,33 @@ void BaseWidget::restoreFocus(const Loan& loan) {
         loan.focus->setFocus(Qt::OtherFocusReason);
 }
 
-void BaseWidget::keepTyped(const QKeyEvent& event) {
-    if (const std::shared_ptr<std::vector<TypedKey>> typed = mTyped.lock())
-        typed->push_back({event.key(), event.modifiers(), event.text()});
+void BaseWidget::keepTyped(TypedKey&& typed) {
+    if (const std::shared_ptr<std::vector<TypedKey>> kept = mTyped.lock())
+        kept->push_back(std::move(typed));
 }
 
 void BaseWidget::replayTyped(const Loan& loan) {
-    if (!loan.typed || !loan.focus || window()->focusWidget() != loan.focus)
+    if (!loan.typed)
+        return;
+    const std::vector<TypedKey> typed = std::move(*loan.typed);
+    loan.typed->clear();
+    // Only a field takes them (one for a password too, which takes no input method): a blank
+    // would press a button that had the keyboard.
+    QWidget* field = loan.focus;
+    if (!field || window()->focusWidget() != field ||
+        !(field->testAttribute(Qt::WA_InputMethodEnabled) || qobject_cast<QLineEdit*>(field)))
         return;
     // Posted, in the order typed: the field's own handlers see them as keys from the user.
-    for (const TypedKey& typed : *loan.typed)
+    for (const TypedKey& key : typed) {
+        if (key.composed) {
+            auto* event = new QInputMethodEvent;
+            event->setCommitString(key.text);
+            QCoreApplication::postEvent(field, event);
+            continue;
+        }
         for (const QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease})
-            QCoreApplication::postEvent(loan.focus, new QKeyEvent(type, typed.key, typed.modifiers, typed.text));
-    loan.typed->clear();
+            QCoreApplication::postEvent(field, new QKeyEvent(type, key.key, key.modifiers, key.text));
+    }
 }
 
 void BaseWidget::releaseRootWidget(Loan&& loan) {

@@ -52,11 +52,13 @@ public:
     // next actor of this tab. Nothing without a layout or root widget.
     void detachRootWidget();
 
-    // A key typed while the tab said "Opening ...": a character (a blank too) or Backspace.
+    // A key typed while the tab said "Opening ...": a character (a blank too), Backspace or a
+    // paste; or the text an input method composed (`composed`, with no key).
     struct TypedKey {
         int key;
         Qt::KeyboardModifiers modifiers;
         QString text;
+        bool composed;
     };
     // What the tab's actor shows while a login starts the next actor in this tab: taken out by
     // lendRootWidget, given back by returnRootWidget when that start fails, or let go by
@@ -95,8 +97,9 @@ public:
     // whatever it holds, with a Cancel button that calls `cancel`. Shown again, it names the
     // new address and calls the new handler. The panel takes the keyboard, not its button, so
     // that a blank or Return typed on presses Cancel only once Tab or a click put the keyboard
-    // there; the characters typed go to the field the lent page had the keyboard in, when the
-    // page comes back (the start failed or was cancelled).
+    // there; Escape presses it at once. The characters typed (and pasted, and composed) go to
+    // the field the lent page had the keyboard in, when the page comes back (the start failed
+    // or was cancelled); nothing, when the keyboard was on no field.
     void showOpening(const QString& address, std::function<void()> cancel);
     // The tab shows what it holds again; nothing when it says nothing.
     void hideOpening();
@@ -114,7 +117,7 @@ private:
     void restoreFocus(const Loan& loan);
     // The keys typed while the panel showed, typed into the field that has the keyboard again.
     void replayTyped(const Loan& loan);
-    void keepTyped(const QKeyEvent& event);
+    void keepTyped(TypedKey&& typed);
 
     ActorAddress mActorAddress;
     QPointer<QMenuBar> mRootMenu;
