@@ -1455,6 +1455,34 @@ TEST_F(StartPages, TextComposedOrPastedWhileAnAddressOpensReachesTheFieldWhole) 
     EXPECT_EQ(run.seen.value(QStringLiteral("exit")), QStringLiteral("0")) << run.context;
 }
 
+// A jex:// address typed into the login page is named as typed while it opens and when it
+// failed: its "Opening ..." line is the http:// one's but for the shorter scheme, and the page's
+// message names the jex:// address.
+TEST_F(StartPages, AJexAddressIsNamedAsTypedWhileItOpensAndWhenItFails) {
+    const ScreenRun run = this->run("opening_jex_named.sh", {out.path()});
+    ASSERT_TRUE(run.finished) << "still running";
+    const QString port = run.seen.value(QStringLiteral("port"), QStringLiteral("none"));
+    ASSERT_NE(port, QStringLiteral("none")) << run.context;
+    const QRect band = run.box(QStringLiteral("first_band"));
+    ASSERT_EQ(band.height(), 44) << run.context;
+    const QRect http = run.box(QStringLiteral("http_line"));
+    const QRect jex = run.box(QStringLiteral("jex_line"));
+    ASSERT_FALSE(http.isEmpty()) << run.context;
+    ASSERT_FALSE(jex.isEmpty()) << run.context;
+    EXPECT_EQ(jex.left(), http.left()) << run.context;
+    EXPECT_LT(jex.right() + 3, http.right()) << "the jex address was named as the http one\n" << run.context;
+    EXPECT_EQ(run.box(QStringLiteral("http_back")), band) << run.context;
+    EXPECT_EQ(run.box(QStringLiteral("jex_back")), band) << run.context;
+    for (const char* scheme : {"http", "jex"})
+        EXPECT_EQ(run.printed.count(QStringLiteral("login page: Could not open %1://127.0.0.1:%2/named.jex: the opening "
+                                                   "was cancelled.")
+                                        .arg(QString::fromLatin1(scheme), port)),
+                  1)
+            << scheme << "\n"
+            << run.context;
+    EXPECT_EQ(run.seen.value(QStringLiteral("exit")), QStringLiteral("0")) << run.context;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {

@@ -32,6 +32,7 @@
 #include <QPointer>
 #include <QTextStream>
 
+#include <algorithm>
 #include <any>
 #include <optional>
 #include <utility>
@@ -249,8 +250,8 @@ void place(ActorContext& context, Plan&& plan, const StartWindowActor& start) {
             std::optional<jex_exception> failure;
         };
         auto handover = std::make_shared<Handover>(
-            Handover{own, own->lendRootWidget(), &context.actor(), context.actor().finishFlag(), params.url,
-                     params.url.toString(QUrl::RemoveUserInfo), false, std::nullopt});
+            Handover{own, own->lendRootWidget(), &context.actor(), context.actor().finishFlag(), params.namedUrl(),
+                     params.namedUrl().toString(QUrl::RemoveUserInfo), false, std::nullopt});
         start(own, std::move(params),
               [handover](ActorManager::StartOutcome outcome, const jex_exception* failure) {
                   // The caller's object lives while it is not finishing, on this thread.
@@ -327,11 +328,28 @@ void place(ActorContext& context, Plan&& plan, const StartWindowActor& start) {
 
 } // namespace login
 
-Variant Application::fncLogin(ActorContext& context, Args&& args) {
-    login::place(context, login::plan(context, std::move(args)),
+namespace {
+
+void placeWindowActor(ActorContext& context, login::Plan&& plan) {
+    login::place(context, std::move(plan),
                  [&context](BaseWidget* tab, Actor::InitParams&& p, ActorManager::StartObserver&& observer) {
                      context.actorManager().makeWindowActor(ActorAddress(), tab, std::move(p), std::move(observer));
                  });
+}
+
+} // namespace
+
+Variant Application::fncLogin(ActorContext& context, Args&& args) {
+    placeWindowActor(context, login::plan(context, std::move(args)));
+    return Variant();
+}
+
+Variant Application::fncInvokeImplLoginOpen(ActorContext& context, Args&& args) {
+    const QString given = args.size() > 1 ? args[1].toQString() : QString();
+    args.resize(std::min<std::size_t>(args.size(), 1));
+    login::Plan plan = login::plan(context, std::move(args));
+    plan.params.givenUrl = QUrl(given, QUrl::TolerantMode);
+    placeWindowActor(context, std::move(plan));
     return Variant();
 }
 

@@ -76,6 +76,7 @@ const Application::InvokeTable& Application::invokeList() {
         table.emplace(key(u"norvane.application.login.readAddress"), &fncInvokeImplReadAddress);
         table.emplace(key(u"norvane.application.login.shownAddress"), &fncInvokeImplShownAddress);
         table.emplace(key(u"norvane.application.login.keptAddress"), &fncInvokeImplKeptAddress);
+        table.emplace(key(u"norvane.application.login.open"), &fncInvokeImplLoginOpen);
     });
     return table;
 }
