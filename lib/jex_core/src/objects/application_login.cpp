@@ -16,6 +16,7 @@
 #include <jexrt/runtime/resource_loader.h>
 #include <jexrt/runtime/shell.h>
 #include <jexrt/runtime/start_page.h>
+#include <jexrt/runtime/typed_address.h>
 #include <jexrt/runtime/window_manager.h>
 #include <jexrt/widgets/base_widget.h>
 #include <jexrt/widgets/main_window.h>
@@ -32,7 +33,6 @@
 #include <QPointer>
 #include <QTextStream>
 
-#include <algorithm>
 #include <any>
 #include <optional>
 #include <utility>
@@ -345,10 +345,15 @@ Variant Application::fncLogin(ActorContext& context, Args&& args) {
 }
 
 Variant Application::fncInvokeImplLoginOpen(ActorContext& context, Args&& args) {
-    const QString given = args.size() > 1 ? args[1].toQString() : QString();
-    args.resize(std::min<std::size_t>(args.size(), 1));
-    login::Plan plan = login::plan(context, std::move(args));
-    plan.params.givenUrl = QUrl(given, QUrl::TolerantMode);
+    // The URL is read from the address here, so that no script names one address while it
+    // opens another.
+    const typed_address::Reading reading = typed_address::read(args.empty() ? QString() : args[0].toQString());
+    if (!reading.refusal.isEmpty())
+        throw exceptions::SYS::MethodAccess_InvalidArgs(string_t(reading.refusal));
+    std::vector<Variant> url;
+    url.emplace_back(Primitive::String(string_t(reading.url)));
+    login::Plan plan = login::plan(context, std::move(url));
+    plan.params.givenUrl = QUrl(reading.given, QUrl::TolerantMode);
     placeWindowActor(context, std::move(plan));
     return Variant();
 }
