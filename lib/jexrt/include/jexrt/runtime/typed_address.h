@@ -26,6 +26,10 @@ struct Reading {
 // Never throws: any text gives a URL or a reason.
 Reading read(const QString& text);
 
+// The scheme an address of `scheme` is fetched by: http for jex and jex-http, https for
+// jex-https (links to web servers), any other scheme itself.
+QString fetchedScheme(const QString& scheme);
+
 // The address as a person reads it: a local file as its path, any other URL with its
 // characters decoded and without its user name and password; a URL that could not be read as
 // the text it was read from.

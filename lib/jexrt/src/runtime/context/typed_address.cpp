@@ -81,11 +81,7 @@ Reading readUrl(const QString& name, const QString& address, const QString& rest
     static const QRegularExpression server(QStringLiteral("^//[^/?#]+"));
     if (!server.match(rest).hasMatch())
         return refused(QStringLiteral("The web address names no server: \"%1\"").arg(named));
-    QString url = address;
-    if (name == QLatin1String("jex") || name == QLatin1String("jex-http"))
-        url = QStringLiteral("http:") + rest;
-    else if (name == QLatin1String("jex-https"))
-        url = QStringLiteral("https:") + rest;
+    const QString url = fetchedScheme(name) + QLatin1Char(':') + rest;
     // A server part that is none (an unclosed "[", a port beyond 65535) would be asked for as
     // another address, or as none.
     const QUrl parsed(url, QUrl::TolerantMode);
@@ -145,6 +141,14 @@ Reading read(const QString& text) {
             return unknownKind(name);
     }
     return opens(fileUrlOf(address));
+}
+
+QString fetchedScheme(const QString& scheme) {
+    if (scheme == QLatin1String("jex") || scheme == QLatin1String("jex-http"))
+        return QStringLiteral("http");
+    if (scheme == QLatin1String("jex-https"))
+        return QStringLiteral("https");
+    return scheme;
 }
 
 QString shown(const QUrl& url) {
