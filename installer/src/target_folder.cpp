@@ -1,5 +1,7 @@
 #include "target_folder.h"
 
+#include <jex/types/text_excerpt.h>
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -20,13 +22,8 @@ long nameLimit(const QString& existing) {
 
 // A folder too long to read whole (thousands of bytes) is named by its ends: the reason after it
 // must still show on the wizard's page, and a terminal's line stays readable.
-QString named(const QString& folder) {
-    constexpr int kEnds = 100;
-    return folder.size() <= 4 * kEnds ? folder : folder.left(kEnds) + QChar(0x2026) + folder.right(kEnds);
-}
-
 QString cannot(const QString& folder, const QString& why) {
-    return QStringLiteral("the installation folder \"%1\" cannot be made: %2").arg(named(folder), why);
+    return QStringLiteral("the installation folder \"%1\" cannot be made: %2").arg(jex::textByItsEnds(folder, 100), why);
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 // gets the "Application Error" box, and a second one while it is open ends the run at once.
 
 #include "screen_run.h"
+#include "support/refusing_port.h"
 
 #include <gtest/gtest.h>
 
@@ -151,6 +152,49 @@ TEST_F(ErrorBoxScreen, ABindingsErrorInALayoutIsReportedOnceWithItsPlaceAndEndsT
     EXPECT_EQ(run.seen.value(QStringLiteral("place")), QStringLiteral("1")) << run.context;
     EXPECT_EQ(run.seen.value(QStringLiteral("ticksafter")), QStringLiteral("0")) << run.context;
     EXPECT_EQ(run.seen.value(QStringLiteral("exit")), QStringLiteral("1")) << run.context;
+}
+
+// A start whose address cannot be opened says so in a box that names the address: one of
+// thousands of letters without a blank, of characters outside the BMP or written right to left
+// is named by its ends, so that the box is as wide as for a short address and within the screen,
+// and the reason follows the address inside it; the log has the address whole.
+TEST_F(ErrorBoxScreen, ALongAddressThatCannotBeOpenedIsNamedByItsEndsInABoxOnTheScreen) {
+    const jex::test::RefusingPort refusing;
+    ASSERT_NE(refusing.port(), 0);
+    const QString server = QStringLiteral("http://127.0.0.1:%1/").arg(refusing.port());
+    const auto shownFor = [this](const QString& address) {
+        return ScreenRun::start(world, out, QStringLiteral(SCREEN_FOLDER "/long_address_box.sh"),
+                                {QStringLiteral(NORVANE_EXECUTABLE), out.path(), address});
+    };
+    const ScreenRun plain = shownFor(server + QStringLiteral("a.jex"));
+    ASSERT_TRUE(plain.finished) << "still running";
+    const QRect usual = plain.box(QStringLiteral("box"));
+    ASSERT_FALSE(usual.isEmpty()) << plain.context;
+    const QRect screen(0, 0, 1024, 768);
+    const struct {
+        const char* what;
+        QString name;
+    } cases[] = {
+        {"letters", QString(5000, QLatin1Char('a'))},
+        {"beyond the BMP", QString::fromUtf16(u"\U0001F600").repeated(2500)},
+        {"right to left", QString(5000, QChar(0x05D0))},
+    };
+    for (const auto& c : cases) {
+        const QString address = server + c.name + QStringLiteral(".jex");
+        const ScreenRun run = shownFor(address);
+        ASSERT_TRUE(run.finished) << c.what << ": still running";
+        const QRect box = run.box(QStringLiteral("box"));
+        ASSERT_FALSE(box.isEmpty()) << c.what << "\n" << run.context;
+        EXPECT_TRUE(screen.contains(box)) << c.what << "\n" << run.context;
+        EXPECT_EQ(box.width(), usual.width()) << c.what << "\n" << run.context;
+        // Two lines more at most: the address's ends.
+        EXPECT_LE(box.height(), usual.height() + 2 * 18) << c.what << "\n" << run.context;
+        EXPECT_GT(run.seen.value(QStringLiteral("text")).toInt(), 100) << c.what << "\n" << run.context;
+        EXPECT_EQ(run.seen.value(QStringLiteral("exit")), QStringLiteral("1")) << c.what << "\n" << run.context;
+        EXPECT_TRUE(run.printed.contains(QStringLiteral("Could not open ") + address +
+                                         QStringLiteral(": the server refused the connection.")))
+            << c.what << "\n" << run.context;
+    }
 }
 
 } // namespace

@@ -160,45 +160,47 @@ TEST(StartAddresses, EachTypedTextGivesAUrlOrAReason) {
     }
 }
 
-TEST(StartAddresses, EachUrlIsShownAsAPersonTypesIt) {
+// An address as the pages keep it, given as typed: a jex address keeps its scheme (its URL
+// fetches it over http or https), every other is the URL that opens it.
+const Shown kGiven[] = {
+    {"jex://example.com/a.jex", "jex://example.com/a.jex"},
+    {" 'jex-https://example.com/a b%20c.jex' ", ""},
+    {"'jex-https://example.com/%E6%97%A5.jex'", "jex-https://example.com/%E6%97%A5.jex"},
+    {"JEX-HTTP://example.com:8080/a.jex?x=1", "JEX-HTTP://example.com:8080/a.jex?x=1"},
+    {"http://example.com/a.jex", "http://example.com/a.jex"},
+    {"/abs/my app.jex", "file:///abs/my%20app.jex"},
+    {"jex://", ""},
+};
+
+// Each URL of the table given to the address page's function `call` (a call of one text, "%1"
+// standing for it) gives the text beside it.
+template <std::size_t N>
+void expectEachGives(const char* call, const Shown (&table)[N]) {
     LauncherWorld world;
     ASSERT_TRUE(world.make());
     const QString program = consoleProgram(world);
     ASSERT_FALSE(program.isEmpty());
     QString script = QStringLiteral("import \"assets:/internal/rt/home/address.jex\";\n");
-    for (const Shown& s : kShown)
-        script += QStringLiteral("print(\"[\" + shownAddress(\"%1\") + \"]\");\n").arg(QString::fromUtf8(s.url));
+    for (const Shown& s : table)
+        script += QStringLiteral("print(\"[\" + %1 + \"]\");\n")
+                      .arg(QString::fromLatin1(call).arg(QStringLiteral("\"%1\"").arg(QString::fromUtf8(s.url))));
     script += QStringLiteral("_quit();\n");
-    const QString file = world.writeFile(QStringLiteral("shown.jex"), script.toUtf8());
+    const QString file = world.writeFile(QStringLiteral("gives.jex"), script.toUtf8());
     ASSERT_FALSE(file.isEmpty());
     const Outcome run = runLauncher(world, program, {file});
     ASSERT_TRUE(run.finished) << run.output.toStdString();
     const QStringList lines = printedLines(run.output);
-    ASSERT_EQ(lines.size(), int(std::size(kShown))) << run.output.toStdString();
-    for (std::size_t i = 0; i < std::size(kShown); ++i)
-        EXPECT_EQ(lines[int(i)].toStdString(), QStringLiteral("[%1]").arg(QString::fromUtf8(kShown[i].shown)).toStdString())
-            << kShown[i].url;
+    ASSERT_EQ(lines.size(), int(N)) << run.output.toStdString();
+    for (std::size_t i = 0; i < N; ++i)
+        EXPECT_EQ(lines[int(i)].toStdString(), QStringLiteral("[%1]").arg(QString::fromUtf8(table[i].shown)).toStdString())
+            << table[i].url;
 }
 
-TEST(StartAddresses, EachUrlIsKeptWithoutItsUserNameAndPassword) {
-    LauncherWorld world;
-    ASSERT_TRUE(world.make());
-    const QString program = consoleProgram(world);
-    ASSERT_FALSE(program.isEmpty());
-    QString script = QStringLiteral("import \"assets:/internal/rt/home/address.jex\";\n");
-    for (const Shown& k : kKept)
-        script += QStringLiteral("print(\"[\" + keptAddress(\"%1\") + \"]\");\n").arg(QString::fromUtf8(k.url));
-    script += QStringLiteral("_quit();\n");
-    const QString file = world.writeFile(QStringLiteral("kept.jex"), script.toUtf8());
-    ASSERT_FALSE(file.isEmpty());
-    const Outcome run = runLauncher(world, program, {file});
-    ASSERT_TRUE(run.finished) << run.output.toStdString();
-    const QStringList lines = printedLines(run.output);
-    ASSERT_EQ(lines.size(), int(std::size(kKept))) << run.output.toStdString();
-    for (std::size_t i = 0; i < std::size(kKept); ++i)
-        EXPECT_EQ(lines[int(i)].toStdString(), QStringLiteral("[%1]").arg(QString::fromUtf8(kKept[i].shown)).toStdString())
-            << kKept[i].url;
-}
+TEST(StartAddresses, AJexAddressIsKeptWithItsOwnScheme) { expectEachGives("checkAddress(%1)[2]", kGiven); }
+
+TEST(StartAddresses, EachUrlIsShownAsAPersonTypesIt) { expectEachGives("shownAddress(%1)", kShown); }
+
+TEST(StartAddresses, EachUrlIsKeptWithoutItsUserNameAndPassword) { expectEachGives("keptAddress(%1)", kKept); }
 
 // The start page of the administrator's settings file is an address as the login page takes it:
 // a path from the home folder opens the script there, which ends the run.

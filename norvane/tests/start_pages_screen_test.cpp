@@ -11,6 +11,7 @@
 // document with TARGET_PDFTAB, whose first page the viewer beside the launcher draws.
 
 #include "screen_run.h"
+#include "site_server.h"
 #include "support/refusing_port.h"
 #include "support/xvfb_rerun.h"
 
@@ -155,6 +156,17 @@ protected:
             EXPECT_NEAR(focus[0].height(), 28, 2) << where;
         }
     }
+    // A walk that typed into the login page the address of the silent server (opening_lib.sh)
+    // ran to its end: the page came up, its band in `band`, and the address was asked for and
+    // said to be opening.
+    static void expectTypedAddressOpening(const ScreenRun& run, QRect& band) {
+        ASSERT_TRUE(run.finished) << "still running";
+        ASSERT_NE(run.seen.value(QStringLiteral("port"), QStringLiteral("none")), QStringLiteral("none")) << run.context;
+        band = run.box(QStringLiteral("first_band"));
+        ASSERT_EQ(band.height(), 44) << run.context;
+        EXPECT_EQ(run.seen.value(QStringLiteral("asked")), QStringLiteral("yes")) << run.context;
+        EXPECT_GT(run.seen.value(QStringLiteral("opening")).toInt(), 50) << run.context;
+    }
     static QStringList colours(const ScreenRun& run, const char* key) {
         return run.seen.value(QString::fromLatin1(key)).split(QLatin1Char(','));
     }
@@ -285,12 +297,44 @@ TEST_F(StartPages, APrintStreamThatBreaksOffKeepsItsPagesAndShowsABrokenPageAsOn
     // Given up: the line above the pages, and the page still shown below it.
     EXPECT_FALSE(run.box(QStringLiteral("message")).isEmpty()) << run.context;
     EXPECT_GE(run.box(QStringLiteral("kept")).width(), 200) << run.context;
-    EXPECT_EQ(run.printed.count(QStringLiteral("print preview: page 2 cannot be shown: its SVG is not well-formed (line 1, ")), 1)
+    EXPECT_EQ(run.printed.count(QStringLiteral("/stream/00000001.pss: page 2 cannot be shown: its SVG is not well-formed (line 1, ")), 1)
         << run.context;
+    EXPECT_EQ(run.printed.count(QStringLiteral(" cannot be shown: ")), 1) << run.context;
     EXPECT_EQ(run.printed.count(QStringLiteral("print-stream page: Only 3 pages of the print stream came, the rest did not: ")), 1)
         << run.context;
     EXPECT_FALSE(run.printed.contains(QStringLiteral("appendChild"))) << run.context;
     EXPECT_FALSE(run.printed.contains(QStringLiteral("Print stream not found"))) << run.context;
+}
+
+// A page of a print stream whose elements nest deeper than the page's readers walk is named
+// once in the log (W), with the stream's piece it came in, whichever road shows it: the
+// print-stream page of its own tab, or a script's document handed to the preview.
+TEST_F(StartPages, APrintStreamsPageNestedTooDeepIsNamedOnceWithItsStreamOnEachRoad) {
+    const QByteArray info = "[printstream]\r\nversion=3.0\r\ntitle=Deep\r\ndatatype=svg\r\nkey=K\r\n\r\n"
+                            "[paper]\r\nsize=9\r\nwidth=2100\r\nheight=2970\r\norientation=1\r\n\r\n"
+                            "[origin]\r\nx=0\r\ny=0\r\n";
+    const QByteArray start = "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"210mm\" height=\"297mm\" viewBox=\"0 0 210 297\">";
+    const QByteArray rect = "<rect x=\"30\" y=\"40\" width=\"150\" height=\"100\" fill=\"#0000ff\"/>";
+    const QByteArray deep = start + QByteArray("<g>").repeated(300) + rect + QByteArray("</g>").repeated(300) + "</svg>";
+    const QString stream = world.writeFile(QStringLiteral("deep.pss"), streamChunk(1, 1, info) +
+                                                                           streamChunk(0, 4, start + rect + "</svg>") +
+                                                                           streamChunk(0, 4, deep) + QByteArray(24, '\0'));
+    ASSERT_FALSE(stream.isEmpty());
+    for (const char* road : {"tab", "direct"}) {
+        const ScreenRun run = this->run("print_stream_deep.sh", {out.path(), stream, QString::fromLatin1(road)});
+        ASSERT_TRUE(run.finished) << road << ": still running";
+        const QString port = run.seen.value(QStringLiteral("port"), QStringLiteral("none"));
+        ASSERT_NE(port, QStringLiteral("none")) << run.context;
+        EXPECT_EQ(run.seen.value(QStringLiteral("shown")), QStringLiteral("yes")) << road << "\n" << run.context;
+        static const QRegularExpression warning(QStringLiteral("^\\S+ W .* cannot be shown: "),
+                                                QRegularExpression::MultilineOption);
+        EXPECT_EQ(run.printed.count(warning), 1) << road << "\n" << run.context;
+        EXPECT_TRUE(run.printed.contains(
+            QStringLiteral("print stream http://127.0.0.1:%1/stream/00000001.pss: page 2 cannot be shown: its elements "
+                           "nest deeper than 256")
+                .arg(port)))
+            << road << "\n" << run.context;
+    }
 }
 
 // A print stream the server does not have, one whose first piece stays empty, one whose bytes
@@ -847,6 +891,48 @@ TEST_F(StartPages, LoginPageKeepsAnAddressOpenedWithoutItsUserNameAndPassword) {
     EXPECT_FALSE(run.printed.contains(QStringLiteral("secret"))) << run.context;
 }
 
+// A jex:// address is listed as typed, the scheme kept, where it was listed as the http:// one it
+// is fetched by; an http:// address listed before stays beside it, and a click on the jex one
+// opens it again.
+TEST_F(StartPages, LoginListKeepsAJexAddressAsTypedAndOpensItAgain) {
+    const QString folder = world.path(QStringLiteral("served"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    ASSERT_FALSE(world.writeFile(QStringLiteral("served/a.jex"),
+                                 "print(\"good jex\");\nApplication.login(\"assets:/internal/rt/home/login.jex\");\n")
+                     .isEmpty());
+    SiteServer server;
+    ASSERT_TRUE(server.start(folder)) << server.failure.toStdString();
+    const QString port = QString::number(QUrl(server.site()).port());
+    const QString jexAddress = QStringLiteral("jex://127.0.0.1:%1/a.jex").arg(port);
+    const QString httpAddress = QStringLiteral("http://127.0.0.1:%1/a.jex").arg(port);
+    const QString store = world.path(QStringLiteral("data/Kestrane/NorvaneKQ/ProfileStore/assets_+login.ini"));
+    jex::primitiveMetaType();
+    QSettings(store, QSettings::IniFormat)
+        .setValue(QStringLiteral("opened"), QVariant::fromValue(jex::Primitive::String(jex::string_t(httpAddress))));
+    const ScreenRun run = this->run("login_jex_list.sh", {out.path(), port});
+    ASSERT_TRUE(run.finished) << "still running";
+    const QRect old = run.box(QStringLiteral("old_row"));
+    const QRect jexRow = run.box(QStringLiteral("jex_row"));
+    const QRect httpRow = run.box(QStringLiteral("http_row"));
+    ASSERT_FALSE(old.isEmpty()) << run.context;
+    EXPECT_EQ(run.seen.value(QStringLiteral("ran")), QStringLiteral("yes")) << run.context;
+    ASSERT_FALSE(jexRow.isEmpty()) << run.context;
+    ASSERT_FALSE(httpRow.isEmpty()) << "the jex address was listed as the http one\n" << run.context;
+    // The same address but for "jex" in place of "http", from the same place (the first
+    // letters' ink may start a pixel apart): it ends before the http one does.
+    EXPECT_LE(std::abs(jexRow.left() - httpRow.left()), 2) << run.context;
+    EXPECT_EQ(httpRow.left(), old.left()) << run.context;
+    EXPECT_EQ(httpRow.right(), old.right()) << run.context;
+    EXPECT_LT(jexRow.right() + 3, httpRow.right()) << run.context;
+    EXPECT_EQ(run.seen.value(QStringLiteral("again")), QStringLiteral("yes")) << run.context;
+    EXPECT_EQ(run.seen.value(QStringLiteral("exit")), QStringLiteral("0")) << run.context;
+    EXPECT_EQ(server.served(2), QStringList({QStringLiteral("GET /a.jex 200"), QStringLiteral("GET /a.jex 200")}));
+    const QString kept =
+        QSettings(store, QSettings::IniFormat).value(QStringLiteral("opened")).value<jex::Primitive>().toQString();
+    EXPECT_EQ(kept.toStdString(), (jexAddress + QLatin1Char('\n') + httpAddress).toStdString());
+    EXPECT_EQ(complaints(run), QStringList()) << run.context;
+}
+
 // The whole frames a walk reported under the key ("x0 y0 x1 y1" each, ";"-separated, or none).
 std::vector<QRect> framesSeen(const ScreenRun& run, const QString& key) {
     std::vector<QRect> found;
@@ -1307,12 +1393,8 @@ TEST_F(StartPages, AnImportedArchiveThatDoesNotComeLeavesTheRuntimeWorkingUntilI
 
 TEST_F(StartPages, TheLoginPageComesBackWhenTheUserCancelsAnAddressThatDoesNotAnswer) {
     const ScreenRun run = this->run("slow_login_page.sh", {out.path()});
-    ASSERT_TRUE(run.finished) << "still running";
-    ASSERT_NE(run.seen.value(QStringLiteral("port"), QStringLiteral("none")), QStringLiteral("none")) << run.context;
-    const QRect band = run.box(QStringLiteral("first_band"));
-    ASSERT_EQ(band.height(), 44) << run.context;
-    EXPECT_EQ(run.seen.value(QStringLiteral("asked")), QStringLiteral("yes")) << run.context;
-    EXPECT_GT(run.seen.value(QStringLiteral("opening")).toInt(), 50) << run.context;
+    QRect band;
+    ASSERT_NO_FATAL_FAILURE(expectTypedAddressOpening(run, band));
     EXPECT_EQ(run.box(QStringLiteral("back")), band) << "the page, where it was\n" << run.context;
     // On the message line (20, 120, two lines of 16), which the script looks at up to x 624.
     const QRect message = run.box(QStringLiteral("message")).translated(-band.topLeft());
@@ -1336,6 +1418,69 @@ TEST_F(StartPages, TheLoginPageComesBackWhenTheUserCancelsAnAddressThatDoesNotAn
     EXPECT_EQ(run.box(QStringLiteral("tab_closed_band")).height(), 44) << run.context;
     EXPECT_EQ(run.seen.value(QStringLiteral("tab_closed_row_dark")), QStringLiteral("0")) << run.context;
     EXPECT_EQ(run.seen.value(QStringLiteral("last_exit")), QStringLiteral("0")) << run.context;
+}
+
+// What a person types on while an address opens was meant for the field they typed it into: it
+// is there when the page comes back, in place of the address as after any failure, and neither
+// a blank nor Return presses Cancel until Tab put the keyboard on it.
+TEST_F(StartPages, TypingWhileAnAddressOpensGoesToTheFieldAndPressesNoCancel) {
+    const ScreenRun run = this->run("opening_keys.sh", {out.path()});
+    QRect band;
+    ASSERT_NO_FATAL_FAILURE(expectTypedAddressOpening(run, band));
+    EXPECT_GT(run.seen.value(QStringLiteral("still_opening")).toInt(), 50) << run.context;
+    EXPECT_EQ(run.seen.value(QStringLiteral("closed_before_cancel")), QStringLiteral("0")) << run.context;
+    EXPECT_EQ(run.box(QStringLiteral("back")), band) << run.context;
+    EXPECT_EQ(run.seen.value(QStringLiteral("connection_closed")), QStringLiteral("yes")) << run.context;
+    EXPECT_EQ(run.seen.value(QStringLiteral("typed_asked")), QStringLiteral("yes")) << run.context;
+    EXPECT_GT(run.seen.value(QStringLiteral("typed_opening")).toInt(), 50) << run.context;
+    EXPECT_EQ(run.printed.count(QStringLiteral("/typed.jex cancelled")), 1) << run.context;
+    EXPECT_EQ(run.seen.value(QStringLiteral("exit")), QStringLiteral("0")) << run.context;
+}
+
+// What an input method composes, a character outside the BMP and a paste, typed while an address
+// opens, reach the field whole and in order; Escape gives up on an address; and a blank typed
+// after the Open button was clicked presses nothing when the page comes back.
+TEST_F(StartPages, TextComposedOrPastedWhileAnAddressOpensReachesTheFieldWhole) {
+    const ScreenRun run = this->run("opening_typed_text.sh", {out.path()});
+    ASSERT_TRUE(run.finished) << "still running";
+    if (run.seen.value(QStringLiteral("ibus")) != QStringLiteral("yes"))
+        GTEST_SKIP() << "no ibus: " << run.context;
+    QRect band;
+    ASSERT_NO_FATAL_FAILURE(expectTypedAddressOpening(run, band));
+    EXPECT_EQ(run.seen.value(QStringLiteral("cancelled")), QStringLiteral("yes")) << run.context;
+    EXPECT_EQ(run.box(QStringLiteral("back")), band) << run.context;
+    EXPECT_EQ(run.seen.value(QStringLiteral("typed_asked")), QStringLiteral("yes")) << run.context;
+    EXPECT_EQ(run.seen.value(QStringLiteral("escaped")), QStringLiteral("yes")) << run.context;
+    EXPECT_EQ(run.seen.value(QStringLiteral("asked_times")), QStringLiteral("2")) << run.context;
+    EXPECT_EQ(run.seen.value(QStringLiteral("exit")), QStringLiteral("0")) << run.context;
+}
+
+// A jex:// address typed into the login page is named as typed while it opens and when it
+// failed: its "Opening ..." line is the http:// one's but for the shorter scheme, and the page's
+// message names the jex:// address.
+TEST_F(StartPages, AJexAddressIsNamedAsTypedWhileItOpensAndWhenItFails) {
+    const ScreenRun run = this->run("opening_jex_named.sh", {out.path()});
+    ASSERT_TRUE(run.finished) << "still running";
+    const QString port = run.seen.value(QStringLiteral("port"), QStringLiteral("none"));
+    ASSERT_NE(port, QStringLiteral("none")) << run.context;
+    const QRect band = run.box(QStringLiteral("first_band"));
+    ASSERT_EQ(band.height(), 44) << run.context;
+    const QRect http = run.box(QStringLiteral("http_line"));
+    const QRect jex = run.box(QStringLiteral("jex_line"));
+    ASSERT_FALSE(http.isEmpty()) << run.context;
+    ASSERT_FALSE(jex.isEmpty()) << run.context;
+    EXPECT_EQ(jex.left(), http.left()) << run.context;
+    EXPECT_LT(jex.right() + 3, http.right()) << "the jex address was named as the http one\n" << run.context;
+    EXPECT_EQ(run.box(QStringLiteral("http_back")), band) << run.context;
+    EXPECT_EQ(run.box(QStringLiteral("jex_back")), band) << run.context;
+    for (const char* scheme : {"http", "jex"})
+        EXPECT_EQ(run.printed.count(QStringLiteral("login page: Could not open %1://127.0.0.1:%2/named.jex: the opening "
+                                                   "was cancelled.")
+                                        .arg(QString::fromLatin1(scheme), port)),
+                  1)
+            << scheme << "\n"
+            << run.context;
+    EXPECT_EQ(run.seen.value(QStringLiteral("exit")), QStringLiteral("0")) << run.context;
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include "thumbnails.h"
 #include "zoom_steps.h"
 
+#include <printwell/svg_page.h>
 #include <printwell/web_engine_drawing.h>
 
 #include <QAction>
@@ -132,9 +133,7 @@ void QSvgPageView::addSvg(const QString& svg)
     // the page as a document as none: it is shown as a page that says why.
     QString page = svg;
     const QString fault = svgPageFault(page);
-    const QString shown = fault.isEmpty()
-        ? page
-        : QString::fromUtf8(placeholderPage({tr("Page %1 cannot be shown:").arg(n + 1), fault}));
+    const QString shown = fault.isEmpty() ? page : QString::fromUtf8(SvgPage::notShownPage(n + 1, fault));
     {
         const QMutexLocker lock(&m_thumbnailMutex);
         m_svgs.append(shown);

@@ -4,6 +4,7 @@
 #include "svg_reading.h"
 #include "svg_sanitizer.h"
 
+#include <QCoreApplication>
 #include <QDomDocument>
 
 SvgPage::SvgPage(QByteArray data, QMap<QString, ImageInfo> images, Type type, QByteArray stream)
@@ -41,4 +42,15 @@ QByteArray SvgPage::flatData() const
         texts.at(i).toElement().setAttribute(QStringLiteral("xml:space"), QStringLiteral("preserve"));
     sanitizeSvg(doc);
     return doc.toByteArray(1);
+}
+
+QString SvgPage::faultOf(const QByteArray& flat)
+{
+    QString svg = QString::fromUtf8(flat);
+    return svgPageFault(svg);
+}
+
+QByteArray SvgPage::notShownPage(int number, const QString& why)
+{
+    return placeholderPage({QCoreApplication::translate("QSvgPageView", "Page %1 cannot be shown:").arg(number), why});
 }

@@ -7,6 +7,8 @@
 
 #include <jex_ui_extra/objects/print_stream_document_object.h>
 
+#include <jex/logging/log.h>
+
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QDir>
@@ -14,6 +16,7 @@
 #include <QMetaObject>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QStringList>
 #include <QTemporaryDir>
 #include <QUrl>
 #include <QtEndian>
@@ -195,10 +198,35 @@ TEST_F(PrintStreams, AQueryTakesThePieceNameAndARejectedPieceFailsTheDocument) {
     EXPECT_EQ(document()->status(), objects::printing::constants::STATUS_FAILED);
 }
 
+// The class libraries' warnings logged while it lives.
+class Warnings : public ILogger {
+public:
+    Warnings() : mBefore(Log::getLogLevel(LogType::ClsLib)) {
+        Log::setLogLevel(LogType::ClsLib, LogLevel::Warning);
+        Log::addLogger(this);
+    }
+    ~Warnings() override {
+        Log::removeLogger(this);
+        Log::setLogLevel(LogType::ClsLib, mBefore);
+    }
+    bool isWritable(LogLevel level, LogType) const override { return level == LogLevel::Warning; }
+    void write(std::chrono::steady_clock::time_point, LogLevel, LogType, const QString& text,
+               const std::vector<void*>*) override {
+        lines << text;
+    }
+    void flush() override {}
+    bool canOutputCriticalLog() const override { return false; }
+    QStringList lines;
+
+private:
+    const LogLevel mBefore;
+};
+
 // A page nested far deeper than any reader of it can walk costs only itself, as a page that is
-// no well-formed XML does: the pages around it come and the stream finishes; the page comes as
-// it was, for the page view to show as a page that says why.
+// no well-formed XML does: the pages around it come and the stream finishes; the document holds
+// the page that says why in its place, and the log names it once with the stream's piece.
 TEST_F(PrintStreams, ADeeplyNestedPageCostsOnlyItself) {
+    const Warnings warnings;
     PieceServer server;
     ASSERT_TRUE(server.running());
     const QByteArray nested = QByteArray("<svg xmlns=\"http://www.w3.org/2000/svg\">") + QByteArray("<g>").repeated(10000) +
@@ -210,8 +238,13 @@ TEST_F(PrintStreams, ADeeplyNestedPageCostsOnlyItself) {
     EXPECT_EQ(lines, (std::vector<std::string>{"\"ExtractInfo\"", "\"ExtractPage\" 1", "\"ExtractPage\" 2",
                                                "\"ExtractPage\" 3", "\"ExtractFinished\""}));
     EXPECT_EQ(run("out.report(d.status, d.pageCount);\n"), (std::vector<std::string>{"2 3"}));
-    EXPECT_EQ(QByteArray(document()->pageData(2)), nested);
+    const QString second = QString::fromUtf8(document()->pageData(2));
+    EXPECT_TRUE(second.contains(QStringLiteral("Page 2 cannot be shown:"))) << second.toStdString();
+    EXPECT_TRUE(second.contains(QStringLiteral("its elements nest deeper than 256"))) << second.toStdString();
     EXPECT_TRUE(QString::fromUtf8(document()->pageData(3)).contains(QStringLiteral("three")));
+    EXPECT_EQ(warnings.lines.filter(QStringLiteral("cannot be shown")),
+              QStringList(QStringLiteral("print stream %1: page 2 cannot be shown: its elements nest deeper than 256")
+                              .arg(server.url(QStringLiteral("deep/00000001.pss")))));
 }
 
 // A piece that comes empty is no piece yet (its producer may be writing it): it is asked for

@@ -63,5 +63,37 @@ TEST(TextExcerpt, AQuotedTextIsCutAfterItsFirstCharacters) {
     EXPECT_EQ(characterEnd(QString::fromUtf16(u"\U0001F600b"), 1), 2);
 }
 
+// A long text is named by its ends, each end whole characters: a character outside the BMP at a
+// cut stays whole (a half of it would show as "?"), and a text of four ends or fewer is whole.
+TEST(TextExcerpt, ALongTextIsNamedByItsEnds) {
+    const QString face = QString::fromUtf16(u"\U0001F600");
+    const struct {
+        QString text;
+        QString named;
+    } cases[] = {
+        {QString(40, QLatin1Char('a')), QString(40, QLatin1Char('a'))},
+        {QString(41, QLatin1Char('a')), QString(10, QLatin1Char('a')) + QChar(0x2026) + QString(10, QLatin1Char('a'))},
+        {face.repeated(50), face.repeated(10) + QChar(0x2026) + face.repeated(10)},
+        {face.repeated(40), face.repeated(40)},
+        {QStringLiteral("x") + face.repeated(45), QStringLiteral("x") + face.repeated(9) + QChar(0x2026) + face.repeated(10)},
+        {QString(5000, QChar(0x05D0)), QString(10, QChar(0x05D0)) + QChar(0x2026) + QString(10, QChar(0x05D0))},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(textByItsEnds(c.text, 10), c.named) << c.text.size();
+}
+
+// In a message each long word is named by its ends, and the words and blanks around it stay.
+TEST(TextExcerpt, EachLongWordOfAMessageIsNamedByItsEnds) {
+    const QString address = QStringLiteral("http://h/") + QString(5000, QLatin1Char('a'));
+    const QString named = QStringLiteral("http://h/a") + QChar(0x2026) + QString(9, QLatin1Char('a'));
+    EXPECT_EQ(wordsByTheirEnds(QStringLiteral("Could not open ") + address + QStringLiteral(": refused.\n(") + address +
+                                   QStringLiteral(")  end"),
+                               10),
+              QStringLiteral("Could not open ") + named + QStringLiteral(": refused.\n(") +
+                  QStringLiteral("http://h/") + QChar(0x2026) + QString(9, QLatin1Char('a')) + QStringLiteral(")  end"));
+    EXPECT_EQ(wordsByTheirEnds(QStringLiteral(" a  b "), 10), QStringLiteral(" a  b "));
+    EXPECT_EQ(wordsByTheirEnds(QString(), 10), QString());
+}
+
 } // namespace
 } // namespace jex::test

@@ -57,6 +57,13 @@ resize_to() {
   window_box
 }
 
+# The dark text of the login page's list's row $2 (from 1) in the dump $1.
+row_box() {
+  local top=$((176 + 19 * ($2 - 1)))
+  echo "below 0 0 0 $((y0 + top)) 110 $((x0 + 22)) $((x0 + 770)) $((y0 + top + 15))" |
+    /usr/bin/python3 "$here/xwd_probe.py" "$1"
+}
+
 # The page below its band, on the screen, down to the status bar (whose grey fills the window's
 # last rows): $top $bottom.
 page_rows() {

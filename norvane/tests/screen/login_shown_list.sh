@@ -10,14 +10,9 @@ set -u
 program=$1 out=$2
 here=$(cd "$(dirname "$0")" && pwd)
 . "$here/screen_lib.sh"
+. "$here/login_lib.sh"
 
 start_login_page "$program" "$out/first.xwd" band || exit 0
-# The dark text of the list's row $2 (from 1) in the dump $1.
-row_box() {
-  local top=$((176 + 19 * ($2 - 1)))
-  echo "below 0 0 0 $((y0 + top)) 110 $((x0 + 22)) $((x0 + 770)) $((y0 + top + 15))" |
-    /usr/bin/python3 "$here/xwd_probe.py" "$1"
-}
 wait_for_rest
 dump_screen "$out/list.xwd"
 echo "odd_row $(row_box "$out/list.xwd" 1)"

@@ -42,10 +42,7 @@ open_first_row() {
   echo none
 }
 
-serve_silently
-start_login_page "$program" "$out/first.xwd" first_band || { kill "$server"; exit 0; }
-trap 'kill "$pid" "$server" 2>/dev/null' EXIT
-window_geometry
+login_page_on_silent_server "$program"
 
 open_silent_address /silent.jex
 

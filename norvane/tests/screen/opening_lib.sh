@@ -30,6 +30,17 @@ answer_held() {
   echo "answered no"
 }
 
+# Starts the silent server (serve_silently) and the login page of the launcher $1
+# (start_login_page: the screen dumped into $out/first.xwd, its band reported as "first_band
+# BOX"), both ended when the walk ends, and sets the window's geometry; ends the walk when the
+# page does not come up.
+login_page_on_silent_server() {
+  serve_silently
+  start_login_page "$1" "$out/first.xwd" first_band || { kill "$server"; exit 0; }
+  trap 'kill "$pid" "$server" 2>/dev/null' EXIT
+  window_geometry
+}
+
 # Starts the launcher $1 on the path $2 of the silent server, to be ended with the server when
 # the walk ends (start_program prints "window ID"; no window ends the walk); prints "asked yes"
 # once the server has the request for the path $3 ($2 when not given), "asked no" after ten

@@ -14,10 +14,7 @@ here=$(cd "$(dirname "$0")" && pwd)
 . "$here/screen_lib.sh"
 . "$here/opening_lib.sh"
 
-serve_silently
-start_login_page "$program" "$out/first.xwd" first_band || { kill "$server"; exit 0; }
-trap 'kill "$pid" "$server" 2>/dev/null' EXIT
-window_geometry
+login_page_on_silent_server "$program"
 
 open_silent_address /typed.jex
 

@@ -36,6 +36,13 @@ public:
     // as a page that says why).
     QByteArray flatData() const;
 
+    // Why an SVG page's flat data cannot be shown (it is empty, no well-formed XML, nests deeper
+    // than its readers walk, or is no SVG), in the words the page view says it with; empty when
+    // it can be.
+    static QString faultOf(const QByteArray& flat);
+    // The A4 page shown in place of the page `number` (from 1) that cannot be, saying why.
+    static QByteArray notShownPage(int number, const QString& why);
+
 private:
     QByteArray m_data;
     QMap<QString, ImageInfo> m_images;

@@ -16,6 +16,7 @@
 #include <jexrt/runtime/resource_loader.h>
 #include <jexrt/runtime/shell.h>
 #include <jexrt/runtime/start_page.h>
+#include <jexrt/runtime/typed_address.h>
 #include <jexrt/runtime/window_manager.h>
 #include <jexrt/widgets/base_widget.h>
 #include <jexrt/widgets/main_window.h>
@@ -249,8 +250,8 @@ void place(ActorContext& context, Plan&& plan, const StartWindowActor& start) {
             std::optional<jex_exception> failure;
         };
         auto handover = std::make_shared<Handover>(
-            Handover{own, own->lendRootWidget(), &context.actor(), context.actor().finishFlag(), params.url,
-                     params.url.toString(QUrl::RemoveUserInfo), false, std::nullopt});
+            Handover{own, own->lendRootWidget(), &context.actor(), context.actor().finishFlag(), params.namedUrl(),
+                     params.namedUrl().toString(QUrl::RemoveUserInfo), false, std::nullopt});
         start(own, std::move(params),
               [handover](ActorManager::StartOutcome outcome, const jex_exception* failure) {
                   // The caller's object lives while it is not finishing, on this thread.
@@ -327,11 +328,33 @@ void place(ActorContext& context, Plan&& plan, const StartWindowActor& start) {
 
 } // namespace login
 
-Variant Application::fncLogin(ActorContext& context, Args&& args) {
-    login::place(context, login::plan(context, std::move(args)),
+namespace {
+
+void placeWindowActor(ActorContext& context, login::Plan&& plan) {
+    login::place(context, std::move(plan),
                  [&context](BaseWidget* tab, Actor::InitParams&& p, ActorManager::StartObserver&& observer) {
                      context.actorManager().makeWindowActor(ActorAddress(), tab, std::move(p), std::move(observer));
                  });
+}
+
+} // namespace
+
+Variant Application::fncLogin(ActorContext& context, Args&& args) {
+    placeWindowActor(context, login::plan(context, std::move(args)));
+    return Variant();
+}
+
+Variant Application::fncInvokeImplLoginOpen(ActorContext& context, Args&& args) {
+    // The URL is read from the address here, so that no script names one address while it
+    // opens another.
+    const typed_address::Reading reading = typed_address::read(args.empty() ? QString() : args[0].toQString());
+    if (!reading.refusal.isEmpty())
+        throw exceptions::SYS::MethodAccess_InvalidArgs(string_t(reading.refusal));
+    std::vector<Variant> url;
+    url.emplace_back(Primitive::String(string_t(reading.url)));
+    login::Plan plan = login::plan(context, std::move(url));
+    plan.params.givenUrl = QUrl(reading.given, QUrl::TolerantMode);
+    placeWindowActor(context, std::move(plan));
     return Variant();
 }
 

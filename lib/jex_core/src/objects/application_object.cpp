@@ -76,6 +76,7 @@ const Application::InvokeTable& Application::invokeList() {
         table.emplace(key(u"norvane.application.login.readAddress"), &fncInvokeImplReadAddress);
         table.emplace(key(u"norvane.application.login.shownAddress"), &fncInvokeImplShownAddress);
         table.emplace(key(u"norvane.application.login.keptAddress"), &fncInvokeImplKeptAddress);
+        table.emplace(key(u"norvane.application.login.open"), &fncInvokeImplLoginOpen);
     });
     return table;
 }
@@ -131,6 +132,7 @@ Variant Application::fncInvokeImplReadAddress(ActorContext& context, Args&& args
     auto& elements = static_cast<MapObject&>(*map);
     elements.setMapElement(string_t(u"url"), Variant(Primitive::String(string_t(reading.url))));
     elements.setMapElement(string_t(u"refusal"), Variant(Primitive::String(string_t(reading.refusal))));
+    elements.setMapElement(string_t(u"given"), Variant(Primitive::String(string_t(reading.given))));
     return Variant(std::move(map));
 }
 

@@ -11,7 +11,10 @@
 #include <jexrt/runtime/actor_context.h>
 #include <jexrt/runtime/class_manager.h>
 
+#include <jex/logging/log.h>
 #include <jex/types/assert.h>
+
+#include <QTextStream>
 
 namespace jex::objects::printing {
 
@@ -152,19 +155,36 @@ void PrintStreamDocumentObject::infoStored() {
     notifyExtractInfo();
 }
 
+// A page that cannot be shown (nested deeper than its readers walk, say) is named once, with
+// the stream it came in, and the document holds the page that says why in its place: each road
+// that reads the document's pages (its preview, its printing, a preview in another tab) then
+// meets a page it shows, and says nothing more of it.
+binary_t PrintStreamDocumentObject::shownPage(std::int64_t n, const SvgPage& page) const {
+    const QByteArray flat = page.flatData();
+    const QString why = page.type() == SvgPage::Svg ? SvgPage::faultOf(flat) : QString();
+    if (why.isEmpty())
+        return binary_t(flat);
+    const QString stream = mDownloader && !mDownloader->pieceUrl().isEmpty()
+                               ? mDownloader->pieceUrl().toString(QUrl::RemoveUserInfo)
+                               : name().str().q_str();
+    Log::w(LogType::ClsLib,
+           [&](QTextStream& s) { s << "print stream " << stream << ": page " << n << " cannot be shown: " << why; });
+    return binary_t(SvgPage::notShownPage(int(n), why));
+}
+
 void PrintStreamDocumentObject::addSvgPage(std::int64_t n, const SvgPage& page) {
     if (mStoreRawPage) {
         if (std::int64_t(mRawPages.size()) < n)
             mRawPages.resize(std::size_t(n));
         mRawPages[std::size_t(n - 1)] = page;
     }
-    addPageData(n, binary_t(page.flatData()));
+    addPageData(n, shownPage(n, page));
 }
 
 void PrintStreamDocumentObject::insertSvgPage(std::int64_t n, const SvgPage& page) {
     if (mStoreRawPage && n > 0 && n <= std::int64_t(mRawPages.size()) + 1)
         mRawPages.insert(mRawPages.begin() + (n - 1), page);
-    insertPageData(n, binary_t(page.flatData()));
+    insertPageData(n, shownPage(n, page));
 }
 
 void PrintStreamDocumentObject::deleteSvgPage(std::int64_t n) {

@@ -33,6 +33,29 @@ QString textExcerpt(const QString& text, int characters) {
     return end == text.size() ? text : text.left(end) + QLatin1String("...");
 }
 
+QString textByItsEnds(const QString& text, int characters) {
+    const int count = characterCount(text);
+    if (count <= 4 * characters)
+        return text;
+    const int tail = characterEnd(text, count - characters);
+    return text.left(characterEnd(text, characters)) + QChar(0x2026) + text.mid(tail);
+}
+
+QString wordsByTheirEnds(const QString& text, int characters) {
+    QString named;
+    named.reserve(text.size());
+    for (int at = 0; at < text.size();) {
+        int end = at;
+        const bool blank = text.at(at).isSpace();
+        while (end < text.size() && text.at(end).isSpace() == blank)
+            ++end;
+        const QString part = text.mid(at, end - at);
+        named += blank ? part : textByItsEnds(part, characters);
+        at = end;
+    }
+    return named;
+}
+
 int TextExcerpt::room() const noexcept {
     return int(std::clamp<qint64>(qint64(mCharacters) - mCount + 1, 1, kWhole));
 }

@@ -5,7 +5,11 @@
 
 #include <jex/types/assert.h>
 
+#include <QCoreApplication>
+#include <QInputMethodEvent>
+#include <QKeyEvent>
 #include <QLayout>
+#include <QLineEdit>
 #include <QMenuBar>
 
 namespace jex {
@@ -31,7 +35,8 @@ void BaseWidget::detachRootWidget() {
 }
 
 BaseWidget::Loan BaseWidget::lendRootWidget() {
-    Loan loan{nullptr, nullptr, false, mActorAddress, nullptr, nullptr};
+    Loan loan{nullptr, nullptr, false, mActorAddress, nullptr, nullptr, std::make_shared<std::vector<TypedKey>>()};
+    mTyped = loan.typed;
     QLayout* box = layout();
     if (box == nullptr)
         return loan;
@@ -68,6 +73,7 @@ void BaseWidget::returnRootWidget(Loan&& loan) {
         layout()->addWidget(loan.root);
         loan.root->show();
         restoreFocus(loan);
+        replayTyped(loan);
     }
     mActorAddress = loan.actor;
 }
@@ -80,7 +86,38 @@ void BaseWidget::restoreFocus(const Loan& loan) {
         loan.focus->setFocus(Qt::OtherFocusReason);
 }
 
+void BaseWidget::keepTyped(TypedKey&& typed) {
+    if (const std::shared_ptr<std::vector<TypedKey>> kept = mTyped.lock())
+        kept->push_back(std::move(typed));
+}
+
+void BaseWidget::replayTyped(const Loan& loan) {
+    if (!loan.typed)
+        return;
+    const std::vector<TypedKey> typed = std::move(*loan.typed);
+    loan.typed->clear();
+    // Only a field takes them (one for a password too, which takes no input method): a blank
+    // would press a button that had the keyboard.
+    QWidget* field = loan.focus;
+    if (!field || window()->focusWidget() != field ||
+        !(field->testAttribute(Qt::WA_InputMethodEnabled) || qobject_cast<QLineEdit*>(field)))
+        return;
+    // Posted, in the order typed: the field's own handlers see them as keys from the user.
+    for (const TypedKey& key : typed) {
+        if (key.composed) {
+            auto* event = new QInputMethodEvent;
+            event->setCommitString(key.text);
+            QCoreApplication::postEvent(field, event);
+            continue;
+        }
+        for (const QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease})
+            QCoreApplication::postEvent(field, new QKeyEvent(type, key.key, key.modifiers, key.text));
+    }
+}
+
 void BaseWidget::releaseRootWidget(Loan&& loan) {
+    // What was typed for the lent page goes with it.
+    loan.typed.reset();
     if (loan.menu) {
         loan.menu->clear();
         loan.menu->deleteLater();

@@ -78,6 +78,11 @@ private:
     static Variant fncInvokeImplReadAddress(ActorContext& context, Args&& args);
     static Variant fncInvokeImplShownAddress(ActorContext& context, Args&& args);
     static Variant fncInvokeImplKeptAddress(ActorContext& context, Args&& args);
+    // The login page opens the address the user gave in its own tab, as Application.login opens
+    // its URL, and names it as given where it is told of: its "Opening ..." line, its failure,
+    // the message "loginStarted" (application_login.cpp). An address that opens nothing fails
+    // with MethodAccess_InvalidArgs and the reason.
+    static Variant fncInvokeImplLoginOpen(ActorContext& context, Args&& args);
 
     // Context information and messages between actors (application_messages.cpp).
     static Variant fncGetCurrentContextInfo(ActorContext& context, Args&& args);

@@ -117,6 +117,9 @@ private:
     Variant fncGet(std::vector<Variant>&& args);
     void pieceArrived(const QByteArray& data);
     void infoStored();
+    // The page's flat data as the document holds it: a page that cannot be shown gives way to one
+    // that says why, and the log names it with its stream.
+    binary_t shownPage(std::int64_t n, const SvgPage& page) const;
     // Decodes bytes; a rejected chunk fails the document.
     bool decode(const QByteArray& bytes);
 

@@ -19,6 +19,16 @@ int characterCount(QStringView text);
 // when the text holds more.
 QString textExcerpt(const QString& text, int characters);
 
+// A text a person gives at any length (a path, an address) named in a message by its two ends:
+// one of more than four times `characters` characters is its first and last `characters`
+// characters with "\u2026" between them (a surrogate pair is one, never cut), so that the words
+// around it stay where they can be read; a shorter one is whole.
+QString textByItsEnds(const QString& text, int characters);
+// Each word of the text (a run without blanks or line breaks) named as textByItsEnds names it,
+// what is between the words as it is: for a box of a bounded width, which cuts off a word wider
+// than its lines (an address of thousands of letters) and the words after it on its line.
+QString wordsByTheirEnds(const QString& text, int characters);
+
 // A text put together from parts up to a number of characters, for showing values of any
 // size to a person: a part appended once the text holds more is left out, so that building
 // costs what is shown. Its text is the first `characters` characters, followed by "..." when

@@ -70,6 +70,9 @@ public:
     struct InitParams {
         compiler::common::SourceHolder sourceHolder;
         QUrl url;
+        // The address as the user gave it where `url` is not that (a jex address, which `url`
+        // fetches over http): what the tab says it opens and the messages of its failure name.
+        QUrl givenUrl;
         std::unordered_map<qname_t, Primitive> properties;
         std::optional<std::unordered_set<string_t>> classLibraries;
         // A task's worker: a start that fails is its task's failure, which the work sent to it
@@ -81,6 +84,8 @@ public:
         // Also fixes the actor's script API version ("app.compatibility.api_version").
         InitParams(const QUrl& startUrl, ApiVersion apiVersion);
         explicit InitParams(compiler::common::SourceHolder&& source);
+        // The start URL the user is told of: `givenUrl`, or `url` when none was given.
+        const QUrl& namedUrl() const noexcept { return givenUrl.isEmpty() ? url : givenUrl; }
         InitParams(const InitParams&) = default;
         InitParams(InitParams&&) = default;
         InitParams& operator=(const InitParams&) = default;

@@ -18,10 +18,17 @@ struct Reading {
     QString url;
     // Why the text opens nothing, in a sentence that names it; empty when it opens something.
     QString refusal;
+    // The address as the person gave it, what the pages keep and list: `url`, but a jex, jex-http
+    // or jex-https address with its own scheme, which `url` fetches over http or https.
+    QString given;
 };
 
 // Never throws: any text gives a URL or a reason.
 Reading read(const QString& text);
+
+// The scheme an address of `scheme` is fetched by: http for jex and jex-http, https for
+// jex-https (links to web servers), any other scheme itself.
+QString fetchedScheme(const QString& scheme);
 
 // The address as a person reads it: a local file as its path, any other URL with its
 // characters decoded and without its user name and password; a URL that could not be read as

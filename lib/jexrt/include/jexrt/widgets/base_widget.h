@@ -12,7 +12,10 @@
 #include <QWidget>
 
 #include <functional>
+#include <memory>
+#include <vector>
 
+class QKeyEvent;
 class QLabel;
 class QMenuBar;
 
@@ -49,6 +52,14 @@ public:
     // next actor of this tab. Nothing without a layout or root widget.
     void detachRootWidget();
 
+    // A key typed while the tab said "Opening ...": a character (a blank too), Backspace or a
+    // paste; or the text an input method composed (`composed`, with no key).
+    struct TypedKey {
+        int key;
+        Qt::KeyboardModifiers modifiers;
+        QString text;
+        bool composed;
+    };
     // What the tab's actor shows while a login starts the next actor in this tab: taken out by
     // lendRootWidget, given back by returnRootWidget when that start fails, or let go by
     // releaseRootWidget once it succeeded.
@@ -61,6 +72,9 @@ public:
         // focus when the root widget was hidden.
         QPointer<QWidget> focus;
         QPointer<QWidget> focusMovedTo;
+        // What the user typed while the tab said "Opening ...", in the order typed: the field
+        // that had the keyboard gets it when the loan comes back.
+        std::shared_ptr<std::vector<TypedKey>> typed;
     };
     // The root widget and the menu bar out of the tab, hidden but alive and untouched; the next
     // actor gets a menu bar of its own.
@@ -81,7 +95,11 @@ public:
 
     // While the tab's actor waits for its start script: the tab says "Opening ADDRESS ..." over
     // whatever it holds, with a Cancel button that calls `cancel`. Shown again, it names the
-    // new address and calls the new handler.
+    // new address and calls the new handler. The panel takes the keyboard, not its button, so
+    // that a blank or Return typed on presses Cancel only once Tab or a click put the keyboard
+    // there; Escape presses it at once. The characters typed (and pasted, and composed) go to
+    // the field the lent page had the keyboard in, when the page comes back (the start failed
+    // or was cancelled); nothing, when the keyboard was on no field.
     void showOpening(const QString& address, std::function<void()> cancel);
     // The tab shows what it holds again; nothing when it says nothing.
     void hideOpening();
@@ -97,11 +115,16 @@ protected:
 
 private:
     void restoreFocus(const Loan& loan);
+    // The keys typed while the panel showed, typed into the field that has the keyboard again.
+    void replayTyped(const Loan& loan);
+    void keepTyped(TypedKey&& typed);
 
     ActorAddress mActorAddress;
     QPointer<QMenuBar> mRootMenu;
     QPointer<QLabel> mIndicator;
     QPointer<QWidget> mOpening;
+    // The list of the loan outstanding, while one is.
+    std::weak_ptr<std::vector<TypedKey>> mTyped;
     bool mDesignMode = false;
 };
 

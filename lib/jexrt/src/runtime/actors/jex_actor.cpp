@@ -263,7 +263,8 @@ void JEXvmActor::runStartSteps() {
         // A console actor has its own thread to wait on; the GUI thread goes on with the other
         // windows and tabs, and this tab says what it waits for.
         if (load && mContextMode == ContextMode::Window && load->isAsync()) {
-            mStartLoad = std::make_unique<StartLoad>(std::move(*load), step.url, mShell->baseWidget(),
+            const QUrl& named = step.kind == StartStep::Kind::Login ? mInitParams.namedUrl() : step.url;
+            mStartLoad = std::make_unique<StartLoad>(std::move(*load), named, mShell->baseWidget(),
                                                      [this] { onStartLoadSettled(); });
             return;
         }

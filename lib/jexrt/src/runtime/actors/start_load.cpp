@@ -1,5 +1,6 @@
 #include "runtime/actors/start_load.h"
 
+#include <jexrt/runtime/typed_address.h>
 #include <jexrt/widgets/base_widget.h>
 
 #include <jex/logging/log.h>
@@ -15,7 +16,7 @@ StartLoad::StartLoad(loader::Future&& future, const QUrl& url, BaseWidget* tab, 
     mFuture.whenSettled(&mReceiver, std::move(loaded));
     if (mTab) {
         const QPointer<QObject> alive(&mReceiver);
-        mTab->showOpening(shown, [this, alive] {
+        mTab->showOpening(typed_address::shown(url), [this, alive] {
             if (alive)
                 cancel();
         });

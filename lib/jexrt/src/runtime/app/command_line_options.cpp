@@ -2,6 +2,7 @@
 
 #include <jexrt/runtime/loader_request.h>
 #include <jexrt/runtime/setting_values.h>
+#include <jexrt/runtime/typed_address.h>
 
 #include <QCommandLineOption>
 #include <QCommandLineParser>
@@ -105,11 +106,10 @@ QUrl CommandLineOptions::startUrlFromArgument(const QString& argument) {
     QUrl url = argument.contains(QLatin1String("://"))
                    ? QUrl(argument, QUrl::TolerantMode)
                    : QUrl::fromLocalFile(QFileInfo(argument).absoluteFilePath());
-    const QString scheme = url.scheme();
-    if (scheme == QLatin1String("jex") || scheme == QLatin1String("jex-http"))
-        url.setScheme(QStringLiteral("http"));
-    else if (scheme == QLatin1String("jex-https"))
-        url.setScheme(QStringLiteral("https"));
+    // Setting a scheme clears what made an invalid URL invalid, which its start names.
+    const QString fetched = typed_address::fetchedScheme(url.scheme());
+    if (fetched != url.scheme())
+        url.setScheme(fetched);
     return url;
 }
 

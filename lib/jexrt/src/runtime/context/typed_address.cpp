@@ -28,7 +28,12 @@ bool isOtherUrlScheme(const QString& name) {
 }
 
 Reading refused(const QString& why) {
-    return {QString(), why};
+    return {QString(), why, QString()};
+}
+
+// An address that opens as it is written.
+Reading opens(const QString& url) {
+    return {url, QString(), url};
 }
 
 Reading unknownKind(const QString& name) {
@@ -67,27 +72,23 @@ Reading readUrl(const QString& name, const QString& address, const QString& rest
     if (name == QLatin1String("file")) {
         if (!rest.startsWith(QLatin1String("///")))
             return refused(QStringLiteral("A file address starts with file:/// : \"%1\"").arg(named));
-        return {address, QString()};
+        return opens(address);
     }
     if (name == QLatin1String("assets"))
-        return {address, QString()};
+        return opens(address);
     if (!isUrlScheme(name))
         return unknownKind(name);
     static const QRegularExpression server(QStringLiteral("^//[^/?#]+"));
     if (!server.match(rest).hasMatch())
         return refused(QStringLiteral("The web address names no server: \"%1\"").arg(named));
-    QString url = address;
-    if (name == QLatin1String("jex") || name == QLatin1String("jex-http"))
-        url = QStringLiteral("http:") + rest;
-    else if (name == QLatin1String("jex-https"))
-        url = QStringLiteral("https:") + rest;
+    const QString url = fetchedScheme(name) + QLatin1Char(':') + rest;
     // A server part that is none (an unclosed "[", a port beyond 65535) would be asked for as
     // another address, or as none.
     const QUrl parsed(url, QUrl::TolerantMode);
     if (!parsed.isValid())
         return refused(
             QStringLiteral("The web address is not valid: \"%1\" (%2)").arg(named, invalidReason(parsed)));
-    return {url, QString()};
+    return {url, QString(), address};
 }
 
 // A local path: absolute, from the home folder, or from the folder the runtime started in (its
@@ -139,7 +140,15 @@ Reading read(const QString& text) {
         if (isOtherUrlScheme(name))
             return unknownKind(name);
     }
-    return {fileUrlOf(address), QString()};
+    return opens(fileUrlOf(address));
+}
+
+QString fetchedScheme(const QString& scheme) {
+    if (scheme == QLatin1String("jex") || scheme == QLatin1String("jex-http"))
+        return QStringLiteral("http");
+    if (scheme == QLatin1String("jex-https"))
+        return QStringLiteral("https");
+    return scheme;
 }
 
 QString shown(const QUrl& url) {

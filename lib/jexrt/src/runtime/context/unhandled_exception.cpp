@@ -11,6 +11,7 @@
 #include <jexrt/widgets/message_box.h>
 
 #include <jex/logging/log.h>
+#include <jex/types/text_excerpt.h>
 #include <jex/threading/attached_looper.h>
 
 #include <QApplication>
@@ -28,6 +29,9 @@ const T* findAttribute(const jex_exception_info& info, const char16_t* key) {
     const auto found = info.extraInfo().find(qname_t::fromString(string_t(key)));
     return found == info.extraInfo().end() ? nullptr : std::any_cast<T>(&found->second);
 }
+
+// The characters of each end of a word too long for the box: both ends on one line of its width.
+constexpr int kBoxWordEnds = 30;
 
 // Set while a box is open: a second unhandled exception meanwhile is only logged.
 std::atomic<bool> sBoxOpen{false};
@@ -94,10 +98,12 @@ void AppContext::reportUnhandled(const jex_exception& e, const QString& text) {
         reported();
         return;
     }
-    auto showBox = [this, text, trace] {
+    // The log has the text whole; the box names a word of thousands of letters (an address, a
+    // path) by its ends, so that it stays within the box and the reason after it shows.
+    auto showBox = [this, shown = wordsByTheirEnds(text, kBoxWordEnds), trace] {
         if (!canShowModalDialog() || sBoxOpen.exchange(true))
             return;
-        QMessageBox box(QMessageBox::Critical, AppInfo::appName().shortName, text, QMessageBox::Ok,
+        QMessageBox box(QMessageBox::Critical, AppInfo::appName().shortName, shown, QMessageBox::Ok,
                         windowManager().lastActiveMainWindow());
         box.setDetailedText(trace.q_str());
         fitMessageBoxToScreen(box);
