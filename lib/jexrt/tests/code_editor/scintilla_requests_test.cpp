@@ -160,6 +160,8 @@ TEST(ScintillaRequests, TheHelpKeyIsTheChainAtTheCaretResolvedWhereItStands) {
                                           "\tJEX::Common::UI::Button b;\n"
                                           "\tvar x = new Button();\n"
                                           "\tfunction OnTouch(e) {}\n"
+                                          "\tzz[1].title = 2;\n"
+                                          "\tlabel1.nothing = 1;\n"
                                           "}\n"));
     const struct {
         int line, index;
@@ -174,6 +176,10 @@ TEST(ScintillaRequests, TheHelpKeyIsTheChainAtTheCaretResolvedWhereItStands) {
         {4, 12, "JEX::Common::UI::DisplayObject.Touch"},
         {1, 15, ""},
         {3, 8, ""},
+        // A chain whose class is not known is asked as written; a member its class lacks, of
+        // that class.
+        {5, 9, "zz.title"},
+        {6, 10, "JEX::Common::UI::Label.nothing"},
     };
     for (const auto& c : cases) {
         e.edit->setCursorPosition(c.line, c.index);

@@ -1,4 +1,5 @@
 // The help's question to the script editor: which class or member the words at the caret name.
+// A member whose class is not known is asked as the chain of words itself.
 // The chain of words ("form1.label1.title", "JEX::Common::UI::Label") is read around the caret
 // and resolved by the completion source against the outline where the caret stands.
 
@@ -95,7 +96,13 @@ QString QCodeEditorScintilla::helpKey() {
     // The outline and the elements where the caret stands, as they are now.
     parseDocument(false);
     const QString key = mApis->helpKey(chain, typeName);
-    return key.isEmpty() ? word : key;
+    if (!key.isEmpty() || chain.size() == 1)
+        return key.isEmpty() ? word : key;
+    // A member of a chain whose class is not known: the chain as written, which the help names.
+    QStringList words;
+    for (const QString& part : chain)
+        words << withoutSubscripts(part);
+    return words.join(QLatin1Char('.'));
 }
 
 } // namespace jex
