@@ -70,7 +70,7 @@
 // fourteenth, ide/ide_endings.py, ends the IDE while its program runs, each way an IDE can end. A
 // fifteenth, ide/ide_stop_keys.py, types F10 and F5 at a breakpoint of a timer's handler with no
 // click first. A sixteenth, ide/ide_member_help.py, types F1 on members of controls, variables and
-// classes.
+// classes; a seventeenth, ide/ide_broken_run.py, F5 on a script that does not compile.
 
 #include "docs_picture.h"
 #include "screen_run.h"
@@ -751,6 +751,31 @@ TEST_F(IdeWalk, AtABreakpointTheKeysAreTheIdesAgain) {
     EXPECT_EQ(seen("keysAtNextStop"), "ide") << run.context;
     EXPECT_EQ(seen("ended"), "yes") << run.context;
     EXPECT_EQ(seen("exit"), "0") << run.context;
+}
+
+TEST_F(IdeWalk, F5OnAScriptThatDoesNotCompileStartsNothingAndPointsAtTheError) {
+    const ScreenRun run = walk("ide_broken_run.py", "1280x800x24", 220000);
+    ASSERT_TRUE(run.finished) << "still running\n" << run.context;
+    const auto seen = [&run](const char* key) { return run.seen.value(QString::fromLatin1(key)).toStdString(); };
+    ASSERT_NE(seen("window"), "none") << run.context;
+    // Each F5 on the broken script, the second try and the one after the IDE started again on
+    // the project (the form not open) alike: no program, the compile error listed once, its row
+    // the current one.
+    for (const char* road : {"first", "second", "reopened"}) {
+        const std::string name(road);
+        EXPECT_EQ(seen((name + "Started").c_str()), "no") << road << "\n" << run.context;
+        EXPECT_EQ(seen((name + "Rows").c_str()), "1") << road << "\n" << run.context;
+        EXPECT_EQ(seen((name + "Current").c_str()), "yes") << road << "\n" << run.context;
+    }
+    // Mended, F5 runs the program, and its build after the run lets the error go.
+    EXPECT_EQ(seen("mendedStarted"), "yes") << run.context;
+    EXPECT_EQ(seen("mendedShown"), "yes") << run.context;
+    EXPECT_EQ(seen("mendedEnded"), "yes") << run.context;
+    EXPECT_EQ(seen("mendedRows"), "0") << run.context;
+    EXPECT_EQ(seen("savedBroken"), "yes") << "F5 saves what it does not start\n" << run.context;
+    EXPECT_EQ(seen("brokenStarted"), "no") << run.context;
+    EXPECT_EQ(seen("exit"), "0") << run.context;
+    EXPECT_EQ(seen("reopenedExit"), "0") << run.context;
 }
 
 TEST_F(IdeWalk, F1OnAMemberNamesItWithItsClassOrSaysThatItHasNoHelp) {

@@ -9,6 +9,7 @@
 #include <jexrt/runtime/actor.h>
 #include <jexrt/runtime/actor_manager.h>
 #include <jexrt/runtime/app_context.h>
+#include <jexrt/runtime/engine.h>
 #include <jexrt/runtime/global_settings.h>
 #include <jexrt/widgets/actor_holder.h>
 #include <jexrt/widgets/base_widget.h>
@@ -27,8 +28,11 @@
 #include <jex/files/regular_file.h>
 #include <jex/files/same_file.h>
 #include <jex/logging/log.h>
+#include <jex/types/binary.h>
+#include <jex/types/exception.h>
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QMessageBox>
 #include <QTabWidget>
@@ -358,6 +362,23 @@ bool MainWindow::saveAllFile(bool build) {
 void MainWindow::buildDeferredScripts() {
     for (IdeScriptWidget* script : documents<IdeScriptWidget>())
         QTimer::singleShot(0, script, [script] { script->buildDeferred(); });
+}
+
+bool MainWindow::scriptCompiles(const QString& path, Engine& engine) {
+    if (auto* script = qobject_cast<IdeScriptWidget*>(findIdeWidget(path)))
+        return script->compilesForRun();
+    QFile file(path);
+    // A file that cannot be read is the run's to report, as it reports a file that is missing.
+    if (!file.open(QIODevice::ReadOnly))
+        return true;
+    try {
+        engine.compile(binary_t(file.readAll()), IdeScriptWidget::scriptUrl(path), string_t(u"UTF-8"), string_t(),
+                       CompileOption::None);
+        return true;
+    } catch (const jex_exception& e) {
+        Log::e(LogType::Ide, AppContext::formatExceptionString(e.info()));
+        return false;
+    }
 }
 
 void MainWindow::backupAllFiles() {

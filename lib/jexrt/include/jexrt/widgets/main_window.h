@@ -44,12 +44,14 @@ class QTabWidget;
 class QToolButton;
 
 namespace jex {
+
 namespace archive {
 class Entry;
 }
 
 class AppContext;
 class BaseWidget;
+class Engine;
 class IdeManagedWidget;
 class IdeWidget;
 class DebugPane;
@@ -283,6 +285,10 @@ public:
     // Makes the design-time runs that the saves without build left, once what is pending has
     // been painted.
     void buildDeferredScripts();
+    // Whether the script file compiles as a program's run compiles it: the text of its open
+    // document (`IdeScriptWidget::compilesForRun`), else the file on disk, compiled with `engine`.
+    // A failure is listed in the Errors pane as a build lists it.
+    bool scriptCompiles(const QString& path, Engine& engine);
     void backupAllFiles();
     bool closeFile(const symbol_t& id);
     // Closes every document of the project, or none when one of them refuses.
