@@ -457,6 +457,26 @@ TEST_F(ErrorViews, NextWithoutACurrentRowOpensTheFirstAndPreviousStopsThere) {
     EXPECT_EQ(lines, (std::vector<std::string>{"\"open\" \"file:///p/a.jex\" 3 7", "\"open\" \"file:///p/m.jex\" 8 3"}));
 }
 
+// A run that does not start for a compile error points at it: the file's first error row,
+// listed at once though the log's record has not been read yet, becomes current and opens as
+// Next Item opens it; a warning of the file, and other files' errors, are passed over.
+TEST_F(ErrorViews, GoToFirstErrorMakesTheFilesFirstErrorRowCurrentAtOnce) {
+    Log::e(LogType::Ide, u"Compiler-E:12 missing ; @ file:///p/other.jex [2, 4]");
+    Log::w(LogType::Ide, u"Cannot load @ main - file:///p/a.jex [8, 3]");
+    Log::e(LogType::Ide, u"Compiler-E:13 missing } @ file:///p/a.jex [9, 1]");
+    Log::e(LogType::Ide, u"Compiler-E:14 missing ) @ file:///p/a.jex [11, 5]");
+    lines.clear();
+    EXPECT_EQ(run("out.report(errors.goToFirstError(\"/p/a.jex\"));\n"),
+              (std::vector<std::string>{"\"open\" \"file:///p/a.jex\" 9 1", "true"}));
+    QFilterTreeWidget& tree = view->tree();
+    ASSERT_EQ(rows(), 4) << "listed at once";
+    EXPECT_EQ(tree.currentItem(), tree.topLevelItem(2));
+    lines.clear();
+    EXPECT_EQ(run("out.report(errors.goToFirstError(\"/p/none.jex\"), errors.goToFirstError(\"\"));\n"),
+              std::vector<std::string>{"false false"});
+    EXPECT_EQ(tree.currentItem(), tree.topLevelItem(2)) << "kept";
+}
+
 TEST_F(ErrorViews, ClearLeavesNoRowsAndTellsTheCountsObservers) {
     Log::e(LogType::Ide, u"one");
     Log::w(LogType::Runtime, u"JEX::SYS-2:4 two");
