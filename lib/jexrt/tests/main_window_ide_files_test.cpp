@@ -20,7 +20,10 @@
 #include <jexrt/widgets/script_pane.h>
 #include <jexrt/widgets/tab_area.h>
 
+#include <jexrt/runtime/actor_context.h>
+#include <jexrt/runtime/engine.h>
 #include <jexrt/runtime/global_settings.h>
+#include <jexrt/widgets/root_widget.h>
 
 #include <jex/types/exception.h>
 
@@ -34,6 +37,7 @@
 #include <QFileInfo>
 #include <QTabWidget>
 #include <QTemporaryDir>
+#include <QUrl>
 #include <QToolBar>
 #include <QToolButton>
 
@@ -119,6 +123,40 @@ TEST_F(MainWindowIdeFiles, AFailedBuildSaysWhyInTheStatusLineUntilABuildSucceeds
     document->scriptPane()->editorView()->setPlainText(QStringLiteral("var a = 1;\n"));
     ASSERT_TRUE(document->rebuild(false));
     EXPECT_EQ(window->statusMessage(), QString());
+}
+
+// Before a run starts, its start file is compiled as the run compiles it: an open document's
+// text (a failure built at once, which lists it and runs nothing), else the file on disk. A
+// failure is logged for the error view at the file's URL; a file that compiles runs nothing
+// at design time, and one that cannot be read is the run's to report.
+TEST_F(MainWindowIdeFiles, AStartFileCompilesAsTheRunCompilesItAndWhatDoesNotIsListed) {
+    const QString openPath = file("open.jex", "var a = 1;\n");
+    ASSERT_TRUE(open(u"s1", MainWindow::IdeScript, openPath));
+    auto* document = qobject_cast<IdeScriptWidget*>(group(0)->widget(0));
+    ASSERT_NE(document, nullptr);
+    Engine& engine = document->baseWidget()->rootWidget()->context().engine();
+    const SavedLogLevels saved;
+    Log::setLogLevel(LogType::Ide, LogLevel::Verbose);
+    CaptureSink sink(false, [](LogLevel level, LogType type) { return level == LogLevel::Error && type == LogType::Ide; });
+    const ScopedSink scoped(&sink);
+    // A run makes the document a new design-time actor.
+    const ActorAddress designed = document->actorAddress();
+    EXPECT_TRUE(window->scriptCompiles(openPath, engine));
+    EXPECT_EQ(document->actorAddress(), designed) << "nothing runs";
+    document->scriptPane()->editorView()->setPlainText(QStringLiteral("var a = 1;\nvar b = ;\n"));
+    EXPECT_FALSE(window->scriptCompiles(openPath, engine));
+    const QString openUrl = QUrl::fromLocalFile(openPath).toString();
+    EXPECT_EQ(sink.find(LogLevel::Error, LogType::Ide, openUrl).size(), 1u) << sink.texts().join('\n').toStdString();
+    EXPECT_TRUE(window->statusMessage().startsWith(QStringLiteral("Compiler-"))) << window->statusMessage().toStdString();
+    EXPECT_EQ(document->actorAddress(), designed) << "nothing runs";
+
+    const QString good = file("good.jex", "var c = 2;\n");
+    const QString bad = file("bad.jex", "function f( {\n");
+    EXPECT_TRUE(window->scriptCompiles(good, engine));
+    EXPECT_FALSE(window->scriptCompiles(bad, engine));
+    EXPECT_EQ(sink.find(LogLevel::Error, LogType::Ide, QUrl::fromLocalFile(bad).toString()).size(), 1u);
+    EXPECT_TRUE(window->scriptCompiles(dir.filePath(QStringLiteral("missing.jex")), engine));
+    EXPECT_EQ(sink.texts().size(), 2) << sink.texts().join('\n').toStdString();
 }
 
 TEST_F(MainWindowIdeFiles, EveryButtonOfAFormsAndAScriptsToolBarsShowsAnIcon) {
