@@ -758,10 +758,10 @@ TEST_F(IdeWalk, F5OnAScriptThatDoesNotCompileStartsNothingAndPointsAtTheError) {
     ASSERT_TRUE(run.finished) << "still running\n" << run.context;
     const auto seen = [&run](const char* key) { return run.seen.value(QString::fromLatin1(key)).toStdString(); };
     ASSERT_NE(seen("window"), "none") << run.context;
-    // Each F5 on the broken script, the second try and the one after the IDE started again on
-    // the project (the form not open) alike: no program, the compile error listed once, its row
-    // the current one.
-    for (const char* road : {"first", "second", "reopened"}) {
+    // Each F5 on the broken script, the second try, Ctrl+F5 and the F5 after the IDE started
+    // again on the project (the form not open) alike: no program, the compile error listed once,
+    // its row the current one.
+    for (const char* road : {"first", "second", "fileRun", "reopened"}) {
         const std::string name(road);
         EXPECT_EQ(seen((name + "Started").c_str()), "no") << road << "\n" << run.context;
         EXPECT_EQ(seen((name + "Rows").c_str()), "1") << road << "\n" << run.context;

@@ -2,7 +2,7 @@
 """F5 on a script that does not compile, on the X display of the environment (1280 x 800)
 without a window manager, with a project that lies ready in the user's documents: one form.
 A line that does not compile typed into the form's Script tab, F5 starts no program: the Errors
-pane lists the compile error once, its row current; F5 again does the same. The line taken out,
+pane lists the compile error once, its row current; F5 again, and Ctrl+F5, do the same. The line taken out,
 F5 runs the program, which Stop ends. The broken line typed again and run with F5 (which saves
 it), the IDE closed and started again on the project, F5 with the form not open starts nothing
 either, its error's row current. One "key value" line per finding.
@@ -10,8 +10,8 @@ either, its error's row current. One "key value" line per finding.
 
 from ide_lib import debuggee_of, wait_until, windows_of
 from ide_project import form_script, lay_project
-from ide_screen import (EDITOR_SPOT, ERROR_TEXT, SCRIPT_TAB, STOP_TOOL, Walk, click, closed, contains, cornered,
-                        error_rows, errors_cleared, errors_shown, open_first_form, shift, xdotool)
+from ide_screen import (EDITOR_SPOT, ERROR_TEXT, STOP_TOOL, Walk, click, closed, contains, cornered, error_rows,
+                        errors_cleared, errors_shown, open_first_form_script, shift, xdotool)
 
 BROKEN = "\tvar broken = ;"
 
@@ -30,9 +30,9 @@ def started(ide, seconds):
     return "yes" if wait_until(lambda: debuggee_of(ide.pid), seconds) else "no"
 
 
-def refused(walk, ide, ox, oy, key):
-    """F5 typed with the broken script: what it started and what the error view shows."""
-    xdotool("key", "F5")
+def refused(walk, ide, ox, oy, key, keys="F5"):
+    """The keys (F5) typed with the broken script: what they started and what the error view shows."""
+    xdotool("key", keys)
     print(key + "Started", started(ide, 5))
     shown = walk.settled(key, lambda image: errors_shown(ox, oy)(image) and error_rows(image, ox, oy) > 0 and
                          current_row(image, ox, oy) > 2000)
@@ -50,15 +50,14 @@ def main():
             return
         ox, oy, at, _ = cornered(walk, window)
         errors_cleared(walk, ox, oy)
-        open_first_form(walk, ox, oy, "form")
-        click(at(SCRIPT_TAB))
-        walk.settled(None, lambda image: True)
-        click(at(EDITOR_SPOT))
+        open_first_form_script(walk, ox, oy)
         xdotool("key", "ctrl+Home", *["Down"] * 4, "End", "Return")
         xdotool("type", "--delay", "10", BROKEN)
         refused(walk, ide, ox, oy, "first")
-        # The second try of the same: still nothing started, the error listed once.
+        # The second try of the same, and Ctrl+F5 on the file: still nothing started, the error
+        # listed once.
         refused(walk, ide, ox, oy, "second")
+        refused(walk, ide, ox, oy, "fileRun", "ctrl+F5")
 
         # Mended (the line taken out), F5 runs the program.
         xdotool("windowfocus", "--sync", window)

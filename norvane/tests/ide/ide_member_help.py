@@ -12,8 +12,8 @@ import subprocess
 
 from ide_lib import wait_until
 from ide_project import control, form_script, lay_project
-from ide_screen import (EDITOR_SPOT, SCRIPT_TAB, Walk, click, close_box, closed, cornered, drawn, open_first_form,
-                        text_lines, window_box, window_named, xdotool)
+from ide_screen import (Walk, close_box, closed, cornered, drawn, open_first_form_script, text_lines, window_box,
+                        window_named, xdotool)
 
 # Each asked member: the finding's key, the start-up line that holds it and the word the caret
 # goes into.
@@ -60,11 +60,8 @@ def main():
         ide, _, window = walk.start("window", project)
         if not window:
             return
-        ox, oy, at, _ = cornered(walk, window)
-        open_first_form(walk, ox, oy, "form")
-        click(at(SCRIPT_TAB))
-        walk.settled(None, lambda image: True)
-        click(at(EDITOR_SPOT))
+        ox, oy, _, _ = cornered(walk, window)
+        open_first_form_script(walk, ox, oy)
         before = visible_windows()
         for key, line, word in ASKED:
             row = lines.index(line)
