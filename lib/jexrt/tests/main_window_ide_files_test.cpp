@@ -153,6 +153,11 @@ TEST_F(MainWindowIdeFiles, AStartFileCompilesAsTheRunCompilesItAndWhatDoesNotIsL
     const QString good = file("good.jex", "var c = 2;\n");
     const QString bad = file("bad.jex", "function f( {\n");
     EXPECT_TRUE(window->scriptCompiles(good, engine));
+    // Decoded as the run decodes it: by its byte-order mark.
+    QByteArray wide("\xFF\xFE");
+    for (const QChar c : QStringLiteral("var d = \"\u00e9\";\n"))
+        wide.append(char(c.unicode() & 0xFF)).append(char(c.unicode() >> 8));
+    EXPECT_TRUE(window->scriptCompiles(file("wide.jex", wide), engine));
     EXPECT_FALSE(window->scriptCompiles(bad, engine));
     EXPECT_EQ(sink.find(LogLevel::Error, LogType::Ide, QUrl::fromLocalFile(bad).toString()).size(), 1u);
     EXPECT_TRUE(window->scriptCompiles(dir.filePath(QStringLiteral("missing.jex")), engine));

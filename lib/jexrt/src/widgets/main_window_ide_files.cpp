@@ -372,7 +372,9 @@ bool MainWindow::scriptCompiles(const QString& path, Engine& engine) {
     if (!file.open(QIODevice::ReadOnly))
         return true;
     try {
-        engine.compile(binary_t(file.readAll()), IdeScriptWidget::scriptUrl(path), string_t(u"UTF-8"), string_t(),
+        // No declared character set, as a file's load has none: its mark or its encoding
+        // directive decides, as they do for the run.
+        engine.compile(binary_t(file.readAll()), IdeScriptWidget::scriptUrl(path), string_t(), string_t(),
                        CompileOption::None);
         return true;
     } catch (const jex_exception& e) {
