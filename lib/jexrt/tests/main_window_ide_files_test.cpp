@@ -125,10 +125,11 @@ TEST_F(MainWindowIdeFiles, AFailedBuildSaysWhyInTheStatusLineUntilABuildSucceeds
     EXPECT_EQ(window->statusMessage(), QString());
 }
 
-// Before a run starts, its start file is compiled as the run compiles it: an open document's
-// text (a failure built at once, which lists it and runs nothing), else the file on disk. A
-// failure is logged for the error view at the file's URL; a file that compiles runs nothing
-// at design time, and one that cannot be read is the run's to report.
+// Before a run starts, its start file is compiled as the run compiles it: the file on disk,
+// which the run reads after the saves (not an editor's text that differs from it). A failure is
+// logged once for the error view at the file's URL, by an open document's build (which lists
+// it and runs nothing) or else by the check; a file that compiles runs nothing at design time,
+// and one that cannot be read is the run's to report.
 TEST_F(MainWindowIdeFiles, AStartFileCompilesAsTheRunCompilesItAndWhatDoesNotIsListed) {
     const QString openPath = file("open.jex", "var a = 1;\n");
     ASSERT_TRUE(open(u"s1", MainWindow::IdeScript, openPath));
@@ -144,6 +145,8 @@ TEST_F(MainWindowIdeFiles, AStartFileCompilesAsTheRunCompilesItAndWhatDoesNotIsL
     EXPECT_TRUE(window->scriptCompiles(openPath, engine));
     EXPECT_EQ(document->actorAddress(), designed) << "nothing runs";
     document->scriptPane()->editorView()->setPlainText(QStringLiteral("var a = 1;\nvar b = ;\n"));
+    EXPECT_TRUE(window->scriptCompiles(openPath, engine)) << "the run reads the file, not the editor";
+    EXPECT_TRUE(write(openPath, "var a = 1;\nvar b = ;\n"));
     EXPECT_FALSE(window->scriptCompiles(openPath, engine));
     const QString openUrl = QUrl::fromLocalFile(openPath).toString();
     EXPECT_EQ(sink.find(LogLevel::Error, LogType::Ide, openUrl).size(), 1u) << sink.texts().join('\n').toStdString();
@@ -162,6 +165,35 @@ TEST_F(MainWindowIdeFiles, AStartFileCompilesAsTheRunCompilesItAndWhatDoesNotIsL
     EXPECT_EQ(sink.find(LogLevel::Error, LogType::Ide, QUrl::fromLocalFile(bad).toString()).size(), 1u);
     EXPECT_TRUE(window->scriptCompiles(dir.filePath(QStringLiteral("missing.jex")), engine));
     EXPECT_EQ(sink.texts().size(), 2) << sink.texts().join('\n').toStdString();
+}
+
+// The start file is judged by the rules its run follows for its kind: a compatibility script
+// (".jexkqc") by the previous generation's, which need no ";" after a throw; what the run does not
+// compile as a script (an archive, which starts with its project's start script, a folder, the
+// previous generation's application, a project, an address of the network) is left to the run.
+TEST_F(MainWindowIdeFiles, AStartFileIsJudgedByTheRulesOfItsRun) {
+    ASSERT_TRUE(open(u"s1", MainWindow::IdeScript, file("open.jex", "var a = 1;\n")));
+    auto* document = qobject_cast<IdeScriptWidget*>(group(0)->widget(0));
+    ASSERT_NE(document, nullptr);
+    Engine& engine = document->baseWidget()->rootWidget()->context().engine();
+    const QByteArray unterminatedThrow("var a = 1;\nif (a == 2) throw \"x\"\nvar b = 2;\n");
+    const QByteArray notAScript("PK\x03\x04 function ( {\n");
+    ASSERT_TRUE(QDir(dir.path()).mkpath(QStringLiteral("app.jex")));
+    const struct {
+        QString path;
+        bool compiles;
+    } cases[] = {
+        {file("old.jexkqc", unterminatedThrow), true},
+        {file("new.jex", unterminatedThrow), false},
+        {file("app.vesk", notAScript), true},
+        {file("old.jex50", notAScript), true},
+        {file("old.jexkqv", notAScript), true},
+        {file("p.qdp", notAScript), true},
+        {dir.filePath(QStringLiteral("app.jex")), true},
+        {QStringLiteral("http://127.0.0.1:9/app.jex"), true},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(window->scriptCompiles(c.path, engine), c.compiles) << c.path.toStdString();
 }
 
 TEST_F(MainWindowIdeFiles, EveryButtonOfAFormsAndAScriptsToolBarsShowsAnIcon) {

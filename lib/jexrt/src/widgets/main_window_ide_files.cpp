@@ -9,6 +9,7 @@
 #include <jexrt/runtime/actor.h>
 #include <jexrt/runtime/actor_manager.h>
 #include <jexrt/runtime/app_context.h>
+#include <jexrt/runtime/command_line_options.h>
 #include <jexrt/runtime/engine.h>
 #include <jexrt/runtime/global_settings.h>
 #include <jexrt/widgets/actor_holder.h>
@@ -28,11 +29,9 @@
 #include <jex/files/regular_file.h>
 #include <jex/files/same_file.h>
 #include <jex/logging/log.h>
-#include <jex/types/binary.h>
 #include <jex/types/exception.h>
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QMessageBox>
 #include <QTabWidget>
@@ -365,20 +364,20 @@ void MainWindow::buildDeferredScripts() {
 }
 
 bool MainWindow::scriptCompiles(const QString& path, Engine& engine) {
-    if (auto* script = qobject_cast<IdeScriptWidget*>(findIdeWidget(path)))
-        return script->compilesForRun();
-    QFile file(path);
-    // A file that cannot be read is the run's to report, as it reports a file that is missing.
-    if (!file.open(QIODevice::ReadOnly))
+    // The start as the program's command line reads it, and its kind as the run's start judges it.
+    const QUrl url = CommandLineOptions::startUrlFromArgument(path);
+    const SourceFileType type = AppContext::determinateFileType(url);
+    // The previous generation's applications run in their own runtime, a project is opened.
+    if (type == SourceFileType::NorvaneV || type == SourceFileType::DesignerProject)
         return true;
     try {
-        // No declared character set, as a file's load has none: its mark or its encoding
-        // directive decides, as they do for the run.
-        engine.compile(binary_t(file.readAll()), IdeScriptWidget::scriptUrl(path), string_t(), string_t(),
-                       CompileOption::None);
+        engine.compileLogin(url, type == SourceFileType::JexCompat ? CompileOption::CompatMode : CompileOption::None);
         return true;
     } catch (const jex_exception& e) {
-        Log::e(LogType::Ide, AppContext::formatExceptionString(e.info()));
+        // An open document's own build stops at the error and lists it; else it is listed here.
+        auto* script = qobject_cast<IdeScriptWidget*>(findIdeWidget(path));
+        if (!script || !script->listsCompileFailure())
+            Log::e(LogType::Ide, AppContext::formatExceptionString(e.info()));
         return false;
     }
 }

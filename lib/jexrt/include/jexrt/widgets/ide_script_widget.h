@@ -100,10 +100,11 @@ public slots:
     // again, or hold the IDE up as long again. False without an actor, while the script runs,
     // or when compiling or running fails (or failed for this text).
     virtual bool rebuild(bool force);
-    // Whether the editor's text compiles as the program's run compiles it. A text that does not
-    // is built at once, which stops at the compile error before anything runs and lists it as
-    // every build does: its row in the Errors pane, the status line, the editor at its line.
-    bool compilesForRun();
+    // Whether the editor's text fails to compile as its builds compile it, and is built at once
+    // if so: the build stops at the compile error before anything runs and lists it as every
+    // build does (its row in the Errors pane, the status line, the editor at its line), and the
+    // builds after a save do not list it again.
+    bool listsCompileFailure();
     virtual void onCurrentScopeChanged(const QString& path);
 
     void onEditBrush();

@@ -285,9 +285,10 @@ public:
     // Makes the design-time runs that the saves without build left, once what is pending has
     // been painted.
     void buildDeferredScripts();
-    // Whether the script file compiles as a program's run compiles it: the text of its open
-    // document (`IdeScriptWidget::compilesForRun`), else the file on disk, compiled with `engine`.
-    // A failure is listed in the Errors pane as a build lists it.
+    // Whether the start file compiles as a program's run of it compiles it: the file as it is
+    // on disk (the run reads it after the saves), by the run's rules for its kind, compiled with
+    // `engine` (`Engine::compileLogin`). A failure is listed in the Errors pane, by the build of
+    // its open document when that fails too (`IdeScriptWidget::listsCompileFailure`).
     bool scriptCompiles(const QString& path, Engine& engine);
     void backupAllFiles();
     bool closeFile(const symbol_t& id);

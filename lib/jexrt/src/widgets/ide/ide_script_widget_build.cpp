@@ -188,19 +188,19 @@ std::shared_ptr<vm::Executable> IdeScriptWidget::compileText(Engine& engine, con
                           CompileOption::FixedEncoding);
 }
 
-bool IdeScriptWidget::compilesForRun() {
+bool IdeScriptWidget::listsCompileFailure() {
     RootWidget* root = mHost.rootWidget();
     ScriptPane* pane = scriptPane();
     if (!root || !pane)
-        return true;
+        return false;
     try {
         compileText(root->context().engine(), scriptUrl(filePath()), pane->editorView()->toPlainText());
-        return true;
+        return false;
     } catch (const jex_exception&) {
     }
     // The build stops at the compile error, before anything runs, and lists it as every build does.
     rebuild(false);
-    return false;
+    return true;
 }
 
 std::shared_ptr<vm::Executable> IdeScriptWidget::compile(Engine& engine, const QUrl& url, const QString& text) {
