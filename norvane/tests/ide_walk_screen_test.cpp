@@ -760,7 +760,7 @@ TEST_F(IdeWalk, F5OnAScriptThatDoesNotCompileStartsNothingAndPointsAtTheError) {
     ASSERT_NE(seen("window"), "none") << run.context;
     // Each F5 on the broken script, the second try, Ctrl+F5 and the F5 after the IDE started
     // again on the project (the form not open) alike: no program, the compile error listed once,
-    // its row the current one.
+    // its row the current one, in the Errors pane brought in front of the Output pane.
     for (const char* road : {"first", "second", "fileRun", "reopened"}) {
         const std::string name(road);
         EXPECT_EQ(seen((name + "Started").c_str()), "no") << road << "\n" << run.context;

@@ -2,16 +2,17 @@
 """F5 on a script that does not compile, on the X display of the environment (1280 x 800)
 without a window manager, with a project that lies ready in the user's documents: one form.
 A line that does not compile typed into the form's Script tab, F5 starts no program: the Errors
-pane lists the compile error once, its row current; F5 again, and Ctrl+F5, do the same. The line taken out,
+pane, behind the Output pane before, comes to the front and lists the compile error once, its row
+current; F5 again, and Ctrl+F5, do the same. The line taken out,
 F5 runs the program, which Stop ends. The broken line typed again and run with F5 (which saves
 it), the IDE closed and started again on the project, F5 with the form not open starts nothing
-either, its error's row current. One "key value" line per finding.
+either, the Errors pane again brought in front of the Output pane, its error's row current. One "key value" line per finding.
   ide_broken_run.py NORVANE OUT_DIR [SLOWNESS]   (see `Walk.from_arguments`)"""
 
 from ide_lib import debuggee_of, wait_until, windows_of
 from ide_project import form_script, lay_project
-from ide_screen import (EDITOR_SPOT, ERROR_TEXT, STOP_TOOL, Walk, click, closed, contains, cornered, error_rows,
-                        errors_cleared, errors_shown, open_first_form_script, shift, xdotool)
+from ide_screen import (EDITOR_SPOT, ERROR_TEXT, OUTPUT_TAB, STOP_TOOL, Walk, click, closed, contains, cornered,
+                        error_rows, errors_cleared, errors_shown, open_first_form_script, shift, xdotool)
 
 BROKEN = "\tvar broken = ;"
 
@@ -40,6 +41,12 @@ def refused(walk, ide, ox, oy, key, keys="F5"):
     print(key + "Current", "yes" if current_row(shown, ox, oy) > 2000 else "no")
 
 
+def output_in_front(walk, ox, oy):
+    """The Output pane brought in front of the Errors pane, as a session starts."""
+    click((ox + OUTPUT_TAB[0], oy + OUTPUT_TAB[1]))
+    walk.settled(None, lambda image: not errors_shown(ox, oy)(image))
+
+
 def main():
     walk = Walk.from_arguments(220)
     project = lay_project(walk.home, "Broken", {"form1.jex": form_script([])})
@@ -50,6 +57,7 @@ def main():
             return
         ox, oy, at, _ = cornered(walk, window)
         errors_cleared(walk, ox, oy)
+        output_in_front(walk, ox, oy)
         open_first_form_script(walk, ox, oy)
         xdotool("key", "ctrl+Home", *["Down"] * 4, "End", "Return")
         xdotool("type", "--delay", "10", BROKEN)
@@ -88,6 +96,7 @@ def main():
             return
         ox, oy, at, _ = cornered(walk, window)
         errors_cleared(walk, ox, oy)
+        output_in_front(walk, ox, oy)
         refused(walk, ide, ox, oy, "reopened")
         print("reopenedExit", closed(window, ide))
     finally:

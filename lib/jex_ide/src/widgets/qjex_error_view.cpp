@@ -7,6 +7,7 @@
 
 #include <QAction>
 #include <QDir>
+#include <QDockWidget>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QHeaderView>
@@ -219,6 +220,15 @@ bool QJEXErrorView::goToFirstError(const QString& file) {
     if (QFilterTreeWidgetItem* listed = firstError()) {
         mTree.setCurrentItem(listed);
         mTree.scrollToItem(listed);
+    }
+    // The row is pointed at where it can be seen: the pane, open behind another pane of its
+    // dock area (the Output pane in front), comes to the front. A pane closed stays closed.
+    for (QWidget* holder = parentWidget(); holder; holder = holder->parentWidget()) {
+        if (auto* dock = qobject_cast<QDockWidget*>(holder)) {
+            if (dock->toggleViewAction()->isChecked())
+                dock->raise();
+            break;
+        }
     }
     return true;
 }
