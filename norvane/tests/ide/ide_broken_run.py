@@ -11,8 +11,9 @@ either, the Errors pane again brought in front of the Output pane, its error's r
 
 from ide_lib import debuggee_of, wait_until, windows_of
 from ide_project import form_script, lay_project
-from ide_screen import (EDITOR_SPOT, ERROR_TEXT, OUTPUT_TAB, STOP_TOOL, Walk, click, closed, contains, cornered,
-                        error_rows, errors_cleared, errors_shown, open_first_form_script, shift, xdotool)
+from ide_screen import (EDITOR_SPOT, ERROR_TEXT, OUTPUT_TAB, STOP_BUTTON, STOP_TOOL, Walk, changed_from, click, closed,
+                        contains, cornered, error_rows, errors_cleared, errors_shown, open_first_form_script, shift,
+                        xdotool)
 
 BROKEN = "\tvar broken = ;"
 
@@ -71,11 +72,16 @@ def main():
         xdotool("windowfocus", "--sync", window)
         click(at(EDITOR_SPOT))
         xdotool("key", "ctrl+Home", *["Down"] * 5, "End", "shift+Home", "BackSpace", "BackSpace")
+        before_run = walk.settled(None, lambda image: True)
         xdotool("key", "F5")
         debuggee = wait_until(lambda: debuggee_of(ide.pid), 40)
         print("mendedStarted", "yes" if debuggee else "no")
         if debuggee:
             print("mendedShown", "yes" if wait_until(lambda: windows_of(debuggee), 40) else "no")
+            # Stop once the IDE holds the session (its button is enabled then) and the program's
+            # window, which opens over the IDE's, is put behind it.
+            xdotool("windowraise", window)
+            walk.settled(None, changed_from(before_run, shift(STOP_BUTTON, ox, oy)))
             click(at(STOP_TOOL))
             print("mendedEnded", "yes" if wait_until(lambda: not debuggee_of(ide.pid), 20) else "no")
         cleared = walk.settled("mended", lambda image: error_rows(image, ox, oy) == 0)
