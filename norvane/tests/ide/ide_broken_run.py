@@ -42,10 +42,18 @@ def refused(walk, ide, ox, oy, key, keys="F5"):
     print(key + "Current", "yes" if current_row(shown, ox, oy) > 2000 else "no")
 
 
-def output_in_front(walk, ox, oy):
-    """The Output pane brought in front of the Errors pane, as a session starts."""
+def ide_on(walk, key, project):
+    """The IDE started on the project (see `Walk.start`), its error view cleared and the Output
+    pane in front of it, as a session starts: the IDE, its window, and the window's corner and
+    `at` (see `cornered`); a window of None when none showed."""
+    ide, _, window = walk.start(key, project)
+    if not window:
+        return ide, None, 0, 0, None
+    ox, oy, at, _ = cornered(walk, window)
+    errors_cleared(walk, ox, oy)
     click((ox + OUTPUT_TAB[0], oy + OUTPUT_TAB[1]))
     walk.settled(None, lambda image: not errors_shown(ox, oy)(image))
+    return ide, window, ox, oy, at
 
 
 def main():
@@ -53,12 +61,9 @@ def main():
     project = lay_project(walk.home, "Broken", {"form1.jex": form_script([])})
     form = project.rsplit("/", 1)[0] + "/form1.jex"
     try:
-        ide, _, window = walk.start("window", project)
+        ide, window, ox, oy, at = ide_on(walk, "window", project)
         if not window:
             return
-        ox, oy, at, _ = cornered(walk, window)
-        errors_cleared(walk, ox, oy)
-        output_in_front(walk, ox, oy)
         open_first_form_script(walk, ox, oy)
         xdotool("key", "ctrl+Home", *["Down"] * 4, "End", "Return")
         xdotool("type", "--delay", "10", BROKEN)
@@ -97,12 +102,9 @@ def main():
         print("brokenStarted", started(ide, 5))
         print("exit", closed(window, ide))
 
-        ide, _, window = walk.start("reopened", project)
+        ide, window, ox, oy, _ = ide_on(walk, "reopened", project)
         if not window:
             return
-        ox, oy, at, _ = cornered(walk, window)
-        errors_cleared(walk, ox, oy)
-        output_in_front(walk, ox, oy)
         refused(walk, ide, ox, oy, "reopened")
         print("reopenedExit", closed(window, ide))
     finally:
