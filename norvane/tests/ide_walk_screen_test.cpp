@@ -69,7 +69,8 @@
 // ide/ide_picks.py, picks a form's values from the property view's lists, docked and floating. A
 // fourteenth, ide/ide_endings.py, ends the IDE while its program runs, each way an IDE can end. A
 // fifteenth, ide/ide_stop_keys.py, types F10 and F5 at a breakpoint of a timer's handler with no
-// click first.
+// click first. A sixteenth, ide/ide_member_help.py, types F1 on members of controls, variables and
+// classes; a seventeenth, ide/ide_broken_run.py, F5 on a script that does not compile.
 
 #include "docs_picture.h"
 #include "screen_run.h"
@@ -749,6 +750,64 @@ TEST_F(IdeWalk, AtABreakpointTheKeysAreTheIdesAgain) {
     EXPECT_EQ(seen("wentOn"), "yes") << "F5 goes on\n" << run.context;
     EXPECT_EQ(seen("keysAtNextStop"), "ide") << run.context;
     EXPECT_EQ(seen("ended"), "yes") << run.context;
+    EXPECT_EQ(seen("exit"), "0") << run.context;
+}
+
+TEST_F(IdeWalk, F5OnAScriptThatDoesNotCompileStartsNothingAndPointsAtTheError) {
+    const ScreenRun run = walk("ide_broken_run.py", "1280x800x24", 220000);
+    ASSERT_TRUE(run.finished) << "still running\n" << run.context;
+    const auto seen = [&run](const char* key) { return run.seen.value(QString::fromLatin1(key)).toStdString(); };
+    ASSERT_NE(seen("window"), "none") << run.context;
+    // Each F5 on the broken script, the second try, Ctrl+F5 and the F5 after the IDE started
+    // again on the project (the form not open) alike: no program, the compile error listed once,
+    // its row the current one, in the Errors pane brought in front of the Output pane.
+    for (const char* road : {"first", "second", "fileRun", "reopened"}) {
+        const std::string name(road);
+        EXPECT_EQ(seen((name + "Started").c_str()), "no") << road << "\n" << run.context;
+        EXPECT_EQ(seen((name + "Rows").c_str()), "1") << road << "\n" << run.context;
+        EXPECT_EQ(seen((name + "Current").c_str()), "yes") << road << "\n" << run.context;
+    }
+    // Mended, F5 runs the program, and its build after the run lets the error go.
+    EXPECT_EQ(seen("mendedStarted"), "yes") << run.context;
+    EXPECT_EQ(seen("mendedShown"), "yes") << run.context;
+    EXPECT_EQ(seen("mendedEnded"), "yes") << run.context;
+    EXPECT_EQ(seen("mendedRows"), "0") << run.context;
+    EXPECT_EQ(seen("savedBroken"), "yes") << "F5 saves what it does not start\n" << run.context;
+    EXPECT_EQ(seen("brokenStarted"), "no") << run.context;
+    EXPECT_EQ(seen("exit"), "0") << run.context;
+    EXPECT_EQ(seen("reopenedExit"), "0") << run.context;
+}
+
+TEST_F(IdeWalk, F1OnAMemberNamesItWithItsClassOrSaysThatItHasNoHelp) {
+    const ScreenRun run = walk("ide_member_help.py", "1280x800x24", 150000);
+    ASSERT_TRUE(run.finished) << "still running\n" << run.context;
+    const auto seen = [&run](const std::string& key) { return run.seen.value(QString::fromStdString(key)).toStdString(); };
+    ASSERT_NE(seen("window"), "none") << run.context;
+    // The box's title names the member with the class that declares it; its text begins with
+    // that name, then the member's declaration and text, above the OK button. A member its class
+    // lacks, or one whose class is not known, is said to have no help, on one line above the
+    // button, naming what was asked.
+    const struct {
+        const char* key;
+        const char* title;
+        bool described;
+    } cases[] = {
+        {"property", "DisplayObject.title", true},
+        {"method", "Label.clear", true},
+        {"variable", "String.charAt", true},
+        {"static", "Application.getPrinterList", true},
+        {"lacking", "JEX::Common::UI::Button.caption", false},
+        {"unknown", "nobody.width", false},
+    };
+    for (const auto& c : cases) {
+        const std::string key(c.key);
+        EXPECT_EQ(seen(key + "Box"), c.title) << c.key << "\n" << run.context;
+        const int lines = run.seen.value(QString::fromStdString(key + "Lines")).toInt();
+        if (c.described)
+            EXPECT_GE(lines, 3) << c.key;
+        else
+            EXPECT_EQ(lines, 2) << c.key;
+    }
     EXPECT_EQ(seen("exit"), "0") << run.context;
 }
 

@@ -16,6 +16,7 @@
 #include <QMouseEvent>
 #include <QStyle>
 #include <QTimer>
+#include <QTranslator>
 
 #include <algorithm>
 #include <functional>
@@ -80,7 +81,7 @@ TEST_F(ClassView, StartsWithThePlaceableClassesOfItsOwnActorByNamespace) {
                                             QStringLiteral("Class Hierarchy")}));
     for (QAction* action : view->findChild<QToolBar*>()->actions())
         EXPECT_TRUE(action->isSeparator() || !action->icon().isNull()) << action->text().toStdString();
-    EXPECT_EQ(tree().headerItem()->text(1), QStringLiteral("Descirption"));
+    EXPECT_EQ(tree().headerItem()->text(1), QStringLiteral("Description"));
 
     const std::vector<QString> namespaces = topLevelTexts();
     EXPECT_TRUE(std::is_sorted(namespaces.begin(), namespaces.end()));
@@ -223,6 +224,42 @@ TEST_F(ClassView, DescribesClassesByAnnotationOrFromTheGivenMap) {
     EXPECT_EQ(run("cv.buildTree(\"" + design.id() + "\", 5);\n"), std::vector<std::string>{});
     EXPECT_EQ(row("Design::MyEdit")->text(1), QString());
     EXPECT_EQ(row("Design::Helper")->text(1), QStringLiteral("local help"));
+}
+
+// A translation of the view's texts, one source text to one translation.
+class HeaderTranslator : public QTranslator {
+public:
+    HeaderTranslator(const char* source, const char* translation) : mSource(source), mTranslation(translation) {}
+    bool isEmpty() const override { return false; }
+    QString translate(const char* context, const char* source, const char*, int) const override {
+        return qstrcmp(context, "jex::objects::ide::QJEXClassView") == 0 && mSource == source
+                   ? QString::fromUtf8(mTranslation)
+                   : QString();
+    }
+
+private:
+    QByteArray mSource;
+    const char* mTranslation;
+};
+
+// The description column reads "Description"; a translation names it under that text, and one
+// made when the header was spelt "Descirption" still does.
+TEST(ClassViewHeader, ReadsDescriptionAndKeepsTranslationsOfEitherSpelling) {
+    struct Case {
+        const char* source;
+        const char* translation;
+        const char* shown;
+    };
+    for (const Case& c : {Case{"", "", "Description"}, Case{"Description", "説明", "説明"},
+                          Case{"Descirption", "説明 (旧)", "説明 (旧)"}, Case{"Name", "名前", "Description"}}) {
+        HeaderTranslator translator(c.source, c.translation);
+        if (*c.source) {
+            ASSERT_TRUE(QCoreApplication::installTranslator(&translator));
+        }
+        QJEXClassView view;
+        EXPECT_EQ(view.tree()->headerItem()->text(1), QString::fromUtf8(c.shown)) << c.source;
+        QCoreApplication::removeTranslator(&translator);
+    }
 }
 
 // The descriptions Map is held from the class view object, not as a root: once the script lets

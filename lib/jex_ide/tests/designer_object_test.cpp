@@ -69,13 +69,14 @@ TEST_F(Designer, IsAHiddenFormOfTheIdeWithEveryMemberDeclared) {
     const ClassSpec& spec = cls.spec();
     EXPECT_EQ(str(spec.super().str()), "JEX::Common::UI::Form");
     EXPECT_TRUE(spec.apiInfo().isHidden());
-    EXPECT_EQ(spec.methods(false).size(), 74u);
+    EXPECT_EQ(spec.methods(false).size(), 75u);
     std::set<std::string> names;
     for (const MethodSpec& method : spec.methods(false))
         names.insert(str(method.name().str()));
-    EXPECT_EQ(names.size(), 74u) << "no member is declared twice";
+    EXPECT_EQ(names.size(), 75u) << "no member is declared twice";
     EXPECT_TRUE(names.count("insertChildrenTo"));
     EXPECT_TRUE(names.count("buildDeferredFiles"));
+    EXPECT_TRUE(names.count("compileFile"));
     EXPECT_TRUE(names.count("beginDebugConnect"));
     EXPECT_TRUE(names.count("debugStop"));
     EXPECT_TRUE(names.count("saveFailure"));

@@ -30,8 +30,10 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <QDockWidget>
 #include <QHeaderView>
 #include <QLabel>
+#include <QMainWindow>
 #include <QStyle>
 #include <QSettings>
 #include <QToolBar>
@@ -455,6 +457,62 @@ TEST_F(ErrorViews, NextWithoutACurrentRowOpensTheFirstAndPreviousStopsThere) {
     // A double click on a row in any column opens it too.
     emit tree.itemDoubleClicked(tree.topLevelItem(1), 2);
     EXPECT_EQ(lines, (std::vector<std::string>{"\"open\" \"file:///p/a.jex\" 3 7", "\"open\" \"file:///p/m.jex\" 8 3"}));
+}
+
+// A run that does not start for a compile error points at it: the file's first error row,
+// listed at once though the log's record has not been read yet, becomes current and opens as
+// Next Item opens it; a warning of the file, and other files' errors, are passed over.
+TEST_F(ErrorViews, GoToFirstErrorMakesTheFilesFirstErrorRowCurrentAtOnce) {
+    Log::e(LogType::Ide, u"Compiler-E:12 missing ; @ file:///p/other.jex [2, 4]");
+    Log::w(LogType::Ide, u"Cannot load @ main - file:///p/a.jex [8, 3]");
+    Log::e(LogType::Ide, u"Compiler-E:13 missing } @ file:///p/a.jex [9, 1]");
+    Log::e(LogType::Ide, u"Compiler-E:14 missing ) @ file:///p/a.jex [11, 5]");
+    lines.clear();
+    EXPECT_EQ(run("out.report(errors.goToFirstError(\"/p/a.jex\"));\n"),
+              (std::vector<std::string>{"\"open\" \"file:///p/a.jex\" 9 1", "true"}));
+    QFilterTreeWidget& tree = view->tree();
+    ASSERT_EQ(rows(), 4) << "listed at once";
+    EXPECT_EQ(tree.currentItem(), tree.topLevelItem(2));
+    lines.clear();
+    EXPECT_EQ(run("out.report(errors.goToFirstError(\"/p/none.jex\"), errors.goToFirstError(\"\"));\n"),
+              std::vector<std::string>{"false false"});
+    EXPECT_EQ(tree.currentItem(), tree.topLevelItem(2)) << "kept";
+}
+
+// The pane whose row goToFirstError points at comes to the front of its dock area, where another
+// pane stood in front of it; a pane that was closed is not opened.
+TEST(ErrorViewDock, GoToFirstErrorBringsItsPaneToTheFrontUnlessItWasClosed) {
+    Log::setLogLevel(LogType::Ide, LogLevel::Verbose);
+    for (const bool closed : {false, true}) {
+        QMainWindow window;
+        window.setCentralWidget(new QLabel(QStringLiteral("editor")));
+        auto* output = new QDockWidget(QStringLiteral("Output"), &window);
+        output->setWidget(new QLabel(QStringLiteral("output")));
+        auto* errors = new QDockWidget(QStringLiteral("Errors"), &window);
+        auto* view = new QJEXErrorView;
+        errors->setWidget(view);
+        window.addDockWidget(Qt::BottomDockWidgetArea, output);
+        window.tabifyDockWidget(output, errors);
+        if (closed)
+            errors->close();
+        window.resize(800, 600);
+        window.show();
+        ASSERT_TRUE(eventually([&] { return window.isVisible(); }));
+        output->raise();
+        // A pane behind another of its tabs shows nothing of itself.
+        const auto inFront = [](QDockWidget* dock) { return dock->isVisible() && !dock->visibleRegion().isEmpty(); };
+        ASSERT_TRUE(eventually([&] { return inFront(output) && !inFront(errors); })) << closed;
+        Log::e(LogType::Ide, u"Compiler-E:13 missing } @ file:///p/dock.jex [9, 1]");
+        ASSERT_TRUE(view->goToFirstError(QStringLiteral("/p/dock.jex")));
+        EXPECT_EQ(view->tree().currentItem(), view->tree().topLevelItem(0)) << closed;
+        if (closed) {
+            QCoreApplication::processEvents();
+            EXPECT_FALSE(errors->isVisible()) << "a closed pane stays closed";
+            EXPECT_TRUE(inFront(output));
+        } else {
+            EXPECT_TRUE(eventually([&] { return inFront(errors) && !inFront(output); }));
+        }
+    }
 }
 
 TEST_F(ErrorViews, ClearLeavesNoRowsAndTellsTheCountsObservers) {

@@ -20,7 +20,10 @@
 #include <jexrt/widgets/script_pane.h>
 #include <jexrt/widgets/tab_area.h>
 
+#include <jexrt/runtime/actor_context.h>
+#include <jexrt/runtime/engine.h>
 #include <jexrt/runtime/global_settings.h>
+#include <jexrt/widgets/root_widget.h>
 
 #include <jex/types/exception.h>
 
@@ -34,6 +37,7 @@
 #include <QFileInfo>
 #include <QTabWidget>
 #include <QTemporaryDir>
+#include <QUrl>
 #include <QToolBar>
 #include <QToolButton>
 
@@ -119,6 +123,77 @@ TEST_F(MainWindowIdeFiles, AFailedBuildSaysWhyInTheStatusLineUntilABuildSucceeds
     document->scriptPane()->editorView()->setPlainText(QStringLiteral("var a = 1;\n"));
     ASSERT_TRUE(document->rebuild(false));
     EXPECT_EQ(window->statusMessage(), QString());
+}
+
+// Before a run starts, its start file is compiled as the run compiles it: the file on disk,
+// which the run reads after the saves (not an editor's text that differs from it). A failure is
+// logged once for the error view at the file's URL, by an open document's build (which lists
+// it and runs nothing) or else by the check; a file that compiles runs nothing at design time,
+// and one that cannot be read is the run's to report.
+TEST_F(MainWindowIdeFiles, AStartFileCompilesAsTheRunCompilesItAndWhatDoesNotIsListed) {
+    const QString openPath = file("open.jex", "var a = 1;\n");
+    ASSERT_TRUE(open(u"s1", MainWindow::IdeScript, openPath));
+    auto* document = qobject_cast<IdeScriptWidget*>(group(0)->widget(0));
+    ASSERT_NE(document, nullptr);
+    Engine& engine = document->baseWidget()->rootWidget()->context().engine();
+    const SavedLogLevels saved;
+    Log::setLogLevel(LogType::Ide, LogLevel::Verbose);
+    CaptureSink sink(false, [](LogLevel level, LogType type) { return level == LogLevel::Error && type == LogType::Ide; });
+    const ScopedSink scoped(&sink);
+    // A run makes the document a new design-time actor.
+    const ActorAddress designed = document->actorAddress();
+    EXPECT_TRUE(window->scriptCompiles(openPath, engine));
+    EXPECT_EQ(document->actorAddress(), designed) << "nothing runs";
+    document->scriptPane()->editorView()->setPlainText(QStringLiteral("var a = 1;\nvar b = ;\n"));
+    EXPECT_TRUE(window->scriptCompiles(openPath, engine)) << "the run reads the file, not the editor";
+    EXPECT_TRUE(write(openPath, "var a = 1;\nvar b = ;\n"));
+    EXPECT_FALSE(window->scriptCompiles(openPath, engine));
+    const QString openUrl = QUrl::fromLocalFile(openPath).toString();
+    EXPECT_EQ(sink.find(LogLevel::Error, LogType::Ide, openUrl).size(), 1u) << sink.texts().join('\n').toStdString();
+    EXPECT_TRUE(window->statusMessage().startsWith(QStringLiteral("Compiler-"))) << window->statusMessage().toStdString();
+    EXPECT_EQ(document->actorAddress(), designed) << "nothing runs";
+
+    const QString good = file("good.jex", "var c = 2;\n");
+    const QString bad = file("bad.jex", "function f( {\n");
+    EXPECT_TRUE(window->scriptCompiles(good, engine));
+    // Decoded as the run decodes it: by its byte-order mark.
+    QByteArray wide("\xFF\xFE");
+    for (const QChar c : QStringLiteral("var d = \"\u00e9\";\n"))
+        wide.append(char(c.unicode() & 0xFF)).append(char(c.unicode() >> 8));
+    EXPECT_TRUE(window->scriptCompiles(file("wide.jex", wide), engine));
+    EXPECT_FALSE(window->scriptCompiles(bad, engine));
+    EXPECT_EQ(sink.find(LogLevel::Error, LogType::Ide, QUrl::fromLocalFile(bad).toString()).size(), 1u);
+    EXPECT_TRUE(window->scriptCompiles(dir.filePath(QStringLiteral("missing.jex")), engine));
+    EXPECT_EQ(sink.texts().size(), 2) << sink.texts().join('\n').toStdString();
+}
+
+// The start file is judged by the rules its run follows for its kind: a compatibility script
+// (".jexkqc") by the previous generation's, which need no ";" after a throw; what the run does not
+// compile as a script (an archive, which starts with its project's start script, a folder, the
+// previous generation's application, a project, an address of the network) is left to the run.
+TEST_F(MainWindowIdeFiles, AStartFileIsJudgedByTheRulesOfItsRun) {
+    ASSERT_TRUE(open(u"s1", MainWindow::IdeScript, file("open.jex", "var a = 1;\n")));
+    auto* document = qobject_cast<IdeScriptWidget*>(group(0)->widget(0));
+    ASSERT_NE(document, nullptr);
+    Engine& engine = document->baseWidget()->rootWidget()->context().engine();
+    const QByteArray unterminatedThrow("var a = 1;\nif (a == 2) throw \"x\"\nvar b = 2;\n");
+    const QByteArray notAScript("PK\x03\x04 function ( {\n");
+    ASSERT_TRUE(QDir(dir.path()).mkpath(QStringLiteral("app.jex")));
+    const struct {
+        QString path;
+        bool compiles;
+    } cases[] = {
+        {file("old.jexkqc", unterminatedThrow), true},
+        {file("new.jex", unterminatedThrow), false},
+        {file("app.vesk", notAScript), true},
+        {file("old.jex50", notAScript), true},
+        {file("old.jexkqv", notAScript), true},
+        {file("p.qdp", notAScript), true},
+        {dir.filePath(QStringLiteral("app.jex")), true},
+        {QStringLiteral("http://127.0.0.1:9/app.jex"), true},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(window->scriptCompiles(c.path, engine), c.compiles) << c.path.toStdString();
 }
 
 TEST_F(MainWindowIdeFiles, EveryButtonOfAFormsAndAScriptsToolBarsShowsAnIcon) {

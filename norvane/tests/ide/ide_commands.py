@@ -188,12 +188,12 @@ def main():
         walk.settled("helpClosed", lambda image: box is None or not same(image, help_screen, box))
 
         # F1 answers for the member at the caret: title in the button's block is the title of
-        # the button's class (declared by DisplayObject), in a box of its name: its declaration
+        # the button's class (declared by DisplayObject), in a box named so: its name, declaration
         # and text, not the title of every class that has one.
-        title_lines = asked_help(walk, window, "titleHelp", "^title$", ["Down"] * 10 + ["Home", "Right", "Right"])
+        title_lines = asked_help(walk, window, "titleHelp", "^DisplayObject\\.title$", ["Down"] * 10 + ["Home", "Right", "Right"])
         print("titleHelpLines", title_lines if title_lines is not None else "none")
         # A handler's name is its event's.
-        handler = asked_help(walk, window, "handlerHelp", "^Touch$", ["Down"] * 11 + ["End"] + ["Left"] * 7)
+        handler = asked_help(walk, window, "handlerHelp", "^Button\\.Touch$", ["Down"] * 11 + ["End"] + ["Left"] * 7)
         print("handlerHelp", "shown" if handler is not None else "none")
         # Between words there is nothing to say: the next F1, on a word, shows the word's help,
         # and no box came before it.
@@ -216,7 +216,7 @@ def main():
         click(at(FIRST_PROPERTY))
         walk.settled("propertyRow", lambda image: True)
         xdotool("key", "F1")
-        print("propertyRowHelp", box_shown(walk, "^acceptDrop$", "propertyRowHelp", window))
+        print("propertyRowHelp", box_shown(walk, "\\.acceptDrop$", "propertyRowHelp", window))
         left = shift(LEFT_VIEW, ox, oy)
         click(at(CLASSES_TAB))
         classes = walk.settled(None, changed_from(designed, left))

@@ -363,6 +363,14 @@ def open_first_form(walk, ox, oy, name, shows=None):
     return walk.settled(name, lambda image: document_shown(image, ox, oy) and (shows is None or shows(image)))
 
 
+def open_first_form_script(walk, ox, oy):
+    """Opens the first form (see `open_first_form`) on its Script tab, the editor clicked into."""
+    open_first_form(walk, ox, oy, "form")
+    click((ox + SCRIPT_TAB[0], oy + SCRIPT_TAB[1]))
+    walk.settled(None, lambda image: True)
+    click((ox + EDITOR_SPOT[0], oy + EDITOR_SPOT[1]))
+
+
 def open_first_jex_file(walk, ox, oy, name, shows):
     """Opens the first JEX file of the project tree's first project, its Form category closed, in
     the window at (ox, oy): the screen once the file's document shows what `shows` asks for,

@@ -11,8 +11,8 @@ import subprocess
 
 from ide_lib import box_of, debuggee_of, wait_until, windows_of
 from ide_project import lay_project
-from ide_screen import (EDITOR_SPOT, MARKER_COLUMN, SCRIPT_TAB, STOP_TOOL, Walk, click, closed, cornered,
-                        open_first_form, red_pixels, shift, xdotool)
+from ide_screen import (MARKER_COLUMN, STOP_TOOL, Walk, click, closed, cornered, open_first_form_script, red_pixels,
+                        shift, xdotool)
 
 # The handler's first line is line 7 of the file; the timer goes off every two seconds, after
 # the program's window has shown.
@@ -41,10 +41,7 @@ def main():
         if not window:
             return
         ox, oy, at, _ = cornered(walk, window)
-        open_first_form(walk, ox, oy, "form")
-        click(at(SCRIPT_TAB))
-        walk.settled(None, lambda image: True)
-        click(at(EDITOR_SPOT))
+        open_first_form_script(walk, ox, oy)
         xdotool("key", "ctrl+Home")
         xdotool("key", *["Down"] * (BREAK_LINE - 1))
         xdotool("key", "F9")

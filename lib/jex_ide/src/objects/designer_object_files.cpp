@@ -11,6 +11,7 @@
 #include <jexrt/runtime/actor_context.h>
 #include <jexrt/runtime/app_context.h>
 #include <jexrt/runtime/class.h>
+#include <jexrt/runtime/engine.h>
 #include <jexrt/runtime/resource_loader.h>
 #include <jexrt/widgets/main_window.h>
 
@@ -187,6 +188,13 @@ Variant DesignerObject::fncBuildDeferredFiles(std::vector<Variant>&&) {
     if (MainWindow* window = mainWindow())
         window->buildDeferredScripts();
     return Variant();
+}
+
+// Whether the script file compiles as the program's run would compile it; a failure is listed in
+// the Errors pane as a build lists it.
+Variant DesignerObject::fncCompileFile(std::vector<Variant>&& args) {
+    MainWindow* window = mainWindow();
+    return Primitive::Boolean(!window || window->scriptCompiles(designerText(args[0]), context().engine()));
 }
 
 Variant DesignerObject::fncCloseFile(std::vector<Variant>&& args) {

@@ -73,7 +73,9 @@ const ClassSpec& ErrorViewObject::spec() {
                       std::vector<CandidateInfo>())},
         {MethodSpec(ApiInfo(1), sym(u"updateFontConfig"), MethodModifier::None, TypeInfo::Void(), 0, 0,
                     MethodSpec::ParamCandidates()),
-         core::declareMethod(ApiInfo(1), u"clearFile", MethodModifier::None, core::signature(u"void (str file)"))},
+         core::declareMethod(ApiInfo(1), u"clearFile", MethodModifier::None, core::signature(u"void (str file)")),
+         core::declareMethod(ApiInfo(1), u"goToFirstError", MethodModifier::None,
+                             core::signature(u"bool (str file)"))},
         {EventSpec(ApiInfo(1), sym(u"ItemDoubleClicked"), EventModel::Send)}, symbol_t(), {});
     return spec;
 }
@@ -97,6 +99,12 @@ std::unique_ptr<Class> ErrorViewObject::makeClass(ActorContext& context) {
         },
         N);
     cls->registerMemberMethod(
+        sym(u"goToFirstError"), 1,
+        [](IJEXObject* o, std::vector<Variant>&& args) {
+            return static_cast<ErrorViewObject*>(o)->fncGoToFirstError(std::move(args));
+        },
+        N);
+    cls->registerMemberMethod(
         sym(u"updateFontConfig"), 1,
         [](IJEXObject* o, std::vector<Variant>&& args) {
             return static_cast<ErrorViewObject*>(o)->fncUpdateFontConfig(std::move(args));
@@ -112,6 +120,10 @@ Variant ErrorViewObject::fncClearFile(std::vector<Variant>&& args) {
     if (mView)
         mView->removeRowsOfFile(args.at(0).toQString());
     return Variant();
+}
+
+Variant ErrorViewObject::fncGoToFirstError(std::vector<Variant>&& args) {
+    return Primitive::Boolean(mView && mView->goToFirstError(args.at(0).toQString()));
 }
 
 Variant ErrorViewObject::fncUpdateFontConfig(std::vector<Variant>&&) {

@@ -55,6 +55,17 @@ QString classViewAnnotation(const Class& cls, const qname_t& key) {
     }
 }
 
+// The description column's header. Translations made while the header was spelt "Descirption"
+// key it on that text: one of them still names the column when it has no entry for the mended
+// spelling.
+QString classViewDescriptionHeader() {
+    const QString mended = QJEXClassView::tr("Description");
+    if (mended != QLatin1String("Description"))
+        return mended;
+    const QString earlier = QJEXClassView::tr("Descirption");
+    return earlier == QLatin1String("Descirption") ? mended : earlier;
+}
+
 } // namespace
 
 QJEXClassView::QJEXClassView(QWidget* parent) : QWidget(parent), mTree(new QTextDraggableTreeWidget) {
@@ -82,7 +93,7 @@ QJEXClassView::QJEXClassView(QWidget* parent) : QWidget(parent), mTree(new QText
                                &QJEXClassView::performOnClassHierarchyView);
 
     mTree->setColumnCount(2);
-    mTree->setHeaderLabels({tr("Name"), tr("Descirption")});
+    mTree->setHeaderLabels({tr("Name"), classViewDescriptionHeader()});
     mTree->setColumnWidth(0, 200);
     mTree->setAlternatingRowColors(true);
     mTree->setAllColumnsShowFocus(true);

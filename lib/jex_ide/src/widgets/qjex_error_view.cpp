@@ -7,6 +7,7 @@
 
 #include <QAction>
 #include <QDir>
+#include <QDockWidget>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QHeaderView>
@@ -177,21 +178,67 @@ void QJEXErrorView::resizeEvent(QResizeEvent* event) {
     mTree.setColumnWidth(DescriptionColumn, std::clamp(width() - kFixed - kFile, 120, 340));
 }
 
-void QJEXErrorView::removeRowsOfFile(const QString& file) {
-    // A row names its file as the compiler or the stack gave it: a URL or a local path.
+// A row names its file as the compiler or the stack gave it: a URL or a local path.
+std::function<bool(const QFilterTreeWidgetItem*)> QJEXErrorView::rowsOfFile(const QString& file) {
     const auto local = [](const QString& text) {
         const QUrl url(text);
         return url.isLocalFile() ? QDir::cleanPath(url.toLocalFile()) : QDir::cleanPath(text);
     };
     const QString wanted = local(file);
     if (file.isEmpty() || wanted.isEmpty())
-        return;
-    // Every record logged before now is of the file as it was: rows logged after it stay.
-    takeRecords(0);
-    const auto ofFile = [&](const QFilterTreeWidgetItem* row) {
+        return {};
+    return [file, wanted, local](const QFilterTreeWidgetItem* row) {
         const QString named = row->text(FileColumn);
         return named == file || local(named) == wanted;
     };
+}
+
+bool QJEXErrorView::goToFirstError(const QString& file) {
+    const auto ofFile = rowsOfFile(file);
+    if (!ofFile)
+        return false;
+    // The failure was logged just now: its row is listed at once, not at the next look.
+    const auto firstError = [this, &ofFile]() -> QFilterTreeWidgetItem* {
+        takeRecords(0);
+        if (!mPending.isEmpty()) {
+            mTree.addTopLevelItems(mPending);
+            mPending.clear();
+            emit itemCountChanged();
+        }
+        for (int i = 0; i < mTree.topLevelItemCount(); ++i) {
+            QFilterTreeWidgetItem* row = mTree.topLevelItem(i);
+            if (row->text(KindColumn) == QLatin1String("E") && ofFile(row))
+                return row;
+        }
+        return nullptr;
+    };
+    QFilterTreeWidgetItem* row = firstError();
+    if (!row)
+        return false;
+    // Showing its place opens a file that is not open, whose first build lists the error anew.
+    performOnItemDoubleClicked(row, IconColumn);
+    if (QFilterTreeWidgetItem* listed = firstError()) {
+        mTree.setCurrentItem(listed);
+        mTree.scrollToItem(listed);
+    }
+    // The row is pointed at where it can be seen: the pane, open behind another pane of its
+    // dock area (the Output pane in front), comes to the front. A pane closed stays closed.
+    for (QWidget* holder = parentWidget(); holder; holder = holder->parentWidget()) {
+        if (auto* dock = qobject_cast<QDockWidget*>(holder)) {
+            if (dock->toggleViewAction()->isChecked())
+                dock->raise();
+            break;
+        }
+    }
+    return true;
+}
+
+void QJEXErrorView::removeRowsOfFile(const QString& file) {
+    const auto ofFile = rowsOfFile(file);
+    if (!ofFile)
+        return;
+    // Every record logged before now is of the file as it was: rows logged after it stay.
+    takeRecords(0);
     for (auto it = mPending.begin(); it != mPending.end();) {
         if (ofFile(*it)) {
             delete *it;

@@ -35,7 +35,7 @@ std::int64_t nowNs() {
 }
 
 // The text of the bytes and whether their encoding is now settled.
-string_t decodeSource(const ActorContext& ctx, const binary_t& source, const string_t& charset, bool& fixed) {
+string_t decodeSource(bool compat, const binary_t& source, const string_t& charset, bool& fixed) {
     const unsigned char* bytes = source.data();
     const std::size_t size = source.size();
     if (!charset.empty()) {
@@ -56,7 +56,7 @@ string_t decodeSource(const ActorContext& ctx, const binary_t& source, const str
         return strings::from(bytes + 2, size - 2, QTextCodec::codecForMib(1013)); // UTF-16BE
     }
     // The previous generation's scripts are in the local 8-bit encoding; UTF-8 otherwise.
-    return strings::from(bytes, size, ctx.isCompatMode() ? localCodec() : nullptr);
+    return strings::from(bytes, size, compat ? localCodec() : nullptr);
 }
 
 } // namespace
@@ -66,8 +66,9 @@ std::shared_ptr<vm::Executable> Engine::compile(const binary_t& source, const QU
     const ActorContext& ctx = context();
     if (ctx.options(ContextOptions::DebuggingEnabled))
         options |= CompileOption::BreakPoints;
+    const bool compat = ctx.isCompatMode() || any(options, CompileOption::CompatMode);
     bool fixed = false;
-    string_t text = decodeSource(ctx, source, charset, fixed);
+    string_t text = decodeSource(compat, source, charset, fixed);
     if (fixed)
         options |= CompileOption::FixedEncoding;
 
@@ -75,8 +76,8 @@ std::shared_ptr<vm::Executable> Engine::compile(const binary_t& source, const QU
     const compiler::common::SourceHolder holder(url, std::move(text));
     jex5::Lexer lexer(holder);
     const bool designMode = ctx.isIdeDesignMode();
-    jex5::ast::Context astCtx(lexer, designMode, ctx.isCompatMode());
-    jex5::ParserOption parserOptions = ctx.isCompatMode() ? jex5::ParserOption::CompatMode : jex5::ParserOption::None;
+    jex5::ast::Context astCtx(lexer, designMode, compat);
+    jex5::ParserOption parserOptions = compat ? jex5::ParserOption::CompatMode : jex5::ParserOption::None;
     if (any(options, CompileOption::FixedEncoding))
         parserOptions = parserOptions | jex5::ParserOption::EncodingFixed;
     jex5::Parser parser(astCtx, parserOptions);
@@ -114,15 +115,15 @@ std::shared_ptr<vm::Executable> Engine::compile(const binary_t& source, const QU
     return std::make_shared<vm::Executable>(std::move(bytecode), std::move(codeCompletionInfo));
 }
 
-std::shared_ptr<vm::Executable> Engine::compile(const loader::Response& response) const {
+std::shared_ptr<vm::Executable> Engine::compile(const loader::Response& response, CompileOption options) const {
     const ActorContext& ctx = context();
-    CompileOption options = CompileOption::None;
     if (response.queryEncryptedFromHeader())
         options |= CompileOption::Encrypted;
     if (ctx.options(ContextOptions::DebuggingEnabled))
         options |= CompileOption::BreakPoints;
     // The previous generation ignored the declared character set.
-    const string_t charset = ctx.isCompatMode() ? string_t() : response.queryCharsetFromHeader();
+    const bool compat = ctx.isCompatMode() || any(options, CompileOption::CompatMode);
+    const string_t charset = compat ? string_t() : response.queryCharsetFromHeader();
     return compile(response.body(), response.url(), charset, response.queryResourceIdFromHeader(), options);
 }
 

@@ -76,6 +76,12 @@ bool isLocalFolder(const QUrl& url) {
     return url.isLocalFile() && QFileInfo(url.toLocalFile()).isDir();
 }
 
+// An archive logs in to the start script that its project file names.
+bool isArchiveUrl(const QUrl& url) {
+    const VirtualPath path(string_t(url.path(QUrl::FullyDecoded)));
+    return isArchiveExtension(VirtualPath::getExtension(path.last()));
+}
+
 // What a response that does not compile is when it is no script at all but a web page, as a
 // server answers for a folder or a mistyped address: "a directory listing", "a web page", or
 // nothing for anything else.
@@ -141,8 +147,8 @@ std::optional<loader::Future> Engine::requestLogin(const QUrl& url) {
 
 void Engine::login(const QUrl& url, loader::Response&& response) {
     requireFound(response, url);
-    const VirtualPath path(string_t(url.path(QUrl::FullyDecoded)));
-    if (isArchiveExtension(VirtualPath::getExtension(path.last()))) {
+    if (isArchiveUrl(url)) {
+        const VirtualPath path(string_t(url.path(QUrl::FullyDecoded)));
         const _finally_action leave = enterLogin(mArchiveLogins, url);
         bool emulated = false;
         const std::shared_ptr<archive::Archive> archive = noting(
@@ -161,6 +167,21 @@ void Engine::login(const QUrl& url, loader::Response&& response) {
         throw;
     }
     runMain(std::move(unit), false);
+}
+
+void Engine::compileLogin(const QUrl& url, CompileOption options) {
+    if (!url.isLocalFile() || !QFileInfo(url.toLocalFile()).isFile() || isArchiveUrl(url))
+        return;
+    loader::Request request(url);
+    request.setCacheMode(loader::CacheControl::NoCache);
+    std::optional<loader::Response> response;
+    try {
+        response = context().resourceLoader().load(std::move(request));
+    } catch (const jex_exception&) {
+        return;
+    }
+    if (response->statusCode() == 200)
+        compile(*response, options);
 }
 
 void Engine::login(const QUrl& archiveUrl, const std::shared_ptr<archive::Archive>& archive) {

@@ -9,6 +9,8 @@
 #include <jexrt/runtime/actor.h>
 #include <jexrt/runtime/actor_manager.h>
 #include <jexrt/runtime/app_context.h>
+#include <jexrt/runtime/command_line_options.h>
+#include <jexrt/runtime/engine.h>
 #include <jexrt/runtime/global_settings.h>
 #include <jexrt/widgets/actor_holder.h>
 #include <jexrt/widgets/base_widget.h>
@@ -27,6 +29,7 @@
 #include <jex/files/regular_file.h>
 #include <jex/files/same_file.h>
 #include <jex/logging/log.h>
+#include <jex/types/exception.h>
 
 #include <QDir>
 #include <QFileInfo>
@@ -358,6 +361,25 @@ bool MainWindow::saveAllFile(bool build) {
 void MainWindow::buildDeferredScripts() {
     for (IdeScriptWidget* script : documents<IdeScriptWidget>())
         QTimer::singleShot(0, script, [script] { script->buildDeferred(); });
+}
+
+bool MainWindow::scriptCompiles(const QString& path, Engine& engine) {
+    // The start as the program's command line reads it, and its kind as the run's start judges it.
+    const QUrl url = CommandLineOptions::startUrlFromArgument(path);
+    const SourceFileType type = AppContext::determinateFileType(url);
+    // The previous generation's applications run in their own runtime, a project is opened.
+    if (type == SourceFileType::NorvaneV || type == SourceFileType::DesignerProject)
+        return true;
+    try {
+        engine.compileLogin(url, type == SourceFileType::JexCompat ? CompileOption::CompatMode : CompileOption::None);
+        return true;
+    } catch (const jex_exception& e) {
+        // An open document's own build stops at the error and lists it; else it is listed here.
+        auto* script = qobject_cast<IdeScriptWidget*>(findIdeWidget(path));
+        if (!script || !script->listsCompileFailure())
+            Log::e(LogType::Ide, AppContext::formatExceptionString(e.info()));
+        return false;
+    }
 }
 
 void MainWindow::backupAllFiles() {

@@ -301,7 +301,8 @@ TEST(CompletionContext, ChainsResolveToClassesThroughMembersAndVariables) {
 
 // The help names what the words at the cursor stand for, in the class that declares it: inside
 // Form1's block a word is a member of Form1's class (or of a super class), an event also by its
-// handler's name; a chain leads to a class's member; a qualified name is its class.
+// handler's name; a chain leads to a class's member (one the class lacks is asked of that class);
+// a qualified name is its class.
 TEST(CompletionContext, TheHelpKeyNamesTheClassOrTheDeclaringClassesMember) {
     Source s;
     const struct {
@@ -332,7 +333,9 @@ TEST(CompletionContext, TheHelpKeyNamesTheClassOrTheDeclaringClassesMember) {
         {"Form", true, "JEX::Common::UI::Form"},
         {"print", false, "JEX::Common::Core::Functions.print"},
         {"nothing", false, ""},
-        {"Button1.nothing", false, ""},
+        {"Button1.nothing", false, "JEX::Common::UI::Button.nothing"},
+        {"Form.nothing", false, "JEX::Common::UI::Form.nothing"},
+        {"nobody.width", false, ""},
         {"", false, ""},
     };
     for (const auto& c : cases)

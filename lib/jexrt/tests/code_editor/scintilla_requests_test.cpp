@@ -160,6 +160,11 @@ TEST(ScintillaRequests, TheHelpKeyIsTheChainAtTheCaretResolvedWhereItStands) {
                                           "\tJEX::Common::UI::Button b;\n"
                                           "\tvar x = new Button();\n"
                                           "\tfunction OnTouch(e) {}\n"
+                                          "\tzz[1].title = 2;\n"
+                                          "\tlabel1.nothing = 1;\n"
+                                          "\tvar \u00e9 = \"\U0001F600\"; label1.title = 1;\n"
+                                          "\tlabel1.getItem(a.b, (1)).title = 1;\n"
+                                          "\t\U0001D465.title = 1;\n"
                                           "}\n"));
     const struct {
         int line, index;
@@ -174,10 +179,20 @@ TEST(ScintillaRequests, TheHelpKeyIsTheChainAtTheCaretResolvedWhereItStands) {
         {4, 12, "JEX::Common::UI::DisplayObject.Touch"},
         {1, 15, ""},
         {3, 8, ""},
+        // A chain whose class is not known is asked as written; a member its class lacks, of
+        // that class.
+        {5, 9, "zz.title"},
+        {6, 10, "JEX::Common::UI::Label.nothing"},
+        // Non-ASCII text before the words counts in UTF-16 units, as the caret does.
+        {7, 25, "JEX::Common::UI::DisplayObject.title"},
+        // A member of a call's result, or of a name outside the Basic Multilingual Plane, is one
+        // of a chain whose class is not known, not the member of the block's object.
+        {8, 28, "label1.getItem().title"},
+        {9, 5, "\U0001D465.title"},
     };
     for (const auto& c : cases) {
         e.edit->setCursorPosition(c.line, c.index);
-        EXPECT_EQ(e.editor->helpKey(), QString::fromLatin1(c.key)) << c.line << ":" << c.index;
+        EXPECT_EQ(e.editor->helpKey(), QString::fromUtf8(c.key)) << c.line << ":" << c.index;
     }
     e.edit->setSelection(1, 1, 1, 7);
     EXPECT_EQ(e.editor->helpKey(), QStringLiteral("JEX::Common::UI::Label")) << "the selected words";

@@ -77,6 +77,7 @@ private:
     Variant fncSaveAllFile(std::vector<Variant>&& args);
     Variant fncSaveFailure(std::vector<Variant>&& args);
     Variant fncBuildDeferredFiles(std::vector<Variant>&& args);
+    Variant fncCompileFile(std::vector<Variant>&& args);
     Variant fncCloseFile(std::vector<Variant>&& args);
     Variant fncCloseAllFiles(std::vector<Variant>&& args);
     Variant fncBackupAllFiles(std::vector<Variant>&& args);

@@ -32,6 +32,7 @@ public:
 private:
     Variant fncUpdateFontConfig(std::vector<Variant>&& args);
     Variant fncClearFile(std::vector<Variant>&& args);
+    Variant fncGoToFirstError(std::vector<Variant>&& args);
     // Every widget inside the view takes the pane font of "error_view"; the view keeps its own.
     void updateFontConfig();
     void performOnItemDoubleClicked(const QString& url, int line, int index);

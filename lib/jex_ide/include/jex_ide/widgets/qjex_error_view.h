@@ -23,6 +23,7 @@
 #include <QWidget>
 
 #include <cstdint>
+#include <functional>
 
 class QAction;
 class QLabel;
@@ -53,6 +54,9 @@ public:
     // Removes the rows whose file is the one named, by URL or by local path: also those of the
     // records logged before the call that still wait to be shown, never those logged after it.
     void removeRowsOfFile(const QString& file);
+    // Makes the file's first error row current and shows its place as a double click does;
+    // false when the list has none.
+    bool goToFirstError(const QString& file);
 
     QFilterTreeWidget& tree() { return mTree; }
     QToolBar* toolBar() const { return mToolBar; }
@@ -74,6 +78,8 @@ private slots:
     void performOnFilterChange();
 
 private:
+    // Whether a row is of the file; empty for a file that names none.
+    static std::function<bool(const QFilterTreeWidgetItem*)> rowsOfFile(const QString& file);
     // Makes rows of what the ring holds, for at most a frame's share of time, and hands them
     // to the tree.
     void drain();

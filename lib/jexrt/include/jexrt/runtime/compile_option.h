@@ -11,6 +11,7 @@ enum class CompileOption : std::uint32_t {
     Evaluation = 2,    // expression statements store their value as the section's result
     BreakPoints = 4,   // breakable points for the debugger are compiled in
     Encrypted = 8,     // the source came encrypted; the mark is copied into the unit
+    CompatMode = 16,   // the previous generation's rules, as an actor in that mode compiles
 };
 
 constexpr CompileOption operator|(CompileOption a, CompileOption b) noexcept {

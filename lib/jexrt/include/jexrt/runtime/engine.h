@@ -232,7 +232,14 @@ public:
     std::shared_ptr<vm::Executable> compile(const binary_t& source, const QUrl& url, const string_t& charset,
                                             const string_t& resourceId, CompileOption options) const;
     // The response's body, with its charset, resource id and encryption mark.
-    std::shared_ptr<vm::Executable> compile(const loader::Response& response) const;
+    std::shared_ptr<vm::Executable> compile(const loader::Response& response,
+                                            CompileOption options = CompileOption::None) const;
+    // Compiles, without running it, what `login` of the local URL would compile: the script
+    // file as it loads it, under the previous generation's rules with `CompileOption::CompatMode`
+    // (an actor in that mode runs it). Syntax errors are thrown as the compiler's; nothing is
+    // compiled for what login does not compile itself (a folder, an archive) nor for a file that
+    // does not load, which its login reports.
+    void compileLogin(const QUrl& url, CompileOption options);
 
     // Loads (bypassing the response cache) and runs the actor's start script; an archive's
     // start script for a ".vesk" URL. Nothing for an empty URL.

@@ -100,6 +100,11 @@ public slots:
     // again, or hold the IDE up as long again. False without an actor, while the script runs,
     // or when compiling or running fails (or failed for this text).
     virtual bool rebuild(bool force);
+    // Whether the editor's text fails to compile as its builds compile it, and is built at once
+    // if so: the build stops at the compile error before anything runs and lists it as every
+    // build does (its row in the Errors pane, the status line, the editor at its line), and the
+    // builds after a save do not list it again.
+    bool listsCompileFailure();
     virtual void onCurrentScopeChanged(const QString& path);
 
     void onEditBrush();
@@ -121,6 +126,8 @@ private:
     // Description texts of the classes, from the IDE core's designer object.
     QHash<QString, QString> collectDescriptions() const;
     void refreshCompletion(bool parsed);
+    // Throws the compiler's jex_exception; compile lists it.
+    std::shared_ptr<vm::Executable> compileText(Engine& engine, const QUrl& url, const QString& text);
     std::shared_ptr<vm::Executable> compile(Engine& engine, const QUrl& url, const QString& text);
     bool executeInNewActor(ActorContext& old, const std::shared_ptr<vm::Executable>& executable);
     // The references resolved against the project file, without those the user refused.

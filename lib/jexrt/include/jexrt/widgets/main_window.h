@@ -44,12 +44,14 @@ class QTabWidget;
 class QToolButton;
 
 namespace jex {
+
 namespace archive {
 class Entry;
 }
 
 class AppContext;
 class BaseWidget;
+class Engine;
 class IdeManagedWidget;
 class IdeWidget;
 class DebugPane;
@@ -283,6 +285,11 @@ public:
     // Makes the design-time runs that the saves without build left, once what is pending has
     // been painted.
     void buildDeferredScripts();
+    // Whether the start file compiles as a program's run of it compiles it: the file as it is
+    // on disk (the run reads it after the saves), by the run's rules for its kind, compiled with
+    // `engine` (`Engine::compileLogin`). A failure is listed in the Errors pane, by the build of
+    // its open document when that fails too (`IdeScriptWidget::listsCompileFailure`).
+    bool scriptCompiles(const QString& path, Engine& engine);
     void backupAllFiles();
     bool closeFile(const symbol_t& id);
     // Closes every document of the project, or none when one of them refuses.

@@ -1,4 +1,6 @@
 // The help's question to the script editor: which class or member the words at the caret name.
+// A member whose class is not known (one of a call's result among them) is asked as the chain
+// of words itself.
 // The chain of words ("form1.label1.title", "JEX::Common::UI::Label") is read around the caret
 // and resolved by the completion source against the outline where the caret stands.
 
@@ -9,12 +11,48 @@
 
 #include "qsci_apis_jex_names.h"
 
+#include <jexc/common/tokenizer.h>
+
 namespace jex {
 
 namespace {
 
+// As the compiler reads names: every unit from U+0080 up belongs to one, a surrogate too.
 bool isNameChar(QChar c) {
-    return c.isLetterOrNumber() || c == QLatin1Char('_');
+    return compiler::common::Tokenizer::isNamedTokenSecondChar(c.unicode());
+}
+
+// Where the brackets closed at `close` (a call's or a subscript's) open; -1 when none opens them.
+int openingOf(const QString& text, int close) {
+    int depth = 0;
+    for (int i = close; i >= 0; --i) {
+        if (text[i] == QLatin1Char(')') || text[i] == QLatin1Char(']'))
+            ++depth;
+        else if ((text[i] == QLatin1Char('(') || text[i] == QLatin1Char('[')) && --depth == 0)
+            return i;
+    }
+    return -1;
+}
+
+// The words of a chain, split at its dots outside brackets; a call keeps its parentheses
+// without its arguments ("getItem()"), a subscript its brackets and what they hold.
+QStringList wordsOf(const QStringRef& chain) {
+    QStringList words{QString()};
+    QString open;
+    for (const QChar c : chain) {
+        const bool inCall = open.contains(QLatin1Char('('));
+        if (c == QLatin1Char('(') || c == QLatin1Char('[')) {
+            open += c;
+        } else if ((c == QLatin1Char(')') || c == QLatin1Char(']')) && !open.isEmpty()) {
+            open.chop(1);
+        } else if (c == QLatin1Char('.') && open.isEmpty()) {
+            words << QString();
+            continue;
+        }
+        if (!inCall || !open.contains(QLatin1Char('(')))
+            words.last() += c;
+    }
+    return words;
 }
 
 // Where the name ending before `end` begins.
@@ -50,10 +88,12 @@ QStringList chainAt(const QString& line, int index, bool& typeName) {
         }
         if (begin >= 2 && line[begin - 1] == QLatin1Char('.')) {
             int before = begin - 1;
-            // A subscript of the word before the dot stays with that word.
-            if (line[before - 1] == QLatin1Char(']')) {
-                const int open = line.lastIndexOf(QLatin1Char('['), before - 1);
-                before = open > 0 ? open : before;
+            // A subscript or a call of the word before the dot stays with that word.
+            while (line[before - 1] == QLatin1Char(']') || line[before - 1] == QLatin1Char(')')) {
+                const int open = openingOf(line, before - 1);
+                if (open <= 0)
+                    break;
+                before = open;
             }
             if (before > 0 && isNameChar(line[before - 1])) {
                 begin = nameStart(line, before);
@@ -67,7 +107,7 @@ QStringList chainAt(const QString& line, int index, bool& typeName) {
     typeName = (!ahead.isEmpty() && isNameChar(ahead.at(0))) ||
                (behind.endsWith(QLatin1String("new")) &&
                 (behind.size() == 3 || !isNameChar(behind.at(behind.size() - 4))));
-    return line.mid(begin, end - begin).split(QLatin1Char('.'));
+    return wordsOf(line.midRef(begin, end - begin));
 }
 
 } // namespace
@@ -95,7 +135,13 @@ QString QCodeEditorScintilla::helpKey() {
     // The outline and the elements where the caret stands, as they are now.
     parseDocument(false);
     const QString key = mApis->helpKey(chain, typeName);
-    return key.isEmpty() ? word : key;
+    if (!key.isEmpty() || chain.size() == 1)
+        return key.isEmpty() ? word : key;
+    // A member of a chain whose class is not known: the chain as written, which the help names.
+    QStringList words;
+    for (const QString& part : chain)
+        words << withoutSubscripts(part);
+    return words.join(QLatin1Char('.'));
 }
 
 } // namespace jex

@@ -83,18 +83,24 @@ QString QsciAPIsJEX::helpKey(const QStringList& chain, bool typeName) const {
     if (!object.isNull() && object.tagName() == QLatin1String("object") &&
         lowerName(object) == word.toLower())
         return classOfElement(object);
+    // A member that its class lacks is asked of that class all the same: the help then says
+    // that it has none of that name, and never shows another class's member of the name.
+    const auto ofClass = [this, &word](const QString& cls) {
+        const QString key = memberHelpKey(cls, word);
+        return key.isEmpty() ? cls + QLatin1Char('.') + word : key;
+    };
     const QStringList before = chain.mid(0, chain.size() - 1);
     if (before.size() == 1 && resolvePath(before, mObjectsElement, false).isNull()) {
         const QString named = qualifiedClassName(withoutSubscripts(before.first()));
         if (!named.isEmpty())
-            return memberHelpKey(named, word);
+            return ofClass(named);
     }
     QString cls = classOfLocalChain(chain, mScopeElement);
     if (cls.isEmpty()) {
         const QDomElement holder = resolvePath(before, mObjectsElement, false);
         cls = holder.isNull() ? classOfChain(chain, mObjectsElement) : classOfElement(holder);
     }
-    return cls.isEmpty() ? QString() : memberHelpKey(cls, word);
+    return cls.isEmpty() ? QString() : ofClass(cls);
 }
 
 } // namespace jex

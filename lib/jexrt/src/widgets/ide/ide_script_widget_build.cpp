@@ -180,13 +180,32 @@ bool IdeScriptWidget::completeBuild(ActorContext&, const QString&, const QUrl&) 
     return true;
 }
 
-std::shared_ptr<vm::Executable> IdeScriptWidget::compile(Engine& engine, const QUrl& url, const QString& text) {
+std::shared_ptr<vm::Executable> IdeScriptWidget::compileText(Engine& engine, const QUrl& url, const QString& text) {
     // The previous generation decodes its sources in the machine's code page.
     QTextCodec* codec = isCompatTarget() ? QTextCodec::codecForLocale() : nullptr;
     const string_t charset = isCompatTarget() ? string_t() : string_t(u"UTF-8");
+    return engine.compile(binary_t::fromString(string_t(text), codec), url, charset, getId().str(),
+                          CompileOption::FixedEncoding);
+}
+
+bool IdeScriptWidget::listsCompileFailure() {
+    RootWidget* root = mHost.rootWidget();
+    ScriptPane* pane = scriptPane();
+    if (!root || !pane)
+        return false;
     try {
-        return engine.compile(binary_t::fromString(string_t(text), codec), url, charset, getId().str(),
-                              CompileOption::FixedEncoding);
+        compileText(root->context().engine(), scriptUrl(filePath()), pane->editorView()->toPlainText());
+        return false;
+    } catch (const jex_exception&) {
+    }
+    // The build stops at the compile error, before anything runs, and lists it as every build does.
+    rebuild(false);
+    return true;
+}
+
+std::shared_ptr<vm::Executable> IdeScriptWidget::compile(Engine& engine, const QUrl& url, const QString& text) {
+    try {
+        return compileText(engine, url, text);
     } catch (const jex_exception& e) {
         const QString message = AppContext::formatExceptionString(e.info()).q_str();
         reportBuildFailure(string_t(message));

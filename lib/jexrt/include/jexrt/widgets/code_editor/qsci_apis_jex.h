@@ -73,8 +73,10 @@ public:
     // What the chain's last word names where the cursor stands, as the description store keys
     // it: the qualified class ("JEX::Common::UI::Label"), or the class that declares the member,
     // a dot and the member ("JEX::Common::UI::DisplayObject.title"; an event also by its
-    // handler's name). `typeName`: the word stands where a type does. Empty when it names
-    // nothing known; a qualified name that no record holds comes back as written.
+    // handler's name). `typeName`: the word stands where a type does. A member of a known
+    // class that no class of its chain declares comes back as that class, a dot and the word.
+    // Empty when it names nothing known; a qualified name that no record holds comes back as
+    // written.
     QString helpKey(const QStringList& chain, bool typeName) const;
 
 signals:
