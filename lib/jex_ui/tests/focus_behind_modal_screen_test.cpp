@@ -119,5 +119,10 @@ TEST_F(FocusBehindModal, TheFocusedControlHearsItLostAsTheDialogOpens) {
     run("d.delete();\n");
 }
 
+// The same under openbox, which hands the keyboard from window to window itself.
+TEST(FocusBehindModalUnderAWindowManager, TheBlockedWindowsControlHearsNoFocusEventThere) {
+    rerunUnderWindowManager(QStringLiteral("openbox"), QStringLiteral("FocusBehindModal.*"), 2);
+}
+
 } // namespace
 } // namespace jex::test

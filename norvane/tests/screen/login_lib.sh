@@ -8,7 +8,7 @@ probe_in() { /usr/bin/python3 "$here/xwd_probe.py" "$1"; }
 # The window's client area: $wx $wy $ww $wh.
 window_box() {
   local X Y WIDTH HEIGHT WINDOW SCREEN
-  eval "$(xdotool getwindowgeometry --shell "$win")"
+  eval "$(geometry_of "$win")"
   wx=$X wy=$Y ww=$WIDTH wh=$HEIGHT
 }
 
