@@ -85,7 +85,10 @@ public:
             return false;
         QProcessEnvironment environment = this->environment();
         environment.insert(QStringLiteral("HOME"), mWindowManagerHome->path());
-        environment.insert(QStringLiteral("XDG_CONFIG_HOME"), mWindowManagerHome->filePath(QStringLiteral(".config")));
+        // The system's folders of themes and settings, not those a test gave its own programs:
+        // without its theme openbox ends at once.
+        for (const char* variable : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CONFIG_DIRS", "XDG_DATA_DIRS"})
+            environment.remove(QString::fromLatin1(variable));
         mWindowManager.setProcessEnvironment(environment);
         mWindowManager.setStandardOutputFile(QProcess::nullDevice());
         mWindowManager.setStandardErrorFile(QProcess::nullDevice());

@@ -4,6 +4,7 @@
 
 #include <jex/logging/log.h>
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QCursor>
 #include <QDialogButtonBox>
@@ -95,6 +96,17 @@ private:
     const QRect mRoom;
 };
 
+// A box whose window a modal window blocks belongs to that modal window: it stands over it and,
+// as it closes, hands the keyboard straight back to it, also where a window manager chooses the
+// window that takes the keyboard next (the closed box's own, which the user could not reach): on
+// its way the modal window's control would hear the focus lost and taken again.
+void giveToBlockingModal(QMessageBox& box) {
+    QWidget* modal = QApplication::activeModalWidget();
+    const QWidget* parent = box.parentWidget();
+    if (modal && modal != &box && parent && parent->window() != modal && !modal->isAncestorOf(parent))
+        box.setParent(modal, box.windowFlags());
+}
+
 } // namespace
 
 void fitMessageBoxToScreen(QMessageBox& box) {
@@ -145,6 +157,7 @@ int answerWithoutMessageBox(QMessageBox::Icon icon, const QString& text, const Q
 }
 
 int execMessageBox(QMessageBox& box, LogType logType) {
+    giveToBlockingModal(box);
     fitMessageBoxToScreen(box);
     if (const MessageBoxAnswer& answer = answerInPlace())
         return answer(box);
