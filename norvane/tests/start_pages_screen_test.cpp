@@ -1074,7 +1074,8 @@ TEST_P(NewWindows, StandOffsetAndTakeTheKeys) {
     ASSERT_FALSE(from.isEmpty()) << run.context;
     for (const char* road : {"menu", "script", "menu_again", "twice1", "twice2"}) {
         const QString name = QString::fromLatin1(road);
-        const std::string where = std::string(road) + "\n" + run.context;
+        const std::string where = std::string(road) + " at " + run.seen.value(name).toStdString() + " after " +
+                                  std::to_string(from.left()) + " " + std::to_string(from.top()) + "\n" + run.context;
         const QRect window = run.box(name);
         ASSERT_FALSE(window.isEmpty()) << where;
         // A step right of and below the window before, or back at the screen's edge in a
