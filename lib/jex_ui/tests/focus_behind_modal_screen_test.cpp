@@ -22,6 +22,7 @@ inline const auto* const kXvfbApp = ::testing::AddGlobalTestEnvironment(new Xvfb
 #include <QTimer>
 
 #include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -119,9 +120,88 @@ TEST_F(FocusBehindModal, TheFocusedControlHearsItLostAsTheDialogOpens) {
     run("d.delete();\n");
 }
 
+
+// A person answers the box once it is on the screen and active (and `ready` holds); where it
+// stood is kept.
+class AnsweredBox {
+public:
+    explicit AnsweredBox(std::function<bool()> ready = [] { return true; }) {
+        QObject::connect(&mTimer, &QTimer::timeout, [this, ready] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (answered || !box || !box->isActiveWindow() || !ready())
+                return;
+            answered = true;
+            centre = box->frameGeometry().center();
+            xdotool({QStringLiteral("key"), QStringLiteral("Return")});
+        });
+        mTimer.start(20);
+    }
+    bool answered = false;
+    QPoint centre;
+
+private:
+    QTimer mTimer;
+};
+
+// A box of a window that a modal Dialog over the main window does not block (an independent
+// dialog, or a modeless one the modal dialog owns) stands over that window.
+TEST_F(FocusBehindModal, ABoxOfAWindowThatTakesInputStandsOverIt) {
+    struct Case {
+        const char* name;
+        const char* made;
+        const char* window;
+        const char* removed;
+    } cases[] = {
+        {"independent", "var w = new Dialog(Dialog.DIALOG_MODELESS); root.append(w, \"w\");\n", "w", "w.delete();\nd.delete();\n"},
+        {"owned by the modal dialog", "var w = new Dialog(1); d.g.append(w, \"w\");\n", "d.g.w", "d.delete();\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_EQ(run(std::string("Dialog d { x = 40; y = 40; Form g { width = 240; height = 120; } }\n") + c.made +
+                      "w.x = 450; w.y = 300; w.width = 240; w.height = 120;\n"
+                      "var wf = new Form(); wf.width = 240; wf.height = 120; w.append(wf, \"wf\");\n"
+                      "w.visible = true;\n"),
+                  std::vector<std::string>{});
+        QWidget* window = widget(c.window);
+        ASSERT_NE(window, nullptr);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+        window->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+        lines.clear();
+        AnsweredBox box;
+        run(std::string("root.out.report(\"box\", ") + c.window + ".wf.messageBox(\"Saved\"));\n");
+        EXPECT_TRUE(box.answered);
+        EXPECT_TRUE(window->frameGeometry().contains(box.centre)) << box.centre.x() << "," << box.centre.y();
+        EXPECT_EQ(lines, std::vector<std::string>{"\"box\" 0"});
+        run(c.removed);
+        ASSERT_TRUE(pumpUntil([&] { return !QApplication::activeModalWidget(); }))
+            << QApplication::activeModalWidget()->metaObject()->className();
+    }
+}
+
+// A modal Dialog that a timer closes while a box of the main window is up: as the box closes the
+// keyboard comes back to the main window, whose control hears it come.
+TEST_F(FocusBehindModal, TheKeysComeBackToTheMainWindowWhenTheDialogClosedUnderTheBox) {
+    ASSERT_EQ(run("Dialog d { x = 40; y = 40; Form g { width = 240; height = 120; } }\n"
+                  "Label t { function OnTimer(e) { root.out.report(\"closed\"); root.d.delete(); } }\n"),
+              std::vector<std::string>{});
+    QWidget* dialog = widget("d");
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(dialog));
+    drainPostedEvents();
+    lines.clear();
+    // The box is answered only once the dialog under it has closed.
+    AnsweredBox box([&] { return !dialog->isVisible(); });
+    run("t.setTimer(0.3, true);\nroot.out.report(\"box\", messageBox(\"Saved\"));\n");
+    ASSERT_TRUE(pumpUntil([&] {
+        return QApplication::activeWindow() == base().window() &&
+               std::count(lines.begin(), lines.end(), "\"main get\" 3") == 1;
+    })) << ::testing::PrintToString(lines);
+}
+
 // The same under openbox, which hands the keyboard from window to window itself.
 TEST(FocusBehindModalUnderAWindowManager, TheBlockedWindowsControlHearsNoFocusEventThere) {
-    rerunUnderWindowManager(QStringLiteral("openbox"), QStringLiteral("FocusBehindModal.*"), 2);
+    rerunUnderWindowManager(QStringLiteral("openbox"), QStringLiteral("FocusBehindModal.*"), 4);
 }
 
 } // namespace
