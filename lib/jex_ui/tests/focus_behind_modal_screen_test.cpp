@@ -2,7 +2,8 @@
 // made active as the launcher makes them: the main window's control that has the focus hears it
 // lost as a modal Dialog opens; while the dialog is open, a message box that a top-level
 // function shows and the user answers gives the keyboard back to the dialog, and that control
-// hears no focus event meanwhile.
+// hears no focus event meanwhile; a box of a window the dialog does not block stands over that
+// window; and where the dialog closed under the box, the keyboard comes back to the main window.
 
 #include "xvfb_app_support.h"
 
@@ -28,6 +29,28 @@ inline const auto* const kXvfbApp = ::testing::AddGlobalTestEnvironment(new Xvfb
 
 namespace jex::test {
 namespace {
+
+// A person answers the box once it is on the screen and active (and `ready` holds); where it
+// stood is kept.
+class AnsweredBox {
+public:
+    explicit AnsweredBox(std::function<bool()> ready = [] { return true; }) {
+        QObject::connect(&mTimer, &QTimer::timeout, [this, ready] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (answered || !box || !box->isActiveWindow() || !ready())
+                return;
+            answered = true;
+            centre = box->frameGeometry().center();
+            xdotool({QStringLiteral("key"), QStringLiteral("Return")});
+        });
+        mTimer.start(20);
+    }
+    bool answered = false;
+    QPoint centre;
+
+private:
+    QTimer mTimer;
+};
 
 class FocusBehindModal : public UiScript {
 protected:
@@ -69,17 +92,8 @@ TEST_F(FocusBehindModal, TheBlockedWindowsControlHearsNoFocusEvent) {
     drainPostedEvents();
     lines.clear();
 
-    // The box, once on the screen and active, is answered as a person answers it.
-    bool answered = false;
-    QTimer answer;
-    QObject::connect(&answer, &QTimer::timeout, [&] {
-        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        if (answered || !box || !box->isActiveWindow())
-            return;
-        answered = true;
-        xdotool({QStringLiteral("key"), QStringLiteral("Return")});
-    });
-    answer.start(20);
+    AnsweredBox box;
+    bool& answered = box.answered;
     ASSERT_TRUE(xdotoolClick(next->mapToGlobal(next->rect().center())));
     ASSERT_TRUE(pumpUntil([&] {
         return answered && !qobject_cast<QMessageBox*>(QApplication::activeModalWidget()) && next->hasFocus() &&
@@ -120,28 +134,6 @@ TEST_F(FocusBehindModal, TheFocusedControlHearsItLostAsTheDialogOpens) {
     run("d.delete();\n");
 }
 
-
-// A person answers the box once it is on the screen and active (and `ready` holds); where it
-// stood is kept.
-class AnsweredBox {
-public:
-    explicit AnsweredBox(std::function<bool()> ready = [] { return true; }) {
-        QObject::connect(&mTimer, &QTimer::timeout, [this, ready] {
-            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-            if (answered || !box || !box->isActiveWindow() || !ready())
-                return;
-            answered = true;
-            centre = box->frameGeometry().center();
-            xdotool({QStringLiteral("key"), QStringLiteral("Return")});
-        });
-        mTimer.start(20);
-    }
-    bool answered = false;
-    QPoint centre;
-
-private:
-    QTimer mTimer;
-};
 
 // A box of a window that a modal Dialog over the main window does not block (an independent
 // dialog, or a modeless one the modal dialog owns) stands over that window.
