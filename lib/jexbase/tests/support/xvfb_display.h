@@ -74,7 +74,7 @@ public:
     }
 
     // Starts the window manager `program` (openbox, fluxbox) on the display once it is up, in a
-    // home folder of its own, and waits (30 seconds at most) until it manages windows: once it
+    // home folder of its own (removed once it is up), and waits (30 seconds at most) until it manages windows: once it
     // names its check window on the root window, as every EWMH window manager does after it
     // took the screen. False when it did not come up.
     bool startWindowManager(const QString& program) {
@@ -100,8 +100,12 @@ public:
             QProcess check;
             check.setProcessEnvironment(environment);
             check.start(QStringLiteral("xprop"), {QStringLiteral("-root"), QStringLiteral("_NET_SUPPORTING_WM_CHECK")});
-            if (check.waitForFinished(10000) && check.readAllStandardOutput().contains("window id"))
+            // It read its home as it started: removed now, a test program killed later (its time
+            // out) leaves no folder behind.
+            if (check.waitForFinished(10000) && check.readAllStandardOutput().contains("window id")) {
+                mWindowManagerHome.reset();
                 return true;
+            }
             QThread::msleep(50);
         }
         return false;
