@@ -131,6 +131,12 @@ TEST_F(WizardScreen, TheWizardTakesTheKeyboardWhenItShows) {
     wizard.reject();
 }
 
+// The same under openbox, which gives a new window the keyboard itself.
+TEST(WizardUnderAWindowManager, TheWizardTakesTheKeyboardWhenItShowsThere) {
+    jex::test::rerunUnderWindowManager(QStringLiteral("openbox"),
+                                       QStringLiteral("WizardScreen.TheWizardTakesTheKeyboardWhenItShows"), 1);
+}
+
 // A person who types a folder the desktop could not start the product from sees why under the
 // field, the whole text wrapped within the page, and Next stays off.
 TEST_F(WizardScreen, AFolderTheDesktopCannotStartFromIsRefusedInWordsUnderTheField) {

@@ -69,8 +69,9 @@
 // ide/ide_picks.py, picks a form's values from the property view's lists, docked and floating. A
 // fourteenth, ide/ide_endings.py, ends the IDE while its program runs, each way an IDE can end. A
 // fifteenth, ide/ide_stop_keys.py, types F10 and F5 at a breakpoint of a timer's handler with no
-// click first. A sixteenth, ide/ide_member_help.py, types F1 on members of controls, variables and
-// classes; a seventeenth, ide/ide_broken_run.py, F5 on a script that does not compile.
+// click first, without and with a window manager. A sixteenth, ide/ide_member_help.py, types F1 on
+// members of controls, variables and classes; a seventeenth, ide/ide_broken_run.py, F5 on a script
+// that does not compile.
 
 #include "docs_picture.h"
 #include "screen_run.h"
@@ -92,13 +93,14 @@ constexpr int kSlowness = jex::test::kAddressSanitizer ? 5 : 1;
 
 class IdeWalk : public ScreenTest {
 protected:
-    // Runs the walk SCRIPT of ide/ against the launcher on a screen of that size, for at most
-    // that many milliseconds of a debug build.
-    ScreenRun walk(const char* script, const char* screen, int milliseconds) {
+    // Runs the walk SCRIPT of ide/ against the launcher on a screen of that size, with the
+    // window manager given running there (none when empty), for at most that many milliseconds
+    // of a debug build.
+    ScreenRun walk(const char* script, const char* screen, int milliseconds, const QString& windowManager = QString()) {
         return ScreenRun::start(world, out, QStringLiteral("/usr/bin/python3"),
                                 {QStringLiteral(IDE_TEST_FOLDER "/") + QLatin1String(script),
                                  QStringLiteral(NORVANE_EXECUTABLE), out.path(), QString::number(kSlowness)},
-                                QLatin1String(screen), milliseconds * kSlowness);
+                                QLatin1String(screen), milliseconds * kSlowness, windowManager);
     }
     QImage kept(const char* name) const { return QImage(out.filePath(QString::fromLatin1(name) + ".png")); }
     // The part of a kept screen at the place given in window coordinates, for the window whose
@@ -734,12 +736,10 @@ TEST_F(IdeWalk, TheProgramUnderDebugEndsWithTheIdeHoweverTheIdeEnds) {
     }
 }
 
-// At a breakpoint in a timer's handler the IDE's window takes the keyboard back from the
-// program's, which took it when it showed: F10 typed then, with no click, steps, and F5 goes on
-// to the next stop. Before, the keys stayed with the program's window and did nothing until the
-// IDE was clicked.
-TEST_F(IdeWalk, AtABreakpointTheKeysAreTheIdesAgain) {
-    const ScreenRun run = walk("ide_stop_keys.py", "1280x800x24", 150000);
+// What ide/ide_stop_keys.py found at a breakpoint in a timer's handler: the IDE's window took
+// the keyboard back from the program's, which the user had clicked into, so that F10 typed then,
+// with no click, stepped, and F5 went on to the next stop.
+void expectTheKeysAtEachStopAreTheIdes(const ScreenRun& run) {
     ASSERT_TRUE(run.finished) << "still running\n" << run.context;
     const auto seen = [&run](const char* key) { return run.seen.value(QString::fromLatin1(key)).toStdString(); };
     ASSERT_NE(seen("window"), "none") << run.context;
@@ -809,6 +809,21 @@ TEST_F(IdeWalk, F1OnAMemberNamesItWithItsClassOrSaysThatItHasNoHelp) {
             EXPECT_EQ(lines, 2) << c.key;
     }
     EXPECT_EQ(seen("exit"), "0") << run.context;
+}
+
+// Without a window manager. Before, the keys stayed with the program's window and did nothing
+// until the IDE was clicked.
+TEST_F(IdeWalk, AtABreakpointTheKeysAreTheIdesAgain) {
+    expectTheKeysAtEachStopAreTheIdes(walk("ide_stop_keys.py", "1280x800x24", 150000));
+}
+
+// Under openbox, whose focus-stealing prevention judges the IDE's request for the keyboard
+// against the click the user gave the program's window.
+TEST_F(IdeWalk, AtABreakpointTheKeysAreTheIdesAgainUnderAWindowManager) {
+    const QString missing = jex::test::XvfbDisplay::windowManagerMissing(QStringLiteral("openbox"));
+    if (!missing.isEmpty())
+        GTEST_SKIP() << missing.toStdString();
+    expectTheKeysAtEachStopAreTheIdes(walk("ide_stop_keys.py", "1280x800x24", 150000, QStringLiteral("openbox")));
 }
 
 } // namespace

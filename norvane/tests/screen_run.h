@@ -27,14 +27,19 @@ struct ScreenRun {
     std::string context;
 
     // Runs SCREEN_FOLDER/script with the launcher, the script, the output folder and the
-    // arguments on a screen of that size; waits `limitMs` (a minute) at most.
+    // arguments on a screen of that size, with the window manager given running there (none
+    // when empty); waits `limitMs` (a minute) at most.
     static ScreenRun start(const LauncherWorld& world, const QTemporaryDir& out, const QString& script,
                            const QStringList& arguments, const QString& screen = QStringLiteral("1024x768x24"),
-                           int limitMs = 60000) {
+                           int limitMs = 60000, const QString& windowManager = QString()) {
         ScreenRun result;
         jex::test::XvfbDisplay display;
         if (!display.start(screen)) {
             result.context = "Xvfb did not come up";
+            return result;
+        }
+        if (!windowManager.isEmpty() && !display.startWindowManager(windowManager)) {
+            result.context = windowManager.toStdString() + " did not come up";
             return result;
         }
         QProcess run;

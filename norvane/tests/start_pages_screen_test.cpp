@@ -118,11 +118,12 @@ protected:
                    ? bin + QStringLiteral("norvane")
                    : QString();
     }
-    ScreenRun run(const char* script, QStringList arguments) {
+    // With the window manager given running on the display (none when empty).
+    ScreenRun run(const char* script, QStringList arguments, const QString& windowManager = QString()) {
         arguments.prepend(QStringLiteral(NORVANE_EXECUTABLE));
         // The web pages' roads start a web engine twice, slow on a loaded machine.
         return ScreenRun::start(world, out, QStringLiteral(SCREEN_FOLDER "/") + QString::fromLatin1(script),
-                                arguments, QStringLiteral("1024x768x24"), 110000);
+                                arguments, QStringLiteral("1024x768x24"), 110000, windowManager);
     }
     // The launcher's warning and error lines, and anything it could not find, in a run's log:
     // an ordinary road of the runtime's own pages logs none.
@@ -1129,14 +1130,22 @@ TEST_F(StartPages, WithoutAWindowManagerTheLoginPageTakesWhatItsFieldShows) {
     EXPECT_FALSE(run.printed.contains(QStringLiteral("The page met an error"))) << run.context;
 }
 
-// Where no window manager runs, a new window neither hides another exactly nor leaves the
-// keyboard to another: opened by the main menu's "New Window" and by a script's
-// Application.login with TARGET_NEWWINDOW, each stands offset from the newest window of the run
-// (also the second New Window of the first window's menu, and the second of two that one script
-// opens), within the screen, and an address typed at once lands in the newest window's page,
-// which says it could not open it below its field, the field showing the focus's frame.
-// (Before, each was placed from the window it was opened from: the second over the first.)
-TEST_F(StartPages, WithoutAWindowManagerANewWindowStandsOffsetAndTakesTheKeys) {
+// A new window neither hides another exactly nor leaves the keyboard to another: opened by the
+// main menu's "New Window" and by a script's Application.login with TARGET_NEWWINDOW, each stands
+// offset from the newest window of the run (also the second New Window of the first window's
+// menu, and the second of two that one script opens), within the screen, and an address typed at
+// once lands in the newest window's page, which says it could not open it below its field, the
+// field showing the focus's frame. Walked without a window manager, where nothing else places a
+// window or gives it the keyboard, and under openbox, which places and focuses windows itself.
+class NewWindows : public StartPages, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(NewWindows, StandOffsetAndTakeTheKeys) {
+    const QString windowManager = QString::fromLatin1(GetParam());
+    if (!windowManager.isEmpty()) {
+        const QString missing = jex::test::XvfbDisplay::windowManagerMissing(windowManager);
+        if (!missing.isEmpty())
+            GTEST_SKIP() << missing.toStdString();
+    }
     const QString opener =
         world.writeFile(QStringLiteral("home/opener.jex"), "Application.login(\"\", Application.TARGET_NEWWINDOW);\n");
     const QString openerTwice = world.writeFile(QStringLiteral("home/opener_twice.jex"),
@@ -1144,21 +1153,22 @@ TEST_F(StartPages, WithoutAWindowManagerANewWindowStandsOffsetAndTakesTheKeys) {
                                                 "Application.login(\"\", Application.TARGET_NEWWINDOW);\n");
     ASSERT_FALSE(opener.isEmpty());
     ASSERT_FALSE(openerTwice.isEmpty());
-    const ScreenRun run = this->run("new_window_keys.sh", {out.path(), opener, openerTwice});
+    const ScreenRun run = this->run("new_window_keys.sh", {out.path(), opener, openerTwice}, windowManager);
     ASSERT_TRUE(run.finished) << "still running";
     const QRect screen(0, 0, 1024, 768);
     QRect from = run.box(QStringLiteral("first"));
     ASSERT_FALSE(from.isEmpty()) << run.context;
     for (const char* road : {"menu", "script", "menu_again", "twice1", "twice2"}) {
         const QString name = QString::fromLatin1(road);
-        const std::string where = std::string(road) + "\n" + run.context;
+        const std::string where = std::string(road) + " at " + run.seen.value(name).toStdString() + " after " +
+                                  std::to_string(from.left()) + " " + std::to_string(from.top()) + "\n" + run.context;
         const QRect window = run.box(name);
         ASSERT_FALSE(window.isEmpty()) << where;
+        // A step right of and below the window before, or back at the screen's edge in a
+        // direction in which the step would have left the screen: never level with it.
         const QPoint offset = window.topLeft() - from.topLeft();
-        EXPECT_GE(offset.x(), 10) << where;
-        EXPECT_LE(offset.x(), 60) << where;
-        EXPECT_GE(offset.y(), 10) << where;
-        EXPECT_LE(offset.y(), 60) << where;
+        for (const int step : {offset.x(), offset.y()})
+            EXPECT_TRUE((step >= 10 && step <= 60) || step <= -10) << offset.x() << " " << offset.y() << " " << where;
         EXPECT_TRUE(screen.contains(window)) << where;
         from = window;
         if (name == QLatin1String("menu_again") || name == QLatin1String("twice1"))
@@ -1174,6 +1184,12 @@ TEST_F(StartPages, WithoutAWindowManagerANewWindowStandsOffsetAndTakesTheKeys) {
     }
     EXPECT_FALSE(run.printed.contains(QStringLiteral("The page met an error"))) << run.context;
 }
+
+// (Before, each was placed from the window it was opened from: the second over the first.)
+INSTANTIATE_TEST_SUITE_P(StartPages, NewWindows, ::testing::Values("", "openbox"),
+                         [](const ::testing::TestParamInfo<const char*>& info) {
+                             return std::string(*info.param ? info.param : "NoWindowManager");
+                         });
 
 // Where no window manager runs, a run's first window takes the keyboard when it shows, as a New
 // Window does: with another run's New Window holding the keys, an address typed at once into the

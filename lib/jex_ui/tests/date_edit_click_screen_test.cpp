@@ -17,6 +17,7 @@ inline const auto* const kXvfbApp = ::testing::AddGlobalTestEnvironment(new Xvfb
 #include <QLineEdit>
 #include <QTest>
 
+#include <iterator>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -103,6 +104,12 @@ TEST_P(DateEditClickOnScreen, TheDigitsTypedAfterAClickGoIntoThePartOfTheCaret) 
 
 INSTANTIATE_TEST_SUITE_P(Parts, DateEditClickOnScreen, ::testing::ValuesIn(kClickCases),
                          [](const ::testing::TestParamInfo<ClickCase>& info) { return std::string(info.param.name); });
+
+// The same under openbox, whose click into the window gives it the keyboard.
+TEST(DateEditClickUnderAWindowManager, TheDigitsGoIntoThePartOfTheCaretThere) {
+    rerunUnderWindowManager(QStringLiteral("openbox"), QStringLiteral("Parts/DateEditClickOnScreen.*"),
+                            static_cast<int>(std::size(kClickCases)));
+}
 
 } // namespace
 } // namespace jex::test

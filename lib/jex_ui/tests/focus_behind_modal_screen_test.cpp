@@ -2,7 +2,8 @@
 // made active as the launcher makes them: the main window's control that has the focus hears it
 // lost as a modal Dialog opens; while the dialog is open, a message box that a top-level
 // function shows and the user answers gives the keyboard back to the dialog, and that control
-// hears no focus event meanwhile.
+// hears no focus event meanwhile; a box of a window the dialog does not block stands over that
+// window; and where the dialog closed under the box, the keyboard comes back to the main window.
 
 #include "xvfb_app_support.h"
 
@@ -22,11 +23,34 @@ inline const auto* const kXvfbApp = ::testing::AddGlobalTestEnvironment(new Xvfb
 #include <QTimer>
 
 #include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
 namespace jex::test {
 namespace {
+
+// A person answers the box once it is on the screen and active (and `ready` holds); where it
+// stood is kept.
+class AnsweredBox {
+public:
+    explicit AnsweredBox(std::function<bool()> ready = [] { return true; }) {
+        QObject::connect(&mTimer, &QTimer::timeout, [this, ready] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (answered || !box || !box->isActiveWindow() || !ready())
+                return;
+            answered = true;
+            centre = box->frameGeometry().center();
+            xdotool({QStringLiteral("key"), QStringLiteral("Return")});
+        });
+        mTimer.start(20);
+    }
+    bool answered = false;
+    QPoint centre;
+
+private:
+    QTimer mTimer;
+};
 
 class FocusBehindModal : public UiScript {
 protected:
@@ -68,17 +92,8 @@ TEST_F(FocusBehindModal, TheBlockedWindowsControlHearsNoFocusEvent) {
     drainPostedEvents();
     lines.clear();
 
-    // The box, once on the screen and active, is answered as a person answers it.
-    bool answered = false;
-    QTimer answer;
-    QObject::connect(&answer, &QTimer::timeout, [&] {
-        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        if (answered || !box || !box->isActiveWindow())
-            return;
-        answered = true;
-        xdotool({QStringLiteral("key"), QStringLiteral("Return")});
-    });
-    answer.start(20);
+    AnsweredBox box;
+    bool& answered = box.answered;
     ASSERT_TRUE(xdotoolClick(next->mapToGlobal(next->rect().center())));
     ASSERT_TRUE(pumpUntil([&] {
         return answered && !qobject_cast<QMessageBox*>(QApplication::activeModalWidget()) && next->hasFocus() &&
@@ -117,6 +132,68 @@ TEST_F(FocusBehindModal, TheFocusedControlHearsItLostAsTheDialogOpens) {
     drainPostedEvents();
     EXPECT_EQ(lines, (std::vector<std::string>{"\"main lost\" 3", "\"next get\" 3"}));
     run("d.delete();\n");
+}
+
+
+// A box of a window that a modal Dialog over the main window does not block (an independent
+// dialog, or a modeless one the modal dialog owns) stands over that window.
+TEST_F(FocusBehindModal, ABoxOfAWindowThatTakesInputStandsOverIt) {
+    struct Case {
+        const char* name;
+        const char* made;
+        const char* window;
+        const char* removed;
+    } cases[] = {
+        {"independent", "var w = new Dialog(Dialog.DIALOG_MODELESS); root.append(w, \"w\");\n", "w", "w.delete();\nd.delete();\n"},
+        {"owned by the modal dialog", "var w = new Dialog(1); d.g.append(w, \"w\");\n", "d.g.w", "d.delete();\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_EQ(run(std::string("Dialog d { x = 40; y = 40; Form g { width = 240; height = 120; } }\n") + c.made +
+                      "w.x = 450; w.y = 300; w.width = 240; w.height = 120;\n"
+                      "var wf = new Form(); wf.width = 240; wf.height = 120; w.append(wf, \"wf\");\n"
+                      "w.visible = true;\n"),
+                  std::vector<std::string>{});
+        QWidget* window = widget(c.window);
+        ASSERT_NE(window, nullptr);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+        window->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+        lines.clear();
+        AnsweredBox box;
+        run(std::string("root.out.report(\"box\", ") + c.window + ".wf.messageBox(\"Saved\"));\n");
+        EXPECT_TRUE(box.answered);
+        EXPECT_TRUE(window->frameGeometry().contains(box.centre)) << box.centre.x() << "," << box.centre.y();
+        EXPECT_EQ(lines, std::vector<std::string>{"\"box\" 0"});
+        run(c.removed);
+        ASSERT_TRUE(pumpUntil([&] { return !QApplication::activeModalWidget(); }))
+            << QApplication::activeModalWidget()->metaObject()->className();
+    }
+}
+
+// A modal Dialog that a timer closes while a box of the main window is up: as the box closes the
+// keyboard comes back to the main window, whose control hears it come.
+TEST_F(FocusBehindModal, TheKeysComeBackToTheMainWindowWhenTheDialogClosedUnderTheBox) {
+    ASSERT_EQ(run("Dialog d { x = 40; y = 40; Form g { width = 240; height = 120; } }\n"
+                  "Label t { function OnTimer(e) { root.out.report(\"closed\"); root.d.delete(); } }\n"),
+              std::vector<std::string>{});
+    QWidget* dialog = widget("d");
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(dialog));
+    drainPostedEvents();
+    lines.clear();
+    // The box is answered only once the dialog under it has closed.
+    AnsweredBox box([&] { return !dialog->isVisible(); });
+    run("t.setTimer(0.3, true);\nroot.out.report(\"box\", messageBox(\"Saved\"));\n");
+    ASSERT_TRUE(pumpUntil([&] {
+        return QApplication::activeWindow() == base().window() &&
+               std::count(lines.begin(), lines.end(), "\"main get\" 3") == 1;
+    })) << ::testing::PrintToString(lines);
+}
+
+// The same under openbox, which hands the keyboard from window to window itself.
+TEST(FocusBehindModalUnderAWindowManager, TheBlockedWindowsControlHearsNoFocusEventThere) {
+    rerunUnderWindowManager(QStringLiteral("openbox"), QStringLiteral("FocusBehindModal.*"), 4);
 }
 
 } // namespace

@@ -7,9 +7,12 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
+#include <QFile>
 #include <QProcessEnvironment>
 #include <QSet>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 
 #include <array>
 
@@ -61,6 +64,28 @@ TEST(XvfbDisplay, AProgramThereReachesNoSessionBusAndLaunchesNone) {
     EXPECT_NE(run.code, 0) << run.out.toStdString();
     EXPECT_TRUE(run.err.contains(QStringLiteral("No such file or directory"))) << run.err.toStdString();
     EXPECT_FALSE(run.err.contains(QStringLiteral("dbus-launch"))) << run.err.toStdString();
+}
+
+// The window manager's home folder, where it writes its cache as it starts, is gone once it
+// manages the screen: a test program killed at its time-out leaves none behind.
+TEST(XvfbDisplay, AWindowManagerThereLeavesNoHomeFolderOnceItIsUp) {
+    if (!XvfbDisplay::windowManagerMissing(QStringLiteral("openbox")).isEmpty())
+        GTEST_SKIP() << "no openbox";
+    QTemporaryDir temporary;
+    ASSERT_TRUE(temporary.isValid());
+    XvfbDisplay display;
+    if (!display.start(QStringLiteral("640x480x24")))
+        GTEST_SKIP() << "no Xvfb";
+    const QByteArray before = qgetenv("TMPDIR");
+    qputenv("TMPDIR", QFile::encodeName(temporary.path()));
+    const bool up = display.startWindowManager(QStringLiteral("openbox"));
+    const QStringList left = QDir(temporary.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
+    if (before.isNull())
+        qunsetenv("TMPDIR");
+    else
+        qputenv("TMPDIR", before);
+    ASSERT_TRUE(up) << "the window manager did not come up";
+    EXPECT_EQ(left, QStringList()) << left.join(QLatin1Char(' ')).toStdString();
 }
 
 } // namespace

@@ -124,8 +124,9 @@ TEST_F(WindowManagerTest, NewWindowCommandOpensAShownRegisteredWindow) {
 }
 
 // A new window goes a step right of and below the one it comes from, as a window manager
-// cascades windows: moved back into the screen's room where it would leave it, no larger than
-// the room, and at the room's corner where it would hide the other exactly.
+// cascades windows, no larger than the screen's room: where it would leave the room in a
+// direction, it starts again at the room's edge in that direction, and so never stands exactly
+// over the other nor level with it.
 TEST(WindowCascade, ANewWindowGoesAStepOnWithinTheScreensRoom) {
     const QRect room(0, 30, 1024, 738);
     struct Case {
@@ -136,8 +137,10 @@ TEST(WindowCascade, ANewWindowGoesAStepOnWithinTheScreensRoom) {
     } cases[] = {
         {"in the middle", {100, 100, 400, 300}, {400, 300}, {124, 124, 400, 300}},
         {"of another size", {100, 100, 400, 300}, {500, 200}, {124, 124, 500, 200}},
-        {"at the right edge", {700, 100, 400, 300}, {400, 300}, {624, 124, 400, 300}},
-        {"at the bottom", {100, 500, 400, 300}, {400, 300}, {124, 468, 400, 300}},
+        {"at the right edge", {700, 100, 400, 300}, {400, 300}, {0, 124, 400, 300}},
+        {"at the bottom", {100, 500, 400, 300}, {400, 300}, {124, 30, 400, 300}},
+        {"a pixel past the bottom", {100, 445, 400, 300}, {400, 300}, {124, 30, 400, 300}},
+        {"just fitting above the bottom", {100, 444, 400, 300}, {400, 300}, {124, 468, 400, 300}},
         {"in the bottom right corner", {624, 468, 400, 300}, {400, 300}, {0, 30, 400, 300}},
         {"larger than the room", {10, 40, 400, 300}, {2000, 1000}, {0, 30, 1024, 738}},
         {"above the room", {100, 0, 400, 300}, {400, 300}, {124, 30, 400, 300}},

@@ -6,6 +6,7 @@
 #include "support/ibus_daemon.h"
 #include "support/xcb_leak_stacks.h"
 #include "support/xvfb_display.h"
+#include "support/xvfb_rerun.h"
 
 #include <gtest/gtest.h>
 
@@ -30,8 +31,9 @@ namespace jex::test {
 // without Xvfb.
 class XvfbServer {
 public:
-    bool start(const QString& screen = QStringLiteral("800x600x24")) {
-        if (!mDisplay.start(screen))
+    // With the window manager given running there (none when empty).
+    bool start(const QString& screen = QStringLiteral("800x600x24"), const QString& windowManager = QString()) {
+        if (!mDisplay.start(screen) || (!windowManager.isEmpty() && !mDisplay.startWindowManager(windowManager)))
             return false;
         ::setenv("DISPLAY", mDisplay.name().toLocal8Bit().constData(), 1);
         ::setenv("QT_QPA_PLATFORM", "xcb", 1);
@@ -46,16 +48,21 @@ private:
     XvfbDisplay mDisplay;
 };
 
+// The variable that names the window manager (openbox) of the X server of an XvfbApp; none runs
+// there without it.
+inline constexpr const char* kWindowManagerVariable = "JEX_TEST_WINDOW_MANAGER";
+
 // The widget application on an X server of the test's own, with a screen of the given size, and
-// with an input method of its own (ibus) where the test asks for one. Without Xvfb the tests are
-// skipped, and so are those of the input method without ibus.
+// with an input method of its own (ibus) where the test asks for one, and the window manager
+// that kWindowManagerVariable names. Without Xvfb the tests are skipped, and so are those of the
+// input method without ibus.
 class XvfbApp : public ::testing::Environment {
 public:
     enum class InputMethod { None, Ibus };
     explicit XvfbApp(QString screen = QStringLiteral("800x600x24"), InputMethod inputMethod = InputMethod::None)
         : mScreen(std::move(screen)), mInputMethod(inputMethod) {}
     void SetUp() override {
-        sAvailable = mServer.start(mScreen);
+        sAvailable = mServer.start(mScreen, qEnvironmentVariable(kWindowManagerVariable));
         // The application takes its input method as it starts.
         if (sAvailable && mInputMethod == InputMethod::Ibus && mIbus.start(mServer.display())) {
             ::setenv("XDG_CONFIG_HOME", mIbus.configHome().toLocal8Bit().constData(), 1);
@@ -87,6 +94,19 @@ private:
     static inline bool sAvailable = false;
     static inline bool sInputMethodAvailable = false;
 };
+
+// Runs this program's tests matching `filter` again, on an X server where the window manager
+// `program` runs; a failure there fails the calling test. Skipped where it is not installed.
+inline void rerunUnderWindowManager(const QString& program, const QString& filter, int expectedPassed) {
+    const QString missing = XvfbDisplay::windowManagerMissing(program);
+    if (!missing.isEmpty())
+        GTEST_SKIP() << missing.toStdString();
+    if (qEnvironmentVariableIsSet(kWindowManagerVariable))
+        GTEST_SKIP() << "this run is the one under the window manager";
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QString::fromLatin1(kWindowManagerVariable), program);
+    rerunThisProgram(environment, filter, expectedPassed);
+}
 
 // Shows the window at the geometry on the test's X server; true once the server exposes it
 // (within Qt's five seconds).

@@ -2,6 +2,7 @@
 keys pressed in them, the processes it started and the processor time they used, and ending
 processes by their ids. Every wait is bounded by the caller's deadline (`set_deadline`)."""
 import os
+import re
 import signal
 import socket
 import subprocess
@@ -130,12 +131,12 @@ def wait_until(condition, timeout):
 
 
 def box_of(window):
-    """The window's box on the screen, "x0 y0 x1 y1"."""
-    shell = subprocess.run(["xdotool", "getwindowgeometry", "--shell", window], capture_output=True, text=True,
-                           timeout=10).stdout.split()
-    values = dict(item.split("=", 1) for item in shell if "=" in item)
-    x, y = int(values.get("X", 0)), int(values.get("Y", 0))
-    return "%d %d %d %d" % (x, y, x + int(values.get("WIDTH", 0)) - 1, y + int(values.get("HEIGHT", 0)) - 1)
+    """The window's box on the screen, "x0 y0 x1 y1": where its client area stands, also inside a
+    window manager's frame (which xdotool's geometry misplaces by the frame's border)."""
+    shown = subprocess.run(["xwininfo", "-id", window], capture_output=True, text=True, timeout=10).stdout
+    values = dict(re.findall(r"^\s*(Absolute upper-left [XY]|Width|Height):\s*(-?\d+)", shown, re.MULTILINE))
+    x, y = int(values.get("Absolute upper-left X", 0)), int(values.get("Absolute upper-left Y", 0))
+    return "%d %d %d %d" % (x, y, x + int(values.get("Width", 0)) - 1, y + int(values.get("Height", 0)) - 1)
 
 
 def press(window, key):

@@ -510,10 +510,8 @@ def cornered(walk, window, name=None):
 
 def origin(window):
     """The window's top left corner on the screen."""
-    shell = subprocess.run(["xdotool", "getwindowgeometry", "--shell", window], capture_output=True, text=True,
-                           timeout=10).stdout.split()
-    values = dict(item.split("=", 1) for item in shell if "=" in item)
-    return int(values.get("X", 0)), int(values.get("Y", 0))
+    x, y = box_of(window).split()[:2]
+    return int(x), int(y)
 
 
 def window_named(name):

@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
-"""The keys at a breakpoint, on the X display of the environment (1280 x 800) without a window
-manager, with a project that lies ready in the user's documents: a form whose timer's handler
+"""The keys at a breakpoint, on the X display of the environment (1280 x 800), with or without a
+window manager, with a project that lies ready in the user's documents: a form whose timer's handler
 prints two lines. A breakpoint set with F9 on the handler's first line, F5 starts the program,
 whose window shows and takes the keyboard, and is clicked into. When the handler stops there the
 IDE's window takes the keyboard back (`xdotool getwindowfocus` names it), so that F10 typed then,

@@ -16,7 +16,7 @@ for _ in $(seq 1 100); do
   grep -aq 'AppContext : Execute' "$out/run.log" && break
   sleep 0.1
 done
-eval "$(xdotool getwindowgeometry --shell "$win")"
+eval "$(geometry_of "$win")"
 for _ in $(seq 1 50); do
   dump_screen "$out/blank.xwd"
   column=$(echo "column $((X + WIDTH / 2)) $((Y + 40)) $((Y + HEIGHT - 10))" |

@@ -13,7 +13,7 @@ here=$(dirname "$0")
 launcher_options=("${@:4}")
 
 start_with_mark "$program" "$script" "$out/form.xwd" || exit 0
-eval "$(xdotool getwindowgeometry --shell "$win")"
+eval "$(geometry_of "$win")"
 echo "main $X $Y $((X + WIDTH - 1)) $((Y + HEIGHT - 1))"
 
 if ! find_box; then

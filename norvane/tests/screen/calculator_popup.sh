@@ -15,7 +15,7 @@ start_with_mark "$program" "$script" "$out/before.xwd" || exit 0
 popup=$(wait_for_named_window "Calculator popup")
 echo "popup ${popup:-none}"
 [ -n "$popup" ] || exit 0
-eval "$(xdotool getwindowgeometry --shell "$popup")"
+eval "$(geometry_of "$popup")"
 echo "geometry $X $Y $WIDTH $HEIGHT"
 # Its white display line, in a dump of the popup alone (its own coordinates), once the popup
 # has drawn it across nearly its whole width: a loaded machine draws the first frame late.

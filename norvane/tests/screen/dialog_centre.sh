@@ -22,7 +22,7 @@ done
 # The main window is the larger of the two.
 main="" dialog="" largest=0
 for w in $wins; do
-  eval "$(xdotool getwindowgeometry --shell "$w")"
+  eval "$(geometry_of "$w")"
   if [ $((WIDTH * HEIGHT)) -gt "$largest" ]; then
     [ -n "$main" ] && dialog=${main%% *}
     largest=$((WIDTH * HEIGHT)) main="$w $X $Y $WIDTH $HEIGHT"

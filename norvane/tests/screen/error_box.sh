@@ -14,7 +14,7 @@ here=$(dirname "$0")
 launcher_options=(-logLevel d)
 
 start_with_mark "$program" "$script" "$out/mark.xwd" || exit 0
-eval "$(xdotool getwindowgeometry --shell "$win")"
+eval "$(geometry_of "$win")"
 echo "mainbox $X $Y $((X + WIDTH - 1)) $((Y + HEIGHT - 1))"
 find_box
 echo "errorwindow ${box:-none}"

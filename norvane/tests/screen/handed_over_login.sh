@@ -26,7 +26,7 @@ windows() { xdotool search --onlyvisible --pid "$pid" 2>/dev/null | wc -l; }
 # The client area of the window $1: "x0 y0 x1 y1".
 area() {
   local X Y WIDTH HEIGHT WINDOW SCREEN
-  eval "$(xdotool getwindowgeometry --shell "$1")"
+  eval "$(geometry_of "$1")"
   echo "$X $Y $((X + WIDTH - 1)) $((Y + HEIGHT - 1))"
 }
 # Hands HANDED over with the query's further items $1 and prints "$2 STATUS" of that start.

@@ -8,17 +8,18 @@ probe_in() { /usr/bin/python3 "$here/xwd_probe.py" "$1"; }
 # The window's client area: $wx $wy $ww $wh.
 window_box() {
   local X Y WIDTH HEIGHT WINDOW SCREEN
-  eval "$(xdotool getwindowgeometry --shell "$win")"
+  eval "$(geometry_of "$win")"
   wx=$X wy=$Y ww=$WIDTH wh=$HEIGHT
 }
 
 # Makes $win the visible window of the process $1 that shows after those in $seen (thirty
 # seconds at most), adds it to $seen and reports "$2 BOX" of its client area; ends the walk when
-# none shows.
+# none shows. Of two that show at once the one made first, whose id is the lower: the search
+# lists them in their stacking order, which a window manager changes.
 take_new_window() {
   win=""
   for _ in $(seq 1 300); do
-    win=$(xdotool search --onlyvisible --pid "$1" 2>/dev/null | grep -vxF "$(printf '%s\n' $seen)" | head -1)
+    win=$(xdotool search --onlyvisible --pid "$1" 2>/dev/null | grep -vxF "$(printf '%s\n' $seen)" | sort -n | head -1)
     [ -n "$win" ] && break
     sleep 0.1
   done

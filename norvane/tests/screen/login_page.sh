@@ -14,7 +14,7 @@ here=$(dirname "$0")
 
 start_login_page "$program" "$out/first.xwd" first_band || exit 0
 shot=$out/first.xwd
-eval "$(xdotool getwindowgeometry --shell "$win")"
+eval "$(geometry_of "$win")"
 echo "window_width $WIDTH"
 # The field (20, 86, 420 x 28): white inside, its border around; the Open button (448, 86, 80 x 28).
 echo "field_inside $(echo "pixel $((x0 + 230)) $((y0 + 100))" | /usr/bin/python3 "$here/xwd_probe.py" "$shot")"

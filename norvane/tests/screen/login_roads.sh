@@ -93,7 +93,7 @@ popup() {
   comm -13 <({ echo "$ids"; echo "$dialog"; } | sort) <(xdotool search --onlyvisible --pid "$pid" 2>/dev/null | sort) | head -1
 }
 dialog_up() { xdotool search --onlyvisible --pid "$pid" 2>/dev/null | grep -qx "$dialog"; }
-eval "$(xdotool getwindowgeometry --shell "$dialog")"
+eval "$(geometry_of "$dialog")"
 for _ in 1 2 3; do
   xdotool windowfocus "$dialog"
   xdotool mousemove $((X + WIDTH / 3)) $((Y + HEIGHT - 58)) click 1

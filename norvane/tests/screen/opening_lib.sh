@@ -94,7 +94,7 @@ open_silent_address() {
 # Sets $wx, $wy, $ww and $wh to the geometry of the window $win.
 window_geometry() {
   local X Y WIDTH HEIGHT WINDOW SCREEN
-  eval "$(xdotool getwindowgeometry --shell "$win")"
+  eval "$(geometry_of "$win")"
   wx=$X wy=$Y ww=$WIDTH wh=$HEIGHT
 }
 

@@ -20,7 +20,7 @@ echo "Application.login(\"http://127.0.0.1:$port/stream\", Application.TARGET_PS
 start_program "$program" "$out/login.jex" > /dev/null
 trap 'kill "$server" "$pid" 2>/dev/null' EXIT
 [ -n "$win" ] || exit 0
-eval "$(xdotool getwindowgeometry --shell "$win")"
+eval "$(geometry_of "$win")"
 wx=$X wy=$Y
 # The page view beside the thumbnails, from the tool bar down to the status bar.
 view_box() { echo "$((wx + 180)) $((wy + $1)) $((wx + 770)) $((wy + 560))"; }

@@ -4,6 +4,14 @@
 # Dumps what the screen shows into $1 (xwd format).
 dump_screen() { /usr/bin/python3 "$here/screen_dump.py" "$1"; }
 
+# The client area of the window $1 as "X=.. Y=.. WIDTH=.. HEIGHT=.." lines, for eval: where it
+# stands on the screen, also inside a window manager's frame (which xdotool's geometry misplaces
+# by the frame's border).
+geometry_of() {
+  xwininfo -id "$1" | awk -F: '/Absolute upper-left X/ {print "X=" $2 + 0} /Absolute upper-left Y/ {print "Y=" $2 + 0}
+    /^ *Width/ {print "WIDTH=" $2 + 0} /^ *Height/ {print "HEIGHT=" $2 + 0}'
+}
+
 probe() { echo "box $2" | /usr/bin/python3 "$here/xwd_probe.py" "$1"; }
 
 # Prints "yes" once the file $1 holds a line that the extended pattern $2 matches, "no" after
@@ -219,7 +227,7 @@ find_box() {
     [ -n "$box" ] && break
   done
   [ -n "$box" ] || return 1
-  eval "$(xdotool getwindowgeometry --shell "$box")"
+  eval "$(geometry_of "$box")"
   bx0=$X by0=$Y bx1=$((X + WIDTH - 1)) by1=$((Y + HEIGHT - 1))
 }
 

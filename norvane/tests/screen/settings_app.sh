@@ -33,7 +33,7 @@ settings_pages='Load from file - [^ ]*/settings\.jex$'
 login_pages='Load from file - [^ ]*/login\.jex$'
 # The main window's own "Menu" button, at the tab bar's right end.
 main_menu() {
-  eval "$(xdotool getwindowgeometry --shell "$win")"
+  eval "$(geometry_of "$win")"
   choose_menu_item $((X + WIDTH - 12)) $((Y + 14)) "$1"
 }
 # The message line (20, 330, ...) in red ("red") or not ("plain"), waited for five seconds at
@@ -70,7 +70,7 @@ echo "first $(wait_for_log "$settings_pages" 1)"
 save_dark() { dump_screen "$out/front.xwd"; dark "$out/front.xwd" 524 288 616 308; }
 for _ in $(seq 1 50); do [ "$(save_dark)" -ge 20 ] && break; sleep 0.1; done
 echo "settings_band $(probe "$out/front.xwd" "$page_band")"
-eval "$(xdotool getwindowgeometry --shell "$win")"
+eval "$(geometry_of "$win")"
 echo "window_size $WIDTH $HEIGHT"
 # The page's white reaches the bottom of the tab (above the status bar of 22 rows), below
 # the form's own fields.

@@ -21,7 +21,7 @@ save_dark() { dump_screen "$out/front.xwd"; dark "$out/front.xwd" 524 288 616 30
 # The $1-th item of the main menu of the window $win, whose "Menu" button is at the tab bar's
 # right end.
 choose() {
-  eval "$(xdotool getwindowgeometry --shell "$win")"
+  eval "$(geometry_of "$win")"
   choose_menu_item $((X + WIDTH - 12)) $((Y + 14)) "$1"
 }
 

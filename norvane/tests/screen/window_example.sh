@@ -26,7 +26,7 @@ for _ in $(seq 1 50); do
   mv "$out/next.xwd" "$out/shown.xwd"
 done
 
-eval "$(xdotool getwindowgeometry --shell "$win")"
+eval "$(geometry_of "$win")"
 echo "size $WIDTH $HEIGHT"
 /usr/bin/python3 -c "
 import sys

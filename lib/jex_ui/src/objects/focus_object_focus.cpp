@@ -18,6 +18,7 @@
 #include <jexrt/runtime/shell.h>
 #include <jexrt/runtime/style_manager.h>
 #include <jexrt/widgets/main_window.h>
+#include <jexrt/widgets/modal_blocking.h>
 
 #include "base/ui_declaration.h"
 
@@ -27,8 +28,6 @@
 #include <QHelpEvent>
 #include <QMetaObject>
 #include <QTimer>
-#include <QWindow>
-#include <QtGui/private/qguiapplication_p.h>
 
 #include <atomic>
 #include <functional>
@@ -140,11 +139,7 @@ bool ignoresFocus(const QWidget* widget) {
 
 // A window that a modal window blocks takes no input, so what its focus does meanwhile (the
 // window system's passing activation of it as a box over the dialog closes) is no user's doing.
-bool blockedByModal(const QWidget* widget) {
-    const QWidget* window = widget ? widget->window() : nullptr;
-    QWindow* handle = window ? window->windowHandle() : nullptr;
-    return handle && QGuiApplicationPrivate::instance()->isWindowBlocked(handle);
-}
+bool blockedByModal(const QWidget* widget) { return blockingModalWindow(widget) != nullptr; }
 
 } // namespace
 

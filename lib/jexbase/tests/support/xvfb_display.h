@@ -5,14 +5,20 @@
 // (-displayfd), so two tests starting at once never meet on one number and nobody connects
 // before the server is up. It never resets: a reset when one program's last window closes
 // refuses the next program that connects in that moment. Its programs reach no session bus:
-// see kNoSessionBus.
+// see kNoSessionBus. A window manager may run on it (`startWindowManager`), started and ended
+// with it.
 
 #include <QByteArray>
+#include <QDeadlineTimer>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QStandardPaths>
 #include <QString>
 #include <QStringList>
+#include <QTemporaryDir>
+#include <QThread>
+
+#include <memory>
 
 namespace jex::test {
 
@@ -59,6 +65,52 @@ public:
 
     bool start(const QString& screen = QStringLiteral("800x600x24")) { return launch(screen) && waitUntilUp(); }
 
+    // Why a test under the window manager cannot run here: empty when its program is
+    // installed.
+    static QString windowManagerMissing(const QString& program) {
+        return QStandardPaths::findExecutable(program).isEmpty()
+                   ? program + QStringLiteral(" is not installed: scripts/setup installs it")
+                   : QString();
+    }
+
+    // Starts the window manager `program` (openbox, fluxbox) on the display once it is up, in a
+    // home folder of its own (removed once it is up), and waits (30 seconds at most) until it manages windows: once it
+    // names its check window on the root window, as every EWMH window manager does after it
+    // took the screen. False when it did not come up.
+    bool startWindowManager(const QString& program) {
+        if (mName.isEmpty() || !windowManagerMissing(program).isEmpty())
+            return false;
+        mWindowManagerHome = std::make_unique<QTemporaryDir>();
+        if (!mWindowManagerHome->isValid())
+            return false;
+        QProcessEnvironment environment = this->environment();
+        environment.insert(QStringLiteral("HOME"), mWindowManagerHome->path());
+        // The system's folders of themes and settings, not those a test gave its own programs:
+        // without its theme openbox ends at once.
+        for (const char* variable : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CONFIG_DIRS", "XDG_DATA_DIRS"})
+            environment.remove(QString::fromLatin1(variable));
+        mWindowManager.setProcessEnvironment(environment);
+        mWindowManager.setStandardOutputFile(QProcess::nullDevice());
+        mWindowManager.setStandardErrorFile(QProcess::nullDevice());
+        mWindowManager.start(program, QStringList());
+        if (!mWindowManager.waitForStarted(10000))
+            return false;
+        const QDeadlineTimer deadline(30000);
+        while (mWindowManager.state() == QProcess::Running && !deadline.hasExpired()) {
+            QProcess check;
+            check.setProcessEnvironment(environment);
+            check.start(QStringLiteral("xprop"), {QStringLiteral("-root"), QStringLiteral("_NET_SUPPORTING_WM_CHECK")});
+            // It read its home as it started: removed now, a test program killed later (its time
+            // out) leaves no folder behind.
+            if (check.waitForFinished(10000) && check.readAllStandardOutput().contains("window id")) {
+                mWindowManagerHome.reset();
+                return true;
+            }
+            QThread::msleep(50);
+        }
+        return false;
+    }
+
     // ":N" once up; empty before.
     const QString& name() const { return mName; }
 
@@ -73,6 +125,10 @@ public:
     }
 
     void stop() {
+        if (mWindowManager.state() != QProcess::NotRunning) {
+            mWindowManager.kill();
+            mWindowManager.waitForFinished(5000);
+        }
         if (mServer.state() == QProcess::NotRunning)
             return;
         mServer.kill();
@@ -83,6 +139,8 @@ public:
 private:
     QProcess mServer;
     QString mName;
+    QProcess mWindowManager;
+    std::unique_ptr<QTemporaryDir> mWindowManagerHome;
 };
 
 } // namespace jex::test

@@ -1,6 +1,7 @@
 #include <jexrt/widgets/message_box.h>
 
 #include <jexrt/runtime/interactive_screen.h>
+#include <jexrt/widgets/modal_blocking.h>
 
 #include <jex/logging/log.h>
 
@@ -10,6 +11,7 @@
 #include <QGridLayout>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QPointer>
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -95,6 +97,34 @@ private:
     const QRect mRoom;
 };
 
+// A box whose window a modal window blocks belongs, while it runs, to that modal window: it
+// stands over it and, as it closes, hands the keyboard straight back to it, also where a window
+// manager chooses the window that takes the keyboard next (the closed box's own, which the user
+// could not reach): on its way the modal window's control would hear the focus lost and taken
+// again. A box of a window that takes input (an independent or owned modeless dialog) stays its
+// window's. Where the modal window closed while the box was up, nobody activates a window as
+// the box closes: the keyboard goes to the box's own window (or to the modal window that
+// blocks it now).
+class OwnedByBlockingModal {
+public:
+    explicit OwnedByBlockingModal(QMessageBox& box) : mOwn(box.parentWidget()), mModal(blockingModalWindow(mOwn)) {
+        if (mModal)
+            box.setParent(mModal, box.windowFlags());
+    }
+    ~OwnedByBlockingModal() {
+        if (!mModal || mModal->isVisible() || !mOwn)
+            return;
+        QWidget* blocking = blockingModalWindow(mOwn);
+        (blocking ? blocking : mOwn->window())->activateWindow();
+    }
+    OwnedByBlockingModal(const OwnedByBlockingModal&) = delete;
+    OwnedByBlockingModal& operator=(const OwnedByBlockingModal&) = delete;
+
+private:
+    const QPointer<QWidget> mOwn;
+    const QPointer<QWidget> mModal;
+};
+
 } // namespace
 
 void fitMessageBoxToScreen(QMessageBox& box) {
@@ -145,6 +175,7 @@ int answerWithoutMessageBox(QMessageBox::Icon icon, const QString& text, const Q
 }
 
 int execMessageBox(QMessageBox& box, LogType logType) {
+    const OwnedByBlockingModal owned(box);
     fitMessageBoxToScreen(box);
     if (const MessageBoxAnswer& answer = answerInPlace())
         return answer(box);

@@ -13,13 +13,22 @@
 
 namespace jex {
 
+namespace {
+
+// Where a cascade goes on along one axis of the room [low, high): a step on, or back to the
+// room's start where the window would leave it.
+int cascaded(int from, int size, int low, int high, int step) {
+    const int next = from + step;
+    return next >= low && next + size <= high ? next : low;
+}
+
+} // namespace
+
 QRect cascadedFrame(const QRect& from, const QSize& frame, const QRect& room, int step) {
-    QRect placed(from.topLeft() + QPoint(step, step), frame.boundedTo(room.size()));
-    placed.moveLeft(std::clamp(placed.left(), room.left(), room.right() - placed.width() + 1));
-    placed.moveTop(std::clamp(placed.top(), room.top(), room.bottom() - placed.height() + 1));
-    if (placed.topLeft() == from.topLeft())
-        placed.moveTopLeft(room.topLeft());
-    return placed;
+    const QSize size = frame.boundedTo(room.size());
+    return QRect(QPoint(cascaded(from.left(), size.width(), room.left(), room.left() + room.width(), step),
+                        cascaded(from.top(), size.height(), room.top(), room.top() + room.height(), step)),
+                 size);
 }
 
 MainWindow* showNewWindow(AppContext& context, const QWidget* from) {

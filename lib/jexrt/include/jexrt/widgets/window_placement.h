@@ -14,8 +14,9 @@ class MainWindow;
 
 // The frame of a window of the outer size `frame` opened from the window whose frame is `from`,
 // as a window manager cascades it: `step` right of and below it, no larger than the screen's
-// room (`room`) and moved back into it where it would leave it; at the room's top left corner
-// when that would put it exactly over the other.
+// room (`room`), and in each direction in which it would leave the room back at the room's
+// start (its left or top edge). Pressed against the room's edge instead, each window would
+// stand on from the other in one direction only, and soon exactly over it.
 QRect cascadedFrame(const QRect& from, const QSize& frame, const QRect& room, int step);
 
 // A new window of the normal kind, placed as cascadedFrame says a title bar's height on from the
