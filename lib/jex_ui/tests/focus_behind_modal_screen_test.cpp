@@ -191,9 +191,28 @@ TEST_F(FocusBehindModal, TheKeysComeBackToTheMainWindowWhenTheDialogClosedUnderT
     })) << ::testing::PrintToString(lines);
 }
 
+
+// A modal Dialog that a timer deletes, and the collector takes, while a box of the main window is
+// up: the box, which stands over the dialog, is not taken with it, and is answered.
+TEST_F(FocusBehindModal, TheDialogCollectedUnderTheBoxLeavesTheBoxUp) {
+    ASSERT_EQ(run("Dialog d { x = 40; y = 40; Form g { width = 240; height = 120; } }\n"
+                  "Label t { function OnTimer(e) { root.d.delete(); Application._gc(true); root.out.report(\"collected\"); } }\n"),
+              std::vector<std::string>{});
+    QWidget* dialog = widget("d");
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(dialog));
+    drainPostedEvents();
+    lines.clear();
+    AnsweredBox box([&] { return std::count(lines.begin(), lines.end(), "\"collected\"") == 1; });
+    run("t.setTimer(0.3, true);\nroot.out.report(\"box\", messageBox(\"Saved\"));\n");
+    const auto at = [&](const char* line) { return std::find(lines.begin(), lines.end(), line); };
+    ASSERT_TRUE(pumpUntil([&] { return at("\"box\" 0") != lines.end(); })) << ::testing::PrintToString(lines);
+    EXPECT_LT(at("\"collected\""), at("\"box\" 0")) << ::testing::PrintToString(lines);
+}
+
 // The same under openbox, which hands the keyboard from window to window itself.
 TEST(FocusBehindModalUnderAWindowManager, TheBlockedWindowsControlHearsNoFocusEventThere) {
-    rerunUnderWindowManager(QStringLiteral("openbox"), QStringLiteral("FocusBehindModal.*"), 4);
+    rerunUnderWindowManager(QStringLiteral("openbox"), QStringLiteral("FocusBehindModal.*"), 5);
 }
 
 } // namespace

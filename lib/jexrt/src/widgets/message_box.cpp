@@ -20,6 +20,7 @@
 #include <QTextDocumentFragment>
 #include <QTextStream>
 #include <QThread>
+#include <QWindow>
 
 #include <utility>
 
@@ -97,19 +98,23 @@ private:
     const QRect mRoom;
 };
 
-// A box whose window a modal window blocks belongs, while it runs, to that modal window: it
+// A box whose window a modal window blocks is, while it runs, that modal window's transient: it
 // stands over it and, as it closes, hands the keyboard straight back to it, also where a window
-// manager chooses the window that takes the keyboard next (the closed box's own, which the user
-// could not reach): on its way the modal window's control would hear the focus lost and taken
-// again. A box of a window that takes input (an independent or owned modeless dialog) stays its
-// window's. Where the modal window closed while the box was up, nobody activates a window as
-// the box closes: the keyboard goes to the box's own window (or to the modal window that
-// blocks it now).
+// manager chooses the window that takes the keyboard next (the window the box is transient for,
+// which the user could not reach): on its way the modal window's control would hear the focus
+// lost and taken again. The box stays its own window's child, so that the modal window deleted
+// and collected while the box runs does not delete the box with it. A box of a window that takes
+// input (an independent or owned modeless dialog) stays its window's. Where the modal window
+// closed while the box was up, nobody activates a window as the box closes: the keyboard goes
+// to the box's own window (or to the modal window that blocks it now).
 class OwnedByBlockingModal {
 public:
     explicit OwnedByBlockingModal(QMessageBox& box) : mOwn(box.parentWidget()), mModal(blockingModalWindow(mOwn)) {
-        if (mModal)
-            box.setParent(mModal, box.windowFlags());
+        if (!mModal)
+            return;
+        box.winId();
+        if (QWindow* handle = box.windowHandle())
+            handle->setTransientParent(mModal->windowHandle());
     }
     ~OwnedByBlockingModal() {
         if (!mModal || mModal->isVisible() || !mOwn)
