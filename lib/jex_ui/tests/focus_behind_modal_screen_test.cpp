@@ -71,6 +71,20 @@ protected:
         widget("f.m")->setFocus();
         ASSERT_TRUE(pumpUntil([&] { return widget("f.m")->hasFocus(); }));
     }
+
+    // A modal Dialog over the main window, active, and a Label whose timer runs `onTimer`; the
+    // lines heard so far are cleared.
+    QWidget* dialogWithTimer(const std::string& onTimer) {
+        EXPECT_EQ(run("Dialog d { x = 40; y = 40; Form g { width = 240; height = 120; } }\n"
+                      "Label t { function OnTimer(e) { " + onTimer + " } }\n"),
+                  std::vector<std::string>{});
+        QWidget* dialog = widget("d");
+        if (!dialog || !QTest::qWaitForWindowActive(dialog))
+            return nullptr;
+        drainPostedEvents();
+        lines.clear();
+        return dialog;
+    }
 };
 
 TEST_F(FocusBehindModal, TheBlockedWindowsControlHearsNoFocusEvent) {
@@ -174,14 +188,8 @@ TEST_F(FocusBehindModal, ABoxOfAWindowThatTakesInputStandsOverIt) {
 // A modal Dialog that a timer closes while a box of the main window is up: as the box closes the
 // keyboard comes back to the main window, whose control hears it come.
 TEST_F(FocusBehindModal, TheKeysComeBackToTheMainWindowWhenTheDialogClosedUnderTheBox) {
-    ASSERT_EQ(run("Dialog d { x = 40; y = 40; Form g { width = 240; height = 120; } }\n"
-                  "Label t { function OnTimer(e) { root.out.report(\"closed\"); root.d.delete(); } }\n"),
-              std::vector<std::string>{});
-    QWidget* dialog = widget("d");
+    QWidget* dialog = dialogWithTimer("root.out.report(\"closed\"); root.d.delete();");
     ASSERT_NE(dialog, nullptr);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(dialog));
-    drainPostedEvents();
-    lines.clear();
     // The box is answered only once the dialog under it has closed.
     AnsweredBox box([&] { return !dialog->isVisible(); });
     run("t.setTimer(0.3, true);\nroot.out.report(\"box\", messageBox(\"Saved\"));\n");
@@ -191,18 +199,10 @@ TEST_F(FocusBehindModal, TheKeysComeBackToTheMainWindowWhenTheDialogClosedUnderT
     })) << ::testing::PrintToString(lines);
 }
 
-
 // A modal Dialog that a timer deletes, and the collector takes, while a box of the main window is
 // up: the box, which stands over the dialog, is not taken with it, and is answered.
 TEST_F(FocusBehindModal, TheDialogCollectedUnderTheBoxLeavesTheBoxUp) {
-    ASSERT_EQ(run("Dialog d { x = 40; y = 40; Form g { width = 240; height = 120; } }\n"
-                  "Label t { function OnTimer(e) { root.d.delete(); Application._gc(true); root.out.report(\"collected\"); } }\n"),
-              std::vector<std::string>{});
-    QWidget* dialog = widget("d");
-    ASSERT_NE(dialog, nullptr);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(dialog));
-    drainPostedEvents();
-    lines.clear();
+    ASSERT_NE(dialogWithTimer("root.d.delete(); Application._gc(true); root.out.report(\"collected\");"), nullptr);
     AnsweredBox box([&] { return std::count(lines.begin(), lines.end(), "\"collected\"") == 1; });
     run("t.setTimer(0.3, true);\nroot.out.report(\"box\", messageBox(\"Saved\"));\n");
     const auto at = [&](const char* line) { return std::find(lines.begin(), lines.end(), line); };
