@@ -63,6 +63,8 @@ TEST_F(DateEditInputMethod, TheDigitsTypedAfterAClickGoIntoThePartOfTheCaret) {
     ASSERT_TRUE(xdotoolClick(caretPlace(*text, 2)));
     ASSERT_TRUE(pumpUntil([&] { return text->hasFocus() && text->cursorPosition() == 2; }));
     ASSERT_TRUE(xdotool({QStringLiteral("type"), QStringLiteral("202705")}));
+    // The input method hands the digits on in its own time: a Tab typed at once may come first.
+    EXPECT_TRUE(pumpUntil([&] { return text->text() == QLatin1String("2027-05-03"); })) << text->text().toStdString();
     ASSERT_TRUE(xdotool({QStringLiteral("key"), QStringLiteral("Tab")}));
     ASSERT_TRUE(pumpUntil([&] { return widget("f.t")->hasFocus(); })) << text->text().toStdString();
     sync();

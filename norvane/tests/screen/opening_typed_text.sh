@@ -31,6 +31,9 @@ done
 echo "ibus $ibus_up"
 [ "$ibus_up" = yes ] || { kill "$ibus"; exit 0; }
 export QT_IM_MODULE=ibus
+# Through ibus a shifted character typed 2 ms after the one before can come after the next one
+# ("127.0.0.13:3893" for "127.0.0.1:33893" under load): every key here is typed as a person does.
+type_delay=30
 
 login_page_on_silent_server "$program"
 trap 'kill "$pid" "$server" "$ibus" 2>/dev/null' EXIT
@@ -39,15 +42,15 @@ trap 'kill "$pid" "$server" "$ibus" 2>/dev/null' EXIT
 wait_for_rest
 xdotool windowfocus "$win"
 xdotool mousemove $((x0 + 230)) $((y0 + 100)) click 1
-xdotool type --delay 2 PASTED
+xdotool type --delay $type_delay PASTED
 xdotool key ctrl+a ctrl+c
 open_silent_address /typed.jex
 wait_for_rest
-xdotool type --delay 2 -- "http://127.0.0.1:$port/"
+xdotool type --delay $type_delay -- "http://127.0.0.1:$port/"
 xdotool key --delay 30 ctrl+shift+u 0 0 e 9 space
 xdotool type --delay 30 -- $'\U0001F600'
 xdotool key --delay 30 ctrl+v
-xdotool type --delay 2 .jex
+xdotool type --delay $type_delay .jex
 xdotool key Tab space
 echo "cancelled $(server_saw "closed /typed.jex")"
 echo "back $(wait_for_box "$out/back.xwd" "$page_band")"

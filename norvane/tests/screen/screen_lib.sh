@@ -195,13 +195,13 @@ wait_for_rest() {
 }
 
 # Types $1 over the text of the login page's address field and presses Return, once the launcher
-# rests.
+# rests; $type_delay milliseconds between keys (2 unless the walk sets it).
 open_typed() {
   wait_for_rest
   xdotool windowfocus "$win"
   xdotool mousemove $((x0 + 230)) $((y0 + 100)) click 1
   xdotool key ctrl+a BackSpace
-  [ -n "$1" ] && xdotool type --delay 2 -- "$1"
+  [ -n "$1" ] && xdotool type --delay "${type_delay:-2}" -- "$1"
   xdotool key Return
 }
 
