@@ -10,6 +10,7 @@ inline const auto* const kXvfbApp = ::testing::AddGlobalTestEnvironment(new Xvfb
 
 #define JEX_UI_TEST_OWN_APP
 #include "actor_support.h"
+#include "caret_place.h"
 #include "ui_script_support.h"
 #include "xdotool.h"
 
@@ -24,18 +25,6 @@ inline const auto* const kXvfbApp = ::testing::AddGlobalTestEnvironment(new Xvfb
 
 namespace jex::test {
 namespace {
-
-// The point of the editor's text at which a click puts the caret at `position`.
-QPoint caretPlace(QLineEdit& edit, int position) {
-    int first = -1, last = -1;
-    for (int x = 0; x < edit.width(); ++x) {
-        if (edit.cursorPositionAt(QPoint(x, edit.height() / 2)) == position) {
-            first = first < 0 ? x : first;
-            last = x;
-        }
-    }
-    return edit.mapToGlobal(QPoint((first + last) / 2, edit.height() / 2));
-}
 
 // A click that leaves the caret at `position`, the digits `typed` and Tab.
 void clickAndType(QLineEdit& edit, int position, const char* typed) {

@@ -11,6 +11,7 @@ inline auto* const kXvfbApp = static_cast<XvfbApp*>(::testing::AddGlobalTestEnvi
 
 #define JEX_UI_TEST_OWN_APP
 #include "actor_support.h"
+#include "caret_place.h"
 #include "ui_script_support.h"
 #include "xdotool.h"
 
@@ -22,18 +23,6 @@ inline auto* const kXvfbApp = static_cast<XvfbApp*>(::testing::AddGlobalTestEnvi
 
 namespace jex::test {
 namespace {
-
-// The point of the editor's text at which a click puts the caret at `position`.
-QPoint caretPlace(QLineEdit& edit, int position) {
-    int first = -1, last = -1;
-    for (int x = 0; x < edit.width(); ++x) {
-        if (edit.cursorPositionAt(QPoint(x, edit.height() / 2)) == position) {
-            first = first < 0 ? x : first;
-            last = x;
-        }
-    }
-    return edit.mapToGlobal(QPoint((first + last) / 2, edit.height() / 2));
-}
 
 class DateEditInputMethod : public UiScript {
 protected:
