@@ -14,9 +14,8 @@ inline const auto* const kXvfbApp = ::testing::AddGlobalTestEnvironment(new Xvfb
 #define JEX_UI_TEST_OWN_APP
 #include "actor_support.h"
 #include "ui_script_support.h"
-#include "xdotool.h"
+#include "typed_script_support.h"
 
-#include <jexrt/runtime/window_activation.h>
 
 #include <QMessageBox>
 #include <QTest>
@@ -52,15 +51,12 @@ private:
     QTimer mTimer;
 };
 
-class FocusBehindModal : public UiScript {
+class FocusBehindModal : public TypedScript {
 protected:
     void SetUp() override {
-        if (!XvfbApp::available())
-            GTEST_SKIP() << "no Xvfb";
-        if (!hasXdotool())
-            GTEST_SKIP() << "no xdotool";
-        static const bool activating = (activateWindowsOnInput(), true);
-        (void)activating;
+        TypedScript::SetUp();
+        if (IsSkipped())
+            return;
         ASSERT_EQ(run("Form f { x = 0; y = 0; width = 400; height = 300;\n"
                       "  Button m { x = 10; y = 10; width = 100; height = 30; title = \"Main\";\n"
                       "    function OnGetFocus(e) { root.out.report(\"main get\", e.reason); }\n"

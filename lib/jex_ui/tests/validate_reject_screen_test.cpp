@@ -12,9 +12,8 @@ inline const auto* const kXvfbApp = ::testing::AddGlobalTestEnvironment(new Xvfb
 #define JEX_UI_TEST_OWN_APP
 #include "actor_support.h"
 #include "ui_script_support.h"
-#include "xdotool.h"
+#include "typed_script_support.h"
 
-#include <jexrt/runtime/window_activation.h>
 
 #include <QLineEdit>
 #include <QMessageBox>
@@ -27,15 +26,12 @@ inline const auto* const kXvfbApp = ::testing::AddGlobalTestEnvironment(new Xvfb
 namespace jex::test {
 namespace {
 
-class ValidateReject : public UiScript {
+class ValidateReject : public TypedScript {
 protected:
     void SetUp() override {
-        if (!XvfbApp::available())
-            GTEST_SKIP() << "no Xvfb";
-        if (!hasXdotool())
-            GTEST_SKIP() << "no xdotool";
-        static const bool activating = (activateWindowsOnInput(), true);
-        (void)activating;
+        TypedScript::SetUp();
+        if (IsSkipped())
+            return;
         ASSERT_EQ(run("Form f { x = 0; y = 0; width = 400; height = 300;\n"
                       "  TextBox t { x = 10; y = 10; width = 200; height = 24;\n"
                       "    function OnValidate(e) { root.out.report(\"Validate\", e.newValue);\n"
